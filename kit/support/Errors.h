@@ -1,0 +1,32 @@
+// Status codes of the Be API: B_OK and the negative error values.
+#ifndef _ERRORS_H
+#define _ERRORS_H
+
+#include <cstdint>
+
+enum : int32_t {
+	B_OK = 0,
+	B_NO_ERROR = 0,
+	B_GENERAL_ERROR_BASE = INT32_MIN,
+	B_NO_MEMORY = B_GENERAL_ERROR_BASE,
+	B_IO_ERROR,
+	B_PERMISSION_DENIED,
+	B_BAD_INDEX,
+	B_BAD_TYPE,
+	B_BAD_VALUE,
+	B_MISMATCHED_VALUES,
+	B_NAME_NOT_FOUND,
+	B_NAME_IN_USE,
+	B_TIMED_OUT,
+	B_INTERRUPTED,
+	B_WOULD_BLOCK,
+	B_CANCELED,
+	B_NO_INIT,
+	B_BUSY,
+	B_NOT_ALLOWED,
+	B_BAD_DATA,
+	B_ERROR = -1,
+	B_ENTRY_NOT_FOUND = B_GENERAL_ERROR_BASE + 0x6003,
+};
+
+#endif

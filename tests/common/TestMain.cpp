@@ -1,0 +1,40 @@
+// Test entry point: every test process gets a private, empty XDG_CONFIG_HOME,
+// so that no test reads or replaces the user's own keymap store.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class PrivateConfigHome : public ::testing::Environment {
+public:
+	void SetUp() override
+	{
+		std::string pattern
+			= (std::filesystem::temp_directory_path() / "zorvel-test-XXXXXX").string();
+		if (mkdtemp(pattern.data()) == nullptr)
+			std::abort();
+		fHome = pattern;
+		setenv("XDG_CONFIG_HOME", fHome.c_str(), 1);
+	}
+
+	void TearDown() override
+	{
+		std::error_code ignored;
+		std::filesystem::remove_all(fHome, ignored);
+	}
+
+private:
+	std::string fHome;
+};
+
+}
+
+int main(int argc, char** argv)
+{
+	::testing::InitGoogleTest(&argc, argv);
+	::testing::AddGlobalTestEnvironment(new PrivateConfigHome);
+	return RUN_ALL_TESTS();
+}
