@@ -1,0 +1,22 @@
+#include "gui/GuiBroadcast.h"
+
+#include <Application.h>
+#include <Message.h>
+#include <Window.h>
+
+#include <cstring>
+
+void PostToWindowsTitled(const char* title, BMessage* message)
+{
+	BWindow* window;
+	for (int32 i = 0; (window = be_app->WindowAt(i)) != NULL; i++) {
+		if (strcmp(window->Title(), title) == 0)
+			window->PostMessage(message, window);
+	}
+}
+
+void PostToWindowsTitled(const char* title, uint32 code)
+{
+	BMessage message(code);
+	PostToWindowsTitled(title, &message);
+}

@@ -1,0 +1,14 @@
+// Windows reach each other only by messages, found by their title.
+#ifndef GUI_BROADCAST_H
+#define GUI_BROADCAST_H
+
+#include <SupportDefs.h>
+
+class BMessage;
+
+// Posts a copy of the message to every window of the application whose
+// title is exactly `title`, not only the first.
+void PostToWindowsTitled(const char* title, BMessage* message);
+void PostToWindowsTitled(const char* title, uint32 code);
+
+#endif
