@@ -1,0 +1,174 @@
+#include "model/keymap.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The record's map for each table 1-9.
+constexpr int32 (key_map::*kMaps[BKeymap::kTableCount])[BKeymap::kKeyCount] = {
+	&key_map::normal_map,
+	&key_map::shift_map,
+	&key_map::caps_map,
+	&key_map::caps_shift_map,
+	&key_map::option_map,
+	&key_map::option_shift_map,
+	&key_map::option_caps_map,
+	&key_map::option_caps_shift_map,
+	&key_map::control_map,
+};
+
+// The record's key word for each role 1-12.
+constexpr uint32 key_map::*kRoleKeys[BKeymap::kRoleCount] = {
+	&key_map::caps_key,
+	&key_map::scroll_key,
+	&key_map::num_key,
+	&key_map::left_shift_key,
+	&key_map::right_shift_key,
+	&key_map::left_command_key,
+	&key_map::right_command_key,
+	&key_map::left_control_key,
+	&key_map::right_control_key,
+	&key_map::left_option_key,
+	&key_map::right_option_key,
+	&key_map::menu_key,
+};
+
+const char* const kRoleNames[BKeymap::kRoleCount + 1] = {
+	"Not a modifier",
+	"Caps Lock",
+	"Scroll Lock",
+	"Num Lock",
+	"Left Shift",
+	"Right Shift",
+	"Left Command",
+	"Right Command",
+	"Left Control",
+	"Right Control",
+	"Left Option",
+	"Right Option",
+	"Menu",
+};
+
+// A BChar holds at most three UTF-8 bytes.
+constexpr int kMaxCharBytes = 3;
+
+}
+
+BKeymap::BKeymap()
+	:
+	fVersion(0),
+	fModifierKeys{},
+	fLockSettings(0)
+{
+	key_map* map = nullptr;
+	char* chars = nullptr;
+	get_key_map(&map, &chars);
+	if (map != nullptr)
+		Read(*map, chars);
+	free(chars);
+	free(map);
+}
+
+BKeymap::BKeymap(const key_map& map, const char* chars)
+{
+	Read(map, chars);
+}
+
+BKeymap::~BKeymap()
+{
+}
+
+void
+BKeymap::Read(const key_map& map, const char* chars)
+{
+	fVersion = map.version;
+	for (int role = 0; role < kRoleCount; role++)
+		fModifierKeys[role] = map.*kRoleKeys[role];
+	fLockSettings = map.lock_settings;
+	if (chars != nullptr)
+		ReadCharacters(map, chars);
+}
+
+void
+BKeymap::ReadCharacters(const key_map& map, const char* chars)
+{
+	for (int key = 0; key < kKeyCount; key++) {
+		for (int table = 0; table < kTableCount; table++) {
+			const char* entry = chars + (map.*kMaps[table])[key];
+			const int count = static_cast<unsigned char>(entry[0]);
+			// A longer entry does not fit a BChar; it stays empty, and
+			// only its count byte is read.
+			if (count > kMaxCharBytes)
+				continue;
+			char scratch[kMaxCharBytes] = {};
+			std::memcpy(scratch, entry + 1, count);
+			fTables[table][key].SetPascal(scratch, count);
+		}
+	}
+}
+
+bool
+BKeymap::IsTable(int table)
+{
+	return table >= 1 && table <= kTableCount;
+}
+
+BChar
+BKeymap::GetKey(int key, int table) const
+{
+	return IsTable(table) ? fTables[table - 1][key] : BChar();
+}
+
+void
+BKeymap::SetKey(int key, int table, BChar c)
+{
+	if (IsTable(table))
+		fTables[table - 1][key].SetUtf8(c.GetUtf8());
+}
+
+void
+BKeymap::ClearKey(int key, int table)
+{
+	SetKey(key, table, BChar());
+}
+
+void
+BKeymap::SetModifier(int role, int key)
+{
+	ClearModifier(key);
+	if (role >= 1 && role <= kRoleCount)
+		fModifierKeys[role - 1] = static_cast<uint32>(key);
+}
+
+void
+BKeymap::ClearModifier(int key)
+{
+	for (uint32& roleKey : fModifierKeys) {
+		if (roleKey == static_cast<uint32>(key))
+			roleKey = 0;
+	}
+}
+
+bool
+BKeymap::IsModifier(int key) const
+{
+	return ModifierNum(key) != 0;
+}
+
+int
+BKeymap::ModifierNum(int key) const
+{
+	int found = 0;
+	for (int role = 1; role <= kRoleCount; role++) {
+		if (fModifierKeys[role - 1] == static_cast<uint32>(key))
+			found = role;
+	}
+	return found;
+}
+
+BString
+BKeymap::ModifierName(int key) const
+{
+	return kRoleNames[ModifierNum(key)];
+}

@@ -1,0 +1,87 @@
+#include "model/keymap_commands.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/error_text.h"
+#include "model/file_descriptor.h"
+#include "model/keymap_runner.h"
+
+namespace {
+
+const char* const kBackupPath = "/tmp/ZorvelBackupKeymap.txt";
+
+KeymapStatus
+Failed(const char* what, int error)
+{
+	return {false, BString(what) << ' ' << kBackupPath << ": " << ErrorText(error)};
+}
+
+KeymapStatus
+Refused(const char* why)
+{
+	return {false, BString("The backup ") << kBackupPath << ' ' << why
+		<< "; it was not loaded"};
+}
+
+// The backup is loaded only when nobody but this user can have put its
+// text there.
+KeymapStatus
+CheckBackup(int descriptor)
+{
+	struct stat info;
+	if (fstat(descriptor, &info) != 0)
+		return Failed("Cannot read", errno);
+	if (!S_ISREG(info.st_mode))
+		return Refused("is not a regular file");
+	if (info.st_uid != geteuid())
+		return Refused("belongs to another user");
+	if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+		return Refused("can be changed by other users");
+	return {true, BString()};
+}
+
+}
+
+KeymapStatus
+BackupKeymap()
+{
+	// unlink removes a planted link itself, never its target.
+	if (unlink(kBackupPath) != 0 && errno != ENOENT)
+		return Failed("Cannot remove the old backup", errno);
+	const FileDescriptor backup(open(kBackupPath,
+		O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+	if (!backup.IsOpen())
+		return Failed("Cannot create the backup", errno);
+	return RunKeymapCommand("-d", -1, backup.Get());
+}
+
+KeymapStatus
+RestoreKeymap()
+{
+	// O_NONBLOCK: a FIFO planted at the path must not hang the window.
+	const FileDescriptor backup(open(kBackupPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	if (!backup.IsOpen()) {
+		if (errno == ELOOP)
+			return Refused("is a symbolic link");
+		if (errno == ENOENT)
+			return {false, BString("There is no backup ") << kBackupPath << " to restore"};
+		return Failed("Cannot open the backup", errno);
+	}
+	const KeymapStatus checked = CheckBackup(backup.Get());
+	if (!checked.ok)
+		return checked;
+	return RunKeymapCommand("-l", backup.Get(), -1);
+}
+
+KeymapStatus
+LoadKeymapFile(const KeymapFile& file)
+{
+	if (!file.IsWritten())
+		return {false, file.Reason()};
+	if (lseek(file.Descriptor(), 0, SEEK_SET) != 0)
+		return {false, BString("Cannot read the keymap file: ") << ErrorText(errno)};
+	return RunKeymapCommand("-l", file.Descriptor(), -1);
+}

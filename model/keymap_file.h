@@ -1,0 +1,33 @@
+// KeymapFile: the outcome of writing a keymap source file. On success it
+// owns a descriptor open on the file just written, so that loading reads
+// exactly that text and never the path again; otherwise it carries a
+// one-line reason for an alert.
+#ifndef ZORVEL_MODEL_KEYMAP_FILE_H
+#define ZORVEL_MODEL_KEYMAP_FILE_H
+
+#include <String.h>
+
+#include "model/file_descriptor.h"
+
+class KeymapFile {
+public:
+	// Writes the whole text to a fresh file beside `path` and renames it
+	// onto `path`; a link planted at `path` is replaced, not followed.
+	static KeymapFile Write(const char* path, const BString& text);
+
+	KeymapFile(KeymapFile&&) noexcept = default;
+	KeymapFile& operator=(KeymapFile&&) noexcept = default;
+
+	bool IsWritten() const;
+	const BString& Reason() const;
+	// Open for reading and writing; -1 when not written.
+	int Descriptor() const;
+
+private:
+	KeymapFile(FileDescriptor descriptor, BString reason);
+
+	FileDescriptor fDescriptor;
+	BString fReason;
+};
+
+#endif
