@@ -1,0 +1,88 @@
+#include "KeymapCommand.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include <KeymapParser.h>
+#include <KeymapStore.h>
+#include <ReadLimited.h>
+#include <SystemKeymap.h>
+
+using namespace BPrivate;
+
+namespace {
+
+const char kUsage[] =
+	"usage: keymap -d | -l | -h\n"
+	"  -d          print the current system keymap as keymap source text\n"
+	"  -l          check the keymap source text on standard input, then make\n"
+	"              it the system keymap\n"
+	"  -h, --help  print this help\n"
+	"The system keymap is kept in $XDG_CONFIG_HOME/zorvel/system.keymap\n"
+	"(~/.config/zorvel/system.keymap when XDG_CONFIG_HOME is unset).\n"
+	"Exit status: 0 done, 1 bad input or nothing written, 2 bad usage.\n";
+
+int Fail(const char* message, const char* detail = nullptr)
+{
+	if (detail != nullptr)
+		fprintf(stderr, "keymap: %s: %s\n", message, detail);
+	else
+		fprintf(stderr, "keymap: %s\n", message);
+	return kExitFailed;
+}
+
+}	// namespace
+
+int KeymapCommand::Run(int argc, char** argv)
+{
+	if (argc != 2)
+		return Usage(true);
+	const char* option = argv[1];
+	if (strcmp(option, "-d") == 0)
+		return Dump();
+	if (strcmp(option, "-l") == 0)
+		return Load();
+	if (strcmp(option, "-h") == 0 || strcmp(option, "--help") == 0)
+		return Usage(false);
+	return Usage(true);
+}
+
+int KeymapCommand::Dump()
+{
+	BString source = CurrentSystemKeymap().source;
+	if (fwrite(source.String(), 1, source.Length(), stdout)
+			!= (size_t)source.Length() || fflush(stdout) != 0)
+		return Fail("cannot write standard output", strerror(errno));
+	return kExitOk;
+}
+
+// Nothing is written unless the whole input is a valid keymap. The store
+// keeps the input bytes as they came, so -d gives back what was loaded.
+int KeymapCommand::Load()
+{
+	BString text;
+	int result = ReadLimited(STDIN_FILENO, kKeymapSourceMaxBytes, &text);
+	if (result == EFBIG)
+		return Fail("input over 1 MiB");
+	if (result != 0)
+		return Fail("cannot read standard input", strerror(result));
+
+	KeymapData data;
+	BString error;
+	if (ParseKeymapSource(text.String(), text.Length(), &data, &error) != B_OK)
+		return Fail(error.String());
+	if (KeymapStore().Replace(text, &error) != B_OK)
+		return Fail(error.String());
+	// The store now holds the new system keymap. Making it the keyboard of
+	// the X display as well belongs here, with `data`, once the platform can
+	// apply a keymap to a display.
+	return kExitOk;
+}
+
+int KeymapCommand::Usage(bool asError)
+{
+	fputs(kUsage, asError ? stderr : stdout);
+	return asError ? kExitUsage : kExitOk;
+}

@@ -1,0 +1,6 @@
+#include "KeymapCommand.h"
+
+int main(int argc, char** argv)
+{
+	return KeymapCommand::Run(argc, argv);
+}
