@@ -1,0 +1,304 @@
+// The keymap command: -d, -l and the store they share.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <DefaultKeymap.h>
+#include <KeyMapBuilder.h>
+#include <KeymapData.h>
+
+#include "RunKeymap.h"
+
+using namespace BPrivate;
+
+namespace {
+
+std::string ConfigHome()
+{
+	return getenv("XDG_CONFIG_HOME");
+}
+
+std::string StorePath()
+{
+	return ConfigHome() + "/zorvel/system.keymap";
+}
+
+std::string DefaultText()
+{
+	return std::string(kDefaultKeymapSource, kDefaultKeymapSourceSize);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+	std::vector<std::string> lines;
+	std::istringstream stream(text);
+	for (std::string line; std::getline(stream, line);)
+		lines.push_back(line);
+	return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+	std::string text;
+	for (const std::string& line : lines)
+		text += line + "\n";
+	return text;
+}
+
+// The default keymap with line `number` (1-based) replaced, or removed when
+// `line` is null.
+std::string DefaultWithLine(int number, const char* line)
+{
+	std::vector<std::string> lines = Lines(DefaultText());
+	if (line != nullptr)
+		lines[number - 1] = line;
+	else
+		lines.erase(lines.begin() + number - 1);
+	return Joined(lines);
+}
+
+std::string DefaultPlus(const std::string& line)
+{
+	return DefaultText() + line + "\n";
+}
+
+void Load(const std::string& text)
+{
+	KeymapRun run = RunKeymap({"-l"}, text);
+	ASSERT_EQ(run.status, 0) << run.err;
+	ASSERT_EQ(run.err, "");
+}
+
+std::string Dump()
+{
+	KeymapRun run = RunKeymap({"-d"});
+	EXPECT_EQ(run.status, 0) << run.err;
+	return run.out;
+}
+
+// The cells, in cell order, of two key lines that hold one of each kind.
+const char* const kEveryCellKey00[9]
+	= {"''", "0x00", "'\\''", "'\\\\'", "' '", "'#'", "'='", "'a'", "0x01"};
+const char* const kEveryCellKey6A[9]
+	= {"0x7F", "0xC3A9", "0xE282AC", "0xE9", "0x1B", "0xe2809c", "'\xc3\xa9'",
+		"'\xe2\x82\xac'", "''"};
+const std::string kEveryCellBytes00[9]
+	= {"", std::string(1, '\0'), "'", "\\", " ", "#", "=", "a", "\x01"};
+const std::string kEveryCellBytes6A[9]
+	= {"\x7f", "\xc3\xa9", "\xe2\x82\xac", "\xe9", "\x1b", "\xe2\x80\x9c",
+		"\xc3\xa9", "\xe2\x82\xac", ""};
+
+std::string KeyLine(int key, const char* const cells[9])
+{
+	char line[32];
+	snprintf(line, sizeof(line), "Key 0x%02X =", key);
+	std::string text = line;
+	for (int i = 0; i < 9; i++)
+		text = text + " " + cells[i];
+	return text;
+}
+
+std::string EveryCellKeymap()
+{
+	std::vector<std::string> lines = Lines(DefaultText());
+	lines[38 + 0x00 - 1] = KeyLine(0x00, kEveryCellKey00);
+	lines[38 + 0x6a - 1] = KeyLine(0x6a, kEveryCellKey6A);
+	return Joined(lines);
+}
+
+}	// namespace
+
+TEST(KeymapCommand, DumpLoadDumpRoundTrips)
+{
+	for (const std::string& text : {DefaultText(), EveryCellKeymap()}) {
+		Load(text);
+		std::string dumped = Dump();
+		EXPECT_EQ(dumped, text);
+		Load(dumped);
+		EXPECT_EQ(Dump(), text);
+	}
+}
+
+TEST(KeymapCommand, LoadedCellsMeanTheirBytes)
+{
+	Load(EveryCellKeymap());
+	key_map* map;
+	char* chars;
+	get_key_map(&map, &chars);
+	for (int cell = 0; cell < 9; cell++) {
+		int table = kKeymapCellTables[cell];
+		for (auto [key, bytes] : {std::pair{0x00, kEveryCellBytes00},
+				std::pair{0x6a, kEveryCellBytes6A}}) {
+			const char* entry = chars + KeyMapTable(map, table)[key];
+			EXPECT_EQ(std::string(entry + 1, entry[0]), bytes[cell])
+				<< "key " << key << " cell " << cell + 1;
+		}
+	}
+	free(chars);
+	free(map);
+}
+
+TEST(KeymapCommand, BadInputIsReportedAndLeavesTheStore)
+{
+	const std::string over1MiB
+		= DefaultText() + std::string(1024 * 1024, '#');
+	const std::string cells8 = " '' '' '' '' '' '' '' ''";
+	const struct {
+		std::string input;
+		std::string message;
+	} kCases[] = {
+		{DefaultPlus("Hello world"), "line 166: unknown line"},
+		{DefaultPlus("Shift = 0x4B"), "line 166: unknown setting \"Shift\""},
+		{DefaultWithLine(38 + 0x2a, nullptr),
+			"line 164: input ends with no line for key 0x2A"},
+		{DefaultPlus(KeyLine(0x05, kEveryCellKey00)),
+			"line 166: key 0x05 given twice (first on line 43)"},
+		{DefaultWithLine(38 + 0x7f, KeyLine(0x80, kEveryCellKey00).c_str()),
+			"line 165: key code 0x80 is out of range (0x00-0x7F)"},
+		{DefaultWithLine(43, ("Key 0x05 =" + cells8).c_str()),
+			"line 43: key 0x05 has 8 cells, needs 9"},
+		{DefaultWithLine(43, ("Key 0x05 = '' ''" + cells8).c_str()),
+			"line 43: key 0x05 has more than 9 cells"},
+		{DefaultWithLine(43, ("Key 0x05 = 'ab'" + cells8).c_str()),
+			"line 43: cell 1 holds more than one character"},
+		{DefaultWithLine(43, ("Key 0x05 = 0x1" + cells8).c_str()),
+			"line 43: cell 1: 0x needs 2, 4 or 6 hex digits"},
+		{DefaultWithLine(43, ("Key 0x05 = 0x12345" + cells8).c_str()),
+			"line 43: cell 1: 0x needs 2, 4 or 6 hex digits"},
+		{DefaultWithLine(43, ("Key 0x05 = 0xZZ" + cells8).c_str()),
+			"line 43: cell 1: \"ZZ\" is not hexadecimal"},
+		{DefaultWithLine(43, ("Key 0x05 =" + cells8 + " 'a").c_str()),
+			"line 43: cell 9: unterminated quote"},
+		{DefaultWithLine(43, ("Key 0x05 = '\xc3'" + cells8).c_str()),
+			"line 43: cell 1: invalid UTF-8 inside the quotes"},
+		{DefaultWithLine(43, ("Key 0x05 = '\xed\xa0\x80'" + cells8).c_str()),
+			"line 43: cell 1: invalid UTF-8 inside the quotes"},
+		{DefaultWithLine(43, ("Key 0x05 = '\xf0\x9f\x98\x80'" + cells8).c_str()),
+			"line 43: cell 1: character over 3 bytes"},
+		{DefaultWithLine(24, "CapsLock = 0x100"),
+			"line 24: CapsLock value is over 0xFF"},
+		{DefaultWithLine(23, nullptr), "line 164: input ends with no Version line"},
+		{DefaultPlus("Version = 3"),
+			"line 166: Version given twice (first on line 23)"},
+		{DefaultPlus("Menu = 0x68"), "line 166: Menu given twice (first on line 35)"},
+		{DefaultWithLine(36, nullptr),
+			"line 164: input ends with no LockSettings line"},
+		{DefaultWithLine(36, "LockSettings = CapsLock Shift"),
+			"line 36: unknown lock word \"Shift\" (known: CapsLock, NumLock, ScrollLock)"},
+		{over1MiB, "input over 1 MiB"},
+		{"", "no input"},
+	};
+	Load(EveryCellKeymap());
+	const std::string before = ReadFile(StorePath());
+	for (const auto& test : kCases) {
+		KeymapRun run = RunKeymap({"-l"}, test.input);
+		EXPECT_EQ(run.status, 1) << test.message;
+		EXPECT_EQ(run.err, "keymap: " + test.message + "\n");
+		EXPECT_EQ(ReadFile(StorePath()), before) << test.message;
+	}
+}
+
+TEST(KeymapCommand, AcceptsInputOfExactly1MiB)
+{
+	std::string text = DefaultText();
+	text += std::string(1024 * 1024 - text.size() - 1, '#') + "\n";
+	Load(text);
+	EXPECT_EQ(Dump(), text);
+}
+
+TEST(KeymapCommand, ConcurrentLoadsLeaveOneWholeKeymap)
+{
+	const std::string a = DefaultText(), b = EveryCellKeymap();
+	Load(a);
+	bool done = false;
+	std::thread reader([&] {
+		while (!__atomic_load_n(&done, __ATOMIC_ACQUIRE)) {
+			std::string stored = ReadFile(StorePath());
+			ASSERT_TRUE(stored == a || stored == b) << stored.size() << " bytes";
+		}
+	});
+	auto loader = [](const std::string& text) {
+		for (int i = 0; i < 40; i++)
+			Load(text);
+	};
+	std::thread first(loader, a), second(loader, b);
+	first.join();
+	second.join();
+	__atomic_store_n(&done, true, __ATOMIC_RELEASE);
+	reader.join();
+	std::string stored = ReadFile(StorePath());
+	EXPECT_TRUE(stored == a || stored == b);
+	std::set<std::string> files;
+	for (const auto& entry
+			: std::filesystem::directory_iterator(ConfigHome() + "/zorvel"))
+		files.insert(entry.path().filename().string());
+	EXPECT_EQ(files, (std::set<std::string>{"system.keymap", "system.keymap.lock"}));
+}
+
+TEST(KeymapCommand, CrashBeforeTheRenameKeepsTheOldStore)
+{
+	Load(DefaultText());
+	KeymapRun run = RunKeymap({"-l"}, EveryCellKeymap(),
+		{"ZORVEL_KEYMAP_TEST_CRASH=after-temp"});
+	EXPECT_EQ(run.status, -SIGKILL);
+	EXPECT_EQ(ReadFile(StorePath()), DefaultText());
+	EXPECT_EQ(Dump(), DefaultText());
+	// What the crash left is a temporary file under another name.
+	for (const auto& entry
+			: std::filesystem::directory_iterator(ConfigHome() + "/zorvel")) {
+		std::string name = entry.path().filename().string();
+		EXPECT_TRUE(name == "system.keymap" || name == "system.keymap.lock"
+			|| name.starts_with(".system.keymap.")) << name;
+	}
+}
+
+TEST(KeymapCommand, UnwritableFolderIsReported)
+{
+	std::string file = ConfigHome() + "/plain-file";
+	std::ofstream(file) << "not a folder";
+	KeymapRun run = RunKeymap({"-l"}, DefaultText(),
+		{"XDG_CONFIG_HOME=" + file + "/config"});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err, "keymap: cannot write " + file
+		+ "/config/zorvel/system.keymap: Not a directory\n");
+}
+
+TEST(KeymapCommand, DamagedStoreDumpsTheDefaultWithOneWarning)
+{
+	Load(DefaultText());
+	std::ofstream(StorePath(), std::ios::app) << "Key 0x05 = ''\n";
+	KeymapRun run = RunKeymap({"-d"});
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(run.out, DefaultText());
+	EXPECT_EQ(run.err, "keymap: warning: " + StorePath()
+		+ ": line 166: key 0x05 given twice (first on line 43);"
+		" using the built-in default keymap\n");
+}
+
+TEST(KeymapCommand, OptionsAndUsage)
+{
+	const struct {
+		std::vector<std::string> args;
+		int status;
+		bool usageOnStdout;
+	} kCases[] = {
+		{{"-h"}, 0, true},
+		{{"--help"}, 0, true},
+		{{"-x"}, 2, false},
+		{{}, 2, false},
+		{{"-d", "-l"}, 2, false},
+	};
+	for (const auto& test : kCases) {
+		KeymapRun run = RunKeymap(test.args);
+		const std::string& usage = test.usageOnStdout ? run.out : run.err;
+		EXPECT_EQ(run.status, test.status) << test.args.size();
+		EXPECT_TRUE(usage.starts_with("usage: keymap -d | -l | -h\n")) << usage;
+		EXPECT_EQ((test.usageOnStdout ? run.err : run.out), "");
+	}
+}

@@ -1,0 +1,21 @@
+// Runs the `keymap` command found on PATH with a given standard input.
+#ifndef _RUN_KEYMAP_H
+#define _RUN_KEYMAP_H
+
+#include <string>
+#include <vector>
+
+struct KeymapRun {
+	int status;			// exit status, or -signal when killed by a signal
+	std::string out;
+	std::string err;
+};
+
+// `environment` entries ("NAME=value") are added to the test's own.
+KeymapRun RunKeymap(const std::vector<std::string>& args,
+	const std::string& input = "",
+	const std::vector<std::string>& environment = {});
+
+std::string ReadFile(const std::string& path);
+
+#endif
