@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "char_bytes.h"
+#include "model/keymap_commands.h"
+#include "store_fixture.h"
+#include "tmp_files.h"
+
+namespace {
+
+const uid_t kNobody = 65534;
+
+std::string
+OtherKeymapText()
+{
+	return WithLine(FixtureText("small.keymap"), "Version = 3", "Version = 9");
+}
+
+class Commands : public TmpFiles {
+protected:
+	void SetUp() override
+	{
+		TmpFiles::SetUp();
+		LoadIntoStore(FixtureText("small.keymap"));
+	}
+
+	void ExpectStoreUnchanged() { EXPECT_EQ(SourceOf(BKeymap()), FixtureText("small.keymap")); }
+
+	KeymapFile WrittenFile(const std::string& text)
+	{
+		return KeymapFile::Write(ScratchPath("change.keymap").c_str(), text.c_str());
+	}
+};
+
+TEST_F(Commands, BackupThenChangeThenRestoreGivesBackTheFirstKeymap)
+{
+	const KeymapStatus backup = BackupKeymap();
+	ASSERT_TRUE(backup.ok) << backup.reason.String();
+	struct stat info;
+	ASSERT_EQ(lstat(kBackupPath, &info), 0);
+	EXPECT_TRUE(S_ISREG(info.st_mode));
+	EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+	BKeymap change;
+	change.SetKey(0x26, 1, CharOf('x'));
+	change.SetModifier(12, 0x68);
+	ASSERT_TRUE(LoadKeymapFile(change.DumpToFile()).ok);
+	EXPECT_EQ(BKeymap().GetKey(0x26, 1).GetUtf8(), 'x');
+
+	const KeymapStatus restored = RestoreKeymap();
+	ASSERT_TRUE(restored.ok) << restored.reason.String();
+	ExpectStoreUnchanged();
+}
+
+TEST_F(Commands, BackupRemovesAPlantedLinkAndWritesAFreshFile)
+{
+	const std::string target = PlantLink(kBackupPath, "not yours");
+	const KeymapStatus backup = BackupKeymap();
+	ASSERT_TRUE(backup.ok) << backup.reason.String();
+	EXPECT_EQ(ReadFile(target), "not yours");
+	EXPECT_TRUE(IsRegularFile(kBackupPath));
+	EXPECT_EQ(ReadFile(kBackupPath), FixtureText("small.keymap"));
+}
+
+struct UnsafeBackup {
+	const char* kind;
+	std::function<void(Commands&)> plant;
+	std::string reason;
+};
+
+void
+PrintTo(const UnsafeBackup& backup, std::ostream* out)
+{
+	*out << backup.kind;
+}
+
+class RestoreRefuses
+	: public Commands,
+	  public ::testing::WithParamInterface<UnsafeBackup> {
+public:
+	void PlantLinkToBackup() { PlantLink(kBackupPath, OtherKeymapText()); }
+};
+
+TEST_P(RestoreRefuses, AnUnsafeBackupAndSaysWhy)
+{
+	GetParam().plant(*this);
+	const KeymapStatus restored = RestoreKeymap();
+	EXPECT_FALSE(restored.ok);
+	EXPECT_EQ(restored.reason, GetParam().reason.c_str());
+	ExpectStoreUnchanged();
+}
+
+void
+WriteBackup(mode_t mode)
+{
+	WriteFile(kBackupPath, OtherKeymapText(), mode);
+}
+
+const std::string kNotLoaded = "; it was not loaded";
+
+INSTANTIATE_TEST_SUITE_P(Backups, RestoreRefuses, ::testing::Values(
+	UnsafeBackup{"symbolic link", [](Commands& test) {
+			static_cast<RestoreRefuses&>(test).PlantLinkToBackup();
+		},
+		std::string("The backup ") + kBackupPath + " is a symbolic link" + kNotLoaded},
+	UnsafeBackup{"another owner", [](Commands&) {
+			WriteBackup(0600);
+			ASSERT_EQ(chown(kBackupPath, kNobody, kNobody), 0) << "tests run as root";
+		},
+		std::string("The backup ") + kBackupPath + " belongs to another user" + kNotLoaded},
+	UnsafeBackup{"group writable", [](Commands&) { WriteBackup(0620); },
+		std::string("The backup ") + kBackupPath + " can be changed by other users" + kNotLoaded},
+	UnsafeBackup{"others writable", [](Commands&) { WriteBackup(0602); },
+		std::string("The backup ") + kBackupPath + " can be changed by other users" + kNotLoaded},
+	UnsafeBackup{"fifo", [](Commands&) { ASSERT_EQ(mkfifo(kBackupPath, 0600), 0); },
+		std::string("The backup ") + kBackupPath + " is not a regular file" + kNotLoaded},
+	UnsafeBackup{"missing", [](Commands&) {},
+		std::string("There is no backup ") + kBackupPath + " to restore"}));
+
+TEST_F(Commands, AMissingCommandIsReportedByEveryOperation)
+{
+	WriteBackup(0600);
+	const KeymapFile file = WrittenFile(OtherKeymapText());
+	const std::string nowhere = ScratchPath("empty");
+	mkdir(nowhere.c_str(), 0700);
+	SetKeymapFolderForTesting(nowhere.c_str());
+	setenv("PATH", nowhere.c_str(), 1);
+
+	const BString reason = "Cannot find the keymap command beside this program or on PATH";
+	for (const KeymapStatus& status : {LoadKeymapFile(file), RestoreKeymap(), BackupKeymap()}) {
+		EXPECT_FALSE(status.ok);
+		EXPECT_EQ(status.reason, reason);
+	}
+	ExpectStoreUnchanged();
+}
+
+TEST_F(Commands, ARejectedFileReportsTheCommandsMessage)
+{
+	const KeymapStatus loaded = LoadKeymapFile(WrittenFile("Version = 3\nno such line\n"));
+	EXPECT_FALSE(loaded.ok);
+	EXPECT_EQ(std::string(loaded.reason.String()).rfind("keymap: line 2: ", 0), 0u)
+		<< loaded.reason.String();
+	EXPECT_EQ(std::string(loaded.reason.String()).find('\n'), std::string::npos);
+	ExpectStoreUnchanged();
+}
+
+struct FailingCommand {
+	const char* kind;
+	std::string script;
+	std::string reason;
+};
+
+void
+PrintTo(const FailingCommand& command, std::ostream* out)
+{
+	*out << command.kind;
+}
+
+class CommandFails
+	: public Commands,
+	  public ::testing::WithParamInterface<FailingCommand> {};
+
+TEST_P(CommandFails, WithAOneLineReason)
+{
+	FakeKeymap(GetParam().script);
+	const KeymapStatus loaded = LoadKeymapFile(WrittenFile(FixtureText("small.keymap")));
+	EXPECT_FALSE(loaded.ok);
+	EXPECT_EQ(loaded.reason, GetParam().reason.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandFails, ::testing::Values(
+	FailingCommand{"message", "#!/bin/sh\nprintf 'keymap: line 40: bad\\nmore\\n' >&2\nexit 1\n",
+		"keymap: line 40: bad"},
+	FailingCommand{"silent", "#!/bin/sh\nexit 3\n", "keymap -l failed with exit status 3"},
+	FailingCommand{"signal", "#!/bin/sh\nkill -KILL $$\n",
+		"keymap -l was ended by signal 9 (Killed)"},
+	FailingCommand{"cannot start", "#!/nonexistent/interpreter\n",
+		"Cannot start keymap -l: No such file or directory"}));
+
+}

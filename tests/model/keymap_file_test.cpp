@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include "model/keymap_commands.h"
+#include "store_fixture.h"
+#include "tmp_files.h"
+
+namespace {
+
+std::string
+TextThrough(const KeymapFile& file)
+{
+	std::string text(1 << 16, '\0');
+	const ssize_t got = pread(file.Descriptor(), text.data(), text.size(), 0);
+	text.resize(got > 0 ? got : 0);
+	return text;
+}
+
+class DumpToFile : public TmpFiles {
+protected:
+	BKeymap SmallKeymap()
+	{
+		KeymapRecord record = SmallKeymapRecord();
+		return BKeymap(record.Map(), record.Chars());
+	}
+};
+
+TEST_F(DumpToFile, WritesTheWholeFileAndKeepsItOpen)
+{
+	const std::string expected = FixtureText("small.keymap");
+	const KeymapFile file = SmallKeymap().DumpToFile();
+	ASSERT_TRUE(file.IsWritten()) << file.Reason().String();
+	EXPECT_EQ(file.Reason(), "");
+	EXPECT_EQ(ReadFile(kKeymapPath), expected);
+	EXPECT_EQ(TextThrough(file), expected);
+
+	const KeymapFile again = SmallKeymap().DumpToFile();
+	EXPECT_EQ(ReadFile(kKeymapPath), expected);
+}
+
+TEST_F(DumpToFile, ReplacesALongerEarlierFile)
+{
+	WriteFile(kKeymapPath, std::string(100000, 'x'), 0644);
+	const KeymapFile file = SmallKeymap().DumpToFile();
+	ASSERT_TRUE(file.IsWritten());
+	EXPECT_EQ(ReadFile(kKeymapPath), FixtureText("small.keymap"));
+}
+
+TEST_F(DumpToFile, ReplacesAPlantedLinkAndTheChangeGoesThrough)
+{
+	const std::string target = PlantLink(kKeymapPath, "not yours");
+	const KeymapFile file = SmallKeymap().DumpToFile();
+	ASSERT_TRUE(file.IsWritten());
+	EXPECT_EQ(ReadFile(target), "not yours");
+	EXPECT_TRUE(IsRegularFile(kKeymapPath));
+
+	const KeymapStatus loaded = LoadKeymapFile(file);
+	ASSERT_TRUE(loaded.ok) << loaded.reason.String();
+	EXPECT_EQ(SourceOf(BKeymap()), FixtureText("small.keymap"));
+	EXPECT_EQ(ReadFile(target), "not yours");
+}
+
+TEST_F(DumpToFile, UnwritableFileGivesItsReasonAndRunsNothing)
+{
+	const std::string file = ScratchPath("plain");
+	WriteFile(file, "");
+	const std::string path = file + "/ZorvelKeymap.txt";
+	const KeymapFile written = KeymapFile::Write(path.c_str(), "text");
+	EXPECT_FALSE(written.IsWritten());
+	EXPECT_EQ(written.Descriptor(), -1);
+	const std::string reason = "Cannot write " + path + ": Not a directory";
+	EXPECT_EQ(written.Reason(), reason.c_str());
+
+	const std::string marker = ScratchPath("ran");
+	FakeKeymap("#!/bin/sh\ntouch " + marker + "\n");
+	const KeymapStatus loaded = LoadKeymapFile(written);
+	EXPECT_FALSE(loaded.ok);
+	EXPECT_EQ(loaded.reason, reason.c_str());
+	EXPECT_NE(access(marker.c_str(), F_OK), 0) << "the command ran";
+}
+
+TEST_F(DumpToFile, LoadReadsTheTextWrittenNotWhatThePathHoldsLater)
+{
+	const KeymapFile file = SmallKeymap().DumpToFile();
+	ASSERT_TRUE(file.IsWritten());
+	unlink(kKeymapPath);
+	WriteFile(kKeymapPath, WithLine(FixtureText("small.keymap"), "Version = 3", "Version = 9"));
+
+	const KeymapStatus loaded = LoadKeymapFile(file);
+	ASSERT_TRUE(loaded.ok) << loaded.reason.String();
+	EXPECT_EQ(SourceOf(BKeymap()), FixtureText("small.keymap"));
+}
+
+TEST_F(DumpToFile, TheSameFileLoadsAgainFromItsStart)
+{
+	const KeymapFile file = SmallKeymap().DumpToFile();
+	ASSERT_TRUE(LoadKeymapFile(file).ok);
+	LoadIntoStore(WithLine(FixtureText("small.keymap"), "Version = 3", "Version = 9"));
+	const KeymapStatus again = LoadKeymapFile(file);
+	ASSERT_TRUE(again.ok) << again.reason.String();
+	EXPECT_EQ(SourceOf(BKeymap()), FixtureText("small.keymap"));
+}
+
+}
