@@ -21,20 +21,20 @@ int32 (key_map::* const kTableMembers[kKeymapTableCount])[kKeymapKeyCount] = {
 	&key_map::control_map
 };
 
-void FillWords(const KeymapData& data, key_map* map)
-{
-	uint32* const modifierWords[kKeymapModifierCount] = {
-		&map->caps_key, &map->scroll_key, &map->num_key, &map->left_shift_key,
-		&map->right_shift_key, &map->left_command_key,
-		&map->right_command_key, &map->left_control_key,
-		&map->right_control_key, &map->left_option_key,
-		&map->right_option_key, &map->menu_key
-	};
-	map->version = data.version;
-	for (int32 role = 0; role < kKeymapModifierCount; role++)
-		*modifierWords[role] = data.modifierKeys[role];
-	map->lock_settings = data.lockSettings;
-}
+uint32 key_map::* const kModifierMembers[kKeymapModifierCount] = {
+	&key_map::caps_key,
+	&key_map::scroll_key,
+	&key_map::num_key,
+	&key_map::left_shift_key,
+	&key_map::right_shift_key,
+	&key_map::left_command_key,
+	&key_map::right_command_key,
+	&key_map::left_control_key,
+	&key_map::right_control_key,
+	&key_map::left_option_key,
+	&key_map::right_option_key,
+	&key_map::menu_key
+};
 
 }	// namespace
 
@@ -46,6 +46,16 @@ int32* KeyMapTable(key_map* map, int32 table)
 const int32* KeyMapTable(const key_map* map, int32 table)
 {
 	return map->*kTableMembers[table - 1];
+}
+
+uint32& KeyMapModifierKey(key_map* map, int32 role)
+{
+	return map->*kModifierMembers[role - 1];
+}
+
+uint32 KeyMapModifierKey(const key_map* map, int32 role)
+{
+	return map->*kModifierMembers[role - 1];
 }
 
 status_t BuildKeyMap(const KeymapData& data, key_map** _map, char** _chars)
@@ -63,7 +73,10 @@ status_t BuildKeyMap(const KeymapData& data, key_map** _map, char** _chars)
 		return B_NO_MEMORY;
 	}
 
-	FillWords(data, map);
+	map->version = data.version;
+	for (int32 role = 1; role <= kKeymapModifierCount; role++)
+		KeyMapModifierKey(map, role) = data.modifierKeys[role - 1];
+	map->lock_settings = data.lockSettings;
 	int32 offset = 0;
 	for (int32 table = 1; table <= kKeymapTableCount; table++) {
 		int32* offsets = KeyMapTable(map, table);

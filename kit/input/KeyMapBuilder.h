@@ -12,6 +12,10 @@ namespace BPrivate {
 int32* KeyMapTable(key_map* map, int32 table);
 const int32* KeyMapTable(const key_map* map, int32 table);
 
+// The key word of `map` for modifier role 1-12 (1 caps_key ... 12 menu_key).
+uint32& KeyMapModifierKey(key_map* map, int32 role);
+uint32 KeyMapModifierKey(const key_map* map, int32 role);
+
 // Allocates with malloc a key_map and its character buffer holding `data`:
 // the fourteen leading words, every offset pointing at a count byte followed
 // by that many bytes (count 0: no character), the dead-key parts zero. The

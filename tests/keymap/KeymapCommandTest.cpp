@@ -224,7 +224,7 @@ TEST(KeymapCommand, ConcurrentLoadsLeaveOneWholeKeymap)
 		}
 	});
 	auto loader = [](const std::string& text) {
-		for (int i = 0; i < 40; i++)
+		for (int i = 0; i < 100; i++)
 			Load(text);
 	};
 	std::thread first(loader, a), second(loader, b);
