@@ -1,38 +1,11 @@
 #include "model/keymap.h"
 
+#include <KeyMapBuilder.h>
+
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// The record's map for each table 1-9.
-constexpr int32 (key_map::*kMaps[BKeymap::kTableCount])[BKeymap::kKeyCount] = {
-	&key_map::normal_map,
-	&key_map::shift_map,
-	&key_map::caps_map,
-	&key_map::caps_shift_map,
-	&key_map::option_map,
-	&key_map::option_shift_map,
-	&key_map::option_caps_map,
-	&key_map::option_caps_shift_map,
-	&key_map::control_map,
-};
-
-// The record's key word for each role 1-12.
-constexpr uint32 key_map::*kRoleKeys[BKeymap::kRoleCount] = {
-	&key_map::caps_key,
-	&key_map::scroll_key,
-	&key_map::num_key,
-	&key_map::left_shift_key,
-	&key_map::right_shift_key,
-	&key_map::left_command_key,
-	&key_map::right_command_key,
-	&key_map::left_control_key,
-	&key_map::right_control_key,
-	&key_map::left_option_key,
-	&key_map::right_option_key,
-	&key_map::menu_key,
-};
 
 const char* const kRoleNames[BKeymap::kRoleCount + 1] = {
 	"Not a modifier",
@@ -83,8 +56,8 @@ void
 BKeymap::Read(const key_map& map, const char* chars)
 {
 	fVersion = map.version;
-	for (int role = 0; role < kRoleCount; role++)
-		fModifierKeys[role] = map.*kRoleKeys[role];
+	for (int role = 1; role <= kRoleCount; role++)
+		fModifierKeys[role - 1] = BPrivate::KeyMapModifierKey(&map, role);
 	fLockSettings = map.lock_settings;
 	if (chars != nullptr)
 		ReadCharacters(map, chars);
@@ -94,8 +67,8 @@ void
 BKeymap::ReadCharacters(const key_map& map, const char* chars)
 {
 	for (int key = 0; key < kKeyCount; key++) {
-		for (int table = 0; table < kTableCount; table++) {
-			const char* entry = chars + (map.*kMaps[table])[key];
+		for (int table = 1; table <= kTableCount; table++) {
+			const char* entry = chars + BPrivate::KeyMapTable(&map, table)[key];
 			const int count = static_cast<unsigned char>(entry[0]);
 			// A longer entry does not fit a BChar; it stays empty, and
 			// only its count byte is read.
@@ -103,7 +76,7 @@ BKeymap::ReadCharacters(const key_map& map, const char* chars)
 				continue;
 			char scratch[kMaxCharBytes] = {};
 			std::memcpy(scratch, entry + 1, count);
-			fTables[table][key].SetPascal(scratch, count);
+			fTables[table - 1][key].SetPascal(scratch, count);
 		}
 	}
 }
