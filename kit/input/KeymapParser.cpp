@@ -194,11 +194,10 @@ private:
 	bool ParseModifier(LineCursor& cursor, int32 role);
 	bool ParseLockSettings(LineCursor& cursor);
 	bool ParseKey(LineCursor& cursor);
+	bool FailCell(int32 cell, const BString& what);
 	bool ParseCell(LineCursor& cursor, int32 cell, KeymapEntry* entry);
-	bool ParseQuotedCell(LineCursor& cursor, const BString& where,
-		KeymapEntry* entry);
-	bool ParseHexCell(LineCursor& cursor, const BString& where,
-		KeymapEntry* entry);
+	bool ParseQuotedCell(LineCursor& cursor, int32 cell, KeymapEntry* entry);
+	bool ParseHexCell(LineCursor& cursor, int32 cell, KeymapEntry* entry);
 
 	KeymapData* fData;
 	int32 fLine;
@@ -355,43 +354,47 @@ bool SourceParser::ParseKey(LineCursor& cursor)
 	return true;
 }
 
+// `what` follows "cell N" directly: ": reason" or " is ...".
+bool SourceParser::FailCell(int32 cell, const BString& what)
+{
+	BString message("cell ");
+	return Fail(message << cell << what);
+}
+
 bool SourceParser::ParseCell(LineCursor& cursor, int32 cell, KeymapEntry* entry)
 {
-	BString where("cell ");
-	where << cell;
 	bool parsed;
 	if (cursor.Take('\''))
-		parsed = ParseQuotedCell(cursor, where, entry);
+		parsed = ParseQuotedCell(cursor, cell, entry);
 	else if (cursor.TakePrefix("0x"))
-		parsed = ParseHexCell(cursor, where, entry);
+		parsed = ParseHexCell(cursor, cell, entry);
 	else
-		return Fail(where << " is neither a quoted character nor 0x and hex digits");
+		return FailCell(cell, " is neither a quoted character nor 0x and hex digits");
 	if (parsed && !cursor.AtBlankOrEnd())
-		return Fail(where << " runs on after its end");
+		return FailCell(cell, " runs on after its end");
 	return parsed;
 }
 
 // After the opening quote: '', '\'', '\\' or one UTF-8 character of up to
 // three bytes, then the closing quote.
-bool SourceParser::ParseQuotedCell(LineCursor& cursor, const BString& where,
+bool SourceParser::ParseQuotedCell(LineCursor& cursor, int32 cell,
 	KeymapEntry* entry)
 {
 	if (cursor.Take('\''))
 		return true;
-	BString message(where);
 	int32 length;
 	if (cursor.Take('\\')) {
 		char escaped = cursor.Peek();
 		if (escaped != '\'' && escaped != '\\')
-			return Fail(message << ": only \\' and \\\\ may follow a backslash");
+			return FailCell(cell, ": only \\' and \\\\ may follow a backslash");
 		length = 1;
 		entry->bytes[0] = escaped;
 	} else {
 		length = Utf8CharLength(cursor.Rest());
 		if (length == 0)
-			return Fail(message << ": invalid UTF-8 inside the quotes");
+			return FailCell(cell, ": invalid UTF-8 inside the quotes");
 		if (length > kKeymapEntryMaxBytes)
-			return Fail(message << ": character over 3 bytes");
+			return FailCell(cell, ": character over 3 bytes");
 		memcpy(entry->bytes, cursor.Rest().data(), length);
 	}
 	entry->length = length;
@@ -399,23 +402,22 @@ bool SourceParser::ParseQuotedCell(LineCursor& cursor, const BString& where,
 	if (cursor.Take('\''))
 		return true;
 	if (cursor.Rest().find('\'') == std::string_view::npos)
-		return Fail(message << ": unterminated quote");
-	return Fail(message << " holds more than one character");
+		return FailCell(cell, ": unterminated quote");
+	return FailCell(cell, " holds more than one character");
 }
 
 // After "0x": 2, 4 or 6 hex digits, the bytes of the entry.
-bool SourceParser::ParseHexCell(LineCursor& cursor, const BString& where,
+bool SourceParser::ParseHexCell(LineCursor& cursor, int32 cell,
 	KeymapEntry* entry)
 {
 	std::string_view digits = cursor.TakeToken();
-	BString message(where);
 	for (char c : digits) {
 		if (HexValue(c) < 0)
-			return Fail(message << ": " << Quoted(digits) << " is not hexadecimal");
+			return FailCell(cell, BString(": ") << Quoted(digits) << " is not hexadecimal");
 	}
 	if (digits.empty() || digits.size() % 2 != 0
 		|| digits.size() > 2 * kKeymapEntryMaxBytes)
-		return Fail(message << ": 0x needs 2, 4 or 6 hex digits");
+		return FailCell(cell, ": 0x needs 2, 4 or 6 hex digits");
 	entry->length = digits.size() / 2;
 	for (int32 i = 0; i < entry->length; i++)
 		entry->bytes[i] = HexValue(digits[2 * i]) * 16 + HexValue(digits[2 * i + 1]);
