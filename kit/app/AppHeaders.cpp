@@ -1,0 +1,2 @@
+#include <Application.h>
+#include <Message.h>

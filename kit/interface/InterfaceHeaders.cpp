@@ -1,0 +1,3 @@
+#include <View.h>
+#include <Window.h>
+#include <InterfaceDefs.h>

@@ -1,0 +1,49 @@
+// A window's 32-bit framebuffer: rows of 0xAARRGGBB pixels, top row first
+// (the byte order of an X11 TrueColor ZPixmap on a little-endian machine).
+#ifndef _FRAMEBUFFER_H
+#define _FRAMEBUFFER_H
+
+#include <GraphicsDefs.h>
+
+#include "PixelRect.h"
+
+#include <vector>
+
+namespace BPrivate {
+
+class Framebuffer {
+public:
+	Framebuffer() = default;
+	Framebuffer(int32 width, int32 height);
+
+	void Resize(int32 width, int32 height);
+	int32 Width() const { return fWidth; }
+	int32 Height() const { return fHeight; }
+	PixelRect Bounds() const { return PixelRect{0, 0, fWidth, fHeight}; }
+
+	uint32* Row(int32 y) { return fPixels.data() + (size_t)y * fWidth; }
+	const uint32* Row(int32 y) const
+		{ return fPixels.data() + (size_t)y * fWidth; }
+	const uint32* Data() const { return fPixels.data(); }
+	uint32 Pixel(int32 x, int32 y) const { return Row(y)[x]; }
+
+	// Copies `region` of `source` (same size or not) into this buffer,
+	// which first takes the source's size.
+	void CopyRegion(const Framebuffer& source, PixelRect region);
+
+	static uint32 Pack(rgb_color color)
+		{ return 0xff000000u | (uint32)color.red << 16
+			| (uint32)color.green << 8 | color.blue; }
+	static rgb_color Unpack(uint32 pixel)
+		{ return make_color(pixel >> 16 & 0xff, pixel >> 8 & 0xff,
+			pixel & 0xff); }
+
+private:
+	int32 fWidth = 0;
+	int32 fHeight = 0;
+	std::vector<uint32> fPixels;
+};
+
+}	// namespace BPrivate
+
+#endif

@@ -1,0 +1,55 @@
+// Turns Be raw key events into the layer's key messages from the current
+// system keymap (get_key_map, read again whenever the store file changes),
+// and keeps the modifier and lock state that those keys build.
+#ifndef _KEY_CLASSIFIER_H
+#define _KEY_CLASSIFIER_H
+
+#include <KeyboardDefs.h>
+#include <Message.h>
+
+#include <memory>
+#include <string>
+#include <sys/types.h>
+
+namespace BPrivate {
+
+class KeyClassifier {
+public:
+	KeyClassifier();
+	~KeyClassifier();
+
+	// The message for `key` going down or up at `when`; false when the key
+	// is a repeat that says nothing new (a held modifier). Updates the
+	// modifier state.
+	bool Classify(uint32 key, bool down, bigtime_t when, BMessage* message);
+	uint32 Modifiers() const { return fModifiers; }
+
+private:
+	struct KeymapStamp {
+		bool exists = false;
+		dev_t device = 0;
+		ino_t inode = 0;
+		int64 mtime = 0;
+		int64 size = 0;
+		std::string path;
+		bool operator==(const KeymapStamp&) const = default;
+	};
+
+	void ReloadIfChanged();
+	static KeymapStamp CurrentStamp();
+	int32 RoleOf(uint32 key) const;
+	bool ApplyModifierKey(int32 role, bool down);
+	int32 TableFor(uint32 modifiers) const;
+	std::string BytesOf(uint32 key, int32 table) const;
+
+	key_map* fMap;
+	char* fChars;
+	KeymapStamp fStamp;
+	bool fLoaded;
+	uint32 fModifiers;
+	uint8 fHeld[16];
+};
+
+}	// namespace BPrivate
+
+#endif
