@@ -98,9 +98,11 @@ CellText(const BChar& c)
 BString
 BKeymap::BCharToBStringFile(BChar c)
 {
+	static const char kSpaces[] = "                     ";
+	static_assert(sizeof(kSpaces) == kCellWidth + 1);
 	BString cell = CellText(c);
-	while (cell.Length() < kCellWidth)
-		cell << ' ';
+	if (cell.Length() < kCellWidth)
+		cell.Append(kSpaces, kCellWidth - cell.Length());
 	return cell;
 }
 

@@ -1,0 +1,262 @@
+// The keymap model's costs, each beside a peer or a floor measured in the
+// same run; the "x_peer" counter is this benchmark's time over the peer's.
+// Runs on a private keymap store and its own Xvfb.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "model/keymap.h"
+#include "model/keymap_commands.h"
+#include "unicode/unicode_table.h"
+
+extern char** environ;
+
+namespace {
+
+// Waits for a command, its output dropped; false unless it exits 0.
+bool
+Run(std::vector<std::string> args, pid_t* started = nullptr, int outputTo = -1)
+{
+	std::vector<char*> argv;
+	for (std::string& arg : args)
+		argv.push_back(arg.data());
+	argv.push_back(nullptr);
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+	if (outputTo >= 0)
+		posix_spawn_file_actions_adddup2(&actions, outputTo, STDOUT_FILENO);
+	else
+		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+	pid_t child;
+	const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	if (error != 0)
+		return false;
+	if (started != nullptr) {
+		*started = child;
+		return true;
+	}
+	int status;
+	return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A private store holding the built-in keymap, and an Xvfb of its own as
+// the display (so that a load that also applies to the display pays for it).
+class Setting {
+public:
+	static Setting& Get()
+	{
+		static Setting setting;
+		return setting;
+	}
+
+	const std::string& Folder() const { return fFolder; }
+	const std::string& XkbFile() const { return fXkbFile; }
+	// Empty when the store and the display are ready.
+	const std::string& Error() const { return fError; }
+
+	~Setting()
+	{
+		if (fServer > 0) {
+			kill(fServer, SIGTERM);
+			waitpid(fServer, nullptr, 0);
+		}
+		std::error_code ignored;
+		std::filesystem::remove_all(fFolder, ignored);
+	}
+
+private:
+	Setting()
+	{
+		try {
+			Prepare();
+		} catch (const std::exception& error) {
+			fError = error.what();
+		}
+	}
+
+	void Prepare()
+	{
+		std::string folder = (std::filesystem::temp_directory_path() / "zorvel-bench-XXXXXX");
+		if (mkdtemp(folder.data()) == nullptr)
+			throw std::runtime_error("no scratch folder");
+		fFolder = folder;
+		setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
+		StartServer();
+		fXkbFile = fFolder + "/display.xkb";
+		if (!Run({"xkbcomp", getenv("DISPLAY"), fXkbFile}))
+			throw std::runtime_error("xkbcomp cannot dump the display's keymap");
+		if (!LoadKeymapFile(BKeymap().DumpToFile()).ok)
+			throw std::runtime_error("keymap -l failed");
+	}
+
+	void StartServer()
+	{
+		int numberPipe[2];
+		if (pipe(numberPipe) != 0)
+			throw std::runtime_error("no pipe");
+		fcntl(numberPipe[0], F_SETFD, FD_CLOEXEC);
+		if (!Run({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0",
+				"1280x1024x24", "-noreset"}, &fServer))
+			throw std::runtime_error("cannot start Xvfb");
+		close(numberPipe[1]);
+		char number[16];
+		const ssize_t got = read(numberPipe[0], number, sizeof(number));
+		close(numberPipe[0]);
+		if (got <= 0)
+			throw std::runtime_error("Xvfb gave no display number");
+		const std::string text(number, got);
+		std::string display(":");
+		display += text.substr(0, text.find('\n'));
+		setenv("DISPLAY", display.c_str(), 1);
+	}
+
+	std::string fFolder;
+	std::string fXkbFile;
+	std::string fError;
+	pid_t fServer = -1;
+};
+
+// Seconds per iteration of each peer, for the ratio of what it is set beside.
+std::map<std::string, double>&
+PeerTimes()
+{
+	static std::map<std::string, double> times;
+	return times;
+}
+
+template<typename Body>
+void
+Measure(benchmark::State& state, const char* name, const char* peer, Body body)
+{
+	if (!Setting::Get().Error().empty()) {
+		state.SkipWithError(Setting::Get().Error().c_str());
+		return;
+	}
+	const auto start = std::chrono::steady_clock::now();
+	for (auto _ : state)
+		body();
+	const double seconds = std::chrono::duration<double>(
+		std::chrono::steady_clock::now() - start).count() / state.iterations();
+	if (peer == nullptr)
+		PeerTimes()[name] = seconds;
+	else if (PeerTimes().count(peer) != 0)
+		state.counters["x_peer"] = seconds / PeerTimes()[peer];
+}
+
+void
+GetKeyMapAndFree(benchmark::State& state)
+{
+	Measure(state, "get_key_map", nullptr, [] {
+		key_map* map;
+		char* chars;
+		get_key_map(&map, &chars);
+		benchmark::DoNotOptimize(chars);
+		free(chars);
+		free(map);
+	});
+}
+
+void
+Snapshot(benchmark::State& state)
+{
+	Measure(state, "snapshot", "get_key_map", [] { benchmark::DoNotOptimize(BKeymap()); });
+}
+
+void
+PlainWriteOfTheSameText(benchmark::State& state)
+{
+	const BString text = BKeymap().SourceText();
+	const std::string path = Setting::Get().Folder() + "/plain.txt";
+	Measure(state, "plain write", nullptr, [&] {
+		const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+		benchmark::DoNotOptimize(write(file, text.String(), text.Length()));
+		close(file);
+	});
+}
+
+void
+DumpToFile(benchmark::State& state)
+{
+	const BKeymap keymap;
+	Measure(state, "DumpToFile", "plain write", [&] {
+		benchmark::DoNotOptimize(keymap.DumpToFile().IsWritten());
+	});
+}
+
+void
+LookupTableOverThePlane(benchmark::State& state)
+{
+	const UnicodeTable table;
+	std::vector<int32> blocks(0x10000);
+	for (int32 value = 0; value <= 0xFFFF; value++)
+		blocks[value] = table.GetTableNum(value);
+	Measure(state, "lookup table", nullptr, [&] {
+		int64 sum = 0;
+		for (int32 value = 0; value <= 0xFFFF; value++)
+			sum += blocks[value];
+		benchmark::DoNotOptimize(sum);
+	});
+}
+
+void
+GetTableNumOverThePlane(benchmark::State& state)
+{
+	const UnicodeTable table;
+	Measure(state, "GetTableNum", "lookup table", [&] {
+		int64 sum = 0;
+		for (int32 value = 0; value <= 0xFFFF; value++)
+			sum += table.GetTableNum(value);
+		benchmark::DoNotOptimize(sum);
+	});
+}
+
+void
+XkbcompLoad(benchmark::State& state)
+{
+	const std::string file = Setting::Get().XkbFile();
+	Measure(state, "xkbcomp", nullptr, [&] {
+		if (!Run({"xkbcomp", file, getenv("DISPLAY")}))
+			state.SkipWithError("xkbcomp failed");
+	});
+}
+
+void
+WholeChange(benchmark::State& state)
+{
+	int round = 0;
+	Measure(state, "whole change", "xkbcomp", [&] {
+		BKeymap keymap;
+		BChar c;
+		c.SetUtf8(++round % 2 == 0 ? 'q' : 0x20AC);
+		keymap.SetKey(0x26, 1, c);
+		if (!LoadKeymapFile(keymap.DumpToFile()).ok)
+			state.SkipWithError("keymap -l failed");
+		benchmark::DoNotOptimize(BKeymap());
+	});
+}
+
+}
+
+BENCHMARK(GetKeyMapAndFree);
+BENCHMARK(Snapshot);
+BENCHMARK(PlainWriteOfTheSameText);
+BENCHMARK(DumpToFile);
+BENCHMARK(LookupTableOverThePlane);
+BENCHMARK(GetTableNumOverThePlane);
+BENCHMARK(XkbcompLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeChange)->Unit(benchmark::kMillisecond);
