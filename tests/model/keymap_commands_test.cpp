@@ -69,6 +69,7 @@ struct UnsafeBackup {
 	const char* kind;
 	std::function<void(Commands&)> plant;
 	std::string reason;
+	bool needsRoot = false;		// to give the file away with chown
 };
 
 void
@@ -86,6 +87,8 @@ public:
 
 TEST_P(RestoreRefuses, AnUnsafeBackupAndSaysWhy)
 {
+	if (GetParam().needsRoot && geteuid() != 0)
+		GTEST_SKIP() << "needs root";
 	GetParam().plant(*this);
 	const KeymapStatus restored = RestoreKeymap();
 	EXPECT_FALSE(restored.ok);
@@ -108,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Backups, RestoreRefuses, ::testing::Values(
 		std::string("The backup ") + kBackupPath + " is a symbolic link" + kNotLoaded},
 	UnsafeBackup{"another owner", [](Commands&) {
 			WriteBackup(0600);
-			ASSERT_EQ(chown(kBackupPath, kNobody, kNobody), 0) << "tests run as root";
+			ASSERT_EQ(chown(kBackupPath, kNobody, kNobody), 0);
 		},
-		std::string("The backup ") + kBackupPath + " belongs to another user" + kNotLoaded},
+		std::string("The backup ") + kBackupPath + " belongs to another user" + kNotLoaded, true},
 	UnsafeBackup{"group writable", [](Commands&) { WriteBackup(0620); },
 		std::string("The backup ") + kBackupPath + " can be changed by other users" + kNotLoaded},
 	UnsafeBackup{"others writable", [](Commands&) { WriteBackup(0602); },
