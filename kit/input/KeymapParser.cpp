@@ -66,6 +66,20 @@ int32 Utf8CharLength(std::string_view text)
 	return length;
 }
 
+// Whether two or three bytes are the encoding of one code point of
+// U+0080-U+FFFF. Surrogates pass: the program may assign any code point of
+// that range to a key. Overlong forms and stray continuation bytes do not,
+// since they would read back as another character.
+bool IsEncodedCharacter(const char* bytes, int32 length)
+{
+	uint8 b0 = bytes[0];
+	if (length == 2)
+		return InRange(b0, 0xc2, 0xdf) && InRange(bytes[1], 0x80, 0xbf);
+	return length == 3 && InRange(b0, 0xe0, 0xef)
+		&& InRange(bytes[1], b0 == 0xe0 ? 0xa0 : 0x80, 0xbf)
+		&& InRange(bytes[2], 0x80, 0xbf);
+}
+
 // One line of source text being read from left to right.
 class LineCursor {
 public:
@@ -421,6 +435,9 @@ bool SourceParser::ParseHexCell(LineCursor& cursor, int32 cell,
 	entry->length = digits.size() / 2;
 	for (int32 i = 0; i < entry->length; i++)
 		entry->bytes[i] = HexValue(digits[2 * i]) * 16 + HexValue(digits[2 * i + 1]);
+	if (entry->length > 1 && !IsEncodedCharacter(entry->bytes, entry->length))
+		return FailCell(cell, BString(": 0x").Append(digits.data(), digits.size())
+			<< " is not one UTF-8 character");
 	return true;
 }
 

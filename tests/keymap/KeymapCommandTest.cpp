@@ -87,12 +87,12 @@ const char* const kEveryCellKey00[9]
 	= {"''", "0x00", "'\\''", "'\\\\'", "' '", "'#'", "'='", "'a'", "0x01"};
 const char* const kEveryCellKey6A[9]
 	= {"0x7F", "0xC3A9", "0xE282AC", "0xE9", "0x1B", "0xe2809c", "'\xc3\xa9'",
-		"'\xe2\x82\xac'", "''"};
+		"'\xe2\x82\xac'", "0xEDA080"};
 const std::string kEveryCellBytes00[9]
 	= {"", std::string(1, '\0'), "'", "\\", " ", "#", "=", "a", "\x01"};
 const std::string kEveryCellBytes6A[9]
 	= {"\x7f", "\xc3\xa9", "\xe2\x82\xac", "\xe9", "\x1b", "\xe2\x80\x9c",
-		"\xc3\xa9", "\xe2\x82\xac", ""};
+		"\xc3\xa9", "\xe2\x82\xac", "\xed\xa0\x80"};
 
 std::string KeyLine(int key, const char* const cells[9])
 {
@@ -173,6 +173,12 @@ TEST(KeymapCommand, BadInputIsReportedAndLeavesTheStore)
 			"line 43: cell 1: 0x needs 2, 4 or 6 hex digits"},
 		{DefaultWithLine(43, ("Key 0x05 = 0xZZ" + cells8).c_str()),
 			"line 43: cell 1: \"ZZ\" is not hexadecimal"},
+		{DefaultWithLine(43, ("Key 0x05 = 0x4141" + cells8).c_str()),
+			"line 43: cell 1: 0x4141 is not one UTF-8 character"},
+		{DefaultWithLine(43, ("Key 0x05 = 0xC181" + cells8).c_str()),
+			"line 43: cell 1: 0xC181 is not one UTF-8 character"},
+		{DefaultWithLine(43, ("Key 0x05 = 0xE282" + cells8).c_str()),
+			"line 43: cell 1: 0xE282 is not one UTF-8 character"},
 		{DefaultWithLine(43, ("Key 0x05 =" + cells8 + " 'a").c_str()),
 			"line 43: cell 9: unterminated quote"},
 		{DefaultWithLine(43, ("Key 0x05 = '\xc3'" + cells8).c_str()),
