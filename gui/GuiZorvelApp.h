@@ -1,0 +1,13 @@
+// The application object: creating it opens the main window.
+#ifndef GUI_ZORVEL_APP_H
+#define GUI_ZORVEL_APP_H
+
+#include <Application.h>
+
+class ZorvelApplication : public BApplication {
+public:
+	ZorvelApplication();
+	~ZorvelApplication() override;
+};
+
+#endif

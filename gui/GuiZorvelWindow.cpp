@@ -1,0 +1,112 @@
+#include "gui/GuiZorvelWindow.h"
+
+#include <Alert.h>
+#include <Application.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <TextView.h>
+
+#include "gui/GuiKeymapChange.h"
+#include "gui/GuiZorvelDrawView.h"
+#include "gui/GuiZorvelView.h"
+#include "model/keymap_commands.h"
+
+namespace {
+
+// Ten lines, centred by their leading spaces in the fixed-width font.
+const char* const kAboutText =
+	"         Zorvel\n"
+	"\n"
+	"       Written by\n"
+	"     Zorvel project\n"
+	"\n"
+	"        Contact\n"
+	"     see README.md\n"
+	"\n"
+	"          2026\n"
+	"\n";
+
+}
+
+ZorvelWindow::ZorvelWindow(BRect frame)
+	:
+	BWindow(frame, "Zorvel", B_TITLED_WINDOW,
+		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
+	fMenuBar(NULL)
+{
+	frame.OffsetTo(B_ORIGIN);
+	frame.top += 19;
+	ZorvelView* view = new ZorvelView(frame, "ZorvelView");
+	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	AddChild(view);
+
+	AddMenus();
+
+	ReportKeymapFailure("The keymap backup could not be taken.",
+		BackupKeymap());
+	Show();
+}
+
+ZorvelWindow::~ZorvelWindow()
+{
+}
+
+void
+ZorvelWindow::AddMenus()
+{
+	fMenuBar = new BMenuBar(BRect(0, 0, 10000, 18), "MenuBar",
+		B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
+	AddChild(fMenuBar);
+
+	BMenu* file = new BMenu("File", B_ITEMS_IN_COLUMN);
+	fMenuBar->AddItem(file);
+	file->AddItem(new BMenuItem("Restore Keymap", new BMessage('mnrs'), 0,
+		0));
+	file->AddItem(new BMenuItem("Quit", new BMessage('mnqt'), 0, 0));
+
+	BMenu* about = new BMenu("About", B_ITEMS_IN_COLUMN);
+	fMenuBar->AddItem(about);
+	about->AddItem(new BMenuItem("About", new BMessage('mnab'), 0, 0));
+}
+
+void
+ZorvelWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case 'mnrs':
+			ReportKeymapFailure("The backup keymap could not be restored.",
+				RestoreKeymap());
+			break;
+		case 'mnqt':
+			be_app->PostMessage(B_QUIT_REQUESTED);
+			Quit();
+			break;
+		case 'mnab':
+			ShowAbout();
+			break;
+		case B_KEY_DOWN:
+		case B_UNMAPPED_KEY_DOWN:
+		case B_MODIFIERS_CHANGED:
+			static_cast<DrawView*>(FindView("DrawView"))->KeyPressDetected();
+			[[fallthrough]];
+		default:
+			BWindow::MessageReceived(message);
+	}
+}
+
+bool
+ZorvelWindow::QuitRequested()
+{
+	be_app->PostMessage(B_QUIT_REQUESTED);
+	return true;
+}
+
+void
+ZorvelWindow::ShowAbout()
+{
+	BAlert* alert = new BAlert("About", kAboutText, "Ok", NULL, NULL,
+		B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_INFO_ALERT);
+	alert->TextView()->SetFontAndColor(be_fixed_font, B_FONT_ALL, NULL);
+	alert->Go();
+}

@@ -1,0 +1,25 @@
+// The main window: the key grid, the File and About menus, and the keymap
+// backup taken before it shows.
+#ifndef GUI_ZORVEL_WINDOW_H
+#define GUI_ZORVEL_WINDOW_H
+
+#include <Window.h>
+
+class BMenuBar;
+
+class ZorvelWindow : public BWindow {
+public:
+	ZorvelWindow(BRect frame);
+	~ZorvelWindow() override;
+
+	void MessageReceived(BMessage* message) override;
+	bool QuitRequested() override;
+
+private:
+	void AddMenus();
+	void ShowAbout();
+
+	BMenuBar* fMenuBar;
+};
+
+#endif
