@@ -1,0 +1,17 @@
+#include "gui/GuiViewButton.h"
+
+#include <Button.h>
+#include <Message.h>
+#include <View.h>
+
+BButton* AddViewButton(BView* view, BRect frame, const char* label,
+	uint32 code)
+{
+	BButton* button = new BButton(frame, NULL, label, new BMessage(code),
+		B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE);
+	view->AddChild(button);
+	// After AddChild, so that the control's default target (its window)
+	// cannot replace this one.
+	button->SetTarget(view);
+	return button;
+}

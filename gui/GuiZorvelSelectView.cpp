@@ -1,0 +1,259 @@
+#include "gui/GuiZorvelSelectView.h"
+
+#include <Font.h>
+#include <InterfaceDefs.h>
+#include <StringView.h>
+
+#include <algorithm>
+#include <ranges>
+
+#include "gui/GuiKeymapChange.h"
+#include "gui/GuiViewButton.h"
+#include "model/hex.h"
+#include "model/keymap.h"
+#include "unicode/unicode_table.h"
+
+namespace {
+
+constexpr int32 kLastCode = 0xFFFF;
+constexpr int32 kCellSize = 20;
+constexpr int32 kGridOrigin = 10;
+constexpr rgb_color kBlack = {0, 0, 0, 255};
+
+// By block number modulo 10, so that neighbouring blocks always differ.
+constexpr rgb_color kBlockColors[10] = {
+	{255, 140, 140, 255}, {140, 255, 210, 255}, {255, 140, 210, 255},
+	{200, 255, 140, 255}, {140, 240, 255, 255}, {255, 200, 140, 255},
+	{170, 140, 255, 255}, {140, 210, 255, 255}, {230, 140, 255, 255},
+	{140, 155, 255, 255}
+};
+
+// The font has these glyphs, but they are not drawn in the grid.
+bool IsHiddenCurrencySign(int32 value)
+{
+	return value >= 0x209E && value <= 0x20BC;
+}
+
+// The blocks run in code-point order, so a block's first code point is the
+// first one whose block number is not below it.
+int32 FirstCodeOf(const UnicodeTable& blocks, int32 block)
+{
+	return *std::ranges::partition_point(std::views::iota(0, kLastCode + 1),
+		[&](int32 value) { return blocks.GetTableNum(value) < block; });
+}
+
+}	// namespace
+
+ZorvelSelectView::ZorvelSelectView(BRect frame, const char* name, int32 table,
+	int32 key)
+	:
+	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
+	fPage(0),
+	fSelected(false),
+	fTable(table),
+	fKey(key),
+	fHasGlyph(false),
+	fSelectedLabel(NULL),
+	fPageLabel(NULL),
+	fTableLabel(NULL)
+{
+	initTablesPages();
+}
+
+ZorvelSelectView::~ZorvelSelectView()
+{
+}
+
+void ZorvelSelectView::AttachedToWindow()
+{
+	const uint32 labelFlags = B_WILL_DRAW | B_NAVIGABLE;
+	fSelectedLabel = new BStringView(BRect(70, 470, 180, 490), "lbl1",
+		"Selected : ", B_FOLLOW_LEFT | B_FOLLOW_TOP, labelFlags);
+	AddChild(fSelectedLabel);
+	fPageLabel = new BStringView(BRect(380, 470, 439, 490), "lbl2", "",
+		B_FOLLOW_LEFT | B_FOLLOW_TOP, labelFlags);
+	AddChild(fPageLabel);
+	SetPageLabel();
+	AddViewButton(this, BRect(440, 470, 490, 490), "Prev", 'Prev');
+	AddViewButton(this, BRect(500, 470, 550, 490), "Next", 'Next');
+	AddViewButton(this, BRect(570, 470, 620, 490), "Cancel", 'Cncl');
+	AddViewButton(this, BRect(630, 470, 680, 490), "Modify", 'Modf');
+	fTableLabel = new BStringView(BRect(181, 477, 315, 492), "lbl3",
+		"Selected Table", B_FOLLOW_LEFT | B_FOLLOW_TOP, labelFlags);
+	AddChild(fTableLabel);
+	AddViewButton(this, BRect(320, 477, 370, 492), "Table", 'ScTb');
+}
+
+void ZorvelSelectView::Draw(BRect)
+{
+	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	BRect grid = Bounds();
+	grid.bottom -= 49;
+	FillRect(grid);
+	Sync();
+
+	DrawRules();
+	Sync();
+	DrawCells();
+	Sync();
+}
+
+void ZorvelSelectView::DrawRules()
+{
+	SetHighColor(kBlack);
+	BRect rules = Bounds();
+	rules.InsetBy(10, 10);
+	rules.bottom -= 40;
+	const int32 left = static_cast<int32>(rules.left);
+	const int32 top = static_cast<int32>(rules.top);
+	const int32 right = static_cast<int32>(rules.right);
+	const int32 bottom = static_cast<int32>(rules.bottom);
+	for (int32 y = top; y <= bottom; y += kCellSize)
+		StrokeLine(BPoint(left, y), BPoint(right, y));
+	for (int32 x = left; x <= right; x += kCellSize)
+		StrokeLine(BPoint(x, top), BPoint(x, bottom));
+}
+
+void ZorvelSelectView::DrawCells()
+{
+	SetFontSize(15);
+	int32 value = fPage * kCellsPerPage;
+	for (int32 row = 0; row < kRows; row++) {
+		for (int32 column = 0; column < kColumns && value <= kLastCode;
+				column++, value++) {
+			BChar character;
+			character.SetUtf8(value);
+			CheckHasGlimphs(character);
+			BString text = character.GetString();
+			FillRegion(row, column, value);
+			MovePenTo(kCellSize * column + 15, kCellSize * row + 25);
+			SetHighColor(kBlack);
+			if (fHasGlyph && !IsHiddenCurrencySign(value))
+				DrawString(text.String());
+		}
+	}
+}
+
+void ZorvelSelectView::MouseDown(BPoint where)
+{
+	// Integer division truncates toward zero, so the margins above and left
+	// of the grid count as its first row and column.
+	const int32 row = (static_cast<int32>(where.y) - kGridOrigin) / kCellSize;
+	const int32 column
+		= (static_cast<int32>(where.x) - kGridOrigin) / kCellSize;
+	if (row > kRows - 1 || column > kColumns - 1)
+		return;
+	const int32 value = fPage * kCellsPerPage + row * kColumns + column;
+	if (value > kLastCode)
+		return;
+
+	Hex hex;
+	hex.Set(static_cast<int>(value));
+	BString text("Selected : ");
+	text << value << " - " << hex.GetString();
+	fSelectedLabel->SetText(text.String());
+	fSelected = true;
+	fChar.SetUtf8(value);
+
+	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	FillRect(BRect(10, 451, 55, 500));
+	Sync();
+	SetHighColor(kBlack);
+	SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	SetFontSize(30);
+	MovePenTo(20, 490);
+	DrawString(fChar.GetString().String());
+
+	TableChanged(UnicodeTable().GetTableNum(value));
+}
+
+void ZorvelSelectView::NextPage()
+{
+	if (fPage > kPageCount - 2)
+		return;
+	fPage++;
+	SetPageLabel();
+	Draw(Bounds());
+}
+
+void ZorvelSelectView::PrevPage()
+{
+	if (fPage < 1)
+		return;
+	fPage--;
+	SetPageLabel();
+	Draw(Bounds());
+}
+
+void ZorvelSelectView::TableChanged(int32 block)
+{
+	if (block < 0 || block >= kBlockCount)
+		return;
+	const int32 page = fTablesPages[block] - 1;
+	const bool pageChanged = page != fPage;
+	fPage = page;
+	SetPageLabel();
+
+	SetColorByTableNum(block);
+	FillRect(BRect(205, 455, 370, 470), B_SOLID_HIGH);
+	SetHighColor(kBlack);
+	StrokeRect(BRect(204, 454, 371, 471));
+	SetFontSize(12);
+	MovePenTo(245, 467);
+	DrawString("Selected Table");
+	fTableLabel->SetText(UnicodeTable().GetTableNameByTableNum(block).String());
+
+	if (pageChanged)
+		Draw(Bounds());
+}
+
+void ZorvelSelectView::ModifyRequested()
+{
+	BKeymap keymap;
+	keymap.SetKey(fKey, fTable, fChar);
+	ReportKeymapFailure("The character could not be set.",
+		ApplyKeymapChange(keymap));
+}
+
+bool ZorvelSelectView::HasBeenSelected() const
+{
+	return fSelected;
+}
+
+void ZorvelSelectView::FillRegion(int32 row, int32 column, int32 value)
+{
+	SetColorByTableNum(UnicodeTable().GetTableNum(value));
+	FillRect(BRect(kCellSize * column + 11, kCellSize * row + 11,
+		kCellSize * column + 29, kCellSize * row + 29), B_SOLID_HIGH);
+}
+
+void ZorvelSelectView::SetColorByTableNum(int32 block)
+{
+	if (block > 9)
+		block %= 10;
+	if (block < 0)
+		return;
+	SetHighColor(kBlockColors[block]);
+	SetLowColor(kBlockColors[block]);
+}
+
+void ZorvelSelectView::CheckHasGlimphs(BChar character)
+{
+	bool hasGlyph = false;
+	be_plain_font->GetHasGlyphs(character.GetString().String(), 1, &hasGlyph);
+	fHasGlyph = hasGlyph;
+}
+
+void ZorvelSelectView::initTablesPages()
+{
+	UnicodeTable blocks;
+	for (int32 block = 0; block < kBlockCount; block++)
+		fTablesPages[block] = FirstCodeOf(blocks, block) / kCellsPerPage + 1;
+}
+
+void ZorvelSelectView::SetPageLabel()
+{
+	BString text("Page ");
+	text << fPage + 1 << "/88";
+	fPageLabel->SetText(text.String());
+}

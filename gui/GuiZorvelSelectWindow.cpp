@@ -1,0 +1,67 @@
+#include "gui/GuiZorvelSelectWindow.h"
+
+#include <InterfaceDefs.h>
+#include <Message.h>
+
+#include "gui/GuiBroadcast.h"
+#include "gui/GuiZorvelSelectView.h"
+#include "gui/GuiZorvelTablesWindow.h"
+
+ZorvelSelectWindow::ZorvelSelectWindow(BRect frame, int32 table, int32 key)
+	:
+	BWindow(frame, "Select a character", B_TITLED_WINDOW_LOOK,
+		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
+		B_CURRENT_WORKSPACE)
+{
+	frame.OffsetTo(B_ORIGIN);
+	ZorvelSelectView* view = new ZorvelSelectView(frame, "ZorvelSelectView",
+		table, key);
+	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	AddChild(view);
+	Show();
+}
+
+ZorvelSelectWindow::~ZorvelSelectWindow()
+{
+}
+
+void ZorvelSelectWindow::MessageReceived(BMessage* message)
+{
+	ZorvelSelectView* view
+		= static_cast<ZorvelSelectView*>(FindView("ZorvelSelectView"));
+	switch (message->what) {
+		case 'Prev':
+			view->PrevPage();
+			break;
+		case 'Next':
+			view->NextPage();
+			break;
+		case 'Modf':
+			if (!view->HasBeenSelected())
+				break;
+			view->ModifyRequested();
+			PostToWindowsTitled("Key Mapping", 'UpLb');
+			Quit();
+			break;
+		case 'Cncl':
+			Quit();
+			break;
+		case 'ScTb':
+			new ZorvelTablesWindow(BRect(50, 50, 280, 400));
+			break;
+		case 'UpTb':
+		{
+			int32 block;
+			if (message->FindInt32("Table", &block) == B_OK)
+				view->TableChanged(block);
+			break;
+		}
+		default:
+			BWindow::MessageReceived(message);
+	}
+}
+
+bool ZorvelSelectWindow::QuitRequested()
+{
+	return true;
+}
