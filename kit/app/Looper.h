@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace BPrivate { class MessageQueue; class LooperList; }
 
@@ -69,9 +70,11 @@ protected:
 private:
 	friend class BPrivate::LooperList;
 
+	void Loop();
 	void EndLoop();
 	void Terminate();
 	void ReleaseAllLocks();
+	bool OwnsHandler(BHandler* handler) const;
 
 	std::unique_ptr<BPrivate::MessageQueue> fQueue;
 	std::recursive_mutex fLock;
@@ -84,6 +87,7 @@ private:
 	std::atomic<thread_id> fThread;
 	bool fDeleteOnQuit;
 	BMessage* fCurrentMessage;
+	std::vector<BHandler*> fHandlers;
 };
 
 #endif

@@ -57,8 +57,9 @@ public:
 	// The loaded face; the layer's drawing code uses it.
 	BPrivate::FontFace& Face() const;
 
-	// The layer's system fonts; face is one of the FontFace kinds.
-	BFont(int32 faceKind, float size);
+	// The layer's system fonts; faceKind is one of the FontFace kinds.
+	constexpr BFont(int32 faceKind, float size)
+		: fFaceKind(faceKind), fSize(size) {}
 
 private:
 	int32 fFaceKind;

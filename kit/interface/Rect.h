@@ -50,6 +50,8 @@ public:
 
 	BRect OffsetToCopy(BPoint point) const
 		{ BRect copy = *this; copy.OffsetTo(point); return copy; }
+	BRect OffsetToCopy(float x, float y) const
+		{ BRect copy = *this; copy.OffsetTo(x, y); return copy; }
 	BRect OffsetByCopy(float dx, float dy) const
 		{ BRect copy = *this; copy.OffsetBy(dx, dy); return copy; }
 	BRect InsetByCopy(float dx, float dy) const

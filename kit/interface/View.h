@@ -183,14 +183,12 @@ private:
 	void AttachTo(BWindow* window);
 	void CallAllAttached();
 	void DetachFrom();
-	void SetTopLevelOwner(BWindow* window);
 	BView* ViewAt(BPoint where);
 	BPoint OffsetInWindow() const;
 	BRect VisibleRectInWindow() const;
 	void DrawTree(BRect updateInWindow);
 	void ParentResized(float dx, float dy);
 	template<typename Operation> void Paint(Operation operation);
-	void StrokeLineTo(BPoint start, BPoint end, const pattern& p);
 
 	BRect fFrame;
 	BPoint fScroll;
@@ -199,6 +197,8 @@ private:
 	BView* fParent;
 	BWindow* fWindow;
 	bool fAttached;
+	bool fAllAttachedPending;
+	bool fIsTopView;
 	std::vector<BView*> fChildren;
 
 	rgb_color fViewColor;

@@ -12,7 +12,7 @@
 #include <string>
 
 class BView;
-namespace BPrivate { class Framebuffer; }
+namespace BPrivate { struct WindowCanvas; }
 
 enum window_type {
 	B_UNTYPED_WINDOW = 0,
@@ -137,16 +137,14 @@ private:
 		window_feel feel, uint32 flags);
 	void OpenOnDisplay();
 	void InvalidateInWindow(BRect rect);
-	void AddDamage(BRect rect);
 	void DrawPending();
 	void Present() const;
 	void DispatchMouse(BMessage* message);
 	void DispatchMouseMoved(BMessage* message, BPoint where);
 	void DispatchKey(BMessage* message);
 	void ViewRemoved(BView* view);
-	BPrivate::Framebuffer& Framebuffer() const;
-	bool InUpdate() const { return fUpdateClip.IsValid(); }
-	BRect UpdateClip() const { return fUpdateClip; }
+	BView* TargetAt(BPoint where) const;
+	bool OnOwnThread() const;
 
 	std::string fTitle;
 	window_look fLook;
@@ -154,7 +152,7 @@ private:
 	uint32 fFlags;
 	BRect fFrame;
 	BView* fTopView;
-	std::unique_ptr<BPrivate::Framebuffer> fFramebuffer;
+	std::unique_ptr<BPrivate::WindowCanvas> fCanvas;
 	int32 fDisplayId;
 	int32 fHideLevel;
 	bool fActive;
@@ -164,8 +162,6 @@ private:
 	bool fHolderInside;
 	BView* fLastMouseView;
 	BRect fInvalid;
-	mutable BRect fDamage;
-	BRect fUpdateClip;
 };
 
 #endif

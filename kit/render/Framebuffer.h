@@ -27,9 +27,10 @@ public:
 	const uint32* Data() const { return fPixels.data(); }
 	uint32 Pixel(int32 x, int32 y) const { return Row(y)[x]; }
 
-	// Copies `region` of `source` (same size or not) into this buffer,
-	// which first takes the source's size.
-	void CopyRegion(const Framebuffer& source, PixelRect region);
+	// Copies `region` of `source` into this buffer; a buffer of another
+	// size first takes the source's size and all of it. Returns what was
+	// copied.
+	PixelRect CopyRegion(const Framebuffer& source, PixelRect region);
 
 	static uint32 Pack(rgb_color color)
 		{ return 0xff000000u | (uint32)color.red << 16

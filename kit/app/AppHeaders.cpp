@@ -1,2 +1,0 @@
-#include <Application.h>
-#include <Message.h>

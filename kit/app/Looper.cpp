@@ -1,0 +1,264 @@
+#include <Looper.h>
+
+#include <Message.h>
+
+#include "LooperList.h"
+#include "MessageQueue.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+using BPrivate::LooperList;
+
+namespace {
+
+thread_id CurrentThreadId()
+{
+	return (thread_id)gettid();
+}
+
+}
+
+BLooper::BLooper(const char* name)
+	: BHandler(name),
+	  fQueue(std::make_unique<BPrivate::MessageQueue>()),
+	  fLockCount(0),
+	  fLockWaiters(0),
+	  fTerminated(false),
+	  fQuitting(false),
+	  fRunning(false),
+	  fThread(-1),
+	  fDeleteOnQuit(true),
+	  fCurrentMessage(NULL)
+{
+	fLooper = this;
+	fHandlers.push_back(this);
+	LooperList::Default().Add(this);
+}
+
+BLooper::~BLooper()
+{
+	Terminate();
+	LooperList::Default().WindowGone(this);
+}
+
+thread_id BLooper::Run()
+{
+	if (fRunning.exchange(true))
+		return fThread;
+	// The first loop step counts as work from now on, so that nobody sees
+	// the looper idle before it has started.
+	fQueue->BeginWork();
+	std::thread([this] { Loop(); }).detach();
+	while (fThread.load() < 0)
+		std::this_thread::yield();
+	return fThread;
+}
+
+void BLooper::RunLoop()
+{
+	fRunning = true;
+	fQueue->BeginWork();
+	Loop();
+}
+
+void BLooper::Loop()
+{
+	fThread = CurrentThreadId();
+	if (Lock()) {
+		LoopStep();
+		Unlock();
+	}
+	fQueue->Done();
+	while (!fQuitting) {
+		BPrivate::QueuedMessage item;
+		if (!fQueue->Pop(&item))
+			continue;
+		if (Lock()) {
+			BHandler* handler = item.handler != NULL ? item.handler : this;
+			if (OwnsHandler(handler)) {
+				fCurrentMessage = item.message.get();
+				DispatchMessage(item.message.get(), handler);
+				fCurrentMessage = NULL;
+			}
+			if (!fQuitting)
+				LoopStep();
+			Unlock();
+		}
+		item.message.reset();
+		fQueue->Done();
+	}
+	EndLoop();
+}
+
+void BLooper::EndLoop()
+{
+	if (!fDeleteOnQuit) {
+		fQueue->Close();
+		return;
+	}
+	Terminate();
+	delete this;
+}
+
+void BLooper::Quit()
+{
+	fQuitting = true;
+	if (fRunning && CurrentThreadId() == fThread)
+		return;
+	if (fRunning) {
+		fQueue->Wake();
+		ReleaseAllLocks();
+		return;
+	}
+	ReleaseAllLocks();
+	if (fDeleteOnQuit) {
+		Terminate();
+		delete this;
+	}
+}
+
+bool BLooper::QuitRequested()
+{
+	return true;
+}
+
+void BLooper::Terminate()
+{
+	LooperList::Default().Remove(this);
+	fQueue->Close();
+	{
+		// Threads already waiting for the lock give up once they get it.
+		std::lock_guard<std::recursive_mutex> lock(fLock);
+		fTerminated = true;
+	}
+	while (fLockWaiters.load() > 0)
+		std::this_thread::yield();
+}
+
+bool BLooper::Lock()
+{
+	// Through the list first: a looper that is gone is not touched.
+	if (!LooperList::Default().BeginLock(this))
+		return false;
+	fLock.lock();
+	if (fTerminated) {
+		fLock.unlock();
+		fLockWaiters--;
+		return false;
+	}
+	fLockWaiters--;
+	if (fLockCount++ == 0)
+		fOwner = std::this_thread::get_id();
+	return true;
+}
+
+void BLooper::Unlock()
+{
+	if (!IsLocked())
+		return;
+	if (--fLockCount == 0) {
+		fOwner = std::thread::id();
+		fLock.unlock();
+	}
+}
+
+bool BLooper::IsLocked() const
+{
+	return fOwner.load() == std::this_thread::get_id();
+}
+
+void BLooper::ReleaseAllLocks()
+{
+	// Counted first: once the last level is released the looper may be
+	// deleted by its own thread.
+	int32 levels = IsLocked() ? fLockCount : 0;
+	while (levels-- > 0)
+		Unlock();
+}
+
+status_t BLooper::PostMessage(uint32 command)
+{
+	BMessage message(command);
+	return PostMessage(&message, NULL);
+}
+
+status_t BLooper::PostMessage(BMessage* message)
+{
+	return PostMessage(message, NULL);
+}
+
+status_t BLooper::PostMessage(uint32 command, BHandler* handler,
+	BHandler* replyTo)
+{
+	BMessage message(command);
+	return PostMessage(&message, handler, replyTo);
+}
+
+status_t BLooper::PostMessage(BMessage* message, BHandler* handler,
+	BHandler*)
+{
+	if (message == NULL)
+		return B_BAD_VALUE;
+	BPrivate::QueuedMessage item;
+	item.message = std::make_unique<BMessage>(*message);
+	item.handler = handler;
+	return LooperList::Default().Post(this, std::move(item));
+}
+
+void BLooper::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (handler == this && message->what == B_QUIT_REQUESTED) {
+		if (QuitRequested())
+			Quit();
+		return;
+	}
+	handler->MessageReceived(message);
+}
+
+BMessage* BLooper::CurrentMessage() const
+{
+	return fCurrentMessage;
+}
+
+thread_id BLooper::Thread() const
+{
+	return fThread;
+}
+
+void BLooper::AddHandler(BHandler* handler)
+{
+	if (handler == NULL || OwnsHandler(handler))
+		return;
+	handler->fLooper = this;
+	fHandlers.push_back(handler);
+}
+
+bool BLooper::RemoveHandler(BHandler* handler)
+{
+	if (handler == this || !OwnsHandler(handler))
+		return false;
+	std::erase(fHandlers, handler);
+	handler->fLooper = NULL;
+	return true;
+}
+
+bool BLooper::OwnsHandler(BHandler* handler) const
+{
+	return std::find(fHandlers.begin(), fHandlers.end(), handler)
+		!= fHandlers.end();
+}
+
+void BLooper::LoopStep()
+{
+}
+
+void BLooper::SetDeleteOnQuit(bool deleteOnQuit)
+{
+	fDeleteOnQuit = deleteOnQuit;
+}
+
+bool BLooper::IsQuitting() const
+{
+	return fQuitting;
+}

@@ -1,0 +1,105 @@
+#include "MessageQueue.h"
+
+#include <chrono>
+
+namespace BPrivate {
+
+namespace {
+
+std::mutex sActivityLock;
+std::condition_variable sActivityCondition;
+int64 sActivity = 0;
+
+}
+
+MessageQueue::~MessageQueue()
+{
+	Close();
+}
+
+bool MessageQueue::Push(QueuedMessage item)
+{
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		if (fClosed)
+			return false;
+		fItems.push_back(std::move(item));
+		AddActivity(1);
+	}
+	fCondition.notify_one();
+	return true;
+}
+
+bool MessageQueue::Pop(QueuedMessage* item)
+{
+	std::unique_lock<std::mutex> lock(fLock);
+	fCondition.wait(lock, [this] { return !fItems.empty() || fWoken; });
+	if (fItems.empty()) {
+		fWoken = false;
+		return false;
+	}
+	*item = std::move(fItems.front());
+	fItems.pop_front();
+	fBusy = true;
+	return true;
+}
+
+void MessageQueue::Wake()
+{
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fWoken = true;
+	}
+	fCondition.notify_one();
+}
+
+void MessageQueue::BeginWork()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fBusy = true;
+	AddActivity(1);
+}
+
+void MessageQueue::Done()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fBusy = false;
+	AddActivity(-1);
+}
+
+void MessageQueue::Close()
+{
+	std::deque<QueuedMessage> dropped;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fClosed = true;
+		dropped.swap(fItems);
+		AddActivity(-(int32)dropped.size());
+	}
+}
+
+bool MessageQueue::IsIdle() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fItems.empty() && !fBusy;
+}
+
+bool MessageQueue::WaitAllIdle(int32 timeoutMs)
+{
+	std::unique_lock<std::mutex> lock(sActivityLock);
+	return sActivityCondition.wait_for(lock,
+		std::chrono::milliseconds(timeoutMs),
+		[] { return sActivity == 0; });
+}
+
+void MessageQueue::AddActivity(int32 delta)
+{
+	if (delta == 0)
+		return;
+	std::lock_guard<std::mutex> lock(sActivityLock);
+	sActivity += delta;
+	if (sActivity == 0)
+		sActivityCondition.notify_all();
+}
+
+}	// namespace BPrivate

@@ -1,3 +1,0 @@
-#include <View.h>
-#include <Window.h>
-#include <InterfaceDefs.h>

@@ -1,0 +1,479 @@
+#include <Window.h>
+
+#include <Message.h>
+#include <View.h>
+
+#include "DisplayBackend.h"
+#include "LooperList.h"
+#include "WindowPrivate.h"
+
+#include <cstring>
+#include <unistd.h>
+
+using BPrivate::CurrentDisplay;
+
+namespace {
+
+window_look LookOf(window_type type)
+{
+	switch (type) {
+		case B_MODAL_WINDOW: return B_MODAL_WINDOW_LOOK;
+		case B_DOCUMENT_WINDOW: return B_DOCUMENT_WINDOW_LOOK;
+		case B_BORDERED_WINDOW: return B_BORDERED_WINDOW_LOOK;
+		case B_FLOATING_WINDOW: return B_FLOATING_WINDOW_LOOK;
+		default: return B_TITLED_WINDOW_LOOK;
+	}
+}
+
+window_feel FeelOf(window_type type)
+{
+	switch (type) {
+		case B_MODAL_WINDOW: return B_MODAL_APP_WINDOW_FEEL;
+		case B_FLOATING_WINDOW: return B_FLOATING_APP_WINDOW_FEEL;
+		default: return B_NORMAL_WINDOW_FEEL;
+	}
+}
+
+// The pixels of a window's content area.
+BPrivate::PixelRect ContentPixels(BRect frame)
+{
+	return BPrivate::ToPixelRect(frame.OffsetToCopy(0, 0));
+}
+
+}	// namespace
+
+BWindow::BWindow(BRect frame, const char* title, window_type type,
+	uint32 flags, uint32)
+	: BLooper(title)
+{
+	Init(frame, title, LookOf(type), FeelOf(type), flags);
+}
+
+BWindow::BWindow(BRect frame, const char* title, window_look look,
+	window_feel feel, uint32 flags, uint32)
+	: BLooper(title)
+{
+	Init(frame, title, look, feel, flags);
+}
+
+void BWindow::Init(BRect frame, const char* title, window_look look,
+	window_feel feel, uint32 flags)
+{
+	fTitle = title != NULL ? title : "";
+	fLook = look;
+	fFeel = feel;
+	fFlags = flags;
+	fFrame = frame;
+	fCanvas = std::make_unique<BPrivate::WindowCanvas>();
+	const BPrivate::PixelRect pixels = ContentPixels(frame);
+	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
+	fDisplayId = BPrivate::kNoDisplayWindow;
+	fHideLevel = 1;
+	fActive = false;
+	fStarted = false;
+	fFocus = NULL;
+	fMouseHolder = NULL;
+	fHolderInside = false;
+	fLastMouseView = NULL;
+
+	fTopView = new BView(Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);
+	fTopView->fIsTopView = true;
+	fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	fTopView->AttachTo(this);
+	fTopView->CallAllAttached();
+
+	BPrivate::LooperList::Default().AddWindow(this, this);
+	OpenOnDisplay();
+}
+
+void BWindow::OpenOnDisplay()
+{
+	BPrivate::DisplayWindowSpec spec;
+	spec.looper = this;
+	spec.frame = fFrame;
+	spec.title = fTitle;
+	spec.resizable = (fFlags & B_NOT_RESIZABLE) == 0;
+	spec.closable = (fFlags & B_NOT_CLOSABLE) == 0;
+	spec.modal = fFeel == B_MODAL_APP_WINDOW_FEEL;
+	fDisplayId = CurrentDisplay().OpenWindow(spec);
+}
+
+BWindow::~BWindow()
+{
+	fTopView->DetachFrom();
+	delete fTopView;
+	CurrentDisplay().CloseWindow(fDisplayId);
+}
+
+// #pragma mark - showing and quitting
+
+void BWindow::Show()
+{
+	Lock();
+	if (--fHideLevel == 0)
+		CurrentDisplay().ShowWindow(fDisplayId, true);
+	if (!fStarted) {
+		fStarted = true;
+		fInvalid = Bounds();
+		Run();
+	}
+	Unlock();
+}
+
+void BWindow::Hide()
+{
+	Lock();
+	if (++fHideLevel == 1)
+		CurrentDisplay().ShowWindow(fDisplayId, false);
+	Unlock();
+}
+
+bool BWindow::IsHidden() const
+{
+	return fHideLevel > 0;
+}
+
+void BWindow::Quit()
+{
+	BLooper::Quit();
+}
+
+bool BWindow::QuitRequested()
+{
+	return true;
+}
+
+void BWindow::MessageReceived(BMessage* message)
+{
+	BLooper::MessageReceived(message);
+}
+
+void BWindow::FrameMoved(BPoint)
+{
+}
+
+void BWindow::FrameResized(float, float)
+{
+}
+
+void BWindow::WindowActivated(bool)
+{
+}
+
+// #pragma mark - dispatching
+
+void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+	if (handler != this) {
+		BLooper::DispatchMessage(message, handler);
+		return;
+	}
+	switch (message->what) {
+		case B_MOUSE_DOWN:
+		case B_MOUSE_UP:
+		case B_MOUSE_MOVED:
+		case B_MOUSE_WHEEL_CHANGED:
+			DispatchMouse(message);
+			break;
+		case B_KEY_DOWN:
+		case B_KEY_UP:
+		case B_UNMAPPED_KEY_DOWN:
+		case B_UNMAPPED_KEY_UP:
+		case B_MODIFIERS_CHANGED:
+			DispatchKey(message);
+			break;
+		case BPrivate::kMsgWindowMoved:
+		{
+			BPoint where;
+			if (message->FindPoint("where", &where) == B_OK) {
+				fFrame.OffsetTo(where);
+				FrameMoved(where);
+			}
+			break;
+		}
+		case BPrivate::kMsgWindowActivated:
+			message->FindBool("active", &fActive);
+			WindowActivated(fActive);
+			break;
+		case BPrivate::kMsgWindowUpdate:
+			break;
+		default:
+			BLooper::DispatchMessage(message, handler);
+	}
+}
+
+BView* BWindow::TargetAt(BPoint where) const
+{
+	return fTopView->ViewAt(where);
+}
+
+// Mouse messages go to the view under the pointer, or to the view holding
+// the mouse (the one pressed, or that asked with SetMouseEventMask) until
+// the last button goes up; "where" becomes that view's coordinates.
+void BWindow::DispatchMouse(BMessage* message)
+{
+	BPoint where;
+	if (message->FindPoint("where", &where) != B_OK)
+		return;
+	if (message->what == B_MOUSE_MOVED) {
+		DispatchMouseMoved(message, where);
+		return;
+	}
+	BView* target = fMouseHolder != NULL && message->what != B_MOUSE_WHEEL_CHANGED
+		? fMouseHolder : TargetAt(where);
+	if (target == NULL)
+		return;
+	const BPoint local = where - target->OffsetInWindow();
+	message->ReplacePoint("where", local);
+	int32 buttons = 0;
+	message->FindInt32("buttons", &buttons);
+	switch (message->what) {
+		case B_MOUSE_DOWN:
+			fMouseHolder = target;
+			fHolderInside = true;
+			target->MouseDown(local);
+			break;
+		case B_MOUSE_UP:
+			if (buttons == 0)
+				fMouseHolder = NULL;
+			target->MouseUp(local);
+			break;
+		default:
+			target->MessageReceived(message);
+	}
+}
+
+void BWindow::DispatchMouseMoved(BMessage* message, BPoint where)
+{
+	if (fMouseHolder != NULL) {
+		BView* holder = fMouseHolder;
+		const BPoint local = where - holder->OffsetInWindow();
+		const bool inside = holder->Bounds().Contains(local);
+		const uint32 transit = inside
+			? (fHolderInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
+			: (fHolderInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
+		fHolderInside = inside;
+		message->ReplacePoint("where", local);
+		holder->MouseMoved(local, transit, NULL);
+		return;
+	}
+	BView* hit = TargetAt(where);
+	if (fLastMouseView != NULL && fLastMouseView != hit) {
+		BView* left = fLastMouseView;
+		fLastMouseView = NULL;
+		left->MouseMoved(where - left->OffsetInWindow(), B_EXITED_VIEW, NULL);
+	}
+	if (hit == NULL)
+		return;
+	const bool entered = hit != fLastMouseView;
+	fLastMouseView = hit;
+	const BPoint local = where - hit->OffsetInWindow();
+	message->ReplacePoint("where", local);
+	hit->MouseMoved(local, entered ? B_ENTERED_VIEW : B_INSIDE_VIEW, NULL);
+}
+
+// No view takes the keyboard unless one was made focus: key messages go to
+// the window's MessageReceived.
+void BWindow::DispatchKey(BMessage* message)
+{
+	const char* bytes = NULL;
+	if (fFocus != NULL && message->what == B_KEY_DOWN
+		&& message->FindString("bytes", &bytes) == B_OK) {
+		fFocus->KeyDown(bytes, (int32)strlen(bytes));
+		return;
+	}
+	MessageReceived(message);
+}
+
+void BWindow::ViewRemoved(BView* view)
+{
+	if (fMouseHolder == view)
+		fMouseHolder = NULL;
+	if (fLastMouseView == view)
+		fLastMouseView = NULL;
+	if (fFocus == view)
+		fFocus = NULL;
+}
+
+// #pragma mark - drawing
+
+void BWindow::LoopStep()
+{
+	DrawPending();
+	Present();
+}
+
+void BWindow::InvalidateInWindow(BRect rect)
+{
+	const bool wasValid = fInvalid.IsValid();
+	fInvalid = wasValid ? (fInvalid | rect) : rect;
+	// From another thread (holding the lock) nothing else would wake the
+	// loop to draw it.
+	if (!wasValid && fStarted && !OnOwnThread())
+		PostMessage(BPrivate::kMsgWindowUpdate);
+}
+
+bool BWindow::OnOwnThread() const
+{
+	return Thread() == (thread_id)gettid();
+}
+
+void BWindow::DrawPending()
+{
+	if (!fInvalid.IsValid())
+		return;
+	const BRect update = fInvalid;
+	fInvalid = BRect();
+	fTopView->DrawTree(update);
+}
+
+void BWindow::Present() const
+{
+	if (fCanvas->damage.IsEmpty() || fDisplayId == BPrivate::kNoDisplayWindow)
+		return;
+	CurrentDisplay().Present(fDisplayId, fCanvas->buffer, fCanvas->damage);
+	fCanvas->damage = BPrivate::PixelRect();
+}
+
+void BWindow::Sync() const
+{
+	Present();
+}
+
+void BWindow::Flush() const
+{
+	Present();
+}
+
+void BWindow::UpdateIfNeeded()
+{
+	LoopStep();
+}
+
+// #pragma mark - views
+
+void BWindow::AddChild(BView* child, BView* before)
+{
+	fTopView->AddChild(child, before);
+}
+
+bool BWindow::RemoveChild(BView* child)
+{
+	return fTopView->RemoveChild(child);
+}
+
+int32 BWindow::CountChildren() const
+{
+	return fTopView->CountChildren();
+}
+
+BView* BWindow::ChildAt(int32 index) const
+{
+	return fTopView->ChildAt(index);
+}
+
+BView* BWindow::FindView(const char* name) const
+{
+	return fTopView->FindView(name);
+}
+
+BView* BWindow::FindView(BPoint point) const
+{
+	BView* view = TargetAt(point);
+	return view != fTopView ? view : NULL;
+}
+
+BView* BWindow::CurrentFocus() const
+{
+	return fFocus;
+}
+
+// #pragma mark - frame and state
+
+const char* BWindow::Title() const
+{
+	return fTitle.c_str();
+}
+
+void BWindow::SetTitle(const char* title)
+{
+	fTitle = title != NULL ? title : "";
+	SetName(fTitle.c_str());
+	CurrentDisplay().SetTitle(fDisplayId, fTitle.c_str());
+}
+
+BRect BWindow::Frame() const
+{
+	return fFrame;
+}
+
+BRect BWindow::Bounds() const
+{
+	return fFrame.OffsetToCopy(0, 0);
+}
+
+void BWindow::MoveTo(BPoint where)
+{
+	fFrame.OffsetTo(where);
+	CurrentDisplay().MoveWindow(fDisplayId, fFrame);
+}
+
+void BWindow::MoveTo(float x, float y)
+{
+	MoveTo(BPoint(x, y));
+}
+
+void BWindow::MoveBy(float dx, float dy)
+{
+	MoveTo(fFrame.left + dx, fFrame.top + dy);
+}
+
+void BWindow::ResizeTo(float width, float height)
+{
+	fFrame.right = fFrame.left + width;
+	fFrame.bottom = fFrame.top + height;
+	const BPrivate::PixelRect pixels = ContentPixels(fFrame);
+	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
+	fCanvas->damage = fCanvas->buffer.Bounds();
+	fTopView->ResizeTo(width, height);
+	fInvalid = Bounds();
+	CurrentDisplay().MoveWindow(fDisplayId, fFrame);
+	FrameResized(width, height);
+}
+
+void BWindow::ResizeBy(float dx, float dy)
+{
+	ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
+}
+
+window_look BWindow::Look() const
+{
+	return fLook;
+}
+
+window_feel BWindow::Feel() const
+{
+	return fFeel;
+}
+
+uint32 BWindow::Flags() const
+{
+	return fFlags;
+}
+
+bool BWindow::IsModal() const
+{
+	return fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_SUBSET_WINDOW_FEEL
+		|| fFeel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+bool BWindow::IsActive() const
+{
+	return fActive;
+}
+
+void BWindow::Activate(bool active)
+{
+	if (active)
+		CurrentDisplay().ActivateWindow(fDisplayId);
+}

@@ -1,0 +1,67 @@
+// A FreeType face found through fontconfig, with its glyph cache. The faces
+// are shared by every window thread; one lock guards FreeType and the cache,
+// and cached glyphs never move, so callers draw them without the lock.
+#ifndef _FONT_FACE_H
+#define _FONT_FACE_H
+
+#include <SupportDefs.h>
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+typedef struct FT_FaceRec_* FT_Face;
+
+namespace BPrivate {
+
+// The layer's system faces.
+enum FontFaceKind {
+	kPlainFace = 0,		// DejaVu Sans Book, else sans-serif
+	kBoldFace = 1,		// DejaVu Sans Bold, else sans-serif bold
+	kFixedFace = 2		// DejaVu Sans Mono, else monospace
+};
+
+struct Glyph {
+	int32 left = 0;		// bitmap origin relative to the pen
+	int32 top = 0;		// rows above the baseline
+	int32 width = 0;
+	int32 rows = 0;
+	int32 advance = 0;	// pixels
+	std::vector<uint8> coverage;
+};
+
+struct FaceMetrics {
+	float ascent;
+	float descent;
+	float leading;
+};
+
+class FontFace {
+public:
+	static FontFace& Get(int32 kind);
+
+	// The glyphs of the UTF-8 text at `size` pixels, appended to `glyphs`.
+	void GetGlyphs(const char* text, int32 length, float size,
+		std::vector<const Glyph*>& glyphs);
+	float StringWidth(const char* text, int32 length, float size);
+	FaceMetrics Metrics(float size) const;
+	bool HasGlyph(uint32 codePoint) const;
+	bool IsFixed() const;
+	const std::string& File() const { return fFile; }
+
+private:
+	explicit FontFace(int32 kind);
+
+	const Glyph& GlyphLocked(uint32 codePoint, int32 size64);
+
+	mutable std::mutex fLock;
+	FT_Face fFace;
+	std::string fFile;
+	int32 fCurrentSize64;
+	std::unordered_map<uint64, Glyph> fGlyphs;
+};
+
+}	// namespace BPrivate
+
+#endif

@@ -1,0 +1,302 @@
+#include "Painter.h"
+
+#include "FontFace.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace BPrivate {
+
+namespace {
+
+bool PatternBit(const pattern& p, int32 x, int32 y)
+{
+	return (p.data[y & 7] >> (7 - (x & 7))) & 1;
+}
+
+bool IsSolid(const pattern& p, uint8 value)
+{
+	return std::all_of(p.data, p.data + 8,
+		[value](uint8 row) { return row == value; });
+}
+
+uint32 Blend(uint32 from, uint32 to, uint32 coverage)
+{
+	const uint32 inverse = 255 - coverage;
+	uint32 result = 0xff000000u;
+	for (int shift = 0; shift <= 16; shift += 8) {
+		const uint32 a = from >> shift & 0xff;
+		const uint32 b = to >> shift & 0xff;
+		result |= ((a * inverse + b * coverage + 127) / 255) << shift;
+	}
+	return result;
+}
+
+}	// namespace
+
+Painter::Painter(Framebuffer& buffer)
+	: fBuffer(buffer),
+	  fState{BPoint(0, 0), buffer.Bounds(), make_color(0, 0, 0),
+		make_color(255, 255, 255), B_OP_COPY, 1.0f}
+{
+}
+
+void Painter::PushState()
+{
+	fStack.push_back(fState);
+}
+
+void Painter::PopState()
+{
+	if (fStack.empty())
+		return;
+	fState = fStack.back();
+	fStack.pop_back();
+}
+
+void Painter::SetOrigin(BPoint origin)
+{
+	fState.origin = origin;
+}
+
+void Painter::ClipTo(PixelRect clip)
+{
+	fState.clip = fState.clip.Intersect(clip);
+}
+
+void Painter::SetHighColor(rgb_color color)
+{
+	fState.high = color;
+}
+
+void Painter::SetLowColor(rgb_color color)
+{
+	fState.low = color;
+}
+
+void Painter::SetDrawingMode(drawing_mode mode)
+{
+	fState.mode = mode;
+}
+
+void Painter::SetPenSize(float size)
+{
+	fState.penSize = size;
+}
+
+int32 Painter::PenWidth() const
+{
+	return std::max<int32>(1, (int32)std::lround(fState.penSize));
+}
+
+PixelRect Painter::Pixels(BRect rect) const
+{
+	return ToPixelRect(rect.OffsetByCopy(fState.origin.x, fState.origin.y));
+}
+
+void Painter::FillSpan(int32 y, int32 x0, int32 x1, const pattern& p)
+{
+	const PixelRect& clip = fState.clip;
+	if (y < clip.top || y >= clip.bottom)
+		return;
+	x0 = std::max(x0, clip.left);
+	x1 = std::min(x1, clip.right);
+	if (x0 >= x1)
+		return;
+	uint32* row = fBuffer.Row(y);
+	const uint32 high = Framebuffer::Pack(fState.high);
+	const uint32 low = Framebuffer::Pack(fState.low);
+	if (IsSolid(p, 0xff) || IsSolid(p, 0))
+		std::fill(row + x0, row + x1, p.data[0] != 0 ? high : low);
+	else {
+		for (int32 x = x0; x < x1; x++)
+			row[x] = PatternBit(p, x, y) ? high : low;
+	}
+	fDamage = fDamage.Union(PixelRect{x0, y, x1, y + 1});
+}
+
+void Painter::FillPixelRect(PixelRect rect, const pattern& p)
+{
+	for (int32 y = rect.top; y < rect.bottom; y++)
+		FillSpan(y, rect.left, rect.right, p);
+}
+
+void Painter::FillRect(BRect rect, const pattern& p)
+{
+	FillPixelRect(Pixels(rect), p);
+}
+
+void Painter::StrokeRect(BRect rect, const pattern& p)
+{
+	const PixelRect outer = Pixels(rect);
+	if (outer.IsEmpty())
+		return;
+	const int32 pen = std::min({PenWidth(), outer.Width(), outer.Height()});
+	FillPixelRect(PixelRect{outer.left, outer.top, outer.right,
+		outer.top + pen}, p);
+	FillPixelRect(PixelRect{outer.left, outer.bottom - pen, outer.right,
+		outer.bottom}, p);
+	FillPixelRect(PixelRect{outer.left, outer.top + pen, outer.left + pen,
+		outer.bottom - pen}, p);
+	FillPixelRect(PixelRect{outer.right - pen, outer.top + pen, outer.right,
+		outer.bottom - pen}, p);
+}
+
+void Painter::StrokeLine(BPoint start, BPoint end, const pattern& p)
+{
+	// Bresenham between the two end pixels, both included; a wider pen
+	// draws a square of its size centred on each point.
+	const PixelRect a = Pixels(BRect(start, start));
+	const PixelRect b = Pixels(BRect(end, end));
+	int32 x = a.left, y = a.top;
+	const int32 dx = std::abs(b.left - x), dy = -std::abs(b.top - y);
+	const int32 stepX = x < b.left ? 1 : -1, stepY = y < b.top ? 1 : -1;
+	const int32 pen = PenWidth(), before = (pen - 1) / 2;
+	int32 error = dx + dy;
+	while (true) {
+		FillPixelRect(PixelRect{x - before, y - before, x - before + pen,
+			y - before + pen}, p);
+		if (x == b.left && y == b.top)
+			break;
+		const int32 doubled = 2 * error;
+		if (doubled >= dy) {
+			error += dy;
+			x += stepX;
+		}
+		if (doubled <= dx) {
+			error += dx;
+			y += stepY;
+		}
+	}
+}
+
+namespace {
+
+// The pixels [x0, x1) of row y inside the ellipse that fills `bounds`
+// (pixel edges), or false when the row misses it.
+bool EllipseSpan(PixelRect bounds, int32 y, int32* x0, int32* x1)
+{
+	const float cx = (bounds.left + bounds.right) / 2.0f;
+	const float cy = (bounds.top + bounds.bottom) / 2.0f;
+	const float rx = bounds.Width() / 2.0f, ry = bounds.Height() / 2.0f;
+	if (rx <= 0 || ry <= 0)
+		return false;
+	const float dy = (y + 0.5f - cy) / ry;
+	if (std::fabs(dy) > 1)
+		return false;
+	const float half = rx * std::sqrt(1 - dy * dy);
+	*x0 = (int32)std::ceil(cx - half - 0.5f);
+	*x1 = (int32)std::floor(cx + half - 0.5f) + 1;
+	return *x0 < *x1;
+}
+
+}
+
+void Painter::FillEllipse(BRect rect, const pattern& p)
+{
+	const PixelRect bounds = Pixels(rect);
+	for (int32 y = bounds.top; y < bounds.bottom; y++) {
+		int32 x0, x1;
+		if (EllipseSpan(bounds, y, &x0, &x1))
+			FillSpan(y, x0, x1, p);
+	}
+}
+
+void Painter::StrokeEllipse(BRect rect, const pattern& p)
+{
+	const PixelRect bounds = Pixels(rect);
+	const int32 pen = PenWidth();
+	const PixelRect inner{bounds.left + pen, bounds.top + pen,
+		bounds.right - pen, bounds.bottom - pen};
+	for (int32 y = bounds.top; y < bounds.bottom; y++) {
+		int32 x0, x1, i0, i1;
+		if (!EllipseSpan(bounds, y, &x0, &x1))
+			continue;
+		if (inner.IsEmpty() || !EllipseSpan(inner, y, &i0, &i1)) {
+			FillSpan(y, x0, x1, p);
+			continue;
+		}
+		// Keep the outline closed where the inner row is as wide as the
+		// outer one would leave a gap.
+		FillSpan(y, x0, std::max(i0, x0 + 1), p);
+		FillSpan(y, std::min(i1, x1 - 1), x1, p);
+	}
+}
+
+void Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
+{
+	// Pixel centres are the integer points after the origin; every centre
+	// on or inside the triangle is filled.
+	const BPoint o = fState.origin;
+	const BPoint v[3] = {a + o, b + o, c + o};
+	const float top = std::min({v[0].y, v[1].y, v[2].y});
+	const float bottom = std::max({v[0].y, v[1].y, v[2].y});
+	const float epsilon = 1e-3f;
+	for (int32 y = (int32)std::ceil(top - epsilon);
+			y <= (int32)std::floor(bottom + epsilon); y++) {
+		float left = 1e30f, right = -1e30f;
+		for (int i = 0; i < 3; i++) {
+			const BPoint& p0 = v[i];
+			const BPoint& p1 = v[(i + 1) % 3];
+			const float low = std::min(p0.y, p1.y);
+			const float high = std::max(p0.y, p1.y);
+			if (y < low - epsilon || y > high + epsilon)
+				continue;
+			if (high - low < epsilon) {
+				left = std::min({left, p0.x, p1.x});
+				right = std::max({right, p0.x, p1.x});
+				continue;
+			}
+			const float x = p0.x + (y - p0.y) * (p1.x - p0.x) / (p1.y - p0.y);
+			left = std::min(left, x);
+			right = std::max(right, x);
+		}
+		if (left <= right) {
+			FillSpan(y, (int32)std::ceil(left - epsilon),
+				(int32)std::floor(right + epsilon) + 1, p);
+		}
+	}
+}
+
+float Painter::DrawString(FontFace& face, float size, const char* text,
+	int32 length, BPoint where)
+{
+	thread_local std::vector<const Glyph*> glyphs;
+	glyphs.clear();
+	face.GetGlyphs(text, length, size, glyphs);
+	const BPoint pen = where + fState.origin;
+	const int32 baseline = (int32)std::floor(pen.y + 0.5f);
+	int32 x = (int32)std::floor(pen.x + 0.5f);
+	const int32 start = x;
+	for (const Glyph* glyph : glyphs) {
+		DrawGlyph(*glyph, x + glyph->left, baseline - glyph->top);
+		x += glyph->advance;
+	}
+	return (float)(x - start);
+}
+
+void Painter::DrawGlyph(const Glyph& glyph, int32 left, int32 top)
+{
+	const PixelRect box = PixelRect{left, top, left + glyph.width,
+		top + glyph.rows}.Intersect(fState.clip);
+	if (box.IsEmpty())
+		return;
+	const uint32 high = Framebuffer::Pack(fState.high);
+	const uint32 low = Framebuffer::Pack(fState.low);
+	const bool over = fState.mode == B_OP_OVER;
+	for (int32 y = box.top; y < box.bottom; y++) {
+		const uint8* coverage = glyph.coverage.data()
+			+ (ptrdiff_t)(y - top) * glyph.width - left;
+		uint32* row = fBuffer.Row(y);
+		for (int32 x = box.left; x < box.right; x++) {
+			const uint32 amount = coverage[x];
+			if (amount == 0)
+				continue;
+			row[x] = amount == 255 ? high
+				: Blend(over ? row[x] : low, high, amount);
+		}
+	}
+	fDamage = fDamage.Union(box);
+}
+
+}	// namespace BPrivate

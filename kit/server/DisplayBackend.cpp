@@ -1,0 +1,106 @@
+#include "DisplayBackend.h"
+
+#include <atomic>
+
+namespace BPrivate {
+
+namespace {
+
+std::mutex sDisplayLock;
+// Never deleted: window threads may still present while the process exits.
+DisplayBackend* sDisplay = nullptr;
+
+}
+
+DisplayBackend::DisplayBackend() = default;
+
+DisplayBackend::~DisplayBackend() = default;
+
+display_window_id DisplayBackend::OpenWindow(DisplayWindowSpec spec)
+{
+	static std::atomic<display_window_id> nextId{1};
+	const display_window_id id = nextId++;
+	if (spec.modal)
+		spec.under = fRouter.NewestShownWindow(id);
+	fRouter.AddWindow(id, spec.looper, spec.modal);
+	CreateWindow(id, spec);
+	return id;
+}
+
+void DisplayBackend::ShowWindow(display_window_id id, bool show)
+{
+	fRouter.SetWindowShown(id, show);
+	SetWindowVisible(id, show);
+}
+
+void DisplayBackend::MoveWindow(display_window_id id, BRect frame)
+{
+	SetWindowFrame(id, frame);
+}
+
+void DisplayBackend::SetTitle(display_window_id id, const char* title)
+{
+	SetWindowTitle(id, title);
+}
+
+void DisplayBackend::ActivateWindow(display_window_id id)
+{
+	RaiseWindow(id);
+}
+
+void DisplayBackend::CloseWindow(display_window_id id)
+{
+	fRouter.RemoveWindow(id);
+	DestroyWindow(id);
+	std::lock_guard<std::mutex> lock(fPresentLock);
+	fPresented.erase(id);
+}
+
+void DisplayBackend::Present(display_window_id id, const Framebuffer& buffer,
+	PixelRect region)
+{
+	PixelRect copied;
+	{
+		std::lock_guard<std::mutex> lock(fPresentLock);
+		copied = fPresented[id].CopyRegion(buffer, region);
+	}
+	if (!copied.IsEmpty())
+		Presented(id, copied);
+}
+
+bool DisplayBackend::WithPresented(display_window_id id,
+	const std::function<void(const Framebuffer&)>& reader) const
+{
+	std::lock_guard<std::mutex> lock(fPresentLock);
+	auto found = fPresented.find(id);
+	if (found == fPresented.end())
+		return false;
+	reader(found->second);
+	return true;
+}
+
+DisplayBackend& CurrentDisplay()
+{
+	std::lock_guard<std::mutex> lock(sDisplayLock);
+	if (sDisplay == nullptr)
+		sDisplay = CreateDefaultDisplay().release();
+	return *sDisplay;
+}
+
+bool InstallDisplay(std::unique_ptr<DisplayBackend> display)
+{
+	std::lock_guard<std::mutex> lock(sDisplayLock);
+	if (sDisplay != nullptr)
+		return false;
+	sDisplay = display.release();
+	return true;
+}
+
+}	// namespace BPrivate
+
+status_t get_key_info(key_info* info)
+{
+	if (info == NULL)
+		return B_BAD_VALUE;
+	return BPrivate::CurrentDisplay().GetKeyInfo(info);
+}

@@ -1,0 +1,50 @@
+#include "HeadlessApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+HeadlessApp::HeadlessApp(bool run, const char* signature)
+	: fDisplay(BPrivate::HeadlessDisplay::Install()),
+	  fApp(std::make_unique<BApplication>(signature))
+{
+	if (run)
+		fRunner = std::thread([this] { fApp->Run(); });
+}
+
+HeadlessApp::~HeadlessApp()
+{
+	if (fRunner.joinable()) {
+		if (fApp->Lock())
+			fApp->Quit();
+		fRunner.join();
+	}
+	fApp.reset();
+}
+
+bool HeadlessApp::WaitIdle(int32 timeoutMs)
+{
+	return fDisplay.WaitAllIdle(timeoutMs);
+}
+
+bool HeadlessApp::WithWindow(BPrivate::display_window_id id,
+	const std::function<void(BWindow*)>& action)
+{
+	BLooper* looper = fDisplay.LooperOf(id);
+	if (looper == nullptr || !looper->Lock())
+		return false;
+	action(static_cast<BWindow*>(looper));
+	looper->Unlock();
+	return true;
+}
+
+std::string HeadlessApp::SaveScreenshot(BPrivate::display_window_id id,
+	const char* name)
+{
+	const char* build = getenv("ZORVEL_BUILD_DIR");
+	std::filesystem::path folder = std::filesystem::path(
+		build != nullptr ? build : ".") / "screenshots";
+	std::error_code error;
+	std::filesystem::create_directories(folder, error);
+	const std::string path = (folder / (std::string(name) + ".png")).string();
+	return fDisplay.SavePng(id, path.c_str()) == B_OK ? path : "";
+}

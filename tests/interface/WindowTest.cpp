@@ -1,0 +1,94 @@
+// Windows and views on the headless display: frames, drawing, the mouse.
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+
+#include "common/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const rgb_color kRed = make_color(255, 0, 0);
+const rgb_color kPanel = make_color(216, 216, 216);
+
+// Fills a square in its Draw and remembers the mouse calls it gets.
+class SquareView : public BView {
+public:
+	SquareView(BRect frame, const char* name)
+		: BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW) {}
+
+	void Draw(BRect) override
+	{
+		SetHighColor(kRed);
+		FillRect(BRect(15, 15, 30, 30));
+	}
+	void MouseDown(BPoint where) override { calls.push_back({"down", where}); }
+	void MouseUp(BPoint where) override { calls.push_back({"up", where}); }
+	void MouseMoved(BPoint where, uint32 transit, const BMessage*) override
+	{
+		calls.push_back({transit == B_INSIDE_VIEW ? "inside"
+			: transit == B_ENTERED_VIEW ? "entered"
+			: transit == B_EXITED_VIEW ? "exited" : "outside", where});
+	}
+
+	struct Call {
+		std::string what;
+		BPoint where;
+	};
+	std::vector<Call> calls;
+};
+
+}
+
+TEST(Window, ContentAreaAndInclusiveFill)
+{
+	HeadlessApp app;
+	BWindow* window = new BWindow(BRect(20, 20, 400, 320), "Frame",
+		B_TITLED_WINDOW, B_NOT_RESIZABLE);
+	window->AddChild(new SquareView(BRect(100, 50, 199, 149), "square"));
+	window->Show();
+	const int32 id = app.Display().FindWindow("Frame");
+	ASSERT_TRUE(app.WaitIdle());
+
+	const BPrivate::Framebuffer picture = app.Display().Snapshot(id);
+	EXPECT_EQ(picture.Width(), 381);
+	EXPECT_EQ(picture.Height(), 301);
+	EXPECT_EQ(app.Display().FrameOf(id), BRect(20, 20, 400, 320));
+	// The square is 16 × 16 pixels at (115, 65)-(130, 80) in the window.
+	EXPECT_EQ(app.Display().PixelAt(id, 115, 65), kRed);
+	EXPECT_EQ(app.Display().PixelAt(id, 130, 80), kRed);
+	EXPECT_EQ(app.Display().PixelAt(id, 131, 80), make_color(255, 255, 255));
+	EXPECT_EQ(app.Display().PixelAt(id, 114, 65), make_color(255, 255, 255));
+	EXPECT_EQ(app.Display().PixelAt(id, 5, 5), kPanel);
+}
+
+TEST(Window, PressedViewHoldsTheMouseUntilRelease)
+{
+	HeadlessApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 300, 200), "Mouse",
+		B_TITLED_WINDOW, 0);
+	SquareView* view = new SquareView(BRect(10, 10, 59, 59), "square");
+	window->AddChild(view);
+	window->Show();
+	const int32 id = app.Display().FindWindow("Mouse");
+	app.Display().MouseDown(id, BPoint(20, 30));
+	app.Display().MouseMove(id, BPoint(100, 100));
+	app.Display().MouseMove(id, BPoint(30, 30));
+	app.Display().MouseUp(id, BPoint(150, 120));
+	app.Display().MouseMove(id, BPoint(160, 120));
+	ASSERT_TRUE(app.WaitIdle());
+
+	app.WithWindow(id, [&](BWindow*) {
+		ASSERT_EQ(view->calls.size(), 4u);
+		EXPECT_EQ(view->calls[0].what, "down");
+		EXPECT_EQ(view->calls[0].where, BPoint(10, 20));
+		EXPECT_EQ(view->calls[1].what, "exited");
+		EXPECT_EQ(view->calls[1].where, BPoint(90, 90));
+		EXPECT_EQ(view->calls[2].what, "entered");
+		EXPECT_EQ(view->calls[3].what, "up");
+		EXPECT_EQ(view->calls[3].where, BPoint(140, 110));
+	});
+}
