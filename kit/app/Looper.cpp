@@ -157,10 +157,9 @@ void BLooper::Unlock()
 {
 	if (!IsLocked())
 		return;
-	if (--fLockCount == 0) {
+	if (--fLockCount == 0)
 		fOwner = std::thread::id();
-		fLock.unlock();
-	}
+	fLock.unlock();
 }
 
 bool BLooper::IsLocked() const
