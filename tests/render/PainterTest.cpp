@@ -1,0 +1,210 @@
+// The painter on a framebuffer: shapes with Be's inclusive edges, the clip,
+// and text blended between the high and the low colour.
+#include "FontFace.h"
+#include "Painter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using BPrivate::FontFace;
+using BPrivate::Framebuffer;
+using BPrivate::Painter;
+
+namespace {
+
+const rgb_color kWhite = make_color(255, 255, 255);
+const rgb_color kBlack = make_color(0, 0, 0);
+const rgb_color kBlue = make_color(0, 0, 255);
+
+class PainterTest : public ::testing::Test {
+protected:
+	PainterTest()
+		: fBuffer(60, 40), fPainter(fBuffer)
+	{
+		fPainter.SetHighColor(kWhite);
+		fPainter.FillRect(BRect(0, 0, 59, 39));
+		fPainter.SetHighColor(kBlack);
+	}
+
+	rgb_color At(int32 x, int32 y) const
+		{ return Framebuffer::Unpack(fBuffer.Pixel(x, y)); }
+
+	// The picture as rows of '#' (black) and '.' (white) in the rectangle.
+	std::vector<std::string> Rows(int32 left, int32 top, int32 right,
+		int32 bottom) const
+	{
+		std::vector<std::string> rows;
+		for (int32 y = top; y <= bottom; y++) {
+			std::string row;
+			for (int32 x = left; x <= right; x++)
+				row += At(x, y) == kBlack ? '#' : '.';
+			rows.push_back(row);
+		}
+		return rows;
+	}
+
+	int32 CountBlack() const
+	{
+		int32 count = 0;
+		for (int32 y = 0; y < fBuffer.Height(); y++)
+			for (int32 x = 0; x < fBuffer.Width(); x++)
+				count += At(x, y) == kBlack;
+		return count;
+	}
+
+	Framebuffer fBuffer;
+	Painter fPainter;
+};
+
+}	// namespace
+
+TEST_F(PainterTest, FillRectCoversBothEdges)
+{
+	fPainter.FillRect(BRect(15, 15, 30, 30));
+	EXPECT_EQ(CountBlack(), 16 * 16);
+	EXPECT_EQ(At(15, 15), kBlack);
+	EXPECT_EQ(At(30, 30), kBlack);
+	EXPECT_EQ(At(31, 30), kWhite);
+	EXPECT_EQ(At(14, 15), kWhite);
+	EXPECT_EQ(fPainter.Damage(), (BPrivate::PixelRect{0, 0, 60, 40}));
+}
+
+TEST_F(PainterTest, OriginAndClipApply)
+{
+	fPainter.PushState();
+	fPainter.SetOrigin(BPoint(10, 5));
+	fPainter.ClipTo(BPrivate::PixelRect{12, 0, 14, 40});
+	fPainter.FillRect(BRect(0, 0, 9, 9));
+	fPainter.PopState();
+	EXPECT_EQ(CountBlack(), 2 * 10) << "columns 12 and 13, rows 5 to 14";
+	EXPECT_EQ(At(12, 5), kBlack);
+	EXPECT_EQ(At(13, 14), kBlack);
+	EXPECT_EQ(At(11, 5), kWhite);
+	fPainter.FillRect(BRect(0, 0, 0, 0));
+	EXPECT_EQ(At(0, 0), kBlack) << "the state was restored";
+}
+
+TEST_F(PainterTest, LinesIncludeBothEndsAndStrokeRectIsTheOutline)
+{
+	fPainter.StrokeLine(BPoint(2, 2), BPoint(6, 2));
+	fPainter.StrokeLine(BPoint(2, 4), BPoint(5, 7));
+	fPainter.StrokeRect(BRect(10, 2, 14, 5));
+	const std::vector<std::string> expected = {
+		"#####...#####",
+		"........#...#",
+		"#.......#...#",
+		".#......#####",
+		"..#..........",
+		"...#.........",
+	};
+	EXPECT_EQ(Rows(2, 2, 14, 7), expected);
+}
+
+TEST_F(PainterTest, WidePenAndPatterns)
+{
+	fPainter.SetPenSize(3);
+	fPainter.StrokeLine(BPoint(10, 10), BPoint(20, 10));
+	EXPECT_EQ(CountBlack(), 13 * 3) << "a square pen centred on each point";
+	EXPECT_EQ(At(9, 9), kBlack);
+	EXPECT_EQ(At(21, 11), kBlack);
+	EXPECT_EQ(At(10, 12), kWhite);
+
+	fPainter.SetLowColor(kWhite);
+	fPainter.FillRect(BRect(40, 20, 47, 27), B_MIXED_COLORS);
+	EXPECT_EQ(At(40, 20), kBlack);
+	EXPECT_EQ(At(41, 20), kWhite);
+	EXPECT_EQ(At(40, 21), kWhite);
+	EXPECT_EQ(At(41, 21), kBlack);
+}
+
+TEST_F(PainterTest, EllipseAndTriangleStayInTheirRectangle)
+{
+	fPainter.FillEllipse(BRect(2, 2, 8, 8));
+	const std::vector<std::string> circle = {
+		"..###..",
+		".#####.",
+		"#######",
+		"#######",
+		"#######",
+		".#####.",
+		"..###..",
+	};
+	EXPECT_EQ(Rows(2, 2, 8, 8), circle);
+
+	fPainter.FillTriangle(BPoint(20, 2), BPoint(26, 8), BPoint(20, 8));
+	const std::vector<std::string> triangle = {
+		"#......",
+		"##.....",
+		"###....",
+		"####...",
+		"#####..",
+		"######.",
+		"#######",
+	};
+	EXPECT_EQ(Rows(20, 2, 26, 8), triangle);
+}
+
+TEST_F(PainterTest, StrokeEllipseLeavesTheInsideAlone)
+{
+	fPainter.StrokeEllipse(BRect(10, 10, 30, 30));
+	EXPECT_EQ(At(20, 10), kBlack);
+	EXPECT_EQ(At(10, 20), kBlack);
+	EXPECT_EQ(At(30, 20), kBlack);
+	EXPECT_EQ(At(20, 30), kBlack);
+	EXPECT_EQ(At(20, 20), kWhite);
+	EXPECT_EQ(At(9, 20), kWhite);
+}
+
+TEST_F(PainterTest, CopyTextBlendsBetweenHighAndLowOverBlendsOnThePixel)
+{
+	FontFace& face = FontFace::Get(BPrivate::kPlainFace);
+	fPainter.SetLowColor(kBlue);
+	const float advance = fPainter.DrawString(face, 15, "W&g", 3,
+		BPoint(2, 16));
+	EXPECT_EQ(advance, face.StringWidth("W&g", 3, 15));
+
+	int32 partial = 0;
+	for (int32 y = 0; y < 24; y++) {
+		for (int32 x = 0; x < 60; x++) {
+			const rgb_color c = At(x, y);
+			if (c == kWhite || c == kBlack)
+				continue;
+			partial++;
+			EXPECT_EQ(c.red, 0) << "between black and the low colour";
+			EXPECT_EQ(c.green, 0);
+		}
+	}
+	EXPECT_GT(partial, 10);
+
+	fPainter.SetDrawingMode(B_OP_OVER);
+	fPainter.DrawString(face, 15, "W&g", 3, BPoint(2, 36));
+	int32 grey = 0;
+	for (int32 y = 24; y < 40; y++) {
+		for (int32 x = 0; x < 60; x++) {
+			const rgb_color c = At(x, y);
+			EXPECT_TRUE(c.red == c.green && c.green == c.blue)
+				<< "over white, black text stays grey";
+			grey += c != kWhite && c != kBlack;
+		}
+	}
+	EXPECT_GT(grey, 10);
+}
+
+TEST(FontFace, GlyphsComeFromTheFacesCharacterMap)
+{
+	FontFace& plain = FontFace::Get(BPrivate::kPlainFace);
+	EXPECT_TRUE(plain.HasGlyph('A'));
+	EXPECT_TRUE(plain.HasGlyph(0x00e1));	// á
+	EXPECT_FALSE(plain.HasGlyph(0x4e00));	// CJK, not in DejaVu Sans
+	EXPECT_FALSE(plain.HasGlyph(0xe000));	// private use
+
+	FontFace& fixed = FontFace::Get(BPrivate::kFixedFace);
+	EXPECT_TRUE(fixed.IsFixed());
+	EXPECT_FALSE(plain.IsFixed());
+	EXPECT_EQ(fixed.StringWidth("iii", 3, 12), fixed.StringWidth("WWW", 3, 12));
+	EXPECT_LT(plain.StringWidth("iii", 3, 10), plain.StringWidth("WWW", 3, 10));
+	const BPrivate::FaceMetrics metrics = plain.Metrics(10);
+	EXPECT_NEAR(metrics.ascent + metrics.descent, 11.6, 0.5);
+}
