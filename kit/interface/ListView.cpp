@@ -1,0 +1,261 @@
+#include "ListView.h"
+
+#include <ListItem.h>
+#include <Message.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
+#include <Window.h>
+
+#include "ControlLook.h"
+
+#include <algorithm>
+
+BListView::BListView(BRect frame, const char* name, list_view_type type,
+	uint32 resizingMode, uint32 flags)
+	:
+	BView(frame, name, resizingMode, flags),
+	fType(type),
+	fSelectionMessage(NULL)
+{
+	SetViewColor(BPrivate::ControlLook::ListBackgroundColor());
+	SetLowColor(ViewColor());
+}
+
+BListView::~BListView()
+{
+	for (BListItem* item : fItems)
+		delete item;
+	delete fSelectionMessage;
+}
+
+bool
+BListView::AddItem(BListItem* item)
+{
+	return AddItem(item, CountItems());
+}
+
+bool
+BListView::AddItem(BListItem* item, int32 index)
+{
+	if (item == NULL || index < 0 || index > CountItems())
+		return false;
+	BFont font;
+	GetFont(&font);
+	item->Update(this, &font);
+	fItems.insert(fItems.begin() + index, item);
+	FixupScrollBar();
+	Invalidate();
+	return true;
+}
+
+int32
+BListView::CountItems() const
+{
+	return (int32)fItems.size();
+}
+
+BListItem*
+BListView::ItemAt(int32 index) const
+{
+	return index >= 0 && index < CountItems() ? fItems[index] : NULL;
+}
+
+int32
+BListView::CurrentSelection(int32 index) const
+{
+	for (int32 i = 0; i < CountItems(); i++) {
+		if (fItems[i]->IsSelected() && index-- == 0)
+			return i;
+	}
+	return -1;
+}
+
+void
+BListView::Select(int32 index, bool extend)
+{
+	BListItem* item = ItemAt(index);
+	if (item == NULL)
+		return;
+	bool changed = !item->IsSelected();
+	if (!extend || fType == B_SINGLE_SELECTION_LIST) {
+		for (int32 i = 0; i < CountItems(); i++) {
+			if (i != index && fItems[i]->IsSelected()) {
+				fItems[i]->Deselect();
+				InvalidateItem(i);
+				changed = true;
+			}
+		}
+	}
+	item->Select();
+	InvalidateItem(index);
+	if (changed && fSelectionMessage != NULL)
+		Invoke(fSelectionMessage);
+}
+
+void
+BListView::DeselectAll()
+{
+	for (int32 i = 0; i < CountItems(); i++) {
+		if (fItems[i]->IsSelected()) {
+			fItems[i]->Deselect();
+			InvalidateItem(i);
+		}
+	}
+}
+
+void
+BListView::ScrollToSelection()
+{
+	int32 selection = CurrentSelection();
+	if (selection < 0)
+		return;
+	BRect frame = ItemFrame(selection);
+	BRect bounds = Bounds();
+	if (frame.top < bounds.top)
+		ScrollToRow(frame.top);
+	else if (frame.bottom > bounds.bottom)
+		ScrollToRow(frame.bottom - bounds.Height());
+}
+
+BRect
+BListView::ItemFrame(int32 index) const
+{
+	if (ItemAt(index) == NULL)
+		return BRect();
+	float top = 0;
+	for (int32 i = 0; i < index; i++)
+		top += fItems[i]->Height();
+	BRect bounds = Bounds();
+	return BRect(bounds.left, top, bounds.right,
+		top + fItems[index]->Height() - 1);
+}
+
+int32
+BListView::IndexOf(BPoint point) const
+{
+	float top = 0;
+	for (int32 i = 0; i < CountItems(); i++) {
+		float bottom = top + fItems[i]->Height();
+		if (point.y >= top && point.y < bottom)
+			return i;
+		top = bottom;
+	}
+	return -1;
+}
+
+void
+BListView::SetSelectionMessage(BMessage* message)
+{
+	if (message != fSelectionMessage)
+		delete fSelectionMessage;
+	fSelectionMessage = message;
+}
+
+void
+BListView::SetInvocationMessage(BMessage* message)
+{
+	SetMessage(message);
+}
+
+list_view_type
+BListView::ListType() const
+{
+	return fType;
+}
+
+void
+BListView::AttachedToWindow()
+{
+	BLooper* looper;
+	if (Target(&looper) == NULL && looper == NULL)
+		SetTarget(Window());
+	FixupScrollBar();
+}
+
+void
+BListView::Draw(BRect updateRect)
+{
+	for (int32 i = 0; i < CountItems(); i++) {
+		BRect frame = ItemFrame(i);
+		if (frame.Intersects(updateRect))
+			fItems[i]->DrawItem(this, frame, true);
+	}
+}
+
+void
+BListView::MouseDown(BPoint where)
+{
+	int32 index = IndexOf(where);
+	if (index < 0)
+		return;
+	int32 clicks = 1;
+	if (Window() != NULL && Window()->CurrentMessage() != NULL)
+		Window()->CurrentMessage()->FindInt32("clicks", &clicks);
+	if (clicks >= 2 && index == CurrentSelection() && Message() != NULL)
+		Invoke();
+	else
+		Select(index);
+}
+
+void
+BListView::FrameResized(float, float)
+{
+	FixupScrollBar();
+}
+
+void
+BListView::MessageReceived(BMessage* message)
+{
+	BScrollBar* bar = VerticalScrollBar();
+	if (message->what == B_MOUSE_WHEEL_CHANGED && bar != NULL)
+		bar->MessageReceived(message);
+	else
+		BView::MessageReceived(message);
+}
+
+BScrollBar*
+BListView::VerticalScrollBar() const
+{
+	BScrollView* scrollView = dynamic_cast<BScrollView*>(Parent());
+	if (scrollView == NULL || scrollView->Target() != this)
+		return NULL;
+	return scrollView->ScrollBar(B_VERTICAL);
+}
+
+float
+BListView::DataHeight() const
+{
+	float height = 0;
+	for (const BListItem* item : fItems)
+		height += item->Height();
+	return height;
+}
+
+void
+BListView::FixupScrollBar()
+{
+	BScrollBar* bar = VerticalScrollBar();
+	if (bar == NULL)
+		return;
+	float visible = Bounds().Height() + 1;
+	float data = DataHeight();
+	bar->SetRange(0, std::max(0.0f, data - visible));
+	bar->SetProportion(data > visible ? visible / data : 1);
+	float step = fItems.empty() ? 12 : fItems.front()->Height();
+	bar->SetSteps(step, std::max(step, visible - step));
+}
+
+void
+BListView::ScrollToRow(float top)
+{
+	if (BScrollBar* bar = VerticalScrollBar())
+		bar->SetValue(top);
+	else
+		ScrollTo(Bounds().left, top);
+}
+
+void
+BListView::InvalidateItem(int32 index)
+{
+	Invalidate(ItemFrame(index));
+}

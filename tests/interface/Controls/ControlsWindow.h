@@ -1,0 +1,100 @@
+// A window for the controls' suites: a panel-coloured host view "Host" to
+// put controls on, and a record of the codes that reach the window's
+// MessageReceived (what a control's target hands on).
+#ifndef CONTROLS_WINDOW_H
+#define CONTROLS_WINDOW_H
+
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+
+#include "common/HeadlessApp.h"
+
+#include <mutex>
+#include <vector>
+
+class ControlsWindow : public BWindow {
+public:
+	ControlsWindow(BRect frame, const char* title)
+		:
+		BWindow(frame, title, B_TITLED_WINDOW, B_NOT_RESIZABLE),
+		fHost(new BView(Bounds(), "Host", B_FOLLOW_ALL_SIDES, B_WILL_DRAW))
+	{
+		fHost->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+		AddChild(fHost);
+	}
+
+	BView* Host() const { return fHost; }
+
+	void MessageReceived(BMessage* message) override
+	{
+		{
+			std::lock_guard<std::mutex> lock(fLock);
+			fCodes.push_back(message->what);
+		}
+		BWindow::MessageReceived(message);
+	}
+
+	// The codes received so far, in order, leaving out the layer's own
+	// key messages.
+	std::vector<uint32> Codes()
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		std::vector<uint32> codes;
+		for (uint32 code : fCodes) {
+			if (code != B_KEY_DOWN && code != B_KEY_UP
+				&& code != B_UNMAPPED_KEY_DOWN && code != B_UNMAPPED_KEY_UP
+				&& code != B_MODIFIERS_CHANGED)
+				codes.push_back(code);
+		}
+		return codes;
+	}
+
+private:
+	BView* fHost;
+	std::mutex fLock;
+	std::vector<uint32> fCodes;
+};
+
+// The centre of a view's frame in its window's coordinates.
+inline BPoint CentreInWindow(HeadlessApp& app, int32 id, BView* view)
+{
+	BPoint centre;
+	app.WithWindow(id, [&](BWindow* window) {
+		BRect bounds = view->Bounds();
+		centre = view->ConvertToScreen(BPoint(
+			(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2))
+			- window->Frame().LeftTop();
+	});
+	return centre;
+}
+
+// A point of a view, given in the view's coordinates, in its window's.
+inline BPoint InWindow(HeadlessApp& app, int32 id, BView* view, BPoint where)
+{
+	BPoint result;
+	app.WithWindow(id, [&](BWindow* window) {
+		result = view->ConvertToScreen(where) - window->Frame().LeftTop();
+	});
+	return result;
+}
+
+// The bounding box of the text-dark pixels (darker than any bevel) in a
+// rectangle of the window; invalid when there are none.
+inline BRect DarkPixels(BPrivate::HeadlessDisplay& display, int32 id,
+	BRect area)
+{
+	BRect box;
+	for (int32 y = (int32)area.top; y <= (int32)area.bottom; y++) {
+		for (int32 x = (int32)area.left; x <= (int32)area.right; x++) {
+			rgb_color c = display.PixelAt(id, x, y);
+			if (c.red >= 80 || c.green >= 80 || c.blue >= 80)
+				continue;
+			box = box.IsValid() ? box | BRect(x, y, x, y) : BRect(x, y, x, y);
+		}
+	}
+	return box;
+}
+
+#endif

@@ -1,0 +1,80 @@
+// BStringView: left-aligned text centred on the frame's height, in the
+// view's font, clipped at the frame; SetText redraws.
+#include <StringView.h>
+
+#include "ControlsWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct Line {
+	const char* name;
+	BRect frame;
+	const BFont* font;
+};
+
+class StringViewLine : public ::testing::TestWithParam<Line> {};
+
+}	// namespace
+
+TEST_P(StringViewLine, TextCentredInTheFrameHeight)
+{
+	HeadlessApp app;
+	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 400, 100),
+		"Line");
+	BRect frame = GetParam().frame;
+	BStringView* line = new BStringView(frame, "lbl1", "Hxg Modifier : Hxg");
+	line->SetFont(GetParam().font, B_FONT_ALL);
+	window->Host()->AddChild(line);
+	window->Show();
+	int32 id = app.Display().WaitForWindow("Line");
+	ASSERT_TRUE(app.WaitIdle());
+	font_height height;
+	GetParam().font->GetHeight(&height);
+
+	BRect text = DarkPixels(app.Display(), id, frame.InsetByCopy(-5, -5));
+	ASSERT_TRUE(text.IsValid());
+	EXPECT_NEAR(text.left, frame.left, 1);
+	// From the top of the H to the bottom of the g: the font's ascent
+	// and descent, as much above the frame's middle as below it.
+	float middle = (frame.top + frame.bottom) / 2;
+	EXPECT_NEAR(middle - text.top, text.bottom - middle, 2.5);
+	EXPECT_GE(text.top, frame.top - 1);
+	EXPECT_LE(text.bottom, frame.bottom + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StringView, StringViewLine, ::testing::Values(
+	Line{"TenHighPlain", BRect(10, 20, 340, 30), be_plain_font},
+	Line{"FifteenHighFixed", BRect(10, 20, 370, 35), be_fixed_font},
+	Line{"TwentyHighFixed", BRect(10, 20, 370, 40), be_fixed_font}),
+	[](const auto& info) { return std::string(info.param.name); });
+
+TEST(StringView, ClippedAtItsFrameAndRedrawnBySetText)
+{
+	HeadlessApp app;
+	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 300, 60),
+		"Clip");
+	BStringView* line = new BStringView(BRect(10, 20, 60, 35), "lbl2", "");
+	window->Host()->AddChild(line);
+	window->Show();
+	int32 id = app.Display().WaitForWindow("Clip");
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_FALSE(DarkPixels(app.Display(), id, BRect(0, 0, 300, 60))
+		.IsValid());
+
+	app.WithWindow(id, [&](BWindow*) {
+		line->SetText("18 - 0x12; 75 - 0x4B; 127 - 0x7F");
+	});
+	ASSERT_TRUE(app.WaitIdle());
+
+	BRect text = DarkPixels(app.Display(), id, BRect(0, 0, 300, 60));
+	ASSERT_TRUE(text.IsValid());
+	EXPECT_LE(text.right, 60);
+	EXPECT_GT(text.right, 50);
+	app.WithWindow(id, [&](BWindow*) {
+		EXPECT_STREQ(line->Text(), "18 - 0x12; 75 - 0x4B; 127 - 0x7F");
+	});
+}
