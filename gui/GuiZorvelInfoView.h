@@ -1,0 +1,45 @@
+// The content of the "Key Mapping" window: the key code, the key's modifier
+// role and what each of the nine keymap tables gives for it, one line each,
+// with a "Modify" button beside every line but the first.
+#ifndef GUI_ZORVEL_INFO_VIEW_H
+#define GUI_ZORVEL_INFO_VIEW_H
+
+#include <String.h>
+#include <View.h>
+
+#include "model/char.h"
+
+class BStringView;
+
+class ZorvelInfoView : public BView {
+public:
+	// The modifier line and the nine table lines.
+	static constexpr int kLineCount = 10;
+
+	ZorvelInfoView(BRect frame, const char* name);
+	~ZorvelInfoView() override;
+
+	void AttachedToWindow() override;
+	void Draw(BRect updateRect) override;
+
+	// The key code; set before the view is attached.
+	void SetIndex(int index);
+	int GetIndex() const;
+
+	// Rewrites the modifier and table lines from a fresh keymap snapshot.
+	void UptadeLabels();
+
+	// "Selected key index : <decimal> - 0x<two hex digits>".
+	static BString KeyIndexText(int key);
+	// What follows the prefix on a table line.
+	static BString RetrieveKeyFromKeymap(BChar character);
+
+private:
+	void AddLine(BView* box, int line);
+
+	int32 fKey;
+	BRect fInnerFrame;
+	BStringView* fLabels[kLineCount];
+};
+
+#endif

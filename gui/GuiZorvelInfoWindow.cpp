@@ -1,0 +1,56 @@
+#include "gui/GuiZorvelInfoWindow.h"
+
+#include <InterfaceDefs.h>
+#include <Message.h>
+
+#include "gui/GuiZorvelInfoView.h"
+#include "gui/GuiZorvelModifiersWindow.h"
+#include "gui/GuiZorvelSelectWindow.h"
+
+ZorvelInfoWindow::ZorvelInfoWindow(BRect frame, int index)
+	:
+	BWindow(frame, "Key Mapping", B_TITLED_WINDOW_LOOK,
+		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
+		B_CURRENT_WORKSPACE),
+	fKey(index)
+{
+	frame.OffsetTo(B_ORIGIN);
+	ZorvelInfoView* view = new ZorvelInfoView(frame, "ZorvelInfoView");
+	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	view->SetIndex(fKey);
+	AddChild(view);
+	Show();
+}
+
+ZorvelInfoWindow::~ZorvelInfoWindow()
+{
+}
+
+void
+ZorvelInfoWindow::MessageReceived(BMessage* message)
+{
+	switch (message->what) {
+		case 'Edt1': case 'Edt2': case 'Edt3':
+		case 'Edt4': case 'Edt5': case 'Edt6':
+		case 'Edt7': case 'Edt8': case 'Edt9':
+			// The last character of the code is the table's digit.
+			new ZorvelSelectWindow(BRect(50, 50, 750, 550),
+				message->what - 'Edt0', fKey);
+			break;
+		case 'Mdmd':
+			new GuiZorvelModifiersWindow(BRect(350, 150, 510, 490), fKey);
+			break;
+		case 'UpLb':
+			static_cast<ZorvelInfoView*>(FindView("ZorvelInfoView"))
+				->UptadeLabels();
+			break;
+		default:
+			BWindow::MessageReceived(message);
+	}
+}
+
+bool
+ZorvelInfoWindow::QuitRequested()
+{
+	return true;
+}

@@ -1,0 +1,81 @@
+#include "InfoKeymapFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string LineKey(const std::string& line)
+{
+	return line.substr(0, line.find('=') + 1);
+}
+
+std::string Replaced(const std::string& text,
+	const std::vector<std::string>& lines)
+{
+	std::istringstream in(text);
+	std::string result, line;
+	std::vector<bool> used(lines.size());
+	while (std::getline(in, line)) {
+		for (size_t i = 0; i < lines.size(); i++) {
+			if (LineKey(line) == LineKey(lines[i])) {
+				line = lines[i];
+				used[i] = true;
+			}
+		}
+		result += line + "\n";
+	}
+	for (size_t i = 0; i < lines.size(); i++)
+		EXPECT_TRUE(used[i]) << "no line to replace with: " << lines[i];
+	return result;
+}
+
+}	// namespace
+
+std::string DumpedKeymap()
+{
+	FILE* pipe = popen("keymap -d", "r");
+	EXPECT_NE(pipe, nullptr);
+	std::string text;
+	char buffer[4096];
+	size_t count;
+	while (pipe != nullptr && (count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+		text.append(buffer, count);
+	EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0) << "keymap -d failed";
+	return text;
+}
+
+void LoadKeymapWithLines(const std::vector<std::string>& lines)
+{
+	std::string text = Replaced(DumpedKeymap(), lines);
+	FILE* pipe = popen("keymap -l", "w");
+	ASSERT_NE(pipe, nullptr);
+	fwrite(text.data(), 1, text.size(), pipe);
+	ASSERT_EQ(pclose(pipe), 0) << "keymap -l refused the fixture";
+}
+
+std::string FileContents(const std::string& path)
+{
+	std::ifstream file(path, std::ios::binary);
+	std::ostringstream contents;
+	contents << file.rdbuf();
+	return contents.str();
+}
+
+bool WaitForNoWindow(const BPrivate::HeadlessDisplay& display,
+	const char* title, int timeoutMs)
+{
+	auto deadline = std::chrono::steady_clock::now()
+		+ std::chrono::milliseconds(timeoutMs);
+	while (display.FindWindow(title) != BPrivate::kNoDisplayWindow) {
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	return true;
+}

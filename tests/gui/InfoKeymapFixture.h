@@ -1,0 +1,28 @@
+// Keymaps for the details window and modifier chooser suites: the system
+// keymap of `keymap -d` with whole lines replaced, loaded with `keymap -l`
+// into the test's private store.
+#ifndef TESTS_GUI_INFO_KEYMAP_FIXTURE_H
+#define TESTS_GUI_INFO_KEYMAP_FIXTURE_H
+
+#include "HeadlessDisplay.h"
+
+#include <string>
+#include <vector>
+
+// Each line replaces the line that starts with the same text up to its
+// first '=' ("Key 0x3C =", "LShift ="). Fails the test when a line
+// matches nothing or the command fails.
+void LoadKeymapWithLines(const std::vector<std::string>& lines);
+
+// What `keymap -d` prints now.
+std::string DumpedKeymap();
+
+// The whole contents of a file; empty when it cannot be read.
+std::string FileContents(const std::string& path);
+
+// Waits until no window has this title. A window that has quit may still
+// be on the display for a moment after every looper is idle.
+bool WaitForNoWindow(const BPrivate::HeadlessDisplay& display,
+	const char* title, int timeoutMs = 5000);
+
+#endif

@@ -1,0 +1,216 @@
+// The "Key Mapping" window on the headless display: the texts of its lines,
+// the windows its buttons open, and its refresh on 'UpLb'.
+#include "InfoKeymapFixture.h"
+#include "common/HeadlessApp.h"
+#include "gui/GuiBroadcast.h"
+#include "gui/GuiZorvelInfoView.h"
+#include "gui/GuiZorvelInfoWindow.h"
+
+#include <Control.h>
+#include <StringView.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using BPrivate::display_window_id;
+using BPrivate::kNoDisplayWindow;
+
+namespace {
+
+const BRect kInfoFrame(150, 250, 610, 585);
+
+BChar CharOfBytes(const char* bytes, int length)
+{
+	char buffer[3] = {};
+	memcpy(buffer, bytes, length);
+	BChar character;
+	character.SetPascal(buffer, length);
+	return character;
+}
+
+std::string LineText(HeadlessApp& app, display_window_id id, const char* name)
+{
+	std::string text;
+	EXPECT_TRUE(app.WithWindow(id, [&](BWindow* window) {
+		BStringView* line = dynamic_cast<BStringView*>(window->FindView(name));
+		ASSERT_NE(line, nullptr) << name;
+		text = line->Text();
+	}));
+	return text;
+}
+
+// The centre of the "Modify" button of line 0-9, in window coordinates.
+BPoint ModifyButtonOfLine(int line)
+{
+	return BPoint(10 + 405, 10 + 60 + 25 * line);
+}
+
+// The centre of the picker's cell of a code point on its first page.
+BPoint PickerCell(int code)
+{
+	return BPoint(20 + 20 * (code % 34), 20 + 20 * (code / 34));
+}
+
+const BPoint kPickerModify(655, 480);
+
+}	// namespace
+
+TEST(InfoText, TableEntryTexts)
+{
+	struct Case {
+		const char* bytes;
+		int length;
+		const char* text;
+	};
+	const Case cases[] = {
+		{"", 0, "Not mapped"},
+		{"a", 1, "UTF-8/ASCII Code 97  - \"a\""},
+		{"~", 1, "UTF-8/ASCII Code 126 - \"~\""},
+		{"\t", 1, "UTF-8/ASCII Code 9   - \"\t\""},
+		{"\xE9", 1, "UTF-8/ASCII Code -23 - \"\xE9\""},
+		{"\xC3\xA9", 2, "UTF-8 Code xC3xA9    - \"\xC3\xA9\""},
+		{"\xE2\x82\xAC", 3, "UTF-8 Code xE2x82xAC - \"\xE2\x82\xAC\""},
+	};
+	for (const Case& c : cases) {
+		EXPECT_EQ(ZorvelInfoView::RetrieveKeyFromKeymap(
+			CharOfBytes(c.bytes, c.length)).String(), std::string(c.text))
+			<< "for " << c.length << " bytes";
+	}
+}
+
+TEST(InfoText, KeyIndexTexts)
+{
+	EXPECT_STREQ(ZorvelInfoView::KeyIndexText(30).String(),
+		"Selected key index : 30 - 0x1E");
+	EXPECT_STREQ(ZorvelInfoView::KeyIndexText(5).String(),
+		"Selected key index : 5 - 0x05");
+	EXPECT_STREQ(ZorvelInfoView::KeyIndexText(127).String(),
+		"Selected key index : 127 - 0x7F");
+}
+
+TEST(InfoWindow, ShowsTheLinesOfAKey)
+{
+	// Cells: n s c o os C Cs Co Cos.
+	LoadKeymapWithLines({"LShift = 0x3C", "RShift = 0x3C",
+		"Key 0x3C = 'a' '~' 0x01 0xC3A9 0xE282AC 0x09 0xE9 '' ' '"});
+	HeadlessApp app;
+	new ZorvelInfoWindow(kInfoFrame, 0x3C);
+	display_window_id id = app.Display().WaitForWindow("Key Mapping");
+	ASSERT_NE(id, kNoDisplayWindow);
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(app.Display().FrameOf(id), kInfoFrame);
+
+	const char* const expected[] = {
+		"Selected key index : 60 - 0x3C",
+		"Modifier              : Right Shift",
+		"Normal Map            : UTF-8/ASCII Code 97  - \"a\"",
+		"Shift Map             : UTF-8/ASCII Code 126 - \"~\"",
+		"Caps Map              : UTF-8/ASCII Code 9   - \"\t\"",
+		"Caps Shift Map        : UTF-8/ASCII Code -23 - \"\xE9\"",
+		"Option Map            : UTF-8 Code xC3xA9    - \"\xC3\xA9\"",
+		"Option Shift Map      : UTF-8 Code xE2x82xAC - \"\xE2\x82\xAC\"",
+		"Option Caps Map       : Not mapped",
+		"Option Caps Shift Map : UTF-8/ASCII Code 32  - \" \"",
+		"Control Map           : UTF-8/ASCII Code 1   - \"\x01\"",
+	};
+	const char* const names[] = {"lblIndex", "lbl0", "lbl1", "lbl2", "lbl3",
+		"lbl4", "lbl5", "lbl6", "lbl7", "lbl8", "lbl9"};
+	for (int i = 0; i < 11; i++)
+		EXPECT_EQ(LineText(app, id, names[i]), expected[i]) << names[i];
+
+	app.WithWindow(id, [](BWindow* window) {
+		BView* box = window->FindView("Box1");
+		ASSERT_NE(box, nullptr);
+		EXPECT_EQ(box->Frame(), BRect(10, 10, 450, 325));
+		for (const char* name : {"lblIndex", "lbl0", "lbl9"}) {
+			BFont font;
+			window->FindView(name)->GetFont(&font);
+			EXPECT_TRUE(font.IsFixed()) << name;
+		}
+	});
+}
+
+TEST(InfoWindow, UpLbRereadsTheKeymapIntoEveryDetailsWindow)
+{
+	LoadKeymapWithLines({"Key 0x3C = 'a' 'A' '' '' '' '' '' '' ''"});
+	HeadlessApp app;
+	new ZorvelInfoWindow(kInfoFrame, 0x3C);
+	display_window_id first = app.Display().WaitForWindow("Key Mapping");
+	ASSERT_TRUE(app.WaitIdle());
+	new ZorvelInfoWindow(kInfoFrame, 0x3C);
+	display_window_id second = app.Display().WaitForWindow("Key Mapping");
+	ASSERT_NE(first, second);
+	ASSERT_TRUE(app.WaitIdle());
+
+	LoadKeymapWithLines({"Menu = 0x3C",
+		"Key 0x3C = 'b' 'A' '' '' '' '' '' '' ''"});
+	PostToWindowsTitled("Key Mapping", 'UpLb');
+	ASSERT_TRUE(app.WaitIdle());
+
+	for (display_window_id id : {first, second}) {
+		EXPECT_EQ(LineText(app, id, "lblIndex"), "Selected key index : 60 - 0x3C");
+		EXPECT_EQ(LineText(app, id, "lbl0"), "Modifier              : Menu");
+		EXPECT_EQ(LineText(app, id, "lbl1"),
+			"Normal Map            : UTF-8/ASCII Code 98  - \"b\"");
+		EXPECT_EQ(LineText(app, id, "lbl9"), "Control Map           : Not mapped");
+	}
+}
+
+// Line k's button opens the picker for table k and this key: a character
+// picked there and applied shows up on line k alone.
+TEST(InfoWindow, EachTableButtonOpensThePickerForItsTable)
+{
+	LoadKeymapWithLines({"Key 0x3C = '' '' '' '' '' '' '' '' ''"});
+	HeadlessApp app;
+	new ZorvelInfoWindow(kInfoFrame, 0x3C);
+	display_window_id info = app.Display().WaitForWindow("Key Mapping");
+	ASSERT_TRUE(app.WaitIdle());
+
+	for (int table = 1; table <= 9; table++) {
+		app.Display().Click(info, ModifyButtonOfLine(table));
+		ASSERT_TRUE(app.WaitIdle());
+		display_window_id picker
+			= app.Display().FindWindow("Select a character");
+		ASSERT_NE(picker, kNoDisplayWindow) << "table " << table;
+		EXPECT_EQ(app.Display().FrameOf(picker), BRect(50, 50, 750, 550));
+		app.Display().Click(picker, PickerCell('A' + table));
+		ASSERT_TRUE(app.WaitIdle());
+		app.Display().Click(picker, kPickerModify);
+		ASSERT_TRUE(app.WaitIdle());
+		ASSERT_TRUE(WaitForNoWindow(app.Display(), "Select a character"));
+	}
+
+	const char* const names[] = {"lbl1", "lbl2", "lbl3", "lbl4", "lbl5",
+		"lbl6", "lbl7", "lbl8", "lbl9"};
+	for (int table = 1; table <= 9; table++) {
+		std::string text = LineText(app, info, names[table - 1]);
+		std::string tail = "UTF-8/ASCII Code " + std::to_string('A' + table)
+			+ "  - \"" + char('A' + table) + "\"";
+		EXPECT_EQ(text.substr(24), tail) << names[table - 1];
+	}
+}
+
+TEST(InfoWindow, ModifierButtonOpensTheChooserForThisKey)
+{
+	LoadKeymapWithLines({"LShift = 0x4B"});
+	HeadlessApp app;
+	new ZorvelInfoWindow(kInfoFrame, 0x4B);
+	display_window_id info = app.Display().WaitForWindow("Key Mapping");
+	ASSERT_TRUE(app.WaitIdle());
+	app.Display().Click(info, ModifyButtonOfLine(0));
+	ASSERT_TRUE(app.WaitIdle());
+
+	display_window_id chooser = app.Display().FindWindow("Choose a modifier");
+	ASSERT_NE(chooser, kNoDisplayWindow);
+	EXPECT_EQ(app.Display().FrameOf(chooser), BRect(350, 150, 510, 490));
+	EXPECT_EQ(app.Display().FindWindow("Select a character"), kNoDisplayWindow);
+	app.WithWindow(chooser, [](BWindow* window) {
+		BControl* leftShift
+			= dynamic_cast<BControl*>(window->FindView("LeftShift"));
+		ASSERT_NE(leftShift, nullptr);
+		EXPECT_EQ(leftShift->Value(), B_CONTROL_ON);
+	});
+}
