@@ -7,10 +7,13 @@
 #include "DefaultKeymap.h"
 #include "KeymapParser.h"
 #include "KeymapStore.h"
+#include "KeymapWriter.h"
 
 namespace BPrivate {
 
 namespace {
+
+KeymapImporter sImporter = nullptr;
 
 SystemKeymap BuiltInKeymap()
 {
@@ -25,15 +28,24 @@ SystemKeymap BuiltInKeymap()
 	return keymap;
 }
 
-// There is no store yet. This is the place where the keymap of the user's
-// display is taken instead, where there is one; until then, and where there
-// is none, the built-in default serves.
+// There is no store yet: the keymap of the user's display where there is
+// one, so that a new user sees their own keyboard; the built-in default
+// elsewhere.
 SystemKeymap KeymapWithoutStore()
 {
-	return BuiltInKeymap();
+	SystemKeymap keymap;
+	if (sImporter == nullptr || !sImporter(&keymap.data))
+		return BuiltInKeymap();
+	keymap.source = WriteKeymapSource(keymap.data);
+	return keymap;
 }
 
 }	// namespace
+
+void SetKeymapImporter(KeymapImporter importer)
+{
+	sImporter = importer;
+}
 
 SystemKeymap CurrentSystemKeymap()
 {

@@ -14,10 +14,20 @@ struct SystemKeymap {
 	KeymapData data;	// the same, parsed
 };
 
-// The store when it holds a keymap that parses; with no store, the built-in
-// default; with a damaged or unreadable store, the built-in default after one
-// warning line on stderr.
+// The store when it holds a keymap that parses; with no store, the keymap
+// that the importer gives (written as source text by WriteKeymapSource), or
+// the built-in default when there is no importer or it gives none; with a
+// damaged or unreadable store, the built-in default after one warning line
+// on stderr.
 SystemKeymap CurrentSystemKeymap();
+
+// Where the keymap comes from while there is no store: returns true with
+// *data filled in, or false to leave it to the built-in default. This keeps
+// kit_input free of any display; a binary that can reach one (the keymap
+// command, the program) installs its importer once at start-up, before any
+// other thread runs, so that get_key_map and `keymap -d` take the same road.
+typedef bool (*KeymapImporter)(KeymapData* data);
+void SetKeymapImporter(KeymapImporter importer);
 
 }	// namespace BPrivate
 

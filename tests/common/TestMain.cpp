@@ -1,5 +1,6 @@
 // Test entry point: every test process gets a private, empty XDG_CONFIG_HOME,
-// so that no test reads or replaces the user's own keymap store.
+// so that no test reads or replaces the user's own keymap store, and no
+// DISPLAY.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,10 @@ public:
 			std::abort();
 		fHome = pattern;
 		setenv("XDG_CONFIG_HOME", fHome.c_str(), 1);
+		// Nor the keyboard of the desktop the tests were started from: a
+		// `keymap -l` applies to the display that DISPLAY names. Suites that
+		// need a display start their own Xvfb and name it.
+		unsetenv("DISPLAY");
 	}
 
 	void TearDown() override

@@ -296,15 +296,16 @@ TEST(KeymapCommand, OptionsAndUsage)
 	} kCases[] = {
 		{{"-h"}, 0, true},
 		{{"--help"}, 0, true},
-		{{"-x"}, 2, false},
-		{{}, 2, false},
-		{{"-d", "-l"}, 2, false},
+		{{"-x"}, 3, false},
+		{{}, 3, false},
+		{{"-d", "-l"}, 3, false},
 	};
 	for (const auto& test : kCases) {
 		KeymapRun run = RunKeymap(test.args);
 		const std::string& usage = test.usageOnStdout ? run.out : run.err;
 		EXPECT_EQ(run.status, test.status) << test.args.size();
-		EXPECT_TRUE(usage.starts_with("usage: keymap -d | -l | -h\n")) << usage;
+		EXPECT_TRUE(usage.starts_with(
+			"usage: keymap -d | -l | --apply | --import | -h\n")) << usage;
 		EXPECT_EQ((test.usageOnStdout ? run.err : run.out), "");
 	}
 }

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <DisplayKeyboard.h>
 #include <KeymapParser.h>
 #include <KeymapStore.h>
+#include <KeymapWriter.h>
 #include <ReadLimited.h>
 #include <SystemKeymap.h>
 
@@ -15,14 +17,18 @@ using namespace BPrivate;
 namespace {
 
 const char kUsage[] =
-	"usage: keymap -d | -l | -h\n"
+	"usage: keymap -d | -l | --apply | --import | -h\n"
 	"  -d          print the current system keymap as keymap source text\n"
 	"  -l          check the keymap source text on standard input, then make\n"
-	"              it the system keymap\n"
+	"              it the system keymap and the X display's keyboard\n"
+	"  --apply     make the system keymap the X display's keyboard again\n"
+	"  --import    make the X display's keyboard layout the system keymap\n"
 	"  -h, --help  print this help\n"
 	"The system keymap is kept in $XDG_CONFIG_HOME/zorvel/system.keymap\n"
-	"(~/.config/zorvel/system.keymap when XDG_CONFIG_HOME is unset).\n"
-	"Exit status: 0 done, 1 bad input or nothing written, 2 bad usage.\n";
+	"(~/.config/zorvel/system.keymap when XDG_CONFIG_HOME is unset); the X\n"
+	"display is the one DISPLAY names (with DISPLAY unset there is none).\n"
+	"Exit status: 0 done, 1 bad input or nothing written, 2 the system keymap\n"
+	"was written but the X display kept its old keyboard, 3 bad usage.\n";
 
 int Fail(const char* message, const char* detail = nullptr)
 {
@@ -44,6 +50,10 @@ int KeymapCommand::Run(int argc, char** argv)
 		return Dump();
 	if (strcmp(option, "-l") == 0)
 		return Load();
+	if (strcmp(option, "--apply") == 0)
+		return Apply();
+	if (strcmp(option, "--import") == 0)
+		return Import();
 	if (strcmp(option, "-h") == 0 || strcmp(option, "--help") == 0)
 		return Usage(false);
 	return Usage(true);
@@ -75,10 +85,41 @@ int KeymapCommand::Load()
 		return Fail(error.String());
 	if (KeymapStore().Replace(text, &error) != B_OK)
 		return Fail(error.String());
-	// The store now holds the new system keymap. Making it the keyboard of
-	// the X display as well belongs here, with `data`, once the platform can
-	// apply a keymap to a display.
+	return ApplyToDisplay(data);
+}
+
+// The store as it is, the same keymap that -d prints.
+int KeymapCommand::Apply()
+{
+	return ApplyToDisplay(CurrentSystemKeymap().data);
+}
+
+// The display's layout replaces the store the way -l replaces it; the
+// display itself is left as it is.
+int KeymapCommand::Import()
+{
+	DisplayKeyboard keyboard;
+	if (!keyboard.HasDisplay())
+		return Fail("no X display to import from (DISPLAY is not set)");
+	KeymapData data;
+	BString error;
+	if (keyboard.Import(&data, &error) != B_OK)
+		return Fail(error.String());
+	if (KeymapStore().Replace(WriteKeymapSource(data), &error) != B_OK)
+		return Fail(error.String());
 	return kExitOk;
+}
+
+// With no display there is nothing to apply.
+int KeymapCommand::ApplyToDisplay(const KeymapData& data)
+{
+	DisplayKeyboard keyboard;
+	BString error;
+	if (!keyboard.HasDisplay() || keyboard.Apply(data, &error) == B_OK)
+		return kExitOk;
+	fprintf(stderr, "keymap: display %s kept its old keyboard: %s\n",
+		keyboard.Name().String(), error.String());
+	return kExitDisplayKept;
 }
 
 int KeymapCommand::Usage(bool asError)

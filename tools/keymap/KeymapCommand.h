@@ -1,12 +1,17 @@
-// The `keymap` command: prints the system keymap as source text (-d) or
-// makes source text from standard input the system keymap (-l).
+// The `keymap` command: prints the system keymap as source text (-d), makes
+// source text from standard input the system keymap (-l), applies the system
+// keymap to the X display (--apply, and every -l), or makes the display's
+// layout the system keymap (--import).
 #ifndef _KEYMAP_COMMAND_H
 #define _KEYMAP_COMMAND_H
+
+#include <KeymapData.h>
 
 enum {
 	kExitOk = 0,
 	kExitFailed = 1,	// bad input, or the store or output could not be written
-	kExitUsage = 2		// unknown option
+	kExitDisplayKept = 2,	// the store holds the keymap, the X display refused it
+	kExitUsage = 3		// unknown option
 };
 
 class KeymapCommand {
@@ -17,6 +22,9 @@ public:
 private:
 	static int Dump();
 	static int Load();
+	static int Apply();
+	static int Import();
+	static int ApplyToDisplay(const BPrivate::KeymapData& data);
 	static int Usage(bool asError);
 };
 

@@ -1,0 +1,93 @@
+#include "KeyClient.h"
+
+#include <clocale>
+#include <poll.h>
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+const unsigned kCapsLockKeycode = 66;	// evdev KEY_CAPSLOCK + 8
+
+}	// namespace
+
+KeyClient::KeyClient(const std::string& display)
+{
+	setlocale(LC_CTYPE, "C.UTF-8");
+	XSetLocaleModifiers("@im=none");
+	fDisplay = XOpenDisplay(display.c_str());
+	if (fDisplay == nullptr)
+		return;
+	fWindow = XCreateSimpleWindow(fDisplay, DefaultRootWindow(fDisplay), 0, 0,
+		100, 100, 0, 0, 0);
+	XSelectInput(fDisplay, fWindow, KeyPressMask | StructureNotifyMask);
+	XMapWindow(fDisplay, fWindow);
+	for (XEvent event; NextEvent(&event) && event.type != MapNotify;) {
+	}
+	XSetInputFocus(fDisplay, fWindow, RevertToParent, CurrentTime);
+	fInputMethod = XOpenIM(fDisplay, nullptr, nullptr, nullptr);
+	if (fInputMethod != nullptr) {
+		fInputContext = XCreateIC(fInputMethod, XNInputStyle,
+			XIMPreeditNothing | XIMStatusNothing, XNClientWindow, fWindow,
+			nullptr);
+	}
+	// Type once, so that Xlib holds the display's keymap from now on, as a
+	// client that has been running for a while does.
+	Type(kCapsLockKeycode + 1);
+}
+
+KeyClient::~KeyClient()
+{
+	if (fInputContext != nullptr)
+		XDestroyIC(fInputContext);
+	if (fInputMethod != nullptr)
+		XCloseIM(fInputMethod);
+	if (fDisplay != nullptr)
+		XCloseDisplay(fDisplay);
+}
+
+void KeyClient::Tap(unsigned keycode)
+{
+	XTestFakeKeyEvent(fDisplay, keycode, True, CurrentTime);
+	XTestFakeKeyEvent(fDisplay, keycode, False, CurrentTime);
+}
+
+bool KeyClient::NextEvent(XEvent* event)
+{
+	pollfd ready = {ConnectionNumber(fDisplay), POLLIN, 0};
+	while (XPending(fDisplay) == 0) {
+		if (poll(&ready, 1, 5000) != 1)
+			return false;
+	}
+	XNextEvent(fDisplay, event);
+	return true;
+}
+
+std::string KeyClient::Type(unsigned keycode, const std::vector<unsigned>& held,
+	bool capsLock)
+{
+	if (capsLock)
+		Tap(kCapsLockKeycode);
+	for (unsigned key : held)
+		XTestFakeKeyEvent(fDisplay, key, True, CurrentTime);
+	Tap(keycode);
+	for (auto key = held.rbegin(); key != held.rend(); key++)
+		XTestFakeKeyEvent(fDisplay, *key, False, CurrentTime);
+	if (capsLock)
+		Tap(kCapsLockKeycode);
+	XSync(fDisplay, False);
+	for (XEvent event; NextEvent(&event);) {
+		if (event.type == MappingNotify)
+			XRefreshKeyboardMapping(&event.xmapping);
+		if (event.type != KeyPress || event.xkey.keycode != keycode)
+			continue;
+		char text[64];
+		KeySym keysym;
+		Status status;
+		int length = Xutf8LookupString(fInputContext, &event.xkey, text,
+			sizeof(text), &keysym, &status);
+		return std::string(text, length > 0 ? length : 0);
+	}
+	return "(no key press)";
+}

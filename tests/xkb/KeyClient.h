@@ -1,0 +1,35 @@
+// An Xlib client with a focused window that reads its own KeyPress events,
+// the way an already-running program on the display sees the keyboard, and
+// presses keys through XTest by X keycode.
+#ifndef _KEY_CLIENT_H
+#define _KEY_CLIENT_H
+
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+class KeyClient {
+public:
+	explicit KeyClient(const std::string& display);
+	~KeyClient();
+
+	bool IsOpen() const { return fInputContext != nullptr; }
+
+	// Holds `held` down in order, presses and releases `keycode`, lets the
+	// held keys go, and gives the UTF-8 text of the KeyPress of `keycode`
+	// (Xutf8LookupString). With `capsLock` Caps Lock is locked around it.
+	std::string Type(unsigned keycode, const std::vector<unsigned>& held = {},
+		bool capsLock = false);
+
+private:
+	void Tap(unsigned keycode);
+	bool NextEvent(XEvent* event);
+
+	Display* fDisplay = nullptr;
+	Window fWindow = 0;
+	XIM fInputMethod = nullptr;
+	XIC fInputContext = nullptr;
+};
+
+#endif
