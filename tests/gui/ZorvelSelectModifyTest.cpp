@@ -1,0 +1,162 @@
+// The picker's "Modify": one entry of the system keymap changes, every
+// "Key Mapping" window is told, and a failed write is shown, not hidden.
+// These cases write /tmp/ZorvelKeymap.txt and the private keymap store.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "SelectTestWindows.h"
+#include "model/keymap.h"
+
+namespace {
+
+const BPoint kModify(655, 480);
+const char* kKeymapPath = "/tmp/ZorvelKeymap.txt";
+
+typedef std::pair<int, int> Entry;		// key, table
+
+bool SameCharacter(const BChar& a, const BChar& b)
+{
+	char aBytes[3], bBytes[3];
+	int aLength, bLength;
+	a.GetPascalArray(aBytes, &aLength);
+	b.GetPascalArray(bBytes, &bLength);
+	return aLength == bLength && std::equal(aBytes, aBytes + 3, bBytes);
+}
+
+// Every entry and modifier role in which the two snapshots differ; a role
+// difference is reported as table 0.
+std::vector<Entry> Differences(const BKeymap& before, const BKeymap& after)
+{
+	std::vector<Entry> differences;
+	for (int key = 0; key < BKeymap::kKeyCount; key++) {
+		for (int table = 1; table <= BKeymap::kTableCount; table++) {
+			if (!SameCharacter(before.GetKey(key, table),
+					after.GetKey(key, table)))
+				differences.push_back(Entry(key, table));
+		}
+		if (before.ModifierNum(key) != after.ModifierNum(key))
+			differences.push_back(Entry(key, 0));
+	}
+	return differences;
+}
+
+class PickerModifyTest : public SelectFixture {
+protected:
+	void SetUp() override
+	{
+		fKeyMapping1 = new RecordingWindow("Key Mapping", 'UpLb');
+		fKeyMapping2 = new RecordingWindow("Key Mapping", 'UpLb');
+		fOther = new RecordingWindow("Key Mapping 2", 'UpLb');
+		fApp.WaitIdle();
+	}
+
+	void ExpectUpdatesSent(size_t count)
+	{
+		EXPECT_EQ(fKeyMapping1->Received().size(), count);
+		EXPECT_EQ(fKeyMapping2->Received().size(), count);
+		EXPECT_TRUE(fOther->Received().empty());
+	}
+
+	RecordingWindow* fKeyMapping1;
+	RecordingWindow* fKeyMapping2;
+	RecordingWindow* fOther;
+};
+
+TEST_F(PickerModifyTest, ModifyBeforeAPickDoesNothing)
+{
+	const BKeymap before;
+	display_window_id picker = OpenPicker(2, 0x26);
+	ClickAndWait(picker, kModify);
+	EXPECT_TRUE(IsOpen("Select a character"));
+	ExpectUpdatesSent(0);
+	EXPECT_TRUE(Differences(before, BKeymap()).empty());
+}
+
+struct ModifyCase {
+	int32 table;
+	int32 key;
+	int32 row, column;		// of the picked cell on page 1
+	int32 code;
+};
+
+void PrintTo(const ModifyCase& change, std::ostream* stream)
+{
+	*stream << "table " << change.table << " key " << change.key;
+}
+
+class PickerModifyCaseTest : public PickerModifyTest,
+	public ::testing::WithParamInterface<ModifyCase> {
+};
+
+TEST_P(PickerModifyCaseTest, ChangesExactlyOneEntryAndTellsKeyMapping)
+{
+	const ModifyCase& change = GetParam();
+	const BKeymap before;
+	display_window_id picker = OpenPicker(change.table, change.key);
+	ClickAndWait(picker, CellCentre(change.row, change.column));
+	ClickAndWait(picker, kModify);
+
+	EXPECT_TRUE(WaitUntilClosed("Select a character"));
+	ExpectUpdatesSent(1);
+	const BKeymap after;
+	EXPECT_EQ(Differences(before, after),
+		std::vector<Entry>{Entry(change.key, change.table)});
+	EXPECT_EQ(after.GetKey(change.key, change.table).GetUtf8(), change.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, PickerModifyCaseTest, ::testing::Values(
+	ModifyCase{2, 0x26, 6, 29, 0x00E9},		// Shift Map of tab: é
+	ModifyCase{9, 0x3C, 1, 31, 0x0041},		// Control Map of A: A
+	ModifyCase{5, 0x12, 21, 33, 0x02EB}));	// Option Map of 1: U+02EB
+
+// A directory at the file's path makes the write fail for every user.
+class KeymapPathBlocked {
+public:
+	KeymapPathBlocked()
+	{
+		unlink(kKeymapPath);
+		fMade = mkdir(kKeymapPath, 0700) == 0;
+	}
+	~KeymapPathBlocked()
+	{
+		if (fMade)
+			rmdir(kKeymapPath);
+	}
+	bool IsMade() const { return fMade; }
+
+private:
+	bool fMade;
+};
+
+TEST_F(PickerModifyTest, FailedWriteIsShownAndThePickerStillCloses)
+{
+	KeymapPathBlocked blocked;
+	ASSERT_TRUE(blocked.IsMade()) << strerror(errno);
+	const BKeymap before;
+	display_window_id picker = OpenPicker(2, 0x26);
+	ClickAndWait(picker, CellCentre(6, 29));
+	Display().Click(picker, kModify);
+
+	display_window_id alert = Display().WaitForWindow("Keymap");
+	ASSERT_NE(alert, BPrivate::kNoDisplayWindow);
+	// The picker waits for the alert before it tells anyone.
+	EXPECT_TRUE(IsOpen("Select a character"));
+	ExpectUpdatesSent(0);
+	Display().PressKey(alert, 0x47);		// Enter
+	fApp.WaitIdle();
+
+	EXPECT_TRUE(WaitUntilClosed("Keymap"));
+	EXPECT_TRUE(WaitUntilClosed("Select a character"));
+	ExpectUpdatesSent(1);
+	EXPECT_TRUE(Differences(before, BKeymap()).empty());
+}
+
+}	// namespace
