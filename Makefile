@@ -27,8 +27,17 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-tsan:
-	@echo "make tsan: not yet"
+# The layer's and the windows' suites (ctest labels: the suite names) under
+# ThreadSanitizer, in build-tsan.
+TSAN_SUITES ?= ^(app|render|server|interface|gui)_
+TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
+tsan: deps
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+	@cmake --build build-tsan -j $(JOBS)
+	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" \
+		ctest --output-on-failure -j $(JOBS) -L '$(TSAN_SUITES)'
 
 fuzz:
 	@echo "make fuzz: not yet"
@@ -37,4 +46,4 @@ screenshots:
 	@echo "make screenshots: not yet"
 
 clean:
-	rm -rf $(BUILD) build-bench
+	rm -rf $(BUILD) build-bench build-tsan

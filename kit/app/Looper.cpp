@@ -26,6 +26,7 @@ BLooper::BLooper(const char* name)
 	  fLockWaiters(0),
 	  fTerminated(false),
 	  fQuitting(false),
+	  fQuitCounted(false),
 	  fRunning(false),
 	  fThread(-1),
 	  fDeleteOnQuit(true),
@@ -70,6 +71,9 @@ void BLooper::Loop()
 		Unlock();
 	}
 	fQueue->Done();
+	// The message that makes the looper quit stays counted as work until
+	// the looper is gone, so that nobody sees it idle while it goes.
+	int32 activity = 0;
 	while (!fQuitting) {
 		BPrivate::QueuedMessage item;
 		if (!fQueue->Pop(&item))
@@ -86,31 +90,44 @@ void BLooper::Loop()
 			Unlock();
 		}
 		item.message.reset();
+		if (fQuitting) {
+			activity = 1;
+			break;
+		}
 		fQueue->Done();
 	}
-	EndLoop();
+	EndLoop(activity);
 }
 
-void BLooper::EndLoop()
+void BLooper::EndLoop(int32 activity)
 {
-	if (!fDeleteOnQuit) {
+	if (fQuitCounted.exchange(false))
+		activity++;
+	if (fDeleteOnQuit) {
+		Terminate();
+		delete this;
+	} else
 		fQueue->Close();
-		return;
-	}
-	Terminate();
-	delete this;
+	BPrivate::MessageQueue::AddActivity(-activity);
 }
 
 void BLooper::Quit()
 {
-	fQuitting = true;
-	if (fRunning && CurrentThreadId() == fThread)
+	if (fRunning && CurrentThreadId() == fThread) {
+		fQuitting = true;
 		return;
+	}
 	if (fRunning) {
+		// Counted before the loop can see fQuitting; the caller's lock keeps
+		// the looper alive until Wake() is done.
+		if (!fQuitCounted.exchange(true))
+			BPrivate::MessageQueue::AddActivity(1);
+		fQuitting = true;
 		fQueue->Wake();
 		ReleaseAllLocks();
 		return;
 	}
+	fQuitting = true;
 	ReleaseAllLocks();
 	if (fDeleteOnQuit) {
 		Terminate();

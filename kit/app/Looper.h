@@ -71,7 +71,7 @@ private:
 	friend class BPrivate::LooperList;
 
 	void Loop();
-	void EndLoop();
+	void EndLoop(int32 activity);
 	void Terminate();
 	void ReleaseAllLocks();
 	bool OwnsHandler(BHandler* handler) const;
@@ -83,6 +83,7 @@ private:
 	std::atomic<int32> fLockWaiters;
 	std::atomic<bool> fTerminated;
 	std::atomic<bool> fQuitting;
+	std::atomic<bool> fQuitCounted;
 	std::atomic<bool> fRunning;
 	std::atomic<thread_id> fThread;
 	bool fDeleteOnQuit;

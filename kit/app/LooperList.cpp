@@ -98,7 +98,7 @@ void LooperList::WaitForNoWindows()
 bool LooperList::IsIdle(BLooper* looper) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	return !IsAliveLocked(looper) || looper->fQueue->IsIdle();
+	return IsAliveLocked(looper) && looper->fQueue->IsIdle();
 }
 
 bool LooperList::IsAliveLocked(BLooper* looper) const

@@ -38,8 +38,8 @@ public:
 	std::vector<BLooper*> WindowLoopers() const;
 	void WaitForNoWindows();
 
-	// Whether the looper has nothing queued or being dispatched (true when
-	// it is gone).
+	// Whether the looper is alive with nothing queued or being dispatched
+	// (false while it is on its way out).
 	bool IsIdle(BLooper* looper) const;
 
 private:

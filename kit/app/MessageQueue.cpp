@@ -6,9 +6,18 @@ namespace BPrivate {
 
 namespace {
 
-std::mutex sActivityLock;
-std::condition_variable sActivityCondition;
-int64 sActivity = 0;
+struct Activity {
+	std::mutex lock;
+	std::condition_variable condition;
+	int64 count = 0;
+};
+
+// Never destroyed: looper threads may still finish while the process exits.
+Activity& ProcessActivity()
+{
+	static Activity* activity = new Activity;
+	return *activity;
+}
 
 }
 
@@ -86,20 +95,22 @@ bool MessageQueue::IsIdle() const
 
 bool MessageQueue::WaitAllIdle(int32 timeoutMs)
 {
-	std::unique_lock<std::mutex> lock(sActivityLock);
-	return sActivityCondition.wait_for(lock,
+	Activity& activity = ProcessActivity();
+	std::unique_lock<std::mutex> lock(activity.lock);
+	return activity.condition.wait_for(lock,
 		std::chrono::milliseconds(timeoutMs),
-		[] { return sActivity == 0; });
+		[&] { return activity.count == 0; });
 }
 
 void MessageQueue::AddActivity(int32 delta)
 {
 	if (delta == 0)
 		return;
-	std::lock_guard<std::mutex> lock(sActivityLock);
-	sActivity += delta;
-	if (sActivity == 0)
-		sActivityCondition.notify_all();
+	Activity& activity = ProcessActivity();
+	std::lock_guard<std::mutex> lock(activity.lock);
+	activity.count += delta;
+	if (activity.count == 0)
+		activity.condition.notify_all();
 }
 
 }	// namespace BPrivate

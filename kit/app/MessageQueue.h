@@ -40,10 +40,11 @@ public:
 
 	// Waits until no queue of the process has work, up to timeoutMs.
 	static bool WaitAllIdle(int32 timeoutMs);
-
-private:
+	// Work of the process that no queue holds: a looper on its way out
+	// counts until its memory is gone.
 	static void AddActivity(int32 delta);
 
+private:
 	mutable std::mutex fLock;
 	std::condition_variable fCondition;
 	std::deque<QueuedMessage> fItems;
