@@ -1,0 +1,163 @@
+// The character picker on a real X display (Xvfb and openbox), driven the
+// way a user drives it: a character picked by a click and applied with
+// "Modify", found afterwards in what `keymap -d` prints; and a jump to the
+// "CJK Unified Ideographs" page through "Table" and the block chooser.
+#include <ListView.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
+#include <Window.h>
+
+#include <gtest/gtest.h>
+
+#include "XSession.h"
+#include "common/HeadlessApp.h"
+#include "gui/GuiZorvelTablesView.h"
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using BPrivate::Framebuffer;
+
+const int kModifyX = 655, kModifyY = 480;
+const int kTableX = 345, kTableY = 484;
+const int kSelectX = 170, kSelectY = 330;
+const int kCjkBlock = 87;
+
+// The centre of a cell of the grid, and its top left pixel inside the rules.
+int CellX(int column) { return 20 + 20 * column; }
+int CellY(int row) { return 20 + 20 * row; }
+
+rgb_color CellColour(const Framebuffer& shot, int row, int column)
+{
+	return Framebuffer::Unpack(shot.Pixel(20 * column + 11, 20 * row + 11));
+}
+
+// Captures the window until `seen` holds for the picture (true), or five
+// seconds have passed (false); the last picture is left in `shot`.
+bool WaitForPicture(e2e::XSession& session, Window window, Framebuffer& shot,
+	const std::function<bool(const Framebuffer&)>& seen)
+{
+	const auto deadline
+		= std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	for (;;) {
+		shot = session.Capture(window);
+		if (shot.Width() > 0 && seen(shot))
+			return true;
+		if (std::chrono::steady_clock::now() > deadline)
+			return false;
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
+}
+
+// Where the chooser shows the row of a block once its list is scrolled to
+// the end, in the window's content: the same view laid out on the headless
+// display, so the figure follows the list's font and row height.
+BPoint RowAtListEnd(int32 row)
+{
+	HeadlessApp app(false);
+	BWindow* window = new BWindow(BRect(50, 50, 280, 400), "Layout",
+		B_TITLED_WINDOW, 0);
+	window->AddChild(new ZorvelTablesView(BRect(0, 0, 230, 350),
+		"ZorvelTablesView"));
+	BPoint where;
+	window->Lock();
+	BListView* list = static_cast<BListView*>(window->FindView("Utf8Tables"));
+	BScrollView* scroller
+		= static_cast<BScrollView*>(window->FindView("scroll_tables"));
+	BScrollBar* bar = scroller->ScrollBar(B_VERTICAL);
+	float min, max;
+	bar->GetRange(&min, &max);
+	bar->SetValue(max);
+	BRect frame = list->ItemFrame(row);
+	where = list->ConvertToScreen(BPoint(frame.left + 30,
+		(frame.top + frame.bottom) / 2)) - window->Frame().LeftTop();
+	window->Quit();
+	return where;
+}
+
+// The text of one cell (0-8) of a key line of `keymap -d`, without its
+// padding.
+std::string DumpedCell(e2e::XSession& session, const std::string& key,
+	int cell)
+{
+	e2e::RunResult dump = session.Run({"keymap", "-d"});
+	EXPECT_EQ(dump.status, 0) << dump.errors;
+	std::istringstream lines(dump.output);
+	const std::string start = "Key " + key + " = ";
+	for (std::string line; std::getline(lines, line);) {
+		if (line.compare(0, start.size(), start) != 0)
+			continue;
+		std::string text = line.substr(start.size() + 21 * cell, 21);
+		return text.substr(0, text.find_last_not_of(' ') + 1);
+	}
+	return "<no line for " + key + ">";
+}
+
+class PickerEndToEnd : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		fSession.Start({"picker_demo", "2", "0x26"});
+		fPicker = fSession.WaitForWindow("Select a character");
+		ASSERT_NE(fPicker, 0u);
+		fSession.Activate(fPicker);
+		ASSERT_TRUE(WaitForPicture(fSession, fPicker, fShot,
+			[](const Framebuffer& shot) {
+				return CellColour(shot, 0, 0) == make_color(255, 140, 140);
+			}));
+	}
+
+	e2e::XSession fSession;
+	Window fPicker = 0;
+	Framebuffer fShot;
+};
+
+TEST_F(PickerEndToEnd, PickedCharacterReachesTheSystemKeymap)
+{
+	// é, U+00E9, on page 1: row 6, column 29, in "Latin-1 Supplement".
+	fSession.Click(fPicker, CellX(29), CellY(6));
+	ASSERT_TRUE(WaitForPicture(fSession, fPicker, fShot,
+		[](const Framebuffer& shot) {
+			return Framebuffer::Unpack(shot.Pixel(206, 456))
+				== make_color(140, 255, 210);
+		}));
+	fSession.SaveScreenshot(fShot, "picker-page1");
+
+	fSession.Click(fPicker, kModifyX, kModifyY);
+	EXPECT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	// The shift cell of the tab key.
+	EXPECT_EQ(DumpedCell(fSession, "0x26", 1), "0xC3A9");
+}
+
+TEST_F(PickerEndToEnd, BlockChooserJumpsToTheIdeographs)
+{
+	const BPoint row = RowAtListEnd(kCjkBlock);
+	fSession.Click(fPicker, kTableX, kTableY);
+	Window chooser = fSession.WaitForWindow("Select a table");
+	ASSERT_NE(chooser, 0u);
+	fSession.Activate(chooser);
+	// Far more wheel steps than the list has rows: its end is shown.
+	for (int step = 0; step < 40; step++)
+		fSession.Click(chooser, 100, 150, 5);
+	fSession.Click(chooser, row.x, row.y);
+	fSession.Click(chooser, kSelectX, kSelectY);
+	EXPECT_TRUE(fSession.WaitForNoWindow("Select a table"));
+
+	// Page 27 starts in "CJK Unified Ideographs Extension A" (block 85);
+	// U+4E00 is row 15, column 10.
+	ASSERT_TRUE(WaitForPicture(fSession, fPicker, fShot,
+		[](const Framebuffer& shot) {
+			return CellColour(shot, 0, 0) == make_color(255, 200, 140)
+				&& CellColour(shot, 15, 10) == make_color(140, 210, 255)
+				&& Framebuffer::Unpack(shot.Pixel(206, 456))
+					== make_color(140, 210, 255);
+		}));
+	fSession.SaveScreenshot(fShot, "picker-cjk");
+}
+
+}	// namespace
