@@ -39,6 +39,8 @@ private:
 
 int main(int argc, char** argv)
 {
+	setenv("ZORVEL_BUILD_DIR", ZORVEL_TEST_BUILD_DIR, 0);
+	setenv("ZORVEL_SOURCE_DIR", ZORVEL_TEST_SOURCE_DIR, 0);
 	::testing::InitGoogleTest(&argc, argv);
 	::testing::AddGlobalTestEnvironment(new PrivateConfigHome);
 	return RUN_ALL_TESTS();
