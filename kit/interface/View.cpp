@@ -657,14 +657,22 @@ void BView::DrawTree(BRect updateInWindow)
 	BPrivate::WindowCanvas& canvas = *fWindow->fCanvas;
 	const BPoint offset = OffsetInWindow();
 	const BRect update = visible.OffsetByCopy(-offset.x, -offset.y);
-	canvas.updateClip = visible;
-	Paint([&](Painter& painter) {
-		painter.SetHighColor(fViewColor);
-		painter.FillRect(update);
-	});
-	if (fFlags & B_WILL_DRAW)
-		Draw(update);
-	canvas.updateClip = BRect();
+	// Children are drawn over their parent, so a parent whose update a
+	// child covers entirely would paint nothing that shows.
+	const bool covered = std::any_of(fChildren.begin(), fChildren.end(),
+		[&](const BView* child) {
+			return child->VisibleRectInWindow().Contains(visible);
+		});
+	if (!covered) {
+		canvas.updateClip = visible;
+		Paint([&](Painter& painter) {
+			painter.SetHighColor(fViewColor);
+			painter.FillRect(update);
+		});
+		if (fFlags & B_WILL_DRAW)
+			Draw(update);
+		canvas.updateClip = BRect();
+	}
 	for (size_t i = 0; i < fChildren.size(); i++)
 		fChildren[i]->DrawTree(updateInWindow);
 }

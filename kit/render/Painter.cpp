@@ -96,29 +96,28 @@ PixelRect Painter::Pixels(BRect rect) const
 
 void Painter::FillSpan(int32 y, int32 x0, int32 x1, const pattern& p)
 {
-	const PixelRect& clip = fState.clip;
-	if (y < clip.top || y >= clip.bottom)
-		return;
-	x0 = std::max(x0, clip.left);
-	x1 = std::min(x1, clip.right);
-	if (x0 >= x1)
-		return;
-	uint32* row = fBuffer.Row(y);
-	const uint32 high = Framebuffer::Pack(fState.high);
-	const uint32 low = Framebuffer::Pack(fState.low);
-	if (IsSolid(p, 0xff) || IsSolid(p, 0))
-		std::fill(row + x0, row + x1, p.data[0] != 0 ? high : low);
-	else {
-		for (int32 x = x0; x < x1; x++)
-			row[x] = PatternBit(p, x, y) ? high : low;
-	}
-	fDamage = fDamage.Union(PixelRect{x0, y, x1, y + 1});
+	FillPixelRect(PixelRect{x0, y, x1, y + 1}, p);
 }
 
 void Painter::FillPixelRect(PixelRect rect, const pattern& p)
 {
-	for (int32 y = rect.top; y < rect.bottom; y++)
-		FillSpan(y, rect.left, rect.right, p);
+	rect = rect.Intersect(fState.clip);
+	if (rect.IsEmpty())
+		return;
+	const uint32 high = Framebuffer::Pack(fState.high);
+	const uint32 low = Framebuffer::Pack(fState.low);
+	const bool solid = IsSolid(p, 0xff) || IsSolid(p, 0);
+	const uint32 solidColor = p.data[0] != 0 ? high : low;
+	for (int32 y = rect.top; y < rect.bottom; y++) {
+		uint32* row = fBuffer.Row(y);
+		if (solid) {
+			std::fill(row + rect.left, row + rect.right, solidColor);
+			continue;
+		}
+		for (int32 x = rect.left; x < rect.right; x++)
+			row[x] = PatternBit(p, x, y) ? high : low;
+	}
+	fDamage = fDamage.Union(rect);
 }
 
 void Painter::FillRect(BRect rect, const pattern& p)

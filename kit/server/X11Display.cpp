@@ -1,0 +1,339 @@
+#include "X11Display.h"
+
+#include <AppDefs.h>
+
+#include "X11KeyTable.h"
+#include "X11Window.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+
+namespace BPrivate {
+
+namespace {
+
+// Windows vanish under the window manager's feet and requests can race
+// with that; such errors are not the program's fault and must not end it.
+int IgnoreVanishedWindows(Display*, XErrorEvent* error)
+{
+	if (error->error_code != BadWindow && error->error_code != BadMatch) {
+		fprintf(stderr, "display: X error %d on request %d\n",
+			error->error_code, error->request_code);
+	}
+	return 0;
+}
+
+// The framebuffers are 0xAARRGGBB words, which only such a visual shows
+// as they are.
+bool HasFramebufferVisual(Display* display)
+{
+	int screen = DefaultScreen(display);
+	Visual* visual = DefaultVisual(display, screen);
+	int depth = DefaultDepth(display, screen);
+	return (depth == 24 || depth == 32) && visual->c_class == TrueColor
+		&& visual->red_mask == 0xff0000 && visual->green_mask == 0xff00
+		&& visual->blue_mask == 0xff;
+}
+
+uint32 BeButton(unsigned int xButton)
+{
+	switch (xButton) {
+		case Button1: return B_PRIMARY_MOUSE_BUTTON;
+		case Button2: return B_TERTIARY_MOUSE_BUTTON;
+		case Button3: return B_SECONDARY_MOUSE_BUTTON;
+		default: return 0;
+	}
+}
+
+}	// namespace
+
+std::unique_ptr<X11Display> X11Display::Open(const char* name,
+	std::string* error)
+{
+	const char* shown = name != nullptr ? name : getenv("DISPLAY");
+	Display* display = XOpenDisplay(name);
+	if (display == nullptr) {
+		*error = std::string("cannot open display ")
+			+ (shown != nullptr ? shown : "");
+		return nullptr;
+	}
+	if (!HasFramebufferVisual(display)) {
+		*error = std::string("display ") + DisplayString(display)
+			+ " has no 24-bit TrueColor visual";
+		XCloseDisplay(display);
+		return nullptr;
+	}
+	return std::unique_ptr<X11Display>(new X11Display(display));
+}
+
+X11Display::X11Display(Display* display)
+	:
+	fDisplay(display),
+	fAtoms(display),
+	fKeyState(DisplayString(display)),
+	fRunning(true),
+	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr)
+{
+	for (int32& key : fDownKey)
+		key = -1;
+	XSetErrorHandler(IgnoreVanishedWindows);
+	// A held key repeats as key-downs without key-ups in between, as on Be.
+	Bool detectable = False;
+	XkbSetDetectableAutoRepeat(fDisplay, True, &detectable);
+	fThread = std::thread(&X11Display::Run, this);
+}
+
+X11Display::~X11Display()
+{
+	fQueue.Post([this] { fRunning = false; });
+	fThread.join();
+	fWindows.clear();
+	XCloseDisplay(fDisplay);
+}
+
+status_t X11Display::GetKeyInfo(key_info* info)
+{
+	return fKeyState.Query(Router().Modifiers(), info);
+}
+
+void X11Display::CreateWindow(display_window_id id,
+	const DisplayWindowSpec& spec)
+{
+	fQueue.Post([this, id, spec] {
+		X11Window* under = Find(spec.under);
+		auto window = std::make_unique<X11Window>(fDisplay, fAtoms, spec,
+			under != nullptr ? under->Handle() : None);
+		fIds[window->Handle()] = id;
+		fWindows[id] = std::move(window);
+	});
+}
+
+void X11Display::DestroyWindow(display_window_id id)
+{
+	fQueue.Post([this, id] {
+		X11Window* window = Find(id);
+		if (window == nullptr)
+			return;
+		fIds.erase(window->Handle());
+		fWindows.erase(id);
+	});
+}
+
+void X11Display::SetWindowVisible(display_window_id id, bool visible)
+{
+	PostToWindow(id, [visible](X11Window& window) {
+		window.SetVisible(visible);
+	});
+}
+
+void X11Display::SetWindowFrame(display_window_id id, BRect frame)
+{
+	PostToWindow(id, [frame](X11Window& window) { window.SetFrame(frame); });
+}
+
+void X11Display::SetWindowTitle(display_window_id id, const char* title)
+{
+	PostToWindow(id, [title = std::string(title)](X11Window& window) {
+		window.SetTitle(title.c_str());
+	});
+}
+
+void X11Display::RaiseWindow(display_window_id id)
+{
+	PostToWindow(id, [](X11Window& window) { window.Raise(); });
+}
+
+void X11Display::Presented(display_window_id id, PixelRect region)
+{
+	fQueue.MarkDirty(id, region);
+}
+
+void X11Display::PostToWindow(display_window_id id,
+	std::function<void(X11Window&)> change)
+{
+	fQueue.Post([this, id, change = std::move(change)] {
+		if (X11Window* window = Find(id))
+			change(*window);
+	});
+}
+
+void X11Display::Run()
+{
+	pollfd fds[2] = {
+		{ConnectionNumber(fDisplay), POLLIN, 0},
+		{fQueue.WakeFd(), POLLIN, 0}
+	};
+	while (fRunning) {
+		RunQueued();
+		while (fRunning && XPending(fDisplay) > 0) {
+			XEvent event;
+			XNextEvent(fDisplay, &event);
+			HandleEvent(event);
+		}
+		XFlush(fDisplay);
+		if (fRunning && poll(fds, 2, -1) < 0 && errno != EINTR) {
+			perror("display: poll");
+			abort();
+		}
+	}
+}
+
+void X11Display::RunQueued()
+{
+	std::vector<X11RequestQueue::Request> requests;
+	X11RequestQueue::DirtyMap dirty;
+	fQueue.Take(&requests, &dirty);
+	for (X11RequestQueue::Request& request : requests)
+		request();
+	for (const auto& [id, region] : dirty)
+		PutOnScreen(id, region);
+}
+
+void X11Display::PutOnScreen(display_window_id id, PixelRect region)
+{
+	X11Window* window = Find(id);
+	if (window == nullptr)
+		return;
+	bool put = WithPresented(id, [&](const Framebuffer& picture) {
+		window->Put(picture, region);
+	});
+	if (put && fNoteFirstFrame)
+		NoteFirstFrame();
+}
+
+// Test-only (ZORVEL_NOTE_FIRST_FRAME): says once on stderr when the server
+// has the first picture, for the start-up benchmark.
+void X11Display::NoteFirstFrame()
+{
+	fNoteFirstFrame = false;
+	XSync(fDisplay, False);
+	fprintf(stderr, "display: first frame\n");
+}
+
+void X11Display::HandleEvent(XEvent& event)
+{
+	display_window_id id = IdOf(event.xany.window);
+	if (id == kNoDisplayWindow)
+		return;
+	switch (event.type) {
+		case KeyPress:
+		case KeyRelease:
+			HandleKey(id, event.xkey);
+			break;
+		case ButtonPress:
+		case ButtonRelease:
+			HandleButton(id, event.xbutton);
+			break;
+		case MotionNotify:
+			HandleMotion(id, event);
+			break;
+		case ClientMessage:
+			HandleClientMessage(id, event.xclient);
+			break;
+		case FocusIn:
+		case FocusOut:
+			HandleFocus(id, event.xfocus);
+			break;
+		case ConfigureNotify:
+			HandleConfigure(id);
+			break;
+		case Expose:
+			HandleExpose(id, event.xexpose);
+			break;
+	}
+}
+
+void X11Display::HandleKey(display_window_id id, const XKeyEvent& event)
+{
+	int32& sent = fDownKey[event.keycode & 0xff];
+	bool down = event.type == KeyPress;
+	int32 key = down || sent < 0
+		? XKeycodeToKeyCode(event.keycode, Router().Modifiers()) : sent;
+	sent = down ? key : -1;
+	if (key >= 0)
+		Router().KeyEvent(id, key, down);
+}
+
+void X11Display::HandleButton(display_window_id id,
+	const XButtonEvent& event)
+{
+	BPoint where(event.x, event.y);
+	bool down = event.type == ButtonPress;
+	// Buttons 4 and 5 are the wheel's steps up and down.
+	if (event.button == Button4 || event.button == Button5) {
+		if (down)
+			Router().WheelChanged(id, event.button == Button4 ? -1 : 1);
+		return;
+	}
+	uint32 button = BeButton(event.button);
+	if (button == 0)
+		return;
+	if (down)
+		Router().MouseDown(id, where, button);
+	else
+		Router().MouseUp(id, where, button);
+}
+
+void X11Display::HandleMotion(display_window_id id, XEvent& event)
+{
+	// Only the newest of a run of motions matters.
+	XEvent next;
+	while (XEventsQueued(fDisplay, QueuedAlready) > 0) {
+		XPeekEvent(fDisplay, &next);
+		if (next.type != MotionNotify || next.xany.window != event.xany.window)
+			break;
+		XNextEvent(fDisplay, &event);
+	}
+	Router().MouseMoved(id, BPoint(event.xmotion.x, event.xmotion.y));
+}
+
+void X11Display::HandleClientMessage(display_window_id id,
+	const XClientMessageEvent& event)
+{
+	if (event.message_type != fAtoms.wmProtocols
+		|| (Atom)event.data.l[0] != fAtoms.wmDeleteWindow)
+		return;
+	if (Find(id)->Closable())
+		Router().CloseRequested(id);
+}
+
+void X11Display::HandleFocus(display_window_id id,
+	const XFocusChangeEvent& event)
+{
+	if (event.mode == NotifyGrab || event.mode == NotifyUngrab
+		|| event.detail == NotifyPointer || event.detail == NotifyInferior)
+		return;
+	Router().WindowActivated(id, event.type == FocusIn);
+}
+
+void X11Display::HandleConfigure(display_window_id id)
+{
+	BPoint origin;
+	if (Find(id)->Moved(&origin))
+		Router().WindowMoved(id, origin);
+}
+
+void X11Display::HandleExpose(display_window_id id, const XExposeEvent& event)
+{
+	PutOnScreen(id, PixelRect{event.x, event.y, event.x + event.width,
+		event.y + event.height});
+}
+
+X11Window* X11Display::Find(display_window_id id) const
+{
+	auto found = fWindows.find(id);
+	return found != fWindows.end() ? found->second.get() : nullptr;
+}
+
+display_window_id X11Display::IdOf(::Window window) const
+{
+	auto found = fIds.find(window);
+	return found != fIds.end() ? found->second : kNoDisplayWindow;
+}
+
+}	// namespace BPrivate

@@ -1,0 +1,88 @@
+// The display on an X server. One display thread owns the X connection: it
+// creates, shows, moves and destroys the windows that window threads ask
+// for (X11RequestQueue), puts their presented pictures on screen after each
+// present and on Expose (from the last presented picture, never taking a
+// window lock), and hands X input to the shared InputRouter. Window threads
+// never call Xlib; get_key_info asks the server on a connection of its own.
+#ifndef _X11_DISPLAY_H
+#define _X11_DISPLAY_H
+
+#include "DisplayBackend.h"
+#include "X11Atoms.h"
+#include "X11KeyState.h"
+#include "X11RequestQueue.h"
+
+#include <X11/Xlib.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace BPrivate {
+
+class X11Window;
+
+class X11Display : public DisplayBackend {
+public:
+	// Connects to display `name` (NULL: $DISPLAY) and starts the display
+	// thread; NULL, with the one line to tell the user in *error, when that
+	// display cannot serve.
+	static std::unique_ptr<X11Display> Open(const char* name,
+		std::string* error);
+	~X11Display() override;
+
+	status_t GetKeyInfo(key_info* info) override;
+
+protected:
+	void CreateWindow(display_window_id id,
+		const DisplayWindowSpec& spec) override;
+	void DestroyWindow(display_window_id id) override;
+	void SetWindowVisible(display_window_id id, bool visible) override;
+	void SetWindowFrame(display_window_id id, BRect frame) override;
+	void SetWindowTitle(display_window_id id, const char* title) override;
+	void RaiseWindow(display_window_id id) override;
+	void Presented(display_window_id id, PixelRect region) override;
+
+private:
+	X11Display(Display* display);
+
+	// On the display thread.
+	void Run();
+	void RunQueued();
+	void PutOnScreen(display_window_id id, PixelRect region);
+	void NoteFirstFrame();
+	void HandleEvent(XEvent& event);
+	void HandleKey(display_window_id id, const XKeyEvent& event);
+	void HandleButton(display_window_id id, const XButtonEvent& event);
+	void HandleMotion(display_window_id id, XEvent& event);
+	void HandleClientMessage(display_window_id id,
+		const XClientMessageEvent& event);
+	void HandleFocus(display_window_id id, const XFocusChangeEvent& event);
+	void HandleConfigure(display_window_id id);
+	void HandleExpose(display_window_id id, const XExposeEvent& event);
+	X11Window* Find(display_window_id id) const;
+	display_window_id IdOf(::Window window) const;
+
+	// Runs `change` on window `id` on the display thread, if it still
+	// exists then.
+	void PostToWindow(display_window_id id,
+		std::function<void(X11Window&)> change);
+
+	Display* fDisplay;
+	X11Atoms fAtoms;
+	X11RequestQueue fQueue;
+	X11KeyState fKeyState;
+	bool fRunning;
+	bool fNoteFirstFrame;
+	std::map<display_window_id, std::unique_ptr<X11Window>> fWindows;
+	std::map<::Window, display_window_id> fIds;
+	// The Be key each X keycode sent when it went down, so that its key-up
+	// names the same key (SysRq and Break depend on the modifiers then).
+	int32 fDownKey[256];
+	std::thread fThread;
+};
+
+}	// namespace BPrivate
+
+#endif

@@ -1,0 +1,56 @@
+// One window of the layer on the X display. Used on the display thread only.
+#ifndef _X11_WINDOW_H
+#define _X11_WINDOW_H
+
+#include <Point.h>
+
+#include "DisplayBackend.h"
+#include "X11Atoms.h"
+
+#include <X11/Xlib.h>
+
+namespace BPrivate {
+
+class X11Window {
+public:
+	// Creates the X window (unmapped) at the content frame of `spec`,
+	// transient for `transientFor` when that is not None.
+	X11Window(Display* display, const X11Atoms& atoms,
+		const DisplayWindowSpec& spec, ::Window transientFor);
+	~X11Window();
+
+	X11Window(const X11Window&) = delete;
+	X11Window& operator=(const X11Window&) = delete;
+
+	::Window Handle() const { return fWindow; }
+	bool Closable() const { return fClosable; }
+
+	void SetVisible(bool visible);
+	void SetFrame(BRect frame);
+	void SetTitle(const char* title);
+	void Raise();
+
+	// Puts `region` of `picture` (the window's presented picture) on screen.
+	void Put(const Framebuffer& picture, PixelRect region);
+
+	// After a ConfigureNotify: true, with the new content origin on the
+	// screen, when the window has moved since the last call.
+	bool Moved(BPoint* origin);
+
+private:
+	void SetSizeHints(PixelRect frame);
+	void SetProtocolsAndState(const DisplayWindowSpec& spec,
+		::Window transientFor);
+	void SetMotifHints(const DisplayWindowSpec& spec);
+
+	Display* fDisplay;
+	const X11Atoms& fAtoms;
+	::Window fWindow;
+	bool fResizable;
+	bool fClosable;
+	BPoint fOrigin;
+};
+
+}	// namespace BPrivate
+
+#endif

@@ -1,0 +1,66 @@
+// A process that an end-to-end test starts: its standard output and error go
+// to files that the test can read while it runs, and it is stopped by its
+// process id (SIGTERM, then SIGKILL, and waitpid) when the object goes away.
+// It also dies with the test process (PR_SET_PDEATHSIG), so a crashed test
+// leaves no Xvfb behind.
+#ifndef _CHILD_PROCESS_H
+#define _CHILD_PROCESS_H
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace e2e {
+
+class ChildProcess {
+public:
+	// Runs argv[0] (looked up on the PATH of `environment`; throws when it
+	// is not there) with `environment` ("NAME=value" entries: the whole
+	// environment), output into `logPrefix`.out and `logPrefix`.err.
+	// Standard input reads `inputPath` ("" for /dev/null); `inheritFd`,
+	// when not -1, is handed to the child as descriptor 3.
+	ChildProcess(const std::vector<std::string>& argv,
+		const std::vector<std::string>& environment,
+		const std::string& logPrefix, const std::string& inputPath = "",
+		int inheritFd = -1);
+	~ChildProcess();
+
+	ChildProcess(const ChildProcess&) = delete;
+	ChildProcess& operator=(const ChildProcess&) = delete;
+
+	pid_t Pid() const { return fPid; }
+	const std::string& Name() const { return fName; }
+
+	// Waits up to `timeoutMs` for the process to end: its exit status, or
+	// -1 when it is still running or was ended by a signal.
+	int Wait(int timeoutMs = 10000);
+	bool Exited() const { return fExited; }
+	// SIGTERM, up to two seconds, then SIGKILL; reaps it.
+	void Stop();
+
+	// What it wrote so far.
+	std::string Output() const;
+	std::string Errors() const;
+	// Waits until its standard output holds `text`; false on timeout.
+	bool WaitForOutput(const std::string& text, int timeoutMs = 5000) const;
+
+private:
+	bool Reap(int options);
+
+	std::string fName;
+	std::string fOutPath;
+	std::string fErrPath;
+	pid_t fPid;
+	bool fExited;
+	int fStatus;
+};
+
+// Reads a whole file ("" when it cannot be read).
+std::string ReadFile(const std::string& path);
+
+// Sleeps `ms` milliseconds.
+void SleepMs(int ms);
+
+}	// namespace e2e
+
+#endif

@@ -1,0 +1,400 @@
+#include "XSession.h"
+
+#include <PngWriter.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <stdexcept>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+
+const int kStartTimeoutMs = 10000;
+
+std::string BuildDir()
+{
+	const char* dir = getenv("ZORVEL_BUILD_DIR");
+	return dir != nullptr ? dir : std::filesystem::current_path().string();
+}
+
+// Reads the display number Xvfb writes on its -displayfd.
+std::string ReadDisplayNumber(int fd)
+{
+	std::string number;
+	auto end = std::chrono::steady_clock::now()
+		+ std::chrono::milliseconds(kStartTimeoutMs);
+	while (number.empty() || number.back() != '\n') {
+		pollfd ready = {fd, POLLIN, 0};
+		auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+			end - std::chrono::steady_clock::now()).count();
+		if (left <= 0 || poll(&ready, 1, left) <= 0)
+			throw std::runtime_error("Xvfb did not report its display");
+		char buffer[16];
+		ssize_t got = read(fd, buffer, sizeof(buffer));
+		if (got <= 0)
+			throw std::runtime_error("Xvfb ended before it was ready");
+		number.append(buffer, got);
+	}
+	number.pop_back();
+	return number;
+}
+
+template<typename Condition>
+bool WaitUntil(Condition condition, int timeoutMs)
+{
+	auto end = std::chrono::steady_clock::now()
+		+ std::chrono::milliseconds(timeoutMs);
+	while (!condition()) {
+		if (std::chrono::steady_clock::now() >= end)
+			return false;
+		SleepMs(10);
+	}
+	return true;
+}
+
+std::string WindowArgument(Window window)
+{
+	return std::to_string(window);
+}
+
+}	// namespace
+
+XSession::XSession()
+	:
+	fConnection(nullptr),
+	fLogCount(0)
+{
+	std::string pattern = (std::filesystem::temp_directory_path()
+		/ "zorvel-e2e-XXXXXX").string();
+	if (mkdtemp(pattern.data()) == nullptr)
+		throw std::runtime_error("cannot make a log folder");
+	fLogDir = pattern;
+	StartServer();
+	// Windows come and go while the test walks the tree.
+	XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+	fConnection = XOpenDisplay(fDisplayName.c_str());
+	if (fConnection == nullptr)
+		throw std::runtime_error("cannot open display " + fDisplayName);
+	if (Run({"xset", "r", "off"}).status != 0)
+		throw std::runtime_error("xset r off failed");
+	StartWindowManager();
+}
+
+XSession::~XSession()
+{
+	fPrograms.clear();
+	if (fConnection != nullptr)
+		XCloseDisplay(fConnection);
+	fWindowManager.reset();
+	fServer.reset();
+	std::error_code ignored;
+	std::filesystem::remove_all(fLogDir, ignored);
+}
+
+void XSession::StartServer()
+{
+	int fds[2];
+	if (pipe2(fds, O_CLOEXEC) != 0)
+		throw std::runtime_error("cannot make a pipe");
+	fServer = std::make_unique<ChildProcess>(std::vector<std::string>{
+			"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
+			"-noreset", "-nolisten", "tcp"},
+		Environment(), LogPrefix("Xvfb"), "", fds[1]);
+	close(fds[1]);
+	try {
+		fDisplayName = ":" + ReadDisplayNumber(fds[0]);
+	} catch (...) {
+		close(fds[0]);
+		throw;
+	}
+	close(fds[0]);
+}
+
+void XSession::StartWindowManager()
+{
+	fWindowManager = std::make_unique<ChildProcess>(
+		std::vector<std::string>{"openbox", "--sm-disable"}, Environment(),
+		LogPrefix("openbox"));
+	if (!WaitUntil([this] { return WindowManagerRunning(); },
+			kStartTimeoutMs) || !WindowManagerMapsWindows())
+		throw std::runtime_error("openbox did not start");
+}
+
+// An EWMH window manager announces itself on the root window.
+bool XSession::WindowManagerRunning()
+{
+	Atom check = XInternAtom(fConnection, "_NET_SUPPORTING_WM_CHECK", False);
+	Atom type;
+	int format;
+	unsigned long count;
+	unsigned long after;
+	unsigned char* data = nullptr;
+	bool running = XGetWindowProperty(fConnection,
+			DefaultRootWindow(fConnection), check, 0, 1, False, XA_WINDOW,
+			&type, &format, &count, &after, &data) == Success
+		&& count == 1;
+	if (data != nullptr)
+		XFree(data);
+	return running;
+}
+
+// The window manager announces itself before it handles map requests, and
+// a window mapped in between stays unmapped for good. So map probe windows
+// until the manager shows one.
+bool XSession::WindowManagerMapsWindows()
+{
+	return WaitUntil([this] {
+		Window probe = XCreateSimpleWindow(fConnection,
+			DefaultRootWindow(fConnection), 0, 0, 10, 10, 0, 0, 0);
+		XMapWindow(fConnection, probe);
+		XSync(fConnection, False);
+		bool shown = WaitUntil([&] {
+			XWindowAttributes attributes;
+			return XGetWindowAttributes(fConnection, probe, &attributes)
+				&& attributes.map_state == IsViewable;
+		}, 200);
+		XDestroyWindow(fConnection, probe);
+		XSync(fConnection, False);
+		return shown;
+	}, kStartTimeoutMs);
+}
+
+std::vector<std::string> XSession::Environment(
+	const std::vector<std::string>& extra) const
+{
+	std::vector<std::string> environment;
+	auto replaced = [&](const std::string& entry) {
+		std::string name = entry.substr(0, entry.find('=') + 1);
+		for (const std::string& other : extra) {
+			if (other.rfind(name, 0) == 0)
+				return true;
+		}
+		return name == "DISPLAY=" || name == "PATH=";
+	};
+	for (char** entry = environ; *entry != nullptr; entry++) {
+		if (!replaced(*entry))
+			environment.push_back(*entry);
+	}
+	const char* path = getenv("PATH");
+	environment.push_back("PATH=" + BuildDir() + "/bin:"
+		+ (path != nullptr ? path : "/usr/bin:/bin"));
+	if (!fDisplayName.empty())
+		environment.push_back("DISPLAY=" + fDisplayName);
+	environment.insert(environment.end(), extra.begin(), extra.end());
+	return environment;
+}
+
+std::string XSession::LogPrefix(const std::string& name)
+{
+	return fLogDir + "/" + std::to_string(fLogCount++) + "-"
+		+ std::filesystem::path(name).filename().string();
+}
+
+ChildProcess& XSession::Start(const std::vector<std::string>& argv,
+	const std::vector<std::string>& environment)
+{
+	return fPrograms.emplace_back(argv, Environment(environment),
+		LogPrefix(argv.at(0)));
+}
+
+RunResult XSession::Run(const std::vector<std::string>& argv,
+	const std::string& input, int timeoutMs)
+{
+	std::string prefix = LogPrefix(argv.at(0));
+	std::string inputPath;
+	if (!input.empty()) {
+		inputPath = prefix + ".in";
+		std::ofstream(inputPath, std::ios::binary) << input;
+	}
+	ChildProcess process(argv, Environment(), prefix, inputPath);
+	RunResult result;
+	result.status = process.Wait(timeoutMs);
+	result.output = process.Output();
+	result.errors = process.Errors();
+	return result;
+}
+
+std::string XSession::TitleOf(Window window)
+{
+	Atom netWmName = XInternAtom(fConnection, "_NET_WM_NAME", False);
+	Atom utf8 = XInternAtom(fConnection, "UTF8_STRING", False);
+	Atom type;
+	int format;
+	unsigned long count;
+	unsigned long after;
+	unsigned char* data = nullptr;
+	std::string title;
+	if (XGetWindowProperty(fConnection, window, netWmName, 0, 1024, False,
+			utf8, &type, &format, &count, &after, &data) == Success
+		&& data != nullptr) {
+		title.assign((const char*)data, count);
+	} else {
+		char* name = nullptr;
+		if (XFetchName(fConnection, window, &name) && name != nullptr) {
+			title = name;
+			XFree(name);
+		}
+	}
+	if (data != nullptr)
+		XFree(data);
+	return title;
+}
+
+// Depth first, newest (topmost) child first; only mapped windows count.
+Window XSession::FindWindow(Window parent, const std::string& title)
+{
+	Window root;
+	Window up;
+	Window* children = nullptr;
+	unsigned int count = 0;
+	if (!XQueryTree(fConnection, parent, &root, &up, &children, &count))
+		return 0;
+	Window found = 0;
+	for (unsigned int i = count; i-- > 0 && found == 0;) {
+		XWindowAttributes attributes;
+		if (!XGetWindowAttributes(fConnection, children[i], &attributes)
+			|| attributes.map_state != IsViewable)
+			continue;
+		found = TitleOf(children[i]) == title
+			? children[i] : FindWindow(children[i], title);
+	}
+	if (children != nullptr)
+		XFree(children);
+	return found;
+}
+
+Window XSession::WaitForWindow(const std::string& title, int timeoutMs)
+{
+	Window found = 0;
+	WaitUntil([&] {
+		found = FindWindow(DefaultRootWindow(fConnection), title);
+		return found != 0;
+	}, timeoutMs);
+	return found;
+}
+
+bool XSession::WaitForNoWindow(const std::string& title, int timeoutMs)
+{
+	return WaitUntil([&] {
+		return FindWindow(DefaultRootWindow(fConnection), title) == 0;
+	}, timeoutMs);
+}
+
+WindowGeometry XSession::Geometry(Window window)
+{
+	WindowGeometry geometry;
+	XWindowAttributes attributes;
+	if (!XGetWindowAttributes(fConnection, window, &attributes))
+		return geometry;
+	Window child;
+	XTranslateCoordinates(fConnection, window, DefaultRootWindow(fConnection),
+		0, 0, &geometry.x, &geometry.y, &child);
+	geometry.width = attributes.width;
+	geometry.height = attributes.height;
+	return geometry;
+}
+
+Window XSession::Focused()
+{
+	Window focus = 0;
+	int revert;
+	XGetInputFocus(fConnection, &focus, &revert);
+	return focus;
+}
+
+void XSession::Activate(Window window)
+{
+	Run({"xdotool", "windowactivate", "--sync", WindowArgument(window)});
+	WaitUntil([&] { return Focused() == window; }, 2000);
+}
+
+void XSession::Click(Window window, int x, int y, int button)
+{
+	Run({"xdotool", "mousemove", "--window", WindowArgument(window),
+		std::to_string(x), std::to_string(y), "click",
+		std::to_string(button)});
+}
+
+void XSession::MovePointer(Window window, int x, int y)
+{
+	Run({"xdotool", "mousemove", "--window", WindowArgument(window),
+		std::to_string(x), std::to_string(y)});
+}
+
+void XSession::KeyDown(unsigned keycode)
+{
+	XTestFakeKeyEvent(fConnection, keycode, True, CurrentTime);
+	XSync(fConnection, False);
+}
+
+void XSession::KeyUp(unsigned keycode)
+{
+	XTestFakeKeyEvent(fConnection, keycode, False, CurrentTime);
+	XSync(fConnection, False);
+}
+
+void XSession::PressKey(unsigned keycode)
+{
+	KeyDown(keycode);
+	KeyUp(keycode);
+}
+
+void XSession::Close(Window window)
+{
+	Run({"wmctrl", "-i", "-c", WindowArgument(window)});
+}
+
+BPrivate::Framebuffer XSession::Grab(Window window, int width, int height)
+{
+	BPrivate::Framebuffer picture(width, height);
+	XImage* image = XGetImage(fConnection, window, 0, 0, width, height,
+		AllPlanes, ZPixmap);
+	if (image == nullptr)
+		throw std::runtime_error("cannot read the window's pixels");
+	for (int y = 0; y < height; y++) {
+		uint32* row = picture.Row(y);
+		for (int x = 0; x < width; x++)
+			row[x] = 0xff000000u | (uint32)XGetPixel(image, x, y);
+	}
+	XDestroyImage(image);
+	return picture;
+}
+
+BPrivate::Framebuffer XSession::Capture(Window window)
+{
+	WindowGeometry geometry = Geometry(window);
+	return Grab(window, geometry.width, geometry.height);
+}
+
+BPrivate::Framebuffer XSession::CaptureScreen()
+{
+	Window root = DefaultRootWindow(fConnection);
+	return Grab(root, DisplayWidth(fConnection, DefaultScreen(fConnection)),
+		DisplayHeight(fConnection, DefaultScreen(fConnection)));
+}
+
+std::string XSession::SaveScreenshot(const BPrivate::Framebuffer& picture,
+	const std::string& name)
+{
+	std::filesystem::path dir = std::filesystem::path(BuildDir())
+		/ "screenshots";
+	std::filesystem::create_directories(dir);
+	std::string path = (dir / (name + ".png")).string();
+	if (BPrivate::WritePng(picture, path.c_str()) != B_OK)
+		throw std::runtime_error("cannot write " + path);
+	return path;
+}
+
+}	// namespace e2e

@@ -1,0 +1,34 @@
+#include "DemoWindow.h"
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Message.h>
+
+#include "DemoLog.h"
+#include "DemoView.h"
+
+DemoWindow::DemoWindow()
+	:
+	BWindow(BRect(100, 80, 499, 379), "Layer Demo", B_TITLED_WINDOW,
+		B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
+{
+	fView = new DemoView(Bounds());
+	AddChild(fView);
+}
+
+void DemoWindow::MessageReceived(BMessage* message)
+{
+	// A key-down of either kind and a modifiers change each poll the keys,
+	// as the key grid of the program does; key-ups do not.
+	if (DemoLogKeyMessage("main", message) && message->what != B_KEY_UP
+		&& message->what != B_UNMAPPED_KEY_UP)
+		fView->Poll();
+	BWindow::MessageReceived(message);
+}
+
+bool DemoWindow::QuitRequested()
+{
+	DemoLog("quit-requested");
+	be_app->PostMessage(B_QUIT_REQUESTED);
+	return true;
+}

@@ -1,0 +1,209 @@
+// The program itself on a real X display (Xvfb and openbox): the backup
+// taken before the window shows, the key grid lit by keys held through
+// XTest, the details window of a clicked cell, a change through the picker
+// and one through the modifier chooser, "Restore Keymap", the About box and
+// the ways the program ends.
+#include <gtest/gtest.h>
+
+#include "X11KeyTable.h"
+#include "XSession.h"
+#include "model/keymap.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <functional>
+#include <set>
+#include <string>
+
+using BPrivate::Framebuffer;
+
+namespace {
+
+const char* const kBackupPath = "/tmp/ZorvelBackupKeymap.txt";
+// The key grid's origin in the main window's content: content view (0, 19),
+// box (10, 10), grid (10, 10).
+const int kGridX = 20;
+const int kGridY = 39;
+const rgb_color kUnlit = {50, 150, 25, 255};
+const rgb_color kLit = {250, 210, 0, 255};
+
+const uint8 kKeyA = 0x3C;
+const uint8 kLeftShift = 0x4B;
+
+rgb_color
+PixelAt(const Framebuffer& picture, int x, int y)
+{
+	return Framebuffer::Unpack(picture.Pixel(x, y));
+}
+
+// The middle of key `key`'s cell, in the main window's content.
+int CellX(int key) { return kGridX + 15 + 19 * (key % 16) + 8; }
+int CellY(int key) { return kGridY + 15 + 19 * (key / 16) + 8; }
+
+// The keys whose cells are lit in `picture`.
+std::set<int>
+LitCells(const Framebuffer& picture)
+{
+	std::set<int> lit;
+	for (int key = 0; key < 128; key++) {
+		if (PixelAt(picture, CellX(key), CellY(key)) == kLit)
+			lit.insert(key);
+	}
+	return lit;
+}
+
+bool
+WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+	for (int waited = 0; waited < timeoutMs; waited += 20) {
+		if (condition())
+			return true;
+		e2e::SleepMs(20);
+	}
+	return condition();
+}
+
+class ZorvelProgram : public ::testing::Test {
+protected:
+	void Start()
+	{
+		fProgram = &fSession.Start({"zorvel"});
+		fWindow = fSession.WaitForWindow("Zorvel");
+		ASSERT_NE(0u, fWindow) << fProgram->Errors();
+		fSession.Activate(fWindow);
+		ASSERT_TRUE(WaitFor([this] {
+			return LitCells(fSession.Capture(fWindow)).empty()
+				&& PixelAt(fSession.Capture(fWindow), CellX(0), CellY(0))
+					== kUnlit;
+		})) << "the grid never showed";
+	}
+
+	std::string KeymapText()
+	{
+		return fSession.Run({"keymap", "-d"}).output;
+	}
+
+	// Opens a menu of the bar by its title and clicks one of its items.
+	void ChooseMenuItem(int titleX, int itemY)
+	{
+		fSession.Click(fWindow, titleX, 9);
+		e2e::SleepMs(150);
+		fSession.Click(fWindow, titleX, itemY);
+	}
+
+	e2e::XSession fSession;
+	e2e::ChildProcess* fProgram = nullptr;
+	Window fWindow = 0;
+};
+
+TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
+{
+	unlink(kBackupPath);
+	const time_t started = time(nullptr);
+	fProgram = &fSession.Start({"zorvel"});
+	fWindow = fSession.WaitForWindow("Zorvel");
+	ASSERT_NE(0u, fWindow) << fProgram->Errors();
+
+	struct stat info;
+	ASSERT_EQ(0, stat(kBackupPath, &info)) << "no backup when the window is up";
+	EXPECT_GE(info.st_mtime, started);
+	EXPECT_EQ(KeymapText(), e2e::ReadFile(kBackupPath));
+}
+
+TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)
+{
+	Start();
+	fSession.KeyDown(KeyCodeToXKeycode(kLeftShift));
+	fSession.KeyDown(KeyCodeToXKeycode(kKeyA));
+	const std::set<int> held = {kKeyA, kLeftShift};
+	EXPECT_TRUE(WaitFor([&] {
+		return LitCells(fSession.Capture(fWindow)) == held;
+	}));
+	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-keys-held");
+
+	fSession.KeyUp(KeyCodeToXKeycode(kKeyA));
+	fSession.KeyUp(KeyCodeToXKeycode(kLeftShift));
+	e2e::SleepMs(300);
+	EXPECT_EQ(held, LitCells(fSession.Capture(fWindow)));
+}
+
+TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
+{
+	Start();
+	const std::string start = KeymapText();
+	ASSERT_EQ(start, e2e::ReadFile(kBackupPath));
+
+	fSession.Click(fWindow, CellX(kKeyA), CellY(kKeyA));
+	Window details = fSession.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	fSession.Activate(details);
+
+	// "Modify" of the Shift Map line (box (10, 10), button (380, 100)),
+	// then "Q" (U+0051: row 2, column 13) and "Modify" in the picker.
+	fSession.Click(details, 415, 120);
+	Window picker = fSession.WaitForWindow("Select a character");
+	ASSERT_NE(0u, picker);
+	fSession.Activate(picker);
+	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
+	e2e::SleepMs(200);
+	fSession.Click(picker, 655, 480);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
+
+	// "Modify" of the modifier line (button (380, 50)), then "Scroll Lock"
+	// (radio (20, 60)) and "Modify" (75, 290) in the chooser.
+	fSession.Activate(details);
+	fSession.Click(details, 415, 70);
+	Window chooser = fSession.WaitForWindow("Choose a modifier");
+	ASSERT_NE(0u, chooser);
+	fSession.Activate(chooser);
+	fSession.Click(chooser, 40, 77);
+	e2e::SleepMs(200);
+	fSession.Click(chooser, 107, 310);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Choose a modifier"));
+	EXPECT_EQ(2, BKeymap().ModifierNum(kKeyA));
+	ASSERT_NE(start, KeymapText());
+
+	fSession.Close(details);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
+	fSession.Activate(fWindow);
+	ChooseMenuItem(kFileX, kRestoreY);
+	EXPECT_TRUE(WaitFor([&] { return KeymapText() == start; }));
+}
+
+TEST_F(ZorvelProgram, AboutShowsTheCreditsUntilOk)
+{
+	Start();
+	ChooseMenuItem(kAboutX, kAboutItemY);
+	Window about = fSession.WaitForWindow("About");
+	ASSERT_NE(0u, about);
+	e2e::SleepMs(200);
+	fSession.SaveScreenshot(fSession.Capture(about), "about");
+	fSession.Activate(about);
+	fSession.PressKey(KeyCodeToXKeycode(0x47));
+	EXPECT_TRUE(fSession.WaitForNoWindow("About"));
+}
+
+TEST_F(ZorvelProgram, QuitEndsWithStatus0)
+{
+	Start();
+	fSession.Click(fWindow, kFileX, 9);
+	e2e::SleepMs(300);
+	fSession.SaveScreenshot(fSession.CaptureScreen(), "main-menu");
+	fSession.Click(fWindow, kFileX, kQuitY);
+	EXPECT_EQ(0, fProgram->Wait());
+}
+
+TEST_F(ZorvelProgram, TheCloseBoxEndsWithStatus0AndClosesTheDetails)
+{
+	Start();
+	fSession.Click(fWindow, CellX(0), CellY(0));
+	ASSERT_NE(0u, fSession.WaitForWindow("Key Mapping"));
+	fSession.Close(fWindow);
+	EXPECT_EQ(0, fProgram->Wait());
+	EXPECT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
+}
+
+}
