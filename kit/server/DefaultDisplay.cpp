@@ -1,5 +1,6 @@
-// The platform's display. Until the X11 backend is built there is none.
+// The platform's display: the X server that $DISPLAY names.
 #include "DisplayBackend.h"
+#include "X11Display.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +9,13 @@ namespace BPrivate {
 
 std::unique_ptr<DisplayBackend> CreateDefaultDisplay()
 {
-	const char* name = getenv("DISPLAY");
-	fprintf(stderr, "cannot open display %s\n", name != NULL ? name : "");
-	exit(1);
+	std::string error;
+	std::unique_ptr<X11Display> display = X11Display::Open(nullptr, &error);
+	if (display == nullptr) {
+		fprintf(stderr, "%s\n", error.c_str());
+		exit(1);
+	}
+	return display;
 }
 
 }	// namespace BPrivate

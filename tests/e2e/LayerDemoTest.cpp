@@ -6,21 +6,17 @@
 
 #include "X11KeyTable.h"
 #include "XSession.h"
+#include "demo/DemoColors.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <regex>
 
 using namespace BPrivate;
 
 namespace {
 
-const rgb_color kRed = {200, 30, 30, 255};
-const rgb_color kBlue = {40, 80, 200, 255};
-const rgb_color kPurple = {150, 50, 200, 255};
-const rgb_color kUnlit = {50, 150, 25, 255};
-const rgb_color kLit = {250, 210, 0, 255};
 const rgb_color kPanel = {216, 216, 216, 255};
 
 // The top-left pixel of the demo's key cell of `key`.
@@ -56,7 +52,7 @@ protected:
 		ASSERT_NE(fWindow, 0u) << fDemo->Errors();
 		fSession.Activate(fWindow);
 		// The window thread has drawn once the first picture is there.
-		ASSERT_TRUE(WaitForPixel(fWindow, 20, 20, kRed));
+		ASSERT_TRUE(WaitForPixel(fWindow, 20, 20, kDemoRed));
 	}
 
 	bool WaitForPixel(Window window, int x, int y, rgb_color color)
@@ -107,14 +103,14 @@ TEST_F(LayerDemo, ShowsItsWindowAtItsFrameWithWhatItPainted)
 	Framebuffer shot = fSession.Capture(fWindow);
 	fSession.SaveScreenshot(shot, "layer_demo_start");
 	// FillRect(20, 20, 119, 69) covers 20..119 × 20..69, edges included.
-	EXPECT_PIXEL(shot, 20, 20, kRed);
-	EXPECT_PIXEL(shot, 119, 69, kRed);
+	EXPECT_PIXEL(shot, 20, 20, kDemoRed);
+	EXPECT_PIXEL(shot, 119, 69, kDemoRed);
 	EXPECT_PIXEL(shot, 120, 69, kPanel);
 	EXPECT_PIXEL(shot, 119, 70, kPanel);
-	EXPECT_PIXEL(shot, 150, 30, kBlue);
-	EXPECT_PIXEL(shot, 399, 299, kPurple);
-	EXPECT_PIXEL(shot, CellX(0), CellY(0), kUnlit);
-	EXPECT_PIXEL(shot, CellX(127) + 11, CellY(127) + 11, kUnlit);
+	EXPECT_PIXEL(shot, 150, 30, kDemoBlue);
+	EXPECT_PIXEL(shot, 399, 299, kDemoPurple);
+	EXPECT_PIXEL(shot, CellX(0), CellY(0), kDemoUnlit);
+	EXPECT_PIXEL(shot, CellX(127) + 11, CellY(127) + 11, kDemoUnlit);
 	EXPECT_PIXEL(shot, CellX(127) + 12, CellY(127), kPanel);
 
 	int dark = 0;
@@ -131,14 +127,14 @@ TEST_F(LayerDemo, ShowsTheKeysHeldAtEachKeyMessage)
 	fSession.KeyDown(XKey(kKeyLeftShift));
 	fSession.KeyDown(XKey(kKeyA));
 	ASSERT_TRUE(fDemo->WaitForOutput("held 0x3c 0x4b")) << fDemo->Output();
-	ASSERT_TRUE(WaitForPixel(fWindow, CellX(kKeyA), CellY(kKeyA), kLit));
+	ASSERT_TRUE(WaitForPixel(fWindow, CellX(kKeyA), CellY(kKeyA), kDemoLit));
 
 	Framebuffer shot = fSession.Capture(fWindow);
 	fSession.SaveScreenshot(shot, "layer_demo_held_keys");
 	for (int key = 0; key < 128; key++) {
 		bool held = key == kKeyA || key == kKeyLeftShift;
 		EXPECT_PIXEL(shot, CellX(key) + 5, CellY(key) + 5,
-			held ? kLit : kUnlit);
+			held ? kDemoLit : kDemoUnlit);
 	}
 
 	// Letting go polls again (Shift), finds nothing held and keeps the
@@ -147,7 +143,7 @@ TEST_F(LayerDemo, ShowsTheKeysHeldAtEachKeyMessage)
 	fSession.KeyUp(XKey(kKeyLeftShift));
 	ASSERT_TRUE(fDemo->WaitForOutput("modifiers-changed modifiers=0x0 "));
 	EXPECT_PIXEL(fSession.Capture(fWindow), CellX(kKeyA), CellY(kKeyA),
-		kLit);
+		kDemoLit);
 	fSession.KeyDown(XKey(kKeyS));
 	ASSERT_TRUE(fDemo->WaitForOutput("held 0x3d\n"));
 	fSession.KeyUp(XKey(kKeyS));
@@ -225,7 +221,7 @@ TEST_F(LayerDemo, DeliversAClickToTheViewUnderIt)
 	}
 	// The pad repainted itself, darker, on its own thread.
 	EXPECT_TRUE(WaitForPixel(fWindow, 150, 30,
-		make_color(kBlue.red / 4, kBlue.green / 4, kBlue.blue / 4)));
+		make_color(kDemoBlue.red / 4, kDemoBlue.green / 4, kDemoBlue.blue / 4)));
 }
 
 TEST_F(LayerDemo, AModalWindowTakesTheInputAndTheOneUnderItNone)
@@ -238,20 +234,9 @@ TEST_F(LayerDemo, AModalWindowTakesTheInputAndTheOneUnderItNone)
 	Window owner = 0;
 	EXPECT_TRUE(XGetTransientForHint(fSession.Connection(), modal, &owner));
 	EXPECT_EQ(owner, fWindow);
-	Atom state = XInternAtom(fSession.Connection(), "_NET_WM_STATE", False);
-	Atom modalState = XInternAtom(fSession.Connection(),
-		"_NET_WM_STATE_MODAL", False);
-	Atom type;
-	int format;
-	unsigned long count, after;
-	unsigned char* data = nullptr;
-	ASSERT_EQ(XGetWindowProperty(fSession.Connection(), modal, state, 0, 16,
-		False, XA_ATOM, &type, &format, &count, &after, &data), Success);
-	bool isModal = false;
-	for (unsigned long i = 0; i < count; i++)
-		isModal = isModal || ((Atom*)data)[i] == modalState;
-	XFree(data);
-	EXPECT_TRUE(isModal);
+	std::vector<std::string> states = fSession.WindowStates(modal);
+	EXPECT_NE(std::find(states.begin(), states.end(), "_NET_WM_STATE_MODAL"),
+		states.end());
 
 	fSession.Activate(modal);
 	fSession.Click(modal, 50, 50);

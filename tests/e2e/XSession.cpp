@@ -64,6 +64,27 @@ bool WaitUntil(Condition condition, int timeoutMs)
 	return true;
 }
 
+// The items of a window property (32-bit items come as longs); none when
+// the window has no such property.
+template<typename Item>
+std::vector<Item> ReadProperty(Display* display, Window window,
+	const char* name, Atom type)
+{
+	Atom actualType;
+	int format;
+	unsigned long count;
+	unsigned long after;
+	unsigned char* data = nullptr;
+	std::vector<Item> items;
+	if (XGetWindowProperty(display, window, XInternAtom(display, name, False),
+			0, 4096, False, type, &actualType, &format, &count, &after,
+			&data) == Success && data != nullptr)
+		items.assign((const Item*)data, (const Item*)data + count);
+	if (data != nullptr)
+		XFree(data);
+	return items;
+}
+
 std::string WindowArgument(Window window)
 {
 	return std::to_string(window);
@@ -81,22 +102,33 @@ XSession::XSession()
 	if (mkdtemp(pattern.data()) == nullptr)
 		throw std::runtime_error("cannot make a log folder");
 	fLogDir = pattern;
-	StartServer();
-	// Windows come and go while the test walks the tree.
-	XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-	fConnection = XOpenDisplay(fDisplayName.c_str());
-	if (fConnection == nullptr)
-		throw std::runtime_error("cannot open display " + fDisplayName);
-	if (Run({"xset", "r", "off"}).status != 0)
-		throw std::runtime_error("xset r off failed");
-	StartWindowManager();
+	try {
+		StartServer();
+		// Windows come and go while the test walks the tree.
+		XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+		fConnection = XOpenDisplay(fDisplayName.c_str());
+		if (fConnection == nullptr)
+			throw std::runtime_error("cannot open display " + fDisplayName);
+		if (Run({"xset", "r", "off"}).status != 0)
+			throw std::runtime_error("xset r off failed");
+		StartWindowManager();
+	} catch (...) {
+		StopAll();
+		throw;
+	}
 }
 
 XSession::~XSession()
 {
+	StopAll();
+}
+
+void XSession::StopAll()
+{
 	fPrograms.clear();
 	if (fConnection != nullptr)
 		XCloseDisplay(fConnection);
+	fConnection = nullptr;
 	fWindowManager.reset();
 	fServer.reset();
 	std::error_code ignored;
@@ -135,19 +167,8 @@ void XSession::StartWindowManager()
 // An EWMH window manager announces itself on the root window.
 bool XSession::WindowManagerRunning()
 {
-	Atom check = XInternAtom(fConnection, "_NET_SUPPORTING_WM_CHECK", False);
-	Atom type;
-	int format;
-	unsigned long count;
-	unsigned long after;
-	unsigned char* data = nullptr;
-	bool running = XGetWindowProperty(fConnection,
-			DefaultRootWindow(fConnection), check, 0, 1, False, XA_WINDOW,
-			&type, &format, &count, &after, &data) == Success
-		&& count == 1;
-	if (data != nullptr)
-		XFree(data);
-	return running;
+	return ReadProperty<long>(fConnection, DefaultRootWindow(fConnection),
+		"_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
 }
 
 // The window manager announces itself before it handles map requests, and
@@ -228,28 +249,23 @@ RunResult XSession::Run(const std::vector<std::string>& argv,
 
 std::string XSession::TitleOf(Window window)
 {
-	Atom netWmName = XInternAtom(fConnection, "_NET_WM_NAME", False);
-	Atom utf8 = XInternAtom(fConnection, "UTF8_STRING", False);
-	Atom type;
-	int format;
-	unsigned long count;
-	unsigned long after;
-	unsigned char* data = nullptr;
-	std::string title;
-	if (XGetWindowProperty(fConnection, window, netWmName, 0, 1024, False,
-			utf8, &type, &format, &count, &after, &data) == Success
-		&& data != nullptr) {
-		title.assign((const char*)data, count);
-	} else {
-		char* name = nullptr;
-		if (XFetchName(fConnection, window, &name) && name != nullptr) {
-			title = name;
-			XFree(name);
-		}
+	std::vector<char> title = ReadProperty<char>(fConnection, window,
+		"_NET_WM_NAME", XInternAtom(fConnection, "UTF8_STRING", False));
+	if (title.empty())
+		title = ReadProperty<char>(fConnection, window, "WM_NAME", XA_STRING);
+	return std::string(title.begin(), title.end());
+}
+
+std::vector<std::string> XSession::WindowStates(Window window)
+{
+	std::vector<std::string> names;
+	for (long atom : ReadProperty<long>(fConnection, window, "_NET_WM_STATE",
+			XA_ATOM)) {
+		char* name = XGetAtomName(fConnection, atom);
+		names.push_back(name);
+		XFree(name);
 	}
-	if (data != nullptr)
-		XFree(data);
-	return title;
+	return names;
 }
 
 // Depth first, newest (topmost) child first; only mapped windows count.

@@ -85,6 +85,8 @@ public:
 	// Waits until no window is titled `title`; false on timeout.
 	bool WaitForNoWindow(const std::string& title, int timeoutMs = 10000);
 	WindowGeometry Geometry(Window window);
+	// The names in its _NET_WM_STATE ("_NET_WM_STATE_MODAL", ...).
+	std::vector<std::string> WindowStates(Window window);
 	// The window that has the keyboard focus.
 	Window Focused();
 
@@ -108,6 +110,7 @@ public:
 
 private:
 	void StartServer();
+	void StopAll();
 	void StartWindowManager();
 	bool WindowManagerRunning();
 	bool WindowManagerMapsWindows();

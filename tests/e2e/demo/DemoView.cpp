@@ -5,6 +5,7 @@
 #include <Window.h>
 
 #include "ClickPad.h"
+#include "DemoColors.h"
 #include "DemoLog.h"
 #include "DemoModalWindow.h"
 
@@ -12,11 +13,6 @@
 
 namespace {
 
-const rgb_color kRed = {200, 30, 30, 255};
-const rgb_color kBlue = {40, 80, 200, 255};
-const rgb_color kPurple = {150, 50, 200, 255};
-const rgb_color kUnlit = {50, 150, 25, 255};
-const rgb_color kLit = {250, 210, 0, 255};
 const rgb_color kBlack = {0, 0, 0, 255};
 
 const BRect kRedRect(20, 20, 119, 69);
@@ -47,16 +43,16 @@ void DemoView::AttachedToWindow()
 {
 	SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
-	AddChild(new ClickPad(BRect(140, 20, 239, 69), "ClickPad", kBlue));
+	AddChild(new ClickPad(BRect(140, 20, 239, 69), "ClickPad", kDemoBlue));
 }
 
 void DemoView::Draw(BRect)
 {
 	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	FillRect(Bounds());
-	SetHighColor(kRed);
+	SetHighColor(kDemoRed);
 	FillRect(kRedRect);
-	SetHighColor(kPurple);
+	SetHighColor(kDemoPurple);
 	FillRect(ModalCorner());
 	SetFont(be_plain_font);
 	SetHighColor(kBlack);
@@ -101,7 +97,7 @@ void DemoView::Poll()
 void DemoView::DrawKeys()
 {
 	for (int32 key = 0; key < 128; key++) {
-		SetHighColor(fHeld[key] ? kLit : kUnlit);
+		SetHighColor(fHeld[key] ? kDemoLit : kDemoUnlit);
 		FillRect(KeyCell(key));
 	}
 }
