@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -65,17 +63,4 @@ std::string FileContents(const std::string& path)
 	std::ostringstream contents;
 	contents << file.rdbuf();
 	return contents.str();
-}
-
-bool WaitForNoWindow(const BPrivate::HeadlessDisplay& display,
-	const char* title, int timeoutMs)
-{
-	auto deadline = std::chrono::steady_clock::now()
-		+ std::chrono::milliseconds(timeoutMs);
-	while (display.FindWindow(title) != BPrivate::kNoDisplayWindow) {
-		if (std::chrono::steady_clock::now() > deadline)
-			return false;
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	}
-	return true;
 }

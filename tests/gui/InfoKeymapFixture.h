@@ -4,8 +4,6 @@
 #ifndef TESTS_GUI_INFO_KEYMAP_FIXTURE_H
 #define TESTS_GUI_INFO_KEYMAP_FIXTURE_H
 
-#include "HeadlessDisplay.h"
-
 #include <string>
 #include <vector>
 
@@ -19,10 +17,5 @@ std::string DumpedKeymap();
 
 // The whole contents of a file; empty when it cannot be read.
 std::string FileContents(const std::string& path);
-
-// Waits until no window has this title. A window that has quit may still
-// be on the display for a moment after every looper is idle.
-bool WaitForNoWindow(const BPrivate::HeadlessDisplay& display,
-	const char* title, int timeoutMs = 5000);
 
 #endif

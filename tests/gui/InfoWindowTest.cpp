@@ -120,6 +120,7 @@ TEST(InfoWindow, ShowsTheLinesOfAKey)
 		"lbl4", "lbl5", "lbl6", "lbl7", "lbl8", "lbl9"};
 	for (int i = 0; i < 11; i++)
 		EXPECT_EQ(LineText(app, id, names[i]), expected[i]) << names[i];
+	app.SaveScreenshot(id, "details-headless");
 
 	app.WithWindow(id, [](BWindow* window) {
 		BView* box = window->FindView("Box1");
@@ -180,7 +181,8 @@ TEST(InfoWindow, EachTableButtonOpensThePickerForItsTable)
 		ASSERT_TRUE(app.WaitIdle());
 		app.Display().Click(picker, kPickerModify);
 		ASSERT_TRUE(app.WaitIdle());
-		ASSERT_TRUE(WaitForNoWindow(app.Display(), "Select a character"));
+		ASSERT_EQ(app.Display().FindWindow("Select a character"),
+			kNoDisplayWindow);
 	}
 
 	const char* const names[] = {"lbl1", "lbl2", "lbl3", "lbl4", "lbl5",

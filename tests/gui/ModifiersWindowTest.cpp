@@ -189,7 +189,7 @@ TEST_P(ModifiersModify, AppliesTheRoleAndRefreshesTheDetails)
 	app.Display().Click(open.chooser, kModify);
 	ASSERT_TRUE(app.WaitIdle());
 
-	EXPECT_TRUE(WaitForNoWindow(app.Display(), "Choose a modifier"));
+	EXPECT_EQ(app.Display().FindWindow("Choose a modifier"), kNoDisplayWindow);
 	EXPECT_EQ(ModifierLine(app, open.info),
 		std::string("Modifier              : ") + c.modifierLine);
 	BKeymap after;
@@ -247,7 +247,7 @@ TEST_P(ModifiersCancel, ChangesNothing)
 		app.Display().Click(open.chooser, kCancel);
 	ASSERT_TRUE(app.WaitIdle());
 
-	EXPECT_TRUE(WaitForNoWindow(app.Display(), "Choose a modifier"));
+	EXPECT_EQ(app.Display().FindWindow("Choose a modifier"), kNoDisplayWindow);
 	EXPECT_EQ(ModifierLine(app, open.info), "Modifier              : Left Shift");
 	FileState fileAfter = StateOf(kKeymapFile);
 	EXPECT_EQ(fileAfter.contents, file.contents);
