@@ -1,10 +1,12 @@
 #include "gui/GuiZorvelWindow.h"
 
 #include <Alert.h>
+#include <AppDefs.h>
 #include <Application.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <Message.h>
 #include <TextView.h>
 
 #include "gui/GuiKeymapChange.h"

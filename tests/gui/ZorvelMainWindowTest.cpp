@@ -1,0 +1,471 @@
+// The main window on the headless display: the backup taken at start, the
+// key grid's polls, its cells and clicks, and the menus.
+#include <gtest/gtest.h>
+
+#include <Alert.h>
+#include <Application.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <StringView.h>
+#include <TextView.h>
+#include <Window.h>
+
+#include "common/HeadlessApp.h"
+#include "gui/GuiZorvelWindow.h"
+#include "model/keymap.h"
+#include "model/keymap_commands.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using BPrivate::HeadlessDisplay;
+using BPrivate::display_window_id;
+using BPrivate::kNoDisplayWindow;
+
+namespace {
+
+const char* const kBackupPath = "/tmp/ZorvelBackupKeymap.txt";
+// The grid's origin in the main window: content view (0, 19), box (10, 10),
+// grid (10, 10).
+const BPoint kGridOrigin(20, 39);
+const rgb_color kUnlit = {50, 150, 25, 255};
+const rgb_color kLit = {250, 210, 0, 255};
+// Presses an alert's default button.
+const uint32 kEnter = 0x47;
+
+std::string
+CommandOutput(const char* command)
+{
+	std::string output;
+	FILE* pipe = popen(command, "r");
+	char buffer[4096];
+	size_t count;
+	while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+		output.append(buffer, count);
+	pclose(pipe);
+	return output;
+}
+
+std::string
+FileText(const char* path)
+{
+	std::ifstream file(path);
+	std::stringstream text;
+	text << file.rdbuf();
+	return text.str();
+}
+
+BRect
+CellOf(int key)
+{
+	float left = 15 + 19 * (key % 16);
+	float top = 15 + 19 * (key / 16);
+	return BRect(left, top, left + 15, top + 15);
+}
+
+std::string
+Describe(rgb_color c)
+{
+	return "(" + std::to_string(c.red) + "," + std::to_string(c.green) + ","
+		+ std::to_string(c.blue) + ")";
+}
+
+std::string
+AlertText(HeadlessApp& app, display_window_id id)
+{
+	std::string text;
+	app.WithWindow(id, [&text](BWindow* window) {
+		text = static_cast<BAlert*>(window)->TextView()->Text();
+	});
+	return text;
+}
+
+template<typename Condition>
+bool
+WaitUntil(Condition condition)
+{
+	for (int i = 0; i < 500; i++) {
+		if (condition())
+			return true;
+		usleep(10000);
+	}
+	return condition();
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		new ZorvelWindow(BRect(20, 20, 400, 320));
+		fWindow = fDisplay->FindWindow("Zorvel");
+		ASSERT_NE(kNoDisplayWindow, fWindow);
+		ASSERT_TRUE(fDisplay->IsShown(fWindow));
+		ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+	}
+
+	// True when the application ended with every window gone.
+	bool WaitForEnd()
+	{
+		return WaitUntil([this] { return fDisplay->Windows().empty(); });
+	}
+
+	BWindow* Window(display_window_id id) const
+	{
+		return dynamic_cast<BWindow*>(fDisplay->LooperOf(id));
+	}
+
+	std::string TextOf(display_window_id id, const char* name)
+	{
+		std::string text = "<no window>";
+		fApp.WithWindow(id, [&](BWindow* window) {
+			BStringView* view
+				= dynamic_cast<BStringView*>(window->FindView(name));
+			text = view != NULL ? view->Text() : "<no view>";
+		});
+		return text;
+	}
+
+	std::string HeldText() { return TextOf(fWindow, "lbl2"); }
+
+	// Holds `keys` and sends the main window one message of kind `code`.
+	void Send(uint32 code, std::initializer_list<uint8> keys)
+	{
+		fDisplay->SetHeldKeys(keys);
+		Window(fWindow)->PostMessage(code);
+		ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+	}
+
+	rgb_color GridPixel(float x, float y) const
+	{
+		return fDisplay->PixelAt(fWindow, kGridOrigin.x + x,
+			kGridOrigin.y + y);
+	}
+
+	// Every cell, at its four corners, lit exactly when its key is in `lit`.
+	void ExpectCells(const std::set<int>& lit) const
+	{
+		for (int key = 0; key < 128; key++) {
+			BRect cell = CellOf(key);
+			rgb_color want = lit.count(key) ? kLit : kUnlit;
+			for (BPoint corner : {cell.LeftTop(), cell.RightBottom(),
+					BPoint(cell.right, cell.top),
+					BPoint(cell.left, cell.bottom)}) {
+				rgb_color got = GridPixel(corner.x, corner.y);
+				EXPECT_EQ(Describe(want), Describe(got))
+					<< "key " << key << " at " << corner.x << "," << corner.y;
+			}
+		}
+	}
+
+	// Invokes the item as a click on it does.
+	void InvokeMenuItem(const char* label)
+	{
+		bool found = false;
+		fApp.WithWindow(fWindow, [&](BWindow* window) {
+			BMenuBar* bar
+				= dynamic_cast<BMenuBar*>(window->FindView("MenuBar"));
+			for (int32 i = 0; bar != NULL && i < bar->CountItems(); i++) {
+				BMenu* menu = bar->ItemAt(i)->Submenu();
+				BMenuItem* item = menu != NULL ? menu->FindItem(label) : NULL;
+				if (item != NULL && !found) {
+					item->Invoke();
+					found = true;
+				}
+			}
+		});
+		ASSERT_TRUE(found) << label;
+	}
+
+	HeadlessApp fApp;
+	HeadlessDisplay* fDisplay = &fApp.Display();
+	display_window_id fWindow = kNoDisplayWindow;
+};
+
+TEST_F(MainWindow, StartsWithEveryCellUnlitAndNoKeyListed)
+{
+	EXPECT_EQ("No key(s) pressed", HeldText());
+	EXPECT_EQ("Key(s) pressed hex value :", TextOf(fWindow, "lbl1"));
+	EXPECT_EQ("Click over a key to see the keymap info",
+		TextOf(fWindow, "lbl3"));
+	ExpectCells({});
+}
+
+TEST(MainWindowStart, ReplacesTheBackupBeforeTheWindowShows)
+{
+	unlink(kBackupPath);
+	std::ofstream(kBackupPath) << "left by an earlier run\n";
+	HeadlessApp app;
+	new ZorvelWindow(BRect(20, 20, 400, 320));
+	EXPECT_EQ(CommandOutput("keymap -d"), FileText(kBackupPath));
+}
+
+struct HeldCase {
+	std::vector<uint8> keys;
+	const char* text;
+};
+
+class MainWindowHeld : public MainWindow,
+	public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(MainWindowHeld, LightsExactlyTheHeldCellsAndListsThem)
+{
+	fDisplay->SetHeldKeys(GetParam().keys);
+	Window(fWindow)->PostMessage(B_KEY_DOWN);
+	ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+	EXPECT_EQ(GetParam().text, HeldText());
+	ExpectCells(std::set<int>(GetParam().keys.begin(), GetParam().keys.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MainWindowHeld, ::testing::Values(
+	HeldCase{{0x12}, "18 - 0x12"},
+	HeldCase{{0x4B, 0x12}, "18 - 0x12; 75 - 0x4B"},
+	HeldCase{{0x00}, "0 - 0x00"},
+	HeldCase{{0x7F}, "127 - 0x7F"}),
+	[](const ::testing::TestParamInfo<HeldCase>& info) {
+		std::string name;
+		for (uint8 key : info.param.keys)
+			name += "Key" + std::to_string(key);
+		return name;
+	});
+
+TEST_F(MainWindow, TheCellOfKey0x12IsLitEdgeToEdgeAndNothingAroundIt)
+{
+	Send(B_KEY_DOWN, {0x12});
+	const rgb_color panel = ui_color(B_PANEL_BACKGROUND_COLOR);
+	EXPECT_EQ(Describe(kLit), Describe(GridPixel(53, 34)));
+	EXPECT_EQ(Describe(kLit), Describe(GridPixel(68, 49)));
+	EXPECT_EQ(Describe(panel), Describe(GridPixel(52, 34)));
+	EXPECT_EQ(Describe(panel), Describe(GridPixel(69, 49)));
+	EXPECT_EQ(Describe(panel), Describe(GridPixel(53, 33)));
+	EXPECT_EQ(Describe(panel), Describe(GridPixel(68, 50)));
+}
+
+TEST_F(MainWindow, EachKeyDownOrModifiersChangePollsOnceAndKeyUpsNever)
+{
+	Send(B_KEY_DOWN, {0x12});
+	EXPECT_EQ("18 - 0x12", HeldText());
+	Send(B_KEY_UP, {0x4B});
+	Send(B_UNMAPPED_KEY_UP, {0x4B});
+	EXPECT_EQ("18 - 0x12", HeldText());
+	Send(B_MODIFIERS_CHANGED, {0x4B});
+	EXPECT_EQ("75 - 0x4B", HeldText());
+	Send(B_UNMAPPED_KEY_DOWN, {0x3C});
+	EXPECT_EQ("60 - 0x3C", HeldText());
+}
+
+class CountingDisplay : public HeadlessDisplay {
+public:
+	status_t GetKeyInfo(key_info* info) override
+	{
+		fPolls++;
+		return HeadlessDisplay::GetKeyInfo(info);
+	}
+
+	std::atomic<int> fPolls = 0;
+};
+
+TEST(MainWindowPolls, OnePollPerKeyDownOrModifiersChangeAndNoneForKeyUps)
+{
+	auto owned = std::make_unique<CountingDisplay>();
+	CountingDisplay& display = *owned;
+	ASSERT_TRUE(BPrivate::InstallDisplay(std::move(owned)));
+	BApplication app("application/x-vnd.zorvel-test");
+	new ZorvelWindow(BRect(20, 20, 400, 320));
+	display_window_id id = display.FindWindow("Zorvel");
+	BLooper* window = display.LooperOf(id);
+	display.SetHeldKeys({0x12});
+	ASSERT_TRUE(display.WaitIdle(id));
+
+	const struct {
+		uint32 code;
+		int polls;
+	} kCases[] = {
+		{B_KEY_DOWN, 1}, {B_UNMAPPED_KEY_DOWN, 1}, {B_MODIFIERS_CHANGED, 1},
+		{B_KEY_UP, 0}, {B_UNMAPPED_KEY_UP, 0}};
+	for (const auto& message : kCases) {
+		int before = display.fPolls;
+		window->PostMessage(message.code);
+		ASSERT_TRUE(display.WaitIdle(id));
+		EXPECT_EQ(message.polls, display.fPolls - before) << message.code;
+	}
+
+	// Shift down and up, A down and up, through the display's input.
+	int before = display.fPolls;
+	for (uint32 key : {0x4B, 0x3C}) {
+		display.KeyDown(id, key);
+		display.KeyUp(id, key);
+	}
+	ASSERT_TRUE(display.WaitIdle(id));
+	EXPECT_EQ(3, display.fPolls - before);
+}
+
+TEST_F(MainWindow, ReleasingEveryKeyKeepsTheLastCombination)
+{
+	// Shift down, A down, A up, Shift up, through the display's input.
+	// Each poll reads the keys held when its message is handled.
+	const struct {
+		std::vector<uint8> held;
+		uint8 key;
+		bool down;
+	} kSteps[] = {
+		{{0x4B}, 0x4B, true}, {{0x4B, 0x3C}, 0x3C, true},
+		{{0x4B}, 0x3C, false}, {{}, 0x4B, false}};
+	for (const auto& step : kSteps) {
+		fDisplay->SetHeldKeys(step.held);
+		if (step.down)
+			fDisplay->KeyDown(fWindow, step.key);
+		else
+			fDisplay->KeyUp(fWindow, step.key);
+		ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+	}
+	EXPECT_EQ("60 - 0x3C; 75 - 0x4B", HeldText());
+	ExpectCells({0x3C, 0x4B});
+}
+
+struct ClickCase {
+	BPoint where;	// grid coordinates
+	int key;		// -1: no details window
+};
+
+class MainWindowClick : public MainWindow,
+	public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(MainWindowClick, OpensTheDetailsOfTheCellUnderThePoint)
+{
+	fDisplay->Click(fWindow, GetParam().where + kGridOrigin);
+	if (GetParam().key < 0) {
+		ASSERT_TRUE(fDisplay->WaitAllIdle());
+		EXPECT_EQ(kNoDisplayWindow, fDisplay->FindWindow("Key Mapping"));
+		return;
+	}
+	display_window_id details = fDisplay->WaitForWindow("Key Mapping");
+	ASSERT_NE(kNoDisplayWindow, details);
+	ASSERT_TRUE(fDisplay->WaitIdle(details));
+	char expected[64];
+	snprintf(expected, sizeof expected, "Selected key index : %d - 0x%02X",
+		GetParam().key, GetParam().key);
+	EXPECT_EQ(expected, TextOf(details, "lblIndex"));
+	EXPECT_EQ(BRect(150, 250, 610, 585), fDisplay->FrameOf(details));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, MainWindowClick, ::testing::Values(
+	ClickCase{BPoint(15, 15), 0},
+	ClickCase{BPoint(30, 30), 0},
+	ClickCase{BPoint(31, 20), -1},
+	ClickCase{BPoint(34, 15), 1},
+	ClickCase{BPoint(53, 34), 0x12},
+	ClickCase{BPoint(315, 163), 127},
+	ClickCase{BPoint(316, 163), -1}),
+	[](const ::testing::TestParamInfo<ClickCase>& info) {
+		return "At" + std::to_string(int(info.param.where.x)) + "_"
+			+ std::to_string(int(info.param.where.y));
+	});
+
+TEST_F(MainWindow, RestoreKeymapLoadsTheBackupAgain)
+{
+	const std::string start = CommandOutput("keymap -d");
+	BKeymap changed;
+	BChar q;
+	q.SetUtf8('Q');
+	changed.SetKey(0x3C, 2, q);
+	KeymapStatus loaded = LoadKeymapFile(changed.DumpToFile());
+	ASSERT_TRUE(loaded.ok) << loaded.reason.String();
+	ASSERT_NE(start, CommandOutput("keymap -d"));
+
+	InvokeMenuItem("Restore Keymap");
+	ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+	EXPECT_EQ(start, CommandOutput("keymap -d"));
+	EXPECT_EQ(kNoDisplayWindow, fDisplay->FindWindow("Keymap"));
+}
+
+TEST_F(MainWindow, RestoreWithoutABackupSaysWhy)
+{
+	ASSERT_EQ(0, unlink(kBackupPath));
+	InvokeMenuItem("Restore Keymap");
+	display_window_id alert = fDisplay->WaitForWindow("Keymap");
+	ASSERT_NE(kNoDisplayWindow, alert);
+	std::string text = AlertText(fApp, alert);
+	EXPECT_NE(std::string::npos, text.find("could not be restored"));
+	EXPECT_NE(std::string::npos, text.find(kBackupPath));
+	fDisplay->PressKey(alert, kEnter);
+	EXPECT_TRUE(WaitUntil([&] { return fDisplay->FindWindow("Keymap")
+		== kNoDisplayWindow; }));
+}
+
+TEST_F(MainWindow, AboutShowsTenCentredLinesInTheFixedFont)
+{
+	InvokeMenuItem("About");
+	display_window_id about = fDisplay->WaitForWindow("About");
+	ASSERT_NE(kNoDisplayWindow, about);
+	ASSERT_TRUE(fDisplay->WaitIdle(about));
+	BAlert* alert = dynamic_cast<BAlert*>(Window(about));
+	ASSERT_TRUE(alert->Lock());
+	std::string text = alert->TextView()->Text();
+	BFont font;
+	alert->TextView()->GetFontAndColor(&font, NULL);
+	alert->Unlock();
+
+	EXPECT_TRUE(font.IsFixed());
+	std::vector<std::string> lines;
+	std::stringstream stream(text);
+	for (std::string line; std::getline(stream, line);)
+		lines.push_back(line);
+	ASSERT_EQ(10u, lines.size());
+	EXPECT_EQ('\n', text.back());
+	EXPECT_EQ("Zorvel", lines[0].substr(lines[0].find_first_not_of(' ')));
+	for (int empty : {1, 4, 7, 9})
+		EXPECT_EQ("", lines[empty]) << empty;
+	for (int filled : {0, 2, 3, 5, 6, 8})
+		EXPECT_EQ(' ', lines[filled].at(0)) << filled;
+	fDisplay->PressKey(about, kEnter);
+	EXPECT_TRUE(WaitUntil([&] { return fDisplay->FindWindow("About")
+		== kNoDisplayWindow; }));
+}
+
+TEST_F(MainWindow, QuitEndsTheProgram)
+{
+	InvokeMenuItem("Quit");
+	EXPECT_TRUE(WaitForEnd());
+}
+
+TEST_F(MainWindow, TheCloseBoxEndsTheProgramWithDetailsOpen)
+{
+	fDisplay->Click(fWindow, kGridOrigin + BPoint(20, 20));
+	ASSERT_NE(kNoDisplayWindow, fDisplay->WaitForWindow("Key Mapping"));
+	fDisplay->Close(fWindow);
+	EXPECT_TRUE(WaitForEnd());
+}
+
+TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
+{
+	// The backup cannot remove a directory in its place.
+	unlink(kBackupPath);
+	ASSERT_EQ(0, mkdir(kBackupPath, 0700));
+	HeadlessApp app;
+	HeadlessDisplay& display = app.Display();
+	std::thread startUp([] { new ZorvelWindow(BRect(20, 20, 400, 320)); });
+
+	display_window_id alert = display.WaitForWindow("Keymap");
+	EXPECT_NE(kNoDisplayWindow, alert);
+	display_window_id main = display.FindWindow("Zorvel");
+	EXPECT_FALSE(display.IsShown(main));
+	EXPECT_NE(std::string::npos, AlertText(app, alert).find(
+		"The keymap backup could not be taken."));
+	display.PressKey(alert, kEnter);
+	startUp.join();
+	rmdir(kBackupPath);
+	EXPECT_TRUE(display.IsShown(main));
+}
+
+}
