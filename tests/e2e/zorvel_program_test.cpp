@@ -18,6 +18,7 @@
 #include <string>
 
 using BPrivate::Framebuffer;
+using BPrivate::KeyCodeToXKeycode;
 
 namespace {
 
@@ -28,6 +29,16 @@ const int kGridX = 20;
 const int kGridY = 39;
 const rgb_color kUnlit = {50, 150, 25, 255};
 const rgb_color kLit = {250, 210, 0, 255};
+
+// The menu bar's titles and the middles of their items' lines, in the
+// window's content.
+const int kFileX = 18;
+const int kAboutX = 58;
+const int kFirstItemY = 30;
+const int kSecondItemY = 48;
+const int kRestoreY = kFirstItemY;
+const int kQuitY = kSecondItemY;
+const int kAboutItemY = kFirstItemY;
 
 const uint8 kKeyA = 0x3C;
 const uint8 kLeftShift = 0x4B;
@@ -191,7 +202,7 @@ TEST_F(ZorvelProgram, QuitEndsWithStatus0)
 	Start();
 	fSession.Click(fWindow, kFileX, 9);
 	e2e::SleepMs(300);
-	fSession.SaveScreenshot(fSession.CaptureScreen(), "main-menu");
+	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-menu");
 	fSession.Click(fWindow, kFileX, kQuitY);
 	EXPECT_EQ(0, fProgram->Wait());
 }
