@@ -163,7 +163,6 @@ TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
 	ASSERT_EQ(cells.size(), 9u);
 	EXPECT_EQ(cells[0], "'q'");
 	EXPECT_EQ(cells[1], "0xC3A9");
-	session.SaveScreenshot(session.Capture(details), "details-changed");
 
 	session.Close(details);
 	EXPECT_TRUE(session.WaitForNoWindow("Key Mapping"));

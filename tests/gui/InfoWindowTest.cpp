@@ -120,7 +120,6 @@ TEST(InfoWindow, ShowsTheLinesOfAKey)
 		"lbl4", "lbl5", "lbl6", "lbl7", "lbl8", "lbl9"};
 	for (int i = 0; i < 11; i++)
 		EXPECT_EQ(LineText(app, id, names[i]), expected[i]) << names[i];
-	app.SaveScreenshot(id, "details-headless");
 
 	app.WithWindow(id, [](BWindow* window) {
 		BView* box = window->FindView("Box1");
