@@ -44,9 +44,24 @@ display_window_id SelectFixture::OpenChooser()
 
 display_window_id SelectFixture::WaitForDrawn(const char* title)
 {
+	display_window_id id = WaitForShown(title);
+	fApp.WaitIdle();
+	return id;
+}
+
+display_window_id SelectFixture::WaitForShown(const char* title)
+{
+	// A window is on the display from its construction, but takes input
+	// only once it is shown.
 	display_window_id id = Display().WaitForWindow(title);
 	EXPECT_NE(id, BPrivate::kNoDisplayWindow) << title;
-	fApp.WaitIdle();
+	const auto deadline
+		= std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	while (!Display().IsShown(id)
+			&& std::chrono::steady_clock::now() < deadline)
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	EXPECT_TRUE(Display().IsShown(id)) << title;
+	Display().WaitIdle(id);
 	return id;
 }
 

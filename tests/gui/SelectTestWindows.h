@@ -46,7 +46,12 @@ protected:
 	// block chooser as their openers do, and waits until it has drawn.
 	display_window_id OpenPicker(int32 table = 2, int32 key = 0x26);
 	display_window_id OpenChooser();
+	// Waits until the newest window with the title is shown and has
+	// nothing left to do, and everything else is idle too.
 	display_window_id WaitForDrawn(const char* title);
+	// The same without waiting for the other windows (one of them may be
+	// busy, e.g. waiting for an alert).
+	display_window_id WaitForShown(const char* title);
 
 	// The text of the string view `name`, read under the window lock.
 	BString LabelText(display_window_id id, const char* name);

@@ -145,8 +145,7 @@ TEST_F(PickerModifyTest, FailedWriteIsShownAndThePickerStillCloses)
 	ClickAndWait(picker, CellCentre(6, 29));
 	Display().Click(picker, kModify);
 
-	display_window_id alert = Display().WaitForWindow("Keymap");
-	ASSERT_NE(alert, BPrivate::kNoDisplayWindow);
+	display_window_id alert = WaitForShown("Keymap");
 	// The picker waits for the alert before it tells anyone.
 	EXPECT_TRUE(IsOpen("Select a character"));
 	ExpectUpdatesSent(0);

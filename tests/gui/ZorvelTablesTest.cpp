@@ -101,9 +101,7 @@ TEST_P(ChooserRowTest, SelectTellsEveryPickerAndCloses)
 	RecordingWindow* other = new RecordingWindow("Select a table 2", 'UpTb');
 	display_window_id picker = OpenPicker();
 	ClickAndWait(picker, kPickerTable);
-	display_window_id chooser = Display().WaitForWindow("Select a table");
-	ASSERT_NE(chooser, BPrivate::kNoDisplayWindow);
-	fApp.WaitIdle();
+	display_window_id chooser = WaitForDrawn("Select a table");
 
 	ClickRow(chooser, choice.row);
 	ClickAndWait(chooser, kSelect);
@@ -124,9 +122,7 @@ TEST_F(ChooserTest, CancelClosesAndLeavesThePickerAsItWas)
 {
 	display_window_id picker = OpenPicker();
 	ClickAndWait(picker, kPickerTable);
-	display_window_id chooser = Display().WaitForWindow("Select a table");
-	ASSERT_NE(chooser, BPrivate::kNoDisplayWindow);
-	fApp.WaitIdle();
+	display_window_id chooser = WaitForDrawn("Select a table");
 	ClickRow(chooser, 5);
 	ClickAndWait(chooser, kCancel);
 
