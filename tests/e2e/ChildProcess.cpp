@@ -151,12 +151,23 @@ std::string ChildProcess::Errors() const
 
 bool ChildProcess::WaitForOutput(const std::string& text, int timeoutMs) const
 {
+	return WaitForText(fOutPath, text, timeoutMs);
+}
+
+bool ChildProcess::WaitForErrors(const std::string& text, int timeoutMs) const
+{
+	return WaitForText(fErrPath, text, timeoutMs);
+}
+
+bool ChildProcess::WaitForText(const std::string& path,
+	const std::string& text, int timeoutMs)
+{
 	auto end = std::chrono::steady_clock::now()
 		+ std::chrono::milliseconds(timeoutMs);
-	while (Output().find(text) == std::string::npos) {
+	while (ReadFile(path).find(text) == std::string::npos) {
 		if (std::chrono::steady_clock::now() >= end)
 			return false;
-		SleepMs(10);
+		std::this_thread::sleep_for(std::chrono::microseconds(200));
 	}
 	return true;
 }

@@ -41,10 +41,14 @@ public:
 	// What it wrote so far.
 	std::string Output() const;
 	std::string Errors() const;
-	// Waits until its standard output holds `text`; false on timeout.
+	// Waits until its standard output (error) holds `text`; false on
+	// timeout. Checks every 0.2 ms, so that benchmarks can time it.
 	bool WaitForOutput(const std::string& text, int timeoutMs = 5000) const;
+	bool WaitForErrors(const std::string& text, int timeoutMs = 5000) const;
 
 private:
+	static bool WaitForText(const std::string& path, const std::string& text,
+		int timeoutMs);
 	bool Reap(int options);
 
 	std::string fName;

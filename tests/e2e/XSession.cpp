@@ -23,10 +23,14 @@ namespace {
 
 const int kStartTimeoutMs = 10000;
 
+// Test and benchmark binaries live in <build>/bin.
 std::string BuildDir()
 {
 	const char* dir = getenv("ZORVEL_BUILD_DIR");
-	return dir != nullptr ? dir : std::filesystem::current_path().string();
+	if (dir != nullptr)
+		return dir;
+	return std::filesystem::read_symlink("/proc/self/exe").parent_path()
+		.parent_path().string();
 }
 
 // Reads the display number Xvfb writes on its -displayfd.
@@ -146,7 +150,8 @@ void XSession::StartServer()
 		Environment(), LogPrefix("Xvfb"), "", fds[1]);
 	close(fds[1]);
 	try {
-		fDisplayName = ":" + ReadDisplayNumber(fds[0]);
+		fDisplayName = ReadDisplayNumber(fds[0]);
+		fDisplayName.insert(0, 1, ':');
 	} catch (...) {
 		close(fds[0]);
 		throw;

@@ -106,8 +106,10 @@ void DemoView::DrawHeldText()
 {
 	std::string text = "Held:";
 	for (int32 key = 0; key < 128; key++) {
-		if (fHeld[key])
-			text += " " + std::to_string(key);
+		if (fHeld[key]) {
+			text += ' ';
+			text += std::to_string(key);
+		}
 	}
 	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	FillRect(kHeldTextArea);
