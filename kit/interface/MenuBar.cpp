@@ -29,8 +29,12 @@ BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode,
 
 BMenuBar::~BMenuBar()
 {
-	if (fPopup != NULL)
-		fPopup->ForgetBar();
+	if (fPopup == NULL)
+		return;
+	// An open list belongs to the window's view tree, a closed one to us.
+	fPopup->ForgetBar();
+	if (fPopup->Window() == NULL)
+		delete fPopup;
 }
 
 void
@@ -91,10 +95,10 @@ BMenuBar::Open(int32 index)
 		item->Invoke();
 		return;
 	}
-	if (fPopup == NULL) {
+	if (fPopup == NULL)
 		fPopup = new BPrivate::MenuPopup(this);
+	if (fPopup->Window() == NULL)
 		Window()->AddChild(fPopup);
-	}
 	Invalidate(TitleFrame(fOpenIndex));
 	fOpenIndex = index;
 	Invalidate(TitleFrame(fOpenIndex));

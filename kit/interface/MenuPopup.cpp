@@ -33,7 +33,6 @@ MenuPopup::MenuPopup(BMenuBar* bar)
 	fPressed(-1)
 {
 	SetViewColor(ControlLook::MenuBackgroundColor());
-	Hide();
 }
 
 MenuPopup::~MenuPopup()
@@ -103,7 +102,6 @@ MenuPopup::Open(BMenu* menu, BPoint where)
 	Invalidate();
 	MoveTo(where);
 	ResizeTo(width - 1, height - 1);
-	Show();
 	Invalidate();
 	MakeFocus(true);
 }
@@ -113,17 +111,17 @@ MenuPopup::Close()
 {
 	if (!IsOpen())
 		return;
-	Hide();
-	MakeFocus(false);
 	fMenu = NULL;
 	if (fBar != NULL)
 		fBar->PopupClosed();
+	// Leaving the window also ends its hold on the mouse and the keyboard.
+	RemoveSelf();
 }
 
 bool
 MenuPopup::IsOpen() const
 {
-	return !IsHidden() && fMenu != NULL;
+	return Window() != NULL && fMenu != NULL;
 }
 
 void

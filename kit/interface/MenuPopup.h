@@ -1,7 +1,8 @@
-// The drop-down list of a menu bar's open menu: a view at the top of the
-// window's view tree, so it is drawn over the other views and hit first.
-// While it is open it holds the mouse between clicks, so the next click goes
-// to it wherever it lands, and it takes the keyboard for Escape.
+// The drop-down list of a menu bar's open menu: while open, the last view of
+// the window's view tree, so it is drawn over the other views and hit first.
+// It holds the mouse between clicks, so the next click goes to it wherever
+// it lands, and it takes the keyboard for Escape. Closing takes it out of
+// the window again; the bar owns it while it is out.
 #ifndef _MENU_POPUP_H
 #define _MENU_POPUP_H
 
@@ -18,7 +19,8 @@ public:
 	virtual ~MenuPopup();
 
 	// Shows `menu`'s items with the list's top left corner at `where`
-	// (window coordinates), kept inside the window.
+	// (window coordinates), kept inside the window; the bar has added the
+	// list to the window.
 	void Open(BMenu* menu, BPoint where);
 	void Close();
 	bool IsOpen() const;
