@@ -449,9 +449,12 @@ TEST_F(MainWindow, TheCloseBoxEndsTheProgramWithDetailsOpen)
 
 TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
 {
-	// The backup cannot remove a directory in its place.
+	// The backup cannot remove a directory in its place; it goes again
+	// however the test ends.
 	unlink(kBackupPath);
 	ASSERT_EQ(0, mkdir(kBackupPath, 0700));
+	std::unique_ptr<const char, int (*)(const char*)> directory(kBackupPath,
+		rmdir);
 	HeadlessApp app;
 	HeadlessDisplay& display = app.Display();
 	std::thread startUp([] { new ZorvelWindow(BRect(20, 20, 400, 320)); });
@@ -464,7 +467,6 @@ TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
 		"The keymap backup could not be taken."));
 	display.PressKey(alert, kEnter);
 	startUp.join();
-	rmdir(kBackupPath);
 	EXPECT_TRUE(display.IsShown(main));
 }
 
