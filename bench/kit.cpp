@@ -7,6 +7,7 @@
 
 #include "FontFace.h"
 #include "HeadlessDisplay.h"
+#include "picker_floor.h"
 
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>
@@ -126,51 +127,6 @@ void BM_RepaintMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintMainWindow)->Unit(benchmark::kMicrosecond);
 
-// The floor: FreeType loading, rendering and copying the same glyphs into
-// a buffer of the page's size, with nothing cached.
-class FreeTypeFloor {
-public:
-	FreeTypeFloor()
-		: fPixels(701 * 501)
-	{
-		FT_Init_FreeType(&fLibrary);
-		const std::string file = BPrivate::FontFace::Get(
-			BPrivate::kPlainFace).File();
-		FT_New_Face(fLibrary, file.c_str(), 0, &fFace);
-		FT_Set_Pixel_Sizes(fFace, 0, 15);
-	}
-	~FreeTypeFloor()
-	{
-		FT_Done_Face(fFace);
-		FT_Done_FreeType(fLibrary);
-	}
-
-	void DrawPage()
-	{
-		for (int32 i = 0; i < kPageCells; i++) {
-			const uint32 c = kFirstCodePoint + i;
-			if (FT_Get_Char_Index(fFace, c) == 0
-				|| FT_Load_Char(fFace, c, FT_LOAD_RENDER
-					| FT_LOAD_TARGET_LIGHT) != 0)
-				continue;
-			const FT_Bitmap& bitmap = fFace->glyph->bitmap;
-			const int32 left = 12 + (i % 34) * 20, top = 12 + (i / 34) * 20;
-			for (uint32 y = 0; y < bitmap.rows && top + y < 501; y++) {
-				for (uint32 x = 0; x < bitmap.width && left + x < 701; x++) {
-					fPixels[(top + y) * 701 + left + x]
-						= bitmap.buffer[y * bitmap.pitch + x];
-				}
-			}
-		}
-		benchmark::DoNotOptimize(fPixels.data());
-	}
-
-private:
-	FT_Library fLibrary;
-	FT_Face fFace;
-	std::vector<uint8> fPixels;
-};
-
 double SecondsPer(int32 rounds, const std::function<void()>& work)
 {
 	const auto start = std::chrono::steady_clock::now();
@@ -197,7 +153,7 @@ void BM_PickerPage(benchmark::State& state)
 	window->Quit();
 
 	FreeTypeFloor floor;
-	const double bare = SecondsPer(50, [&] { floor.DrawPage(); });
+	const double bare = SecondsPer(50, [&] { floor.DrawPage(kFirstCodePoint); });
 	state.counters["floor_us"] = bare * 1e6;
 	state.counters["x_floor"] = page / bare;
 }

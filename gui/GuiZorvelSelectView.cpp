@@ -34,12 +34,20 @@ bool IsHiddenCurrencySign(int32 value)
 	return value >= 0x209E && value <= 0x20BC;
 }
 
+// The catalogue is constant, and drawing a page looks up 748 blocks: one
+// instance, built on first use and never changed, serves every picker.
+const UnicodeTable& Blocks()
+{
+	static const UnicodeTable blocks;
+	return blocks;
+}
+
 // The blocks run in code-point order, so a block's first code point is the
 // first one whose block number is not below it.
-int32 FirstCodeOf(const UnicodeTable& blocks, int32 block)
+int32 FirstCodeOf(int32 block)
 {
 	return *std::ranges::partition_point(std::views::iota(0, kLastCode + 1),
-		[&](int32 value) { return blocks.GetTableNum(value) < block; });
+		[&](int32 value) { return Blocks().GetTableNum(value) < block; });
 }
 
 }	// namespace
@@ -164,7 +172,7 @@ void ZorvelSelectView::MouseDown(BPoint where)
 	MovePenTo(20, 490);
 	DrawString(fChar.GetString().String());
 
-	TableChanged(UnicodeTable().GetTableNum(value));
+	TableChanged(Blocks().GetTableNum(value));
 }
 
 void ZorvelSelectView::NextPage()
@@ -201,7 +209,7 @@ void ZorvelSelectView::TableChanged(int32 block)
 	SetFontSize(12);
 	MovePenTo(245, 467);
 	DrawString("Selected Table");
-	fTableLabel->SetText(UnicodeTable().GetTableNameByTableNum(block).String());
+	fTableLabel->SetText(Blocks().GetTableNameByTableNum(block).String());
 
 	if (pageChanged)
 		Draw(Bounds());
@@ -222,7 +230,7 @@ bool ZorvelSelectView::HasBeenSelected() const
 
 void ZorvelSelectView::FillRegion(int32 row, int32 column, int32 value)
 {
-	SetColorByTableNum(UnicodeTable().GetTableNum(value));
+	SetColorByTableNum(Blocks().GetTableNum(value));
 	FillRect(BRect(kCellSize * column + 11, kCellSize * row + 11,
 		kCellSize * column + 29, kCellSize * row + 29), B_SOLID_HIGH);
 }
@@ -246,9 +254,8 @@ void ZorvelSelectView::CheckHasGlimphs(BChar character)
 
 void ZorvelSelectView::initTablesPages()
 {
-	UnicodeTable blocks;
 	for (int32 block = 0; block < kBlockCount; block++)
-		fTablesPages[block] = FirstCodeOf(blocks, block) / kCellsPerPage + 1;
+		fTablesPages[block] = FirstCodeOf(block) / kCellsPerPage + 1;
 }
 
 void ZorvelSelectView::SetPageLabel()
