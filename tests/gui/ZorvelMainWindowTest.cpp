@@ -103,6 +103,17 @@ WaitUntil(Condition condition)
 	return condition();
 }
 
+// The window titled `title` once it is shown (input before that is lost).
+display_window_id
+WaitForShownWindow(HeadlessDisplay& display, const char* title)
+{
+	display_window_id id = display.WaitForWindow(title);
+	if (id == kNoDisplayWindow
+		|| !WaitUntil([&] { return display.IsShown(id); }))
+		return kNoDisplayWindow;
+	return id;
+}
+
 class MainWindow : public ::testing::Test {
 protected:
 	void SetUp() override
@@ -393,7 +404,7 @@ TEST_F(MainWindow, RestoreWithoutABackupSaysWhy)
 {
 	ASSERT_EQ(0, unlink(kBackupPath));
 	InvokeMenuItem("Restore Keymap");
-	display_window_id alert = fDisplay->WaitForWindow("Keymap");
+	display_window_id alert = WaitForShownWindow(*fDisplay, "Keymap");
 	ASSERT_NE(kNoDisplayWindow, alert);
 	std::string text = AlertText(fApp, alert);
 	EXPECT_NE(std::string::npos, text.find("could not be restored"));
@@ -406,7 +417,7 @@ TEST_F(MainWindow, RestoreWithoutABackupSaysWhy)
 TEST_F(MainWindow, AboutShowsTenCentredLinesInTheFixedFont)
 {
 	InvokeMenuItem("About");
-	display_window_id about = fDisplay->WaitForWindow("About");
+	display_window_id about = WaitForShownWindow(*fDisplay, "About");
 	ASSERT_NE(kNoDisplayWindow, about);
 	ASSERT_TRUE(fDisplay->WaitIdle(about));
 	BAlert* alert = dynamic_cast<BAlert*>(Window(about));
@@ -459,7 +470,7 @@ TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
 	HeadlessDisplay& display = app.Display();
 	std::thread startUp([] { new ZorvelWindow(BRect(20, 20, 400, 320)); });
 
-	display_window_id alert = display.WaitForWindow("Keymap");
+	display_window_id alert = WaitForShownWindow(display, "Keymap");
 	EXPECT_NE(kNoDisplayWindow, alert);
 	display_window_id main = display.FindWindow("Zorvel");
 	EXPECT_FALSE(display.IsShown(main));
