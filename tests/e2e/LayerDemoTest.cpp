@@ -260,7 +260,8 @@ TEST_F(LayerDemo, AModalWindowTakesTheInputAndTheOneUnderItNone)
 	ASSERT_TRUE(fDemo->WaitForOutput("modal-closed"));
 	ASSERT_TRUE(fSession.WaitForNoWindow("Demo Modal"));
 	fSession.Click(fWindow, 150, 30);
-	EXPECT_TRUE(fDemo->WaitForOutput("mouse-down ClickPad 10 10"));
+	EXPECT_TRUE(fDemo->WaitForOutput("mouse-down ClickPad 10 10"))
+		<< fDemo->Output();
 }
 
 TEST_F(LayerDemo, TheCloseBoxEndsTheDemo)
