@@ -101,9 +101,9 @@ void ZorvelSelectView::Draw(BRect)
 	Sync();
 
 	DrawRules();
-	Sync();
+	Flush();
 	DrawCells();
-	Sync();
+	Flush();
 }
 
 void ZorvelSelectView::DrawRules()

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "SelectTestWindows.h"
+#include "gui/GuiZorvelSelectView.h"
 #include "model/char.h"
 #include "unicode/unicode_table.h"
 
@@ -195,6 +196,22 @@ TEST_F(PickerTest, DrawsTextOnlyWhereTheFontHasAGlyph)
 		EXPECT_NE(CellColour(fPicker, cell / 34, cell % 34), kPanel)
 			<< std::hex << expected.code;
 	}
+}
+
+TEST_F(PickerTest, BlockColourSetsBothColoursAndANegativeBlockNone)
+{
+	fApp.WithWindow(fPicker, [](BWindow* window) {
+		ZorvelSelectView* view = static_cast<ZorvelSelectView*>(
+			window->FindView("ZorvelSelectView"));
+		view->SetHighColor(1, 2, 3);
+		view->SetLowColor(4, 5, 6);
+		view->SetColorByTableNum(-1);
+		EXPECT_EQ(view->HighColor(), make_color(1, 2, 3));
+		EXPECT_EQ(view->LowColor(), make_color(4, 5, 6));
+		view->SetColorByTableNum(44);
+		EXPECT_EQ(view->HighColor(), make_color(140, 240, 255));
+		EXPECT_EQ(view->LowColor(), make_color(140, 240, 255));
+	});
 }
 
 TEST_F(PickerTest, PickShowsThePreviewAndTheBlockBox)
