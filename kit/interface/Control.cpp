@@ -4,7 +4,6 @@
 #include <Window.h>
 
 #include "ControlLook.h"
-#include "InputRouter.h"
 
 BControl::BControl(BRect frame, const char* name, const char* label,
 	BMessage* message, uint32 resizingMode, uint32 flags)
@@ -70,13 +69,9 @@ BControl::IsEnabled() const
 status_t
 BControl::Invoke(BMessage* message)
 {
-	if (message == NULL)
-		message = Message();
-	if (message == NULL)
+	BMessage copy;
+	if (StampedCopy(message, this, &copy) != B_OK)
 		return B_BAD_VALUE;
-	BMessage copy(*message);
-	copy.AddInt64("when", BPrivate::InputRouter::Now());
-	copy.AddPointer("source", this);
 	copy.AddInt32("be:value", fValue);
 	return BInvoker::Invoke(&copy);
 }

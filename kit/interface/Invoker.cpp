@@ -5,6 +5,8 @@
 #include <View.h>
 #include <Window.h>
 
+#include "InputRouter.h"
+
 BInvoker::BInvoker()
 	:
 	fMessage(NULL),
@@ -87,4 +89,18 @@ BInvoker::Invoke(BMessage* message)
 	if (message == NULL || looper == NULL)
 		return B_BAD_VALUE;
 	return looper->PostMessage(message, fHandler);
+}
+
+status_t
+BInvoker::StampedCopy(BMessage* message, const void* source,
+	BMessage* copy) const
+{
+	if (message == NULL)
+		message = fMessage;
+	if (message == NULL)
+		return B_BAD_VALUE;
+	*copy = *message;
+	copy->AddInt64("when", BPrivate::InputRouter::Now());
+	copy->AddPointer("source", source);
+	return B_OK;
 }

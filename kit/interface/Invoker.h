@@ -36,6 +36,12 @@ public:
 	// target's looper with the target as its handler.
 	virtual status_t Invoke(BMessage* message = NULL);
 
+protected:
+	// `message` (or else the invoker's own) as Be's controls post it:
+	// stamped with "when" and "source". B_BAD_VALUE when there is none.
+	status_t StampedCopy(BMessage* message, const void* source,
+		BMessage* copy) const;
+
 private:
 	BLooper* TargetLooper() const;
 

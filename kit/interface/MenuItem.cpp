@@ -4,8 +4,6 @@
 #include <Message.h>
 #include <Window.h>
 
-#include "InputRouter.h"
-
 BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut,
 	uint32 modifiers)
 	:
@@ -96,9 +94,8 @@ BMenuItem::IsSeparator() const
 status_t
 BMenuItem::Invoke(BMessage* message)
 {
-	if (message == NULL)
-		message = Message();
-	if (message == NULL || !IsEnabled())
+	BMessage copy;
+	if (!IsEnabled() || StampedCopy(message, this, &copy) != B_OK)
 		return B_BAD_VALUE;
 	BLooper* looper;
 	if (Target(&looper) == NULL && looper == NULL) {
@@ -110,9 +107,6 @@ BMenuItem::Invoke(BMessage* message)
 			return B_BAD_VALUE;
 		SetTarget(top->Window());
 	}
-	BMessage copy(*message);
-	copy.AddInt64("when", BPrivate::InputRouter::Now());
-	copy.AddPointer("source", this);
 	copy.AddInt32("index", fMenu != NULL ? fMenu->IndexOf(this) : -1);
 	return BInvoker::Invoke(&copy);
 }

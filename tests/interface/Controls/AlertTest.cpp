@@ -89,7 +89,10 @@ TEST(Alert, GoOnAWindowThreadHoldsThatWindowsQueue)
 	// A message whose handling asks the question, on the window's thread.
 	struct Asker : public BHandler {
 		std::atomic<int32>* result;
-		void MessageReceived(BMessage*) override { *result = ThreeButtons()->Go(); }
+		void MessageReceived(BMessage*) override
+		{
+			*result = ThreeButtons()->Go();
+		}
 	};
 	Asker asker;
 	asker.result = &result;
@@ -112,12 +115,22 @@ TEST(Alert, GoOnAWindowThreadHoldsThatWindowsQueue)
 	window->Unlock();
 }
 
+namespace {
+
 struct DefaultPress {
 	const char* name;
 	void (*press)(BPrivate::HeadlessDisplay&, int32);
 };
 
+// Names the case in test listings.
+void PrintTo(const DefaultPress& value, std::ostream* out)
+{
+	*out << value.name;
+}
+
 class AlertDefault : public ::testing::TestWithParam<DefaultPress> {};
+
+}	// namespace
 
 TEST_P(AlertDefault, PressesTheRightmostButton)
 {

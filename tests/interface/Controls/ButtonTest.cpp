@@ -13,11 +13,41 @@ using namespace BPrivate::ControlLook;
 
 const uint32 kPressed = 'Prss';
 
+struct ShownButton {
+	ControlsWindow* window;
+	BButton* button;
+	int32 id;
+};
+
+// A button on the host view of a new window, targeted at the host view
+// when asked (which hands the code on to the window).
+ShownButton ShowButton(HeadlessApp& app, bool targetHost = false,
+	const char* label = "Cancel", BRect frame = BRect(20, 30, 65, 50))
+{
+	ShownButton shown;
+	shown.window = new ControlsWindow(BRect(50, 50, 250, 150), "Buttons");
+	shown.button = new BButton(frame, NULL, label, new BMessage(kPressed),
+		B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE);
+	shown.window->Host()->AddChild(shown.button);
+	if (targetHost)
+		shown.button->SetTarget(shown.window->Host());
+	shown.window->Show();
+	shown.id = app.Display().WaitForWindow("Buttons");
+	EXPECT_TRUE(app.WaitIdle());
+	return shown;
+}
+
 struct Release {
 	const char* name;
 	BPoint offset;		// from the press, which is at the button's centre
 	size_t codes;
 };
+
+// Names the case in test listings.
+void PrintTo(const Release& value, std::ostream* out)
+{
+	*out << value.name;
+}
 
 class ButtonRelease : public ::testing::TestWithParam<Release> {};
 
@@ -26,24 +56,16 @@ class ButtonRelease : public ::testing::TestWithParam<Release> {};
 TEST_P(ButtonRelease, InvokesOnlyWhenReleasedInside)
 {
 	HeadlessApp app;
-	ControlsWindow* window = new ControlsWindow(BRect(50, 50, 250, 150),
-		"Buttons");
-	BButton* button = new BButton(BRect(20, 30, 65, 50), NULL,
-		"Cancel", new BMessage(kPressed), B_FOLLOW_ALL_SIDES,
-		B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE);
-	window->Host()->AddChild(button);
-	// The view handles nothing, so the code goes on to the window.
-	button->SetTarget(window->Host());
-	window->Show();
-	int32 id = app.Display().WaitForWindow("Buttons");
-	BPoint centre = CentreInWindow(app, id, button);
+	ShownButton shown = ShowButton(app, true);
+	int32 id = shown.id;
+	BPoint centre = CentreInWindow(app, id, shown.button);
 
 	app.Display().MouseDown(id, centre);
 	app.Display().MouseMove(id, centre + GetParam().offset);
 	app.Display().MouseUp(id, centre + GetParam().offset);
 	ASSERT_TRUE(app.WaitIdle());
 
-	EXPECT_EQ(window->Codes(), std::vector<uint32>(GetParam().codes,
+	EXPECT_EQ(shown.window->Codes(), std::vector<uint32>(GetParam().codes,
 		kPressed));
 }
 
@@ -57,14 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Button, ButtonRelease, ::testing::Values(
 TEST(Button, DrawnPushedInWhilePressedAndInside)
 {
 	HeadlessApp app;
-	ControlsWindow* window = new ControlsWindow(BRect(50, 50, 250, 150),
-		"Pushed");
-	BButton* button = new BButton(BRect(20, 30, 65, 50), NULL, "Cancel",
-		new BMessage(kPressed));
-	window->Host()->AddChild(button);
-	window->Show();
-	int32 id = app.Display().WaitForWindow("Pushed");
-	ASSERT_TRUE(app.WaitIdle());
+	ShownButton shown = ShowButton(app);
+	int32 id = shown.id;
 	// The face's top edge: shine when up, dark when pushed in.
 	auto corner = [&] { return app.Display().PixelAt(id, 22, 31); };
 	auto face = [&] { return app.Display().PixelAt(id, 24, 34); };
@@ -90,26 +106,20 @@ TEST(Button, DrawnPushedInWhilePressedAndInside)
 	app.Display().MouseUp(id, BPoint(41, 40));
 	ASSERT_TRUE(app.WaitIdle());
 	EXPECT_EQ(corner(), ShineColor());
-	EXPECT_EQ(window->Codes(), std::vector<uint32>{kPressed});
+	EXPECT_EQ(shown.window->Codes(), std::vector<uint32>{kPressed});
 }
 
 TEST(Button, DefaultTargetIsTheWindow)
 {
 	HeadlessApp app;
-	ControlsWindow* window = new ControlsWindow(BRect(50, 50, 250, 150),
-		"Default");
-	BButton* button = new BButton(BRect(20, 30, 65, 50), NULL, "Ok",
-		new BMessage(kPressed));
-	window->Host()->AddChild(button);
-	window->Show();
-	int32 id = app.Display().WaitForWindow("Default");
+	ShownButton shown = ShowButton(app);
 
-	app.Display().Click(id, CentreInWindow(app, id, button));
+	app.Display().Click(shown.id, CentreInWindow(app, shown.id, shown.button));
 	ASSERT_TRUE(app.WaitIdle());
 
-	EXPECT_EQ(window->Codes(), std::vector<uint32>{kPressed});
-	app.WithWindow(id, [&](BWindow*) {
-		EXPECT_EQ(button->Target(), window);
+	EXPECT_EQ(shown.window->Codes(), std::vector<uint32>{kPressed});
+	app.WithWindow(shown.id, [&](BWindow*) {
+		EXPECT_EQ(shown.button->Target(), shown.window);
 	});
 }
 
@@ -121,6 +131,12 @@ struct Fit {
 	BRect frame;
 };
 
+// Names the case in test listings.
+void PrintTo(const Fit& value, std::ostream* out)
+{
+	*out << value.label;
+}
+
 class ButtonLabel : public ::testing::TestWithParam<Fit> {};
 
 }	// namespace
@@ -128,13 +144,9 @@ class ButtonLabel : public ::testing::TestWithParam<Fit> {};
 TEST_P(ButtonLabel, FitsInsideTheFace)
 {
 	HeadlessApp app;
-	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 200, 60), "Fit");
 	BRect frame = GetParam().frame;
-	window->Host()->AddChild(new BButton(frame, NULL, GetParam().label,
-		new BMessage(kPressed)));
-	window->Show();
-	int32 id = app.Display().WaitForWindow("Fit");
-	ASSERT_TRUE(app.WaitIdle());
+	ShownButton shown = ShowButton(app, false, GetParam().label, frame);
+	int32 id = shown.id;
 
 	BRect text = DarkPixels(app.Display(), id, frame);
 	ASSERT_TRUE(text.IsValid());

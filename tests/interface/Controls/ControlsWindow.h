@@ -57,17 +57,9 @@ private:
 	std::vector<uint32> fCodes;
 };
 
-// The centre of a view's frame in its window's coordinates.
-inline BPoint CentreInWindow(HeadlessApp& app, int32 id, BView* view)
+inline BPoint Centre(BRect rect)
 {
-	BPoint centre;
-	app.WithWindow(id, [&](BWindow* window) {
-		BRect bounds = view->Bounds();
-		centre = view->ConvertToScreen(BPoint(
-			(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2))
-			- window->Frame().LeftTop();
-	});
-	return centre;
+	return BPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
 // A point of a view, given in the view's coordinates, in its window's.
@@ -78,6 +70,14 @@ inline BPoint InWindow(HeadlessApp& app, int32 id, BView* view, BPoint where)
 		result = view->ConvertToScreen(where) - window->Frame().LeftTop();
 	});
 	return result;
+}
+
+// The centre of a view in its window's coordinates.
+inline BPoint CentreInWindow(HeadlessApp& app, int32 id, BView* view)
+{
+	BRect bounds;
+	app.WithWindow(id, [&](BWindow*) { bounds = view->Bounds(); });
+	return InWindow(app, id, view, Centre(bounds));
 }
 
 // The bounding box of the text-dark pixels (darker than any bevel) in a

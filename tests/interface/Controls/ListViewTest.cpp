@@ -55,7 +55,9 @@ float Value(HeadlessApp& app, const ListWindow& shown)
 float MaxValue(HeadlessApp& app, const ListWindow& shown)
 {
 	float min = 0, max = 0;
-	app.WithWindow(shown.id, [&](BWindow*) { shown.bar->GetRange(&min, &max); });
+	app.WithWindow(shown.id, [&](BWindow*) {
+		shown.bar->GetRange(&min, &max);
+	});
 	return max;
 }
 

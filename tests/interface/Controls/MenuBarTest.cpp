@@ -57,8 +57,7 @@ BPoint TitleCentre(HeadlessApp& app, const MenuWindow& menus, int32 index)
 	app.WithWindow(menus.id, [&](BWindow*) {
 		title = menus.bar->TitleFrame(index);
 	});
-	return InWindow(app, menus.id, menus.bar, BPoint(
-		(title.left + title.right) / 2, (title.top + title.bottom) / 2));
+	return InWindow(app, menus.id, menus.bar, Centre(title));
 }
 
 int32 OpenIndex(HeadlessApp& app, const MenuWindow& menus)
@@ -66,6 +65,14 @@ int32 OpenIndex(HeadlessApp& app, const MenuWindow& menus)
 	int32 open = -2;
 	app.WithWindow(menus.id, [&](BWindow*) { open = menus.bar->OpenIndex(); });
 	return open;
+}
+
+// Clicks the title of menu `index`; which list is open then.
+int32 ClickTitle(HeadlessApp& app, const MenuWindow& menus, int32 index)
+{
+	app.Display().Click(menus.id, TitleCentre(app, menus, index));
+	EXPECT_TRUE(app.WaitIdle());
+	return OpenIndex(app, menus);
 }
 
 // Where item `index` of the open list lies, in the window.
@@ -76,9 +83,8 @@ BPoint ItemCentre(HeadlessApp& app, const MenuWindow& menus, int32 index)
 		BPrivate::MenuPopup* popup = dynamic_cast<BPrivate::MenuPopup*>(
 			window->FindView("_menu_popup_"));
 		ASSERT_NE(popup, nullptr);
-		BRect item = popup->ItemFrame(index);
-		centre = popup->ConvertToScreen(BPoint((item.left + item.right) / 2,
-			(item.top + item.bottom) / 2)) - window->Frame().LeftTop();
+		centre = popup->ConvertToScreen(Centre(popup->ItemFrame(index)))
+			- window->Frame().LeftTop();
 	});
 	return centre;
 }
@@ -109,9 +115,7 @@ TEST(MenuBar, ClickOnTitleThenItemInvokesItOnce)
 	HeadlessApp app;
 	MenuWindow menus = ShowMenus(app);
 
-	app.Display().Click(menus.id, TitleCentre(app, menus, 0));
-	ASSERT_TRUE(app.WaitIdle());
-	ASSERT_EQ(OpenIndex(app, menus), 0);
+	ASSERT_EQ(ClickTitle(app, menus, 0), 0);
 	// The list is drawn over the view under it, the open title highlighted.
 	BPoint quit = ItemCentre(app, menus, 1);
 	EXPECT_EQ(app.Display().PixelAt(menus.id, (int32)quit.x, (int32)quit.y),
@@ -149,9 +153,7 @@ TEST(MenuBar, EscapeClosesTheListAndTheNextClickGoesThrough)
 {
 	HeadlessApp app;
 	MenuWindow menus = ShowMenus(app);
-	app.Display().Click(menus.id, TitleCentre(app, menus, 0));
-	ASSERT_TRUE(app.WaitIdle());
-	ASSERT_EQ(OpenIndex(app, menus), 0);
+	ASSERT_EQ(ClickTitle(app, menus, 0), 0);
 	BPoint quit = ItemCentre(app, menus, 1);
 
 	app.Display().PressKey(menus.id, kEscapeKey);
@@ -173,8 +175,7 @@ TEST(MenuBar, ClickElsewhereClosesTheListWithoutReachingTheView)
 {
 	HeadlessApp app;
 	MenuWindow menus = ShowMenus(app);
-	app.Display().Click(menus.id, TitleCentre(app, menus, 0));
-	ASSERT_TRUE(app.WaitIdle());
+	ASSERT_EQ(ClickTitle(app, menus, 0), 0);
 
 	app.Display().Click(menus.id, BPoint(300, 250));
 	ASSERT_TRUE(app.WaitIdle());
@@ -190,12 +191,9 @@ TEST(MenuBar, ClickOnAnotherTitleSwitchesLists)
 {
 	HeadlessApp app;
 	MenuWindow menus = ShowMenus(app);
-	app.Display().Click(menus.id, TitleCentre(app, menus, 0));
-	ASSERT_TRUE(app.WaitIdle());
+	ASSERT_EQ(ClickTitle(app, menus, 0), 0);
 
-	app.Display().Click(menus.id, TitleCentre(app, menus, 1));
-	ASSERT_TRUE(app.WaitIdle());
-	ASSERT_EQ(OpenIndex(app, menus), 1);
+	ASSERT_EQ(ClickTitle(app, menus, 1), 1);
 	app.Display().Click(menus.id, ItemCentre(app, menus, 0));
 	ASSERT_TRUE(app.WaitIdle());
 

@@ -16,6 +16,12 @@ struct Line {
 	const BFont* font;
 };
 
+// Names the case in test listings.
+void PrintTo(const Line& value, std::ostream* out)
+{
+	*out << value.name;
+}
+
 class StringViewLine : public ::testing::TestWithParam<Line> {};
 
 }	// namespace
