@@ -42,8 +42,14 @@ tsan: deps
 fuzz:
 	@echo "make fuzz: not yet"
 
-screenshots:
-	@echo "make screenshots: not yet"
+# The pictures in docs/ come from the end-to-end suites, which save every
+# screenshot they take into $(BUILD)/screenshots.
+DOC_SHOTS = main-keys-held main-menu about details modifiers picker-page1 picker-cjk
+
+screenshots: build
+	@rm -rf $(BUILD)/screenshots
+	@cd $(BUILD) && ctest -L '_e2e_test$$' -j $(JOBS) --output-on-failure
+	@mkdir -p docs && for s in $(DOC_SHOTS); do cp $(BUILD)/screenshots/$$s.png docs/ || exit 1; done
 
 clean:
 	rm -rf $(BUILD) build-bench build-tsan
