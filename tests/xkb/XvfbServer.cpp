@@ -3,27 +3,39 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+namespace {
+
+// Forked rather than spawned, so that the server can be told to end with
+// this process (PR_SET_PDEATHSIG) even when it dies without a destructor.
+pid_t StartXvfb(int displayFd)
+{
+	pid_t pid = fork();
+	if (pid != 0)
+		return pid;
+	prctl(PR_SET_PDEATHSIG, SIGTERM);
+	if (displayFd == 3)
+		fcntl(3, F_SETFD, 0);
+	else
+		dup2(displayFd, 3);
+	int null = open("/dev/null", O_WRONLY);
+	dup2(null, STDERR_FILENO);
+	execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
+		"-noreset", "-nolisten", "tcp", (char*)nullptr);
+	_exit(127);
+}
+
+}	// namespace
 
 XvfbServer::XvfbServer()
 {
 	int fds[2];
 	if (pipe2(fds, O_CLOEXEC) != 0)
 		return;
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-	posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-	char* const argv[] = {(char*)"Xvfb", (char*)"-displayfd", (char*)"3",
-		(char*)"-screen", (char*)"0", (char*)"1280x1024x24", (char*)"-noreset",
-		(char*)"-nolisten", (char*)"tcp", nullptr};
-	if (posix_spawnp(&fPid, "Xvfb", &actions, nullptr, argv, environ) != 0)
-		fPid = -1;
-	posix_spawn_file_actions_destroy(&actions);
+	fPid = StartXvfb(fds[1]);
 	close(fds[1]);
 	std::string number;
 	pollfd ready = {fds[0], POLLIN, 0};
