@@ -17,6 +17,7 @@ const float kDoubleClickDistance = 4;
 
 InputRouter::InputRouter()
 	: fButtons(0),
+	  fPressWindow(-1),
 	  fClickWindow(-1),
 	  fClickButton(0),
 	  fClickTime(0),
@@ -135,6 +136,8 @@ void InputRouter::MouseDown(int32 id, BPoint where, uint32 button,
 	fClickWhere = where;
 	fClickTime = when;
 	fButtons |= button;
+	if (TakesInputLocked(id))
+		fPressWindow = id;
 	BMessage message = MouseMessage(B_MOUSE_DOWN, *window, where, when);
 	message.AddInt32("clicks", fClicks);
 	PostLocked(id, message, true);
@@ -145,9 +148,12 @@ void InputRouter::MouseUp(int32 id, BPoint where, uint32 button,
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fButtons &= ~button;
+	const bool pressedHere = id == fPressWindow;
+	if (fButtons == 0)
+		fPressWindow = -1;
 	if (Window* window = Find(id)) {
 		BMessage message = MouseMessage(B_MOUSE_UP, *window, where, when);
-		PostLocked(id, message, true);
+		PostLocked(id, message, !pressedHere);
 	}
 }
 

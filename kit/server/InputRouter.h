@@ -84,6 +84,9 @@ private:
 	std::vector<Window> fWindows;	// oldest first
 	KeyClassifier fKeys;
 	uint32 fButtons;
+	// The window whose press was delivered: its release is delivered too,
+	// even when a modal window has opened since (say, from that press).
+	int32 fPressWindow;
 	int32 fClickWindow;
 	uint32 fClickButton;
 	BPoint fClickWhere;

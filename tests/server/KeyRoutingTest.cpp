@@ -226,3 +226,19 @@ TEST_F(RoutingTest, ANewerModalWindowTakesTheInputButCloseRequestsPass)
 	ASSERT_EQ(second.size(), 2u);
 	EXPECT_EQ(Int32(second[0], "key"), 0x3d);
 }
+
+TEST_F(RoutingTest, APressKeepsItsReleaseWhenAModalWindowOpensMeanwhile)
+{
+	fRouter.MouseDown(1, BPoint(5, 5), 1);
+	fRouter.AddWindow(2, fModal, true);
+	fRouter.SetWindowShown(2, true);
+	fRouter.MouseUp(1, BPoint(5, 5), 1);
+	fRouter.MouseDown(1, BPoint(6, 6), 1);
+	fRouter.MouseUp(1, BPoint(6, 6), 1);
+
+	const std::vector<BMessage> main = fMain->Drain();
+	ASSERT_EQ(main.size(), 2u) << "the second press and release are input";
+	EXPECT_EQ(main[0].what, (uint32)B_MOUSE_DOWN);
+	EXPECT_EQ(main[1].what, (uint32)B_MOUSE_UP);
+	EXPECT_EQ(Int32(main[1], "buttons"), 0);
+}
