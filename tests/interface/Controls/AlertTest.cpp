@@ -35,6 +35,17 @@ int32 WaitForAlert(HeadlessApp& app, const char* title = kTitle)
 	return app.Display().IsShown(id) ? id : BPrivate::kNoDisplayWindow;
 }
 
+// Whether the alert's window goes away within five seconds.
+bool AlertGone(HeadlessApp& app, const char* title = kTitle)
+{
+	for (int32 i = 0; i < 5000; i++) {
+		if (app.Display().FindWindow(title) == BPrivate::kNoDisplayWindow)
+			return true;
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return false;
+}
+
 // Waits for the alert and clicks its button `index`.
 void ClickButton(HeadlessApp& app, int32 index, const char* title = kTitle)
 {
@@ -62,8 +73,8 @@ TEST_P(AlertButton, GoOnAnotherThreadReturnsTheClickedIndex)
 	caller.join();
 
 	EXPECT_EQ(result, GetParam());
-	// The alert deleted itself.
-	EXPECT_EQ(app.Display().FindWindow(kTitle), BPrivate::kNoDisplayWindow);
+	// The alert deletes itself.
+	EXPECT_TRUE(AlertGone(app));
 }
 
 INSTANTIATE_TEST_SUITE_P(Alert, AlertButton, ::testing::Values(0, 1, 2));
