@@ -9,13 +9,12 @@
 
 #include <DefaultKeymap.h>
 #include <DisplayKeyboard.h>
-#include <EvdevKeys.h>
 #include <KeyCodes.h>
-#include <KeymapParser.h>
 #include <KeymapWriter.h>
 #include <SystemKeymap.h>
 
 #include "KeyClient.h"
+#include "KeymapFixtures.h"
 #include "XvfbServer.h"
 #include "keymap/RunKeymap.h"
 
@@ -26,32 +25,15 @@ extern char** environ;
 namespace {
 
 // X keycodes (evdev + 8).
-const unsigned kXKeyA = 38, kXKeyS = 39, kXLeftShift = 50, kXLeftOption = 133;
-
-KeymapEntry Entry(const char* utf8)
-{
-	KeymapEntry entry = {};
-	entry.length = strlen(utf8);
-	memcpy(entry.bytes, utf8, entry.length);
-	return entry;
-}
-
-KeymapData Parse(const std::string& text)
-{
-	KeymapData data;
-	BString error;
-	EXPECT_EQ(ParseKeymapSource(text.data(), text.size(), &data, &error), B_OK)
-		<< error.String();
-	return data;
-}
+const unsigned kXKeyA = 38, kXKeyS = 39, kXLeftShift = 50, kXLeftOption = 133,
+	kXCapsLock = 66, kXNumLock = 77, kXPad7 = 79, kXEnter = 36;
 
 // The default with the A key given a different character in each of its
 // eight tables (one of them U+2603, which has no keysym name) and the S key
 // none at all.
 KeymapData TestKeymap()
 {
-	KeymapData data = Parse(
-		std::string(kDefaultKeymapSource, kDefaultKeymapSourceSize));
+	KeymapData data = DefaultKeymap();
 	const char* aKey[] = {"a", "A", "\u00e0", "\u00c0", "\u2603", "\u00e5",
 		"\u00c5", "\u20ac"};
 	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++)
@@ -87,22 +69,6 @@ int RunProgram(std::vector<std::string> args)
 	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Tables 1-8 and the roles; the control table is X's own, and keys with no
-// X keycode (SysRq, Break, the unused codes) cannot reach the display.
-void ExpectSameOnDisplay(const KeymapData& actual, const KeymapData& expected)
-{
-	for (int32 i = 0; i < kEvdevKeyCount; i++) {
-		uint8 key = kEvdevKeys[i].key;
-		for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
-			EXPECT_EQ(actual.tables[table - 1][key], expected.tables[table - 1][key])
-				<< "key " << int(key) << " table " << table;
-		}
-	}
-	for (int32 role = kCapsLockRole; role <= kMenuRole; role++)
-		EXPECT_EQ(actual.modifierKeys[role - 1], expected.modifierKeys[role - 1])
-			<< kKeymapModifierNames[role - 1];
-}
-
 class DisplayKeymapTest : public ::testing::Test {
 protected:
 	void SetUp() override
@@ -125,24 +91,28 @@ struct TypedCase {
 	const char* what;
 	unsigned keycode;
 	std::vector<unsigned> held;
-	bool capsLock;
+	std::vector<unsigned> locks;
 	const char* text;
 };
 
 const TypedCase kTypedCases[] = {
-	{"normal", kXKeyA, {}, false, "a"},
-	{"shift", kXKeyA, {kXLeftShift}, false, "A"},
-	{"caps lock", kXKeyA, {}, true, "\u00e0"},
-	{"caps lock + shift", kXKeyA, {kXLeftShift}, true, "\u00c0"},
-	{"option (no named keysym)", kXKeyA, {kXLeftOption}, false, "\u2603"},
-	{"option + shift", kXKeyA, {kXLeftOption, kXLeftShift}, false, "\u00e5"},
-	{"a key with no character", kXKeyS, {}, false, ""},
+	{"normal", kXKeyA, {}, {}, "a"},
+	{"shift", kXKeyA, {kXLeftShift}, {}, "A"},
+	{"caps lock", kXKeyA, {}, {kXCapsLock}, "\u00e0"},
+	{"caps lock + shift", kXKeyA, {kXLeftShift}, {kXCapsLock}, "\u00c0"},
+	{"option (no named keysym)", kXKeyA, {kXLeftOption}, {}, "\u2603"},
+	{"option + shift", kXKeyA, {kXLeftOption, kXLeftShift}, {}, "\u00e5"},
+	{"a key with no character", kXKeyS, {}, {}, ""},
+	{"enter", kXEnter, {}, {}, "\r"},
+	{"keypad 7 is Home", kXPad7, {}, {}, ""},
+	{"keypad 7 with num lock", kXPad7, {}, {kXNumLock}, "7"},
+	{"keypad 7 with shift", kXPad7, {kXLeftShift}, {}, "7"},
 };
 
 void ExpectTyped(KeyClient& client)
 {
 	for (const TypedCase& test : kTypedCases)
-		EXPECT_EQ(client.Type(test.keycode, test.held, test.capsLock), test.text)
+		EXPECT_EQ(client.Type(test.keycode, test.held, test.locks), test.text)
 			<< test.what;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const unsigned kCapsLockKeycode = 66;	// evdev KEY_CAPSLOCK + 8
+const unsigned kF1Keycode = 67;	// evdev KEY_F1 + 8
 
 }	// namespace
 
@@ -34,7 +34,7 @@ KeyClient::KeyClient(const std::string& display)
 	}
 	// Type once, so that Xlib holds the display's keymap from now on, as a
 	// client that has been running for a while does.
-	Type(kCapsLockKeycode + 1);
+	Type(kF1Keycode);
 }
 
 KeyClient::~KeyClient()
@@ -65,17 +65,17 @@ bool KeyClient::NextEvent(XEvent* event)
 }
 
 std::string KeyClient::Type(unsigned keycode, const std::vector<unsigned>& held,
-	bool capsLock)
+	const std::vector<unsigned>& locks)
 {
-	if (capsLock)
-		Tap(kCapsLockKeycode);
+	for (unsigned lock : locks)
+		Tap(lock);
 	for (unsigned key : held)
 		XTestFakeKeyEvent(fDisplay, key, True, CurrentTime);
 	Tap(keycode);
 	for (auto key = held.rbegin(); key != held.rend(); key++)
 		XTestFakeKeyEvent(fDisplay, *key, False, CurrentTime);
-	if (capsLock)
-		Tap(kCapsLockKeycode);
+	for (unsigned lock : locks)
+		Tap(lock);
 	XSync(fDisplay, False);
 	for (XEvent event; NextEvent(&event);) {
 		if (event.type == MappingNotify)

@@ -16,11 +16,12 @@ public:
 
 	bool IsOpen() const { return fInputContext != nullptr; }
 
-	// Holds `held` down in order, presses and releases `keycode`, lets the
-	// held keys go, and gives the UTF-8 text of the KeyPress of `keycode`
-	// (Xutf8LookupString). With `capsLock` Caps Lock is locked around it.
+	// Taps each of `locks` (Caps Lock, Num Lock), holds `held` down in
+	// order, presses and releases `keycode`, lets the held keys go, taps the
+	// locks again, and gives the UTF-8 text of the KeyPress of `keycode`
+	// (Xutf8LookupString).
 	std::string Type(unsigned keycode, const std::vector<unsigned>& held = {},
-		bool capsLock = false);
+		const std::vector<unsigned>& locks = {});
 
 private:
 	void Tap(unsigned keycode);

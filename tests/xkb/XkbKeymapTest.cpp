@@ -4,39 +4,17 @@
 
 #include <set>
 
-#include <DefaultKeymap.h>
 #include <EvdevKeys.h>
 #include <KeyCodes.h>
-#include <KeymapParser.h>
 #include <XkbKeymapReader.h>
 #include <XkbKeymapWriter.h>
 #include <XkbKeysyms.h>
 
+#include "KeymapFixtures.h"
+
 using namespace BPrivate;
 
 namespace {
-
-KeymapEntry Entry(const char* bytes, uint8 length)
-{
-	KeymapEntry entry = {};
-	entry.length = length;
-	memcpy(entry.bytes, bytes, length);
-	return entry;
-}
-
-KeymapEntry Entry(const char* utf8)
-{
-	return Entry(utf8, strlen(utf8));
-}
-
-KeymapData DefaultData()
-{
-	KeymapData data;
-	BString error;
-	EXPECT_EQ(ParseKeymapSource(kDefaultKeymapSource, kDefaultKeymapSourceSize,
-		&data, &error), B_OK) << error.String();
-	return data;
-}
 
 // The keymap through its XKB text, compiled by libxkbcommon, and read back.
 KeymapData ThroughXkb(const KeymapData& data)
@@ -54,27 +32,13 @@ KeymapData ThroughXkb(const KeymapData& data)
 	return result;
 }
 
-void ExpectSameTablesAndRoles(const KeymapData& actual,
-	const KeymapData& expected)
-{
-	for (int32 i = 0; i < kEvdevKeyCount; i++) {
-		uint8 key = kEvdevKeys[i].key;
-		for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++)
-			EXPECT_EQ(actual.tables[table - 1][key], expected.tables[table - 1][key])
-				<< "key " << int(key) << " table " << table;
-	}
-	for (int32 role = kCapsLockRole; role <= kMenuRole; role++)
-		EXPECT_EQ(actual.modifierKeys[role - 1], expected.modifierKeys[role - 1])
-			<< kKeymapModifierNames[role - 1];
-}
-
 }	// namespace
 
 TEST(XkbKeymap, TheDefaultKeymapComesBackFromItsXkbText)
 {
-	KeymapData data = DefaultData();
+	KeymapData data = DefaultKeymap();
 	KeymapData back = ThroughXkb(data);
-	ExpectSameTablesAndRoles(back, data);
+	ExpectSameOnDisplay(back, data);
 	// X's control transformation, not the table: control + a is still ^A.
 	EXPECT_EQ(back.tables[kControlTable - 1][kKeyA], Entry("\x01"));
 }
@@ -83,7 +47,7 @@ TEST(XkbKeymap, TheDefaultKeymapComesBackFromItsXkbText)
 // the eight-level type is told apart; roles moved to other keys.
 TEST(XkbKeymap, EveryKindOfEntryComesBack)
 {
-	KeymapData data = DefaultData();
+	KeymapData data = DefaultKeymap();
 	const char* characters[] = {"\u2603", "\x1c", "\x10", "\u00e9", "\u20ac",
 		"\x7f", "\x05", "q"};
 	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++)
@@ -93,7 +57,7 @@ TEST(XkbKeymap, EveryKindOfEntryComesBack)
 	data.modifierKeys[kMenuRole - 1] = 0;
 	data.modifierKeys[kRightCommandRole - 1] = kKeyRightOption;
 	data.modifierKeys[kRightOptionRole - 1] = kKeyRightCommand;
-	ExpectSameTablesAndRoles(ThroughXkb(data), data);
+	ExpectSameOnDisplay(ThroughXkb(data), data);
 }
 
 struct KeysymCase {
