@@ -205,23 +205,28 @@ TEST_F(LayerDemo, SendsKeyMessagesByKindFromTheSystemKeymap)
 TEST_F(LayerDemo, DeliversAClickToTheViewUnderIt)
 {
 	ASSERT_NO_FATAL_FAILURE(StartDemo());
+	// X buttons 1, 2, 3 are Be's primary, tertiary and secondary; 4 and 5
+	// are the wheel's steps up and down.
 	const struct {
-		int x, y;
+		int x, y, button;
 		const char* line;
 	} clicks[] = {
-		{150, 30, "mouse-down ClickPad 10 10"},
-		{239, 69, "mouse-down ClickPad 99 49"},
-		{240, 69, "mouse-down DemoView 240 69"},
-		{60, 200, "mouse-down DemoView 60 200"},
+		{150, 30, 1, "mouse-down ClickPad 10 10 buttons=1\n"},
+		{239, 69, 3, "mouse-down ClickPad 99 49 buttons=2\n"},
+		{160, 40, 2, "mouse-down ClickPad 20 20 buttons=4\n"},
+		{240, 69, 1, "mouse-down DemoView 240 69"},
+		{60, 200, 1, "mouse-down DemoView 60 200"},
+		{60, 200, 5, "wheel 1\n"},
+		{60, 200, 4, "wheel -1\n"},
 	};
 	for (const auto& click : clicks) {
-		fSession.Click(fWindow, click.x, click.y);
+		fSession.Click(fWindow, click.x, click.y, click.button);
 		EXPECT_TRUE(fDemo->WaitForOutput(click.line))
 			<< "no \"" << click.line << "\" in:\n" << fDemo->Output();
 	}
-	// The pad repainted itself, darker, on its own thread.
+	// The pad repainted itself, darker at each click.
 	EXPECT_TRUE(WaitForPixel(fWindow, 150, 30,
-		make_color(kDemoBlue.red / 4, kDemoBlue.green / 4, kDemoBlue.blue / 4)));
+		make_color(kDemoBlue.red / 8, kDemoBlue.green / 8, kDemoBlue.blue / 8)));
 }
 
 TEST_F(LayerDemo, AModalWindowTakesTheInputAndTheOneUnderItNone)
@@ -269,7 +274,9 @@ TEST_F(LayerDemo, TheCloseBoxEndsTheDemo)
 	ASSERT_NO_FATAL_FAILURE(StartDemo());
 	fSession.Close(fWindow);
 	EXPECT_EQ(fDemo->Wait(), 0) << fDemo->Errors();
-	EXPECT_EQ(CountLines("quit-requested\n"), 1);
+	// The application asks its windows again when it quits, and may find
+	// this one still quitting.
+	EXPECT_GE(CountLines("quit-requested\n"), 1);
 	EXPECT_EQ(CountLines("exit\n"), 1);
 	EXPECT_TRUE(fSession.WaitForNoWindow("Layer Demo"));
 }

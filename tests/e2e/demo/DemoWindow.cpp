@@ -23,6 +23,10 @@ void DemoWindow::MessageReceived(BMessage* message)
 	if (DemoLogKeyMessage("main", message) && message->what != B_KEY_UP
 		&& message->what != B_UNMAPPED_KEY_UP)
 		fView->Poll();
+	float delta = 0;
+	if (message->what == B_MOUSE_WHEEL_CHANGED
+		&& message->FindFloat("be:wheel_delta_y", &delta) == B_OK)
+		DemoLog("wheel %g", delta);
 	BWindow::MessageReceived(message);
 }
 
