@@ -151,6 +151,14 @@ void Painter::StrokeLine(BPoint start, BPoint end, const pattern& p)
 	const int32 dx = std::abs(b.left - x), dy = -std::abs(b.top - y);
 	const int32 stepX = x < b.left ? 1 : -1, stepY = y < b.top ? 1 : -1;
 	const int32 pen = PenWidth(), before = (pen - 1) / 2;
+	if (dx == 0 || dy == 0) {
+		// A straight rule covers one rectangle: grids and bevels are made
+		// of them, so they take one fill instead of one per pixel.
+		FillPixelRect(PixelRect{std::min(x, b.left) - before,
+			std::min(y, b.top) - before, std::max(x, b.left) - before + pen,
+			std::max(y, b.top) - before + pen}, p);
+		return;
+	}
 	int32 error = dx + dy;
 	while (true) {
 		FillPixelRect(PixelRect{x - before, y - before, x - before + pen,

@@ -90,14 +90,15 @@ TEST_F(PainterTest, LinesIncludeBothEndsAndStrokeRectIsTheOutline)
 {
 	fPainter.StrokeLine(BPoint(2, 2), BPoint(6, 2));
 	fPainter.StrokeLine(BPoint(2, 4), BPoint(5, 7));
+	fPainter.StrokeLine(BPoint(7, 7), BPoint(7, 4));
 	fPainter.StrokeRect(BRect(10, 2, 14, 5));
 	const std::vector<std::string> expected = {
 		"#####...#####",
 		"........#...#",
-		"#.......#...#",
-		".#......#####",
-		"..#..........",
-		"...#.........",
+		"#....#..#...#",
+		".#...#..#####",
+		"..#..#.......",
+		"...#.#.......",
 	};
 	EXPECT_EQ(Rows(2, 2, 14, 7), expected);
 }
