@@ -27,8 +27,9 @@ const char kUsage[] =
 	"The system keymap is kept in $XDG_CONFIG_HOME/zorvel/system.keymap\n"
 	"(~/.config/zorvel/system.keymap when XDG_CONFIG_HOME is unset); the X\n"
 	"display is the one DISPLAY names (with DISPLAY unset there is none).\n"
-	"Exit status: 0 done, 1 bad input or nothing written, 2 the system keymap\n"
-	"was written but the X display kept its old keyboard, 3 bad usage.\n";
+	"Exit status: 0 done, 1 bad input or nothing written, 2 the X display\n"
+	"kept its old keyboard (after -l the store holds the new keymap all the\n"
+	"same), 3 bad usage.\n";
 
 int Fail(const char* message, const char* detail = nullptr)
 {

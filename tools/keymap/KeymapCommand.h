@@ -10,7 +10,7 @@
 enum {
 	kExitOk = 0,
 	kExitFailed = 1,	// bad input, or the store or output could not be written
-	kExitDisplayKept = 2,	// the store holds the keymap, the X display refused it
+	kExitDisplayKept = 2,	// the X display refused the keymap (-l: the store has it)
 	kExitUsage = 3		// unknown option
 };
 
