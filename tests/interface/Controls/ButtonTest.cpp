@@ -165,3 +165,19 @@ INSTANTIATE_TEST_SUITE_P(Button, ButtonLabel, ::testing::Values(
 	Fit{"Table", BRect(20, 20, 70, 35)},
 	Fit{"Select", BRect(20, 20, 110, 40)}),
 	[](const auto& info) { return std::string(info.param.label); });
+
+TEST(Button, DisabledTakesNoClick)
+{
+	HeadlessApp app;
+	ShownButton shown = ShowButton(app);
+	app.WithWindow(shown.id, [&](BWindow*) {
+		shown.button->SetEnabled(false);
+	});
+
+	app.Display().Click(shown.id, CentreInWindow(app, shown.id, shown.button));
+	ASSERT_TRUE(app.WaitIdle());
+
+	EXPECT_TRUE(shown.window->Codes().empty());
+	BRect text = DarkPixels(app.Display(), shown.id, BRect(20, 30, 65, 50));
+	EXPECT_FALSE(text.IsValid()) << "the label is greyed";
+}

@@ -194,3 +194,25 @@ TEST(ListView, ClickSelectsOneRowAndSendsNothingWithoutAMessage)
 	});
 	EXPECT_TRUE(shown.window->Codes().empty());
 }
+
+TEST(ListView, ScrollToSelectionBringsTheRowIntoView)
+{
+	HeadlessApp app;
+	ListWindow shown = ShowList(app);
+
+	app.WithWindow(shown.id, [&](BWindow*) {
+		shown.list->Select(kRows - 1);
+		shown.list->ScrollToSelection();
+		EXPECT_TRUE(shown.list->Bounds().Contains(
+			shown.list->ItemFrame(kRows - 1)));
+		shown.list->Select(0);
+		shown.list->ScrollToSelection();
+	});
+	ASSERT_TRUE(app.WaitIdle());
+
+	EXPECT_EQ(Value(app, shown), 0);
+	app.WithWindow(shown.id, [&](BWindow*) {
+		EXPECT_EQ(shown.list->CurrentSelection(), 0);
+		EXPECT_EQ(shown.list->Bounds().top, 0);
+	});
+}
