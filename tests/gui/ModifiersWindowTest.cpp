@@ -7,12 +7,15 @@
 #include "gui/GuiZorvelModifiersWindow.h"
 #include "model/keymap.h"
 
+#include <Alert.h>
 #include <Control.h>
 #include <StringView.h>
+#include <TextView.h>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -284,4 +287,41 @@ TEST(ModifiersBroadcast, RefreshesEveryDetailsWindow)
 
 	for (display_window_id id : details)
 		EXPECT_EQ(ModifierLine(app, id), "Modifier              : Menu");
+}
+
+// A load that fails is shown; the chooser then still closes, and the keymap
+// is as it was.
+TEST(ModifiersFailure, AFailedLoadIsShownAndTheChooserStillCloses)
+{
+	// keymap -l cannot make a store below a regular file. Set before any
+	// window thread reads the environment.
+	std::string blocker = std::string(getenv("XDG_CONFIG_HOME")) + "/file";
+	std::ofstream(blocker) << "not a folder\n";
+	setenv("XDG_CONFIG_HOME", (blocker + "/home").c_str(), 1);
+
+	HeadlessApp app;
+	OpenChooser open = OpenFromDetails(app, 0x4B);
+	ASSERT_NE(open.chooser, kNoDisplayWindow);
+	app.Display().Click(open.chooser, RadioOfRole(12));
+	ASSERT_TRUE(app.WaitIdle());
+	app.Display().Click(open.chooser, kModify);
+
+	display_window_id alert = app.Display().WaitForWindow("Keymap");
+	ASSERT_NE(alert, kNoDisplayWindow);
+	// Built once it is shown.
+	for (int i = 0; i < 500 && !app.Display().IsShown(alert); i++)
+		usleep(10000);
+	ASSERT_TRUE(app.Display().IsShown(alert));
+	app.WithWindow(alert, [](BWindow* window) {
+		std::string text = static_cast<BAlert*>(window)->TextView()->Text();
+		EXPECT_EQ(text.rfind("The modifier could not be changed.", 0), 0u)
+			<< text;
+	});
+	EXPECT_NE(app.Display().FindWindow("Choose a modifier"), kNoDisplayWindow);
+	app.Display().PressKey(alert, 0x47);	// Enter
+	ASSERT_TRUE(app.WaitIdle());
+
+	EXPECT_EQ(app.Display().FindWindow("Choose a modifier"), kNoDisplayWindow);
+	EXPECT_EQ(ModifierLine(app, open.info), "Modifier              : Left Shift");
+	EXPECT_EQ(BKeymap().ModifierNum(0x68), 12);
 }
