@@ -269,6 +269,35 @@ TEST_F(LayerDemo, AModalWindowTakesTheInputAndTheOneUnderItNone)
 		<< fDemo->Output();
 }
 
+TEST_F(LayerDemo, ABusyWindowStillShowsItsPictureWhenUncovered)
+{
+	ASSERT_NO_FATAL_FAILURE(StartDemo());
+	fSession.PressKey(XKey(kKeyF12));
+	ASSERT_TRUE(fDemo->WaitForOutput("busy\n"));
+
+	// A window over it and gone again: the server asks for the picture
+	// (Expose), which only the display thread can give now.
+	Display* display = fSession.Connection();
+	XSetWindowAttributes attributes;
+	attributes.override_redirect = True;
+	attributes.background_pixel = 0;
+	Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0,
+		600, 500, 0, CopyFromParent, InputOutput, CopyFromParent,
+		CWOverrideRedirect | CWBackPixel, &attributes);
+	XMapRaised(display, cover);
+	XSync(display, False);
+	e2e::SleepMs(100);
+	XDestroyWindow(display, cover);
+	XSync(display, False);
+
+	EXPECT_TRUE(WaitForPixel(fWindow, 20, 20, kDemoRed));
+	Framebuffer shot = fSession.Capture(fWindow);
+	EXPECT_PIXEL(shot, 150, 30, kDemoBlue);
+	EXPECT_PIXEL(shot, CellX(0), CellY(0), kDemoUnlit);
+	EXPECT_EQ(fDemo->Output().find("idle"), std::string::npos)
+		<< "the window was not busy all along";
+}
+
 TEST_F(LayerDemo, TheCloseBoxEndsTheDemo)
 {
 	ASSERT_NO_FATAL_FAILURE(StartDemo());

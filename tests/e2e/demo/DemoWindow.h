@@ -13,7 +13,12 @@ public:
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
 
+	// F12 keeps the window's thread busy for three seconds.
+	static const int32 kBusyKey = 0x0d;
+
 private:
+	void StayBusy();
+
 	DemoView* fView;
 };
 
