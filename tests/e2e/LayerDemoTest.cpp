@@ -236,6 +236,12 @@ TEST_F(LayerDemo, AModalWindowTakesTheInputAndTheOneUnderItNone)
 	Window modal = fSession.WaitForWindow("Demo Modal");
 	ASSERT_NE(modal, 0u) << fDemo->Output();
 
+	e2e::WindowGeometry geometry = fSession.Geometry(modal);
+	EXPECT_EQ(geometry.x, 250);
+	EXPECT_EQ(geometry.y, 250);
+	EXPECT_EQ(geometry.width, 200);
+	EXPECT_EQ(geometry.height, 100);
+
 	Window owner = 0;
 	EXPECT_TRUE(XGetTransientForHint(fSession.Connection(), modal, &owner));
 	EXPECT_EQ(owner, fWindow);
