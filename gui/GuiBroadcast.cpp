@@ -10,8 +10,13 @@ void PostToWindowsTitled(const char* title, BMessage* message)
 {
 	BWindow* window;
 	for (int32 i = 0; (window = be_app->WindowAt(i)) != NULL; i++) {
+		// Locked, so that a window quitting on its own thread meanwhile is
+		// skipped instead of read after it is gone.
+		if (!window->Lock())
+			continue;
 		if (strcmp(window->Title(), title) == 0)
 			window->PostMessage(message, window);
+		window->Unlock();
 	}
 }
 
