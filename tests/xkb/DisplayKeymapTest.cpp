@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include <DefaultKeymap.h>
 #include <DisplayKeyboard.h>
@@ -139,6 +140,30 @@ TEST_F(DisplayKeymapTest, ImportGivesTheLoadedKeymapBack)
 	KeymapRun run = Keymap({"--import"});
 	ASSERT_EQ(run.status, 0) << run.err;
 	ExpectSameOnDisplay(Parse(StoreText()), TestKeymap());
+}
+
+// Two loads at once, in either order: the display ends with the keymap
+// that the store ends with.
+TEST_F(DisplayKeymapTest, LoadsAtOnceLeaveTheDisplayWithTheStoresKeymap)
+{
+	KeymapData other = TestKeymap();
+	other.tables[kNormalTable - 1][kKeyA] = Entry("b");
+	BString otherText = WriteKeymapSource(other);
+	for (int round = 0; round < 8; round++) {
+		KeymapRun otherRun;
+		std::thread otherLoad([&] {
+			otherRun = Keymap({"-l"},
+				std::string(otherText.String(), otherText.Length()));
+		});
+		EXPECT_EQ(Keymap({"-l"}, TestKeymapText()).status, 0);
+		otherLoad.join();
+		EXPECT_EQ(otherRun.status, 0) << otherRun.err;
+		KeymapData onDisplay;
+		BString error;
+		ASSERT_EQ(DisplayKeyboard(fServer.Name().c_str()).Import(&onDisplay,
+			&error), B_OK);
+		ExpectSameOnDisplay(onDisplay, Parse(StoreText()));
+	}
 }
 
 // setxkbmap leaves a client that has typed before with the old keysyms (it

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <DisplayKeyboard.h>
@@ -86,13 +88,7 @@ int KeymapCommand::Load()
 		return Fail(error.String());
 	if (KeymapStore().Replace(text, &error) != B_OK)
 		return Fail(error.String());
-	return ApplyToDisplay(data);
-}
-
-// The store as it is, the same keymap that -d prints.
-int KeymapCommand::Apply()
-{
-	return ApplyToDisplay(CurrentSystemKeymap().data);
+	return Apply();
 }
 
 // The display's layout replaces the store the way -l replaces it; the
@@ -111,12 +107,25 @@ int KeymapCommand::Import()
 	return kExitOk;
 }
 
-// With no display there is nothing to apply.
-int KeymapCommand::ApplyToDisplay(const KeymapData& data)
+// The store as it is, the same keymap that -d prints. Commands that apply at
+// once take turns, and each applies the store as it is by its turn, so the
+// display ends with the keymap that the store ends with, whatever order two
+// loads run in. With no display there is nothing to apply.
+int KeymapCommand::Apply()
 {
 	DisplayKeyboard keyboard;
+	if (!keyboard.HasDisplay())
+		return kExitOk;
+	KeymapStore store;
+	BString lockPath = BString(store.Path()) << ".display-lock";
+	int lock = open(lockPath.String(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+	if (lock >= 0)
+		flock(lock, LOCK_EX);
 	BString error;
-	if (!keyboard.HasDisplay() || keyboard.Apply(data, &error) == B_OK)
+	status_t status = keyboard.Apply(CurrentSystemKeymap().data, &error);
+	if (lock >= 0)
+		close(lock);
+	if (status == B_OK)
 		return kExitOk;
 	fprintf(stderr, "keymap: display %s kept its old keyboard: %s\n",
 		keyboard.Name().String(), error.String());

@@ -5,8 +5,6 @@
 #ifndef _KEYMAP_COMMAND_H
 #define _KEYMAP_COMMAND_H
 
-#include <KeymapData.h>
-
 enum {
 	kExitOk = 0,
 	kExitFailed = 1,	// bad input, or the store or output could not be written
@@ -24,7 +22,6 @@ private:
 	static int Load();
 	static int Apply();
 	static int Import();
-	static int ApplyToDisplay(const BPrivate::KeymapData& data);
 	static int Usage(bool asError);
 };
 
