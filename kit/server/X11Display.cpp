@@ -308,7 +308,21 @@ void X11Display::HandleFocus(display_window_id id,
 	if (event.mode == NotifyGrab || event.mode == NotifyUngrab
 		|| event.detail == NotifyPointer || event.detail == NotifyInferior)
 		return;
-	Router().WindowActivated(id, event.type == FocusIn);
+	bool focused = event.type == FocusIn;
+	if (!focused)
+		ReleaseHeldKeys(id);
+	Router().WindowActivated(id, focused);
+}
+
+// Keys let go of in another window never come back here: release them now,
+// so that no modifier stays held for the router.
+void X11Display::ReleaseHeldKeys(display_window_id id)
+{
+	for (int32& key : fDownKey) {
+		if (key >= 0)
+			Router().KeyEvent(id, key, false);
+		key = -1;
+	}
 }
 
 void X11Display::HandleConfigure(display_window_id id)

@@ -59,6 +59,7 @@ private:
 	void HandleClientMessage(display_window_id id,
 		const XClientMessageEvent& event);
 	void HandleFocus(display_window_id id, const XFocusChangeEvent& event);
+	void ReleaseHeldKeys(display_window_id id);
 	void HandleConfigure(display_window_id id);
 	void HandleExpose(display_window_id id, const XExposeEvent& event);
 	X11Window* Find(display_window_id id) const;

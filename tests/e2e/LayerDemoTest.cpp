@@ -202,6 +202,29 @@ TEST_F(LayerDemo, SendsKeyMessagesByKindFromTheSystemKeymap)
 	EXPECT_EQ(CountLines("modifiers-changed"), 3);
 }
 
+TEST_F(LayerDemo, AModifierLetGoOfInAnotherProgramIsNotLeftHeld)
+{
+	ASSERT_NO_FATAL_FAILURE(StartDemo());
+	fSession.KeyDown(XKey(kKeyLeftShift));
+	ASSERT_TRUE(fDemo->WaitForOutput("modifiers-changed modifiers=0x101 "));
+
+	Display* display = fSession.Connection();
+	Window other = XCreateSimpleWindow(display, DefaultRootWindow(display),
+		600, 100, 200, 200, 0, 0, 0);
+	XStoreName(display, other, "Other Program");
+	XMapWindow(display, other);
+	XSync(display, False);
+	ASSERT_NE(fSession.WaitForWindow("Other Program"), 0u);
+	fSession.Activate(other);
+	fSession.KeyUp(XKey(kKeyLeftShift));
+	fSession.Activate(fWindow);
+
+	fSession.KeyDown(XKey(kKeyS));
+	EXPECT_TRUE(fDemo->WaitForOutput(
+		"main key-down key=0x3d modifiers=0x0 bytes=73")) << fDemo->Output();
+	fSession.KeyUp(XKey(kKeyS));
+}
+
 TEST_F(LayerDemo, DeliversAClickToTheViewUnderIt)
 {
 	ASSERT_NO_FATAL_FAILURE(StartDemo());
