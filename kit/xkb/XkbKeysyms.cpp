@@ -36,19 +36,19 @@ const KeyByteSym kKeyByteSyms[] = {
 	{0x7f, XKB_KEY_Delete, XKB_KEY_KP_Delete},
 };
 
-// Keysyms that also stand for a key byte when they are read back.
-const KeyByteSym kKeyByteAliases[] = {
-	{0x09, XKB_KEY_ISO_Left_Tab, XKB_KEY_ISO_Left_Tab},
-	{0x0a, XKB_KEY_Linefeed, XKB_KEY_Linefeed},
-};
-
-// The characters of the keypad's own keysyms.
-struct KeypadChar {
+struct ByteSym {
 	uint8 byte;
 	xkb_keysym_t sym;
 };
 
-const KeypadChar kKeypadChars[] = {
+// Keysyms that also stand for a key byte when they are read back.
+const ByteSym kKeyByteAliases[] = {
+	{0x09, XKB_KEY_ISO_Left_Tab},
+	{0x0a, XKB_KEY_Linefeed},
+};
+
+// The characters of the keypad's own keysyms.
+const ByteSym kKeypadChars[] = {
 	{'/', XKB_KEY_KP_Divide}, {'*', XKB_KEY_KP_Multiply},
 	{'-', XKB_KEY_KP_Subtract}, {'+', XKB_KEY_KP_Add},
 	{'.', XKB_KEY_KP_Decimal}, {'=', XKB_KEY_KP_Equal},
@@ -144,7 +144,7 @@ xkb_keysym_t KeypadKeysym(uint32 c)
 {
 	if (c >= '0' && c <= '9')
 		return XKB_KEY_KP_0 + (c - '0');
-	for (const KeypadChar& entry : kKeypadChars) {
+	for (const ByteSym& entry : kKeypadChars) {
 		if (entry.byte == c)
 			return entry.sym;
 	}
@@ -179,7 +179,7 @@ int32 KeysymKeyByte(xkb_keysym_t sym)
 		if (entry.sym == sym || entry.keypadSym == sym)
 			return entry.byte;
 	}
-	for (const KeyByteSym& entry : kKeyByteAliases) {
+	for (const ByteSym& entry : kKeyByteAliases) {
 		if (entry.sym == sym)
 			return entry.byte;
 	}
