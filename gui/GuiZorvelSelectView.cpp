@@ -4,9 +4,6 @@
 #include <InterfaceDefs.h>
 #include <StringView.h>
 
-#include <algorithm>
-#include <ranges>
-
 #include "gui/GuiKeymapChange.h"
 #include "gui/GuiViewButton.h"
 #include "model/hex.h"
@@ -40,14 +37,6 @@ const UnicodeTable& Blocks()
 {
 	static const UnicodeTable blocks;
 	return blocks;
-}
-
-// The blocks run in code-point order, so a block's first code point is the
-// first one whose block number is not below it.
-int32 FirstCodeOf(int32 block)
-{
-	return *std::ranges::partition_point(std::views::iota(0, kLastCode + 1),
-		[&](int32 value) { return Blocks().GetTableNum(value) < block; });
 }
 
 }	// namespace
@@ -255,7 +244,7 @@ void ZorvelSelectView::CheckHasGlimphs(BChar character)
 void ZorvelSelectView::initTablesPages()
 {
 	for (int32 block = 0; block < kBlockCount; block++)
-		fTablesPages[block] = FirstCodeOf(block) / kCellsPerPage + 1;
+		fTablesPages[block] = Blocks().GetFirstValue(block) / kCellsPerPage + 1;
 }
 
 void ZorvelSelectView::SetPageLabel()

@@ -182,6 +182,12 @@ UnicodeTable::IsInTable(int32 value, int32 num) const
 	return IsBlock(num) && value >= fStarts[num] && value <= LastCodeOf(num);
 }
 
+int32
+UnicodeTable::GetFirstValue(int32 num) const
+{
+	return IsBlock(num) ? fStarts[num] : -1;
+}
+
 bool
 UnicodeTable::IsBlock(int32 num) const
 {

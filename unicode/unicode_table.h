@@ -21,6 +21,8 @@ public:
 	BString GetTableNameByTableNum(int32 num) const;
 	BString GetTableNameByValue(int32 value) const;
 	bool IsInTable(int32 value, int32 num) const;
+	// The first code point of a block; -1 for a block number outside 0-103.
+	int32 GetFirstValue(int32 num) const;
 
 private:
 	static constexpr int32 kBlockCount = 104;

@@ -136,6 +136,7 @@ TEST(UnicodeTable, EveryBlockHasItsNameAndRange)
 	for (const Block& block : kBlocks) {
 		SCOPED_TRACE(block.name);
 		EXPECT_EQ(table.GetTableNameByTableNum(block.num), block.name);
+		EXPECT_EQ(table.GetFirstValue(block.num), block.first);
 		EXPECT_EQ(table.GetTableNum(block.first), block.num);
 		EXPECT_EQ(table.GetTableNum(block.last), block.num);
 		EXPECT_EQ(table.GetTableNameByValue(block.last), block.name);
@@ -173,6 +174,7 @@ TEST(UnicodeTable, BlockNumbersOutsideTheCatalogue)
 	const UnicodeTable table;
 	for (int32 num : {104, -1, INT_MIN, INT_MAX}) {
 		EXPECT_EQ(table.GetTableNameByTableNum(num), "Out of range") << num;
+		EXPECT_EQ(table.GetFirstValue(num), -1) << num;
 		EXPECT_FALSE(table.IsInTable(0x0041, num)) << num;
 	}
 }
