@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench tsan fuzz screenshots clean
+.PHONY: deps configure build run test bench tsan asan fuzz soak screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -39,8 +39,37 @@ tsan: deps
 	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" \
 		ctest --output-on-failure -j $(JOBS) -L '$(TSAN_SUITES)'
 
-fuzz:
-	@echo "make fuzz: not yet"
+# Every suite under AddressSanitizer and UndefinedBehaviorSanitizer, in
+# build-asan. -Werror stays with the ordinary build: gcc's
+# -Wmaybe-uninitialized gives false alarms in <regex> under the sanitizers.
+ASAN_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+asan: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_WERROR=OFF \
+		-DCMAKE_CXX_FLAGS="$(ASAN_FLAGS)" -DCMAKE_C_FLAGS="$(ASAN_FLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS="detect_leaks=1 $(ASAN_OPTIONS)" \
+		UBSAN_OPTIONS="print_stacktrace=1 $(UBSAN_OPTIONS)" \
+		ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer with clang on the keymap source parser and on the store behind
+# get_key_map, FUZZ_SECONDS each (both at once), in build-fuzz; see
+# tests/fuzz/run-fuzzers for what to do with a find.
+FUZZ_SECONDS ?= 300
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined \
+	-fno-omit-frame-pointer
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_TESTS=OFF -DZORVEL_FUZZ=ON \
+		-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)" -DCMAKE_C_FLAGS="$(FUZZ_FLAGS)" >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target keymap_source_fuzzer keymap_store_fuzzer
+	@tests/fuzz/run-fuzzers $(FUZZ_SECONDS)
+
+# 2,000 changes through the model in a row (minutes: each load fsyncs the
+# store), with the peak memory after 200 and after 2,000.
+soak: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target hardening_soak keymap
+	@$(BUILD)/bin/hardening_soak
 
 # The pictures in docs/ come from the end-to-end suites, which save every
 # screenshot they take into $(BUILD)/screenshots.
@@ -52,4 +81,4 @@ screenshots: build
 	@mkdir -p docs && for s in $(DOC_SHOTS); do cp $(BUILD)/screenshots/$$s.png docs/ || exit 1; done
 
 clean:
-	rm -rf $(BUILD) build-bench build-tsan
+	rm -rf $(BUILD) build-bench build-tsan build-asan build-fuzz
