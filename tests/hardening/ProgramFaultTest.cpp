@@ -1,0 +1,200 @@
+// The program itself under Xvfb when the machine fails it: /tmp full during
+// a change (in a private mount namespace with a tiny tmpfs on /tmp, which
+// needs root), and the X server going away. Neither may crash it, hang it or
+// touch the system keymap.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "HardeningProcesses.h"
+#include "X11KeyTable.h"
+#include "XSession.h"
+#include "model/keymap.h"
+#include "model/keymap_commands.h"
+
+namespace {
+
+const uint8 kKeyA = 0x3C;
+const uint8 kEnter = 0x47;
+
+// The middle of key `key`'s cell in the main window's content (content view
+// (0, 19), box (10, 10), grid (10, 10), 19-pixel cells from 15).
+int CellX(int key) { return 20 + 15 + 19 * (key % 16) + 8; }
+int CellY(int key) { return 39 + 15 + 19 * (key / 16) + 8; }
+
+class ProgramFault : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		// Outside /tmp, which the namespace case covers with its own tmpfs.
+		fConfig = std::string(getenv("ZORVEL_BUILD_DIR")) + "/hardening-config-"
+			+ std::to_string(getpid());
+		std::filesystem::create_directories(fConfig);
+		fOldConfig = getenv("XDG_CONFIG_HOME");
+		setenv("XDG_CONFIG_HOME", fConfig.c_str(), 1);
+		ASSERT_TRUE(LoadKeymapFile(BKeymap().DumpToFile()).ok);
+		fBefore = e2e::ReadFile(StorePath());
+		ASSERT_FALSE(fBefore.empty());
+	}
+
+	void TearDown() override
+	{
+		setenv("XDG_CONFIG_HOME", fOldConfig.c_str(), 1);
+		std::error_code ignored;
+		std::filesystem::remove_all(fConfig, ignored);
+	}
+
+	// The main window of `program`, activated.
+	Window MainWindow(e2e::XSession& session, e2e::ChildProcess& program)
+	{
+		const Window window = session.WaitForWindow("Zorvel");
+		EXPECT_NE(0u, window) << program.Errors();
+		if (window != 0)
+			session.Activate(window);
+		return window;
+	}
+
+	std::string fConfig;
+	std::string fOldConfig;
+	std::string fBefore;
+};
+
+TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root: /tmp is filled in a private mount namespace (unshare -m)";
+	e2e::XSession session;
+	// Room for the backup at start; filled up once the window is there.
+	e2e::ChildProcess& program = session.Start({"unshare", "-m", "sh", "-c",
+		"mount -t tmpfs -o size=256k,mode=1777 tmpfs /tmp && exec zorvel"});
+	const Window window = MainWindow(session, program);
+	ASSERT_NE(0u, window);
+	const std::string inside = std::to_string(program.Pid());
+	session.Run({"nsenter", "-t", inside, "-m", "dd", "if=/dev/zero", "of=/tmp/fill", "bs=4k"});
+	// What a change meets in there, in the words the alert gives it.
+	EXPECT_EQ(session.Run({"nsenter", "-t", inside, "-m", BuiltProgram("hardening_changer"),
+		"38", "1"}).output, "Cannot write /tmp/ZorvelKeymap.txt: No space left on device\n");
+
+	// Shift Map of A: "Modify", then "Q" and "Modify" in the picker.
+	session.Click(window, CellX(kKeyA), CellY(kKeyA));
+	const Window details = session.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	session.Activate(details);
+	session.Click(details, 415, 120);
+	const Window picker = session.WaitForWindow("Select a character");
+	ASSERT_NE(0u, picker);
+	session.Activate(picker);
+	session.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
+	e2e::SleepMs(200);
+	session.Click(picker, 655, 480);
+
+	const Window alert = session.WaitForWindow("Keymap");
+	ASSERT_NE(0u, alert) << program.Errors();
+	session.Activate(alert);
+	session.PressKey(BPrivate::KeyCodeToXKeycode(kEnter));
+	EXPECT_TRUE(session.WaitForNoWindow("Keymap"));
+	EXPECT_TRUE(session.WaitForNoWindow("Select a character"));
+	EXPECT_FALSE(program.Exited());
+	EXPECT_TRUE(e2e::ReadFile(StorePath()) == fBefore);
+}
+
+// An Xvfb of the test's own, without a window manager, that the test can
+// take away: the harness's session keeps a connection of its own, which
+// would end the test process with the server.
+class BareServer {
+public:
+	explicit BareServer(const std::string& logPrefix)
+	{
+		int fds[2];
+		if (pipe2(fds, O_CLOEXEC) != 0)
+			throw std::runtime_error("cannot make a pipe");
+		fServer = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{"Xvfb",
+				"-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+			Environment(), logPrefix, "", fds[1]);
+		close(fds[1]);
+		char digit;
+		while (read(fds[0], &digit, 1) == 1 && digit != '\n')
+			fName += digit;
+		close(fds[0]);
+		fName.insert(0, 1, ':');
+	}
+
+	const std::string& Name() const { return fName; }
+	void Kill() { kill(fServer->Pid(), SIGKILL); }
+
+	std::vector<std::string> Environment() const
+	{
+		std::vector<std::string> environment;
+		for (char** entry = environ; *entry != nullptr; entry++) {
+			if (strncmp(*entry, "PATH=", 5) != 0)
+				environment.push_back(*entry);
+		}
+		environment.push_back("PATH=" + std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin:"
+			+ getenv("PATH"));
+		if (!fName.empty())
+			environment.push_back("DISPLAY=" + fName);
+		return environment;
+	}
+
+	// Whether a mapped top-level window has the title; asked on a
+	// connection of its own, closed again at once.
+	bool HasWindow(const char* title) const
+	{
+		Display* display = XOpenDisplay(fName.c_str());
+		if (display == nullptr)
+			return false;
+		bool found = false;
+		Window root, parent, *children = nullptr;
+		unsigned count = 0;
+		XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+		for (unsigned i = 0; i < count && !found; i++) {
+			char* name = nullptr;
+			XWindowAttributes attributes;
+			found = XFetchName(display, children[i], &name) && strcmp(name, title) == 0
+				&& XGetWindowAttributes(display, children[i], &attributes)
+				&& attributes.map_state == IsViewable;
+			XFree(name);
+		}
+		XFree(children);
+		XCloseDisplay(display);
+		return found;
+	}
+
+private:
+	std::unique_ptr<e2e::ChildProcess> fServer;
+	std::string fName;
+};
+
+TEST_F(ProgramFault, TheXServerGoingAwayEndsTheProgramWithAMessage)
+{
+	const std::string logs = fConfig + "/";
+	BareServer server(logs + "Xvfb");
+	e2e::ChildProcess program({"zorvel"}, server.Environment(), logs + "zorvel");
+	bool shown = false;
+	for (int waited = 0; waited < 10000 && !shown; waited += 50) {
+		shown = server.HasWindow("Zorvel");
+		e2e::SleepMs(50);
+	}
+	ASSERT_TRUE(shown) << program.Errors();
+
+	server.Kill();
+	const int status = program.Wait(10000);
+	EXPECT_TRUE(program.Exited()) << "still running, or ended by a signal";
+	EXPECT_NE(0, status);
+	EXPECT_NE(std::string::npos, program.Errors().find(server.Name())) << program.Errors();
+	EXPECT_TRUE(e2e::ReadFile(StorePath()) == fBefore);
+}
+
+}	// namespace
