@@ -123,12 +123,6 @@ BMenuBar::PopupGone()
 }
 
 void
-BMenuBar::ItemsChanged()
-{
-	Invalidate();
-}
-
-void
 BMenuBar::Draw(BRect)
 {
 	using namespace BPrivate::ControlLook;

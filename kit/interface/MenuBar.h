@@ -35,9 +35,6 @@ public:
 		const BMessage* dragMessage) override;
 	void MouseUp(BPoint where) override;
 
-protected:
-	void ItemsChanged() override;
-
 private:
 	friend class BPrivate::MenuPopup;
 
