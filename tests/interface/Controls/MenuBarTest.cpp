@@ -67,6 +67,16 @@ int32 OpenIndex(HeadlessApp& app, const MenuWindow& menus)
 	return open;
 }
 
+// The presses that reached the view under the menus.
+int32 Presses(HeadlessApp& app, const MenuWindow& menus)
+{
+	int32 presses = -1;
+	app.WithWindow(menus.id, [&](BWindow*) {
+		presses = menus.counter->presses;
+	});
+	return presses;
+}
+
 // Clicks the title of menu `index`; which list is open then.
 int32 ClickTitle(HeadlessApp& app, const MenuWindow& menus, int32 index)
 {
@@ -129,9 +139,7 @@ TEST(MenuBar, ClickOnTitleThenItemInvokesItOnce)
 
 	EXPECT_EQ(menus.window->Codes(), std::vector<uint32>{'mnqt'});
 	EXPECT_EQ(OpenIndex(app, menus), -1);
-	app.WithWindow(menus.id, [&](BWindow*) {
-		EXPECT_EQ(menus.counter->presses, 0);
-	});
+	EXPECT_EQ(Presses(app, menus), 0);
 }
 
 TEST(MenuBar, PressOnTitleReleasedOnItemInvokesIt)
@@ -166,9 +174,7 @@ TEST(MenuBar, EscapeClosesTheListAndTheNextClickGoesThrough)
 	app.Display().Click(menus.id, quit);
 	ASSERT_TRUE(app.WaitIdle());
 	EXPECT_TRUE(menus.window->Codes().empty());
-	app.WithWindow(menus.id, [&](BWindow*) {
-		EXPECT_EQ(menus.counter->presses, 1);
-	});
+	EXPECT_EQ(Presses(app, menus), 1);
 }
 
 TEST(MenuBar, ClickElsewhereClosesTheListWithoutReachingTheView)
@@ -182,9 +188,7 @@ TEST(MenuBar, ClickElsewhereClosesTheListWithoutReachingTheView)
 
 	EXPECT_EQ(OpenIndex(app, menus), -1);
 	EXPECT_TRUE(menus.window->Codes().empty());
-	app.WithWindow(menus.id, [&](BWindow*) {
-		EXPECT_EQ(menus.counter->presses, 0);
-	});
+	EXPECT_EQ(Presses(app, menus), 0);
 }
 
 TEST(MenuBar, ClickOnAnotherTitleSwitchesLists)
