@@ -69,13 +69,11 @@ BBox::Draw(BRect)
 	font_height height;
 	GetFontHeight(&height);
 	float textHeight = std::ceil(height.ascent + height.descent);
-	BRect labelFrame(bounds.left + kLabelLeft, bounds.top,
-		bounds.left + kLabelLeft + std::ceil(StringWidth(fLabel.c_str())),
-		bounds.top + textHeight - 1);
+	float labelLeft = bounds.left + kLabelLeft;
+	float labelRight = labelLeft + std::ceil(StringWidth(fLabel.c_str()));
 	BRect border = bounds;
 	border.top += std::floor(textHeight / 2);
-	DrawBoxBorder(this, border, fBorder, labelFrame.left - kLabelGap,
-		labelFrame.right + kLabelGap);
-	DrawLabel(this, fLabel.c_str(), labelFrame, B_ALIGN_LEFT, TextColor(),
-		ViewColor());
+	DrawBoxBorder(this, border, fBorder, labelLeft - kLabelGap,
+		labelRight + kLabelGap);
+	DrawBoxLabel(this, fLabel.c_str(), BPoint(labelLeft, bounds.top));
 }

@@ -3,7 +3,12 @@
 #include <Font.h>
 #include <View.h>
 
+#include "FontFace.h"
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace BPrivate {
 namespace ControlLook {
@@ -155,6 +160,21 @@ void DrawBoxBorder(BView* view, BRect rect, border_style border,
 	StrokeFrame(view, shadow.OffsetByCopy(1, 1), ShineColor(), labelLeft,
 		labelRight);
 	StrokeFrame(view, shadow, ShadowColor(), labelLeft, labelRight);
+}
+
+void DrawBoxLabel(BView* view, const char* label, BPoint leftTop)
+{
+	BFont font;
+	view->GetFont(&font);
+	std::vector<const Glyph*> glyphs;
+	font.Face().GetGlyphs(label, (int32)strlen(label), font.Size(), glyphs);
+	int32 inkAscent = 0;
+	for (const Glyph* glyph : glyphs)
+		inkAscent = std::max(inkAscent, glyph->top);
+	view->SetDrawingMode(B_OP_COPY);
+	view->SetHighColor(TextColor());
+	view->SetLowColor(view->ViewColor());
+	view->DrawString(label, leftTop + BPoint(0, inkAscent));
 }
 
 void DrawSunkenBorder(BView* view, BRect rect, border_style border)

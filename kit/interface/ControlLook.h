@@ -58,6 +58,11 @@ void DrawRadioBox(BView* view, BRect circle, bool on, bool pressed,
 void DrawBoxBorder(BView* view, BRect rect, border_style border,
 	float labelLeft = 0, float labelRight = -1);
 
+// A box's label with its glyphs' tops at `leftTop`: the face's ascent
+// also holds room for accents, which would push a label's descenders into
+// the box's first row of children.
+void DrawBoxLabel(BView* view, const char* label, BPoint leftTop);
+
 // The sunken border of a scroll view: one pixel plain, two fancy.
 void DrawSunkenBorder(BView* view, BRect rect, border_style border);
 

@@ -28,11 +28,16 @@ TEST(Box, LabelInterruptsTheEtchedTopLine)
 		return app.Display().PixelAt(id, x, y);
 	};
 
-	// The top line runs through the middle of the label's text.
+	// The label's glyphs start at the box's top edge; the top line runs
+	// through the middle of the text.
 	BRect text = DarkPixels(app.Display(), id, BRect(10, 10, 370, 40));
 	ASSERT_TRUE(text.IsValid());
 	EXPECT_NEAR(text.left, 10 + 10, 1);
 	EXPECT_NEAR(text.right, 20 + labelWidth, 2);
+	EXPECT_NEAR(text.top, 10, 1);
+	// The descenders end above the box's first row of children, ten pixels
+	// down, save the faintest edge.
+	EXPECT_LE(text.bottom, 10 + 10);
 	const int32 line = 16;
 	EXPECT_LT(text.top, line);
 	EXPECT_GT(text.bottom, line);
