@@ -360,7 +360,9 @@ TEST_P(MainWindowClick, OpensTheDetailsOfTheCellUnderThePoint)
 		EXPECT_EQ(kNoDisplayWindow, fDisplay->FindWindow("Key Mapping"));
 		return;
 	}
-	display_window_id details = fDisplay->WaitForWindow("Key Mapping");
+	// Shown: its constructor has built every view (on the main window's
+	// thread) before the test reads one.
+	display_window_id details = WaitForShownWindow(*fDisplay, "Key Mapping");
 	ASSERT_NE(kNoDisplayWindow, details);
 	ASSERT_TRUE(fDisplay->WaitIdle(details));
 	char expected[64];
