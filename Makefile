@@ -29,14 +29,15 @@ bench: deps
 
 # The layer's and the windows' suites (ctest labels: the suite names) under
 # ThreadSanitizer, in build-tsan.
-TSAN_SUITES ?= ^(app|render|server|interface|gui)_
+TSAN_SUITES ?= ^((app|render|server|interface|gui)_|hardening_faults$$)
 TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
 tsan: deps
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" \
 		-DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 	@cmake --build build-tsan -j $(JOBS)
-	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 $(TSAN_OPTIONS)" \
+	@cd build-tsan && TSAN_OPTIONS="halt_on_error=1 \
+		suppressions=$(CURDIR)/tests/hardening/tsan.supp $(TSAN_OPTIONS)" \
 		ctest --output-on-failure -j $(JOBS) -L '$(TSAN_SUITES)'
 
 # Every suite under AddressSanitizer and UndefinedBehaviorSanitizer, in
