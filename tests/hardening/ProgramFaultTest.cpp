@@ -75,6 +75,9 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 {
 	if (geteuid() != 0)
 		GTEST_SKIP() << "needs root: /tmp is filled in a private mount namespace (unshare -m)";
+	if (RunToEnd({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+			"mount -t tmpfs -o size=64k tmpfs /tmp"}).status != 0)
+		GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare -m, mount)";
 	e2e::XSession session;
 	// Room for the backup at start; filled up once the window is there.
 	e2e::ChildProcess& program = session.Start({"unshare", "-m", "sh", "-c",
