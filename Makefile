@@ -67,8 +67,8 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target keymap_source_fuzzer keymap_store_fuzzer
 	@tests/fuzz/run-fuzzers $(FUZZ_SECONDS)
 
-# 2,000 changes through the model in a row (minutes: each load fsyncs the
-# store), with the peak memory after 200 and after 2,000.
+# 2,000 changes through the model in a row, with the peak memory after 200
+# and after 2,000 (from 12 s to minutes: each load fsyncs the store).
 soak: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target hardening_soak keymap
 	@$(BUILD)/bin/hardening_soak

@@ -2,8 +2,9 @@
 // snapshot, SetKey or SetModifier, DumpToFile, LoadKeymapFile), over random
 // keys, tables, characters and roles: every fresh snapshot is the same
 // changes applied to a copy in memory, and the peak memory of the process
-// after 2,000 changes is what it was after 200. Run by `make soak` (minutes:
-// each load fsyncs the store); not part of `make test`.
+// after 2,000 changes is what it was after 200. Run by `make soak`, not
+// `make test`: each load fsyncs the store, 12 s here when the disk is idle
+// and minutes when it is busy.
 #include <gtest/gtest.h>
 
 #include <chrono>
