@@ -4,9 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,41 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_command.h"
+#include "common/XvfbServer.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
 #include "unicode/unicode_table.h"
 
-extern char** environ;
-
 namespace {
-
-// Waits for a command, its output dropped; false unless it exits 0.
-bool
-Run(std::vector<std::string> args, pid_t* started = nullptr, int outputTo = -1)
-{
-	std::vector<char*> argv;
-	for (std::string& arg : args)
-		argv.push_back(arg.data());
-	argv.push_back(nullptr);
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-	if (outputTo >= 0)
-		posix_spawn_file_actions_adddup2(&actions, outputTo, STDOUT_FILENO);
-	else
-		posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-	pid_t child;
-	const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-	posix_spawn_file_actions_destroy(&actions);
-	if (error != 0)
-		return false;
-	if (started != nullptr) {
-		*started = child;
-		return true;
-	}
-	int status;
-	return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A private store holding the built-in keymap, and an Xvfb of its own as
 // the display (so that a load that also applies to the display pays for it).
@@ -71,10 +40,6 @@ public:
 
 	~Setting()
 	{
-		if (fServer > 0) {
-			kill(fServer, SIGTERM);
-			waitpid(fServer, nullptr, 0);
-		}
 		std::error_code ignored;
 		std::filesystem::remove_all(fFolder, ignored);
 	}
@@ -96,39 +61,20 @@ private:
 			throw std::runtime_error("no scratch folder");
 		fFolder = folder;
 		setenv("XDG_CONFIG_HOME", fFolder.c_str(), 1);
-		StartServer();
+		if (fServer.Name().empty())
+			throw std::runtime_error("cannot start Xvfb");
+		setenv("DISPLAY", fServer.Name().c_str(), 1);
 		fXkbFile = fFolder + "/display.xkb";
-		if (!Run({"xkbcomp", getenv("DISPLAY"), fXkbFile}))
+		if (!RunCommand({"xkbcomp", getenv("DISPLAY"), fXkbFile}))
 			throw std::runtime_error("xkbcomp cannot dump the display's keymap");
 		if (!LoadKeymapFile(BKeymap().DumpToFile()).ok)
 			throw std::runtime_error("keymap -l failed");
 	}
 
-	void StartServer()
-	{
-		int numberPipe[2];
-		if (pipe(numberPipe) != 0)
-			throw std::runtime_error("no pipe");
-		fcntl(numberPipe[0], F_SETFD, FD_CLOEXEC);
-		if (!Run({"Xvfb", "-displayfd", std::to_string(numberPipe[1]), "-screen", "0",
-				"1280x1024x24", "-noreset"}, &fServer))
-			throw std::runtime_error("cannot start Xvfb");
-		close(numberPipe[1]);
-		char number[16];
-		const ssize_t got = read(numberPipe[0], number, sizeof(number));
-		close(numberPipe[0]);
-		if (got <= 0)
-			throw std::runtime_error("Xvfb gave no display number");
-		const std::string text(number, got);
-		std::string display(":");
-		display += text.substr(0, text.find('\n'));
-		setenv("DISPLAY", display.c_str(), 1);
-	}
-
 	std::string fFolder;
 	std::string fXkbFile;
 	std::string fError;
-	pid_t fServer = -1;
+	XvfbServer fServer;
 };
 
 // Seconds per iteration of each peer, for the ratio of what it is set beside.
@@ -230,7 +176,7 @@ XkbcompLoad(benchmark::State& state)
 {
 	const std::string file = Setting::Get().XkbFile();
 	Measure(state, "xkbcomp", nullptr, [&] {
-		if (!Run({"xkbcomp", file, getenv("DISPLAY")}))
+		if (!RunCommand({"xkbcomp", file, getenv("DISPLAY")}))
 			state.SkipWithError("xkbcomp failed");
 	});
 }

@@ -10,10 +10,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
-#include <spawn.h>
 #include <string>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,37 +20,12 @@
 #include <KeymapParser.h>
 #include <XkbKeymapWriter.h>
 
-#include "xkb/XvfbServer.h"
+#include "bench_command.h"
+#include "common/XvfbServer.h"
 
 using namespace BPrivate;
 
-extern char** environ;
-
 namespace {
-
-// Runs a command to its end, standard input from `input` (-1: /dev/null),
-// its output dropped; true when it exits 0.
-bool Run(std::vector<std::string> args, int input = -1)
-{
-	std::vector<char*> argv;
-	for (std::string& arg : args)
-		argv.push_back(arg.data());
-	argv.push_back(nullptr);
-	posix_spawn_file_actions_t actions;
-	posix_spawn_file_actions_init(&actions);
-	if (input >= 0)
-		posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-	else
-		posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-	posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-	posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-	pid_t child;
-	int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-	posix_spawn_file_actions_destroy(&actions);
-	int status = 0;
-	return error == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)
-		&& WEXITSTATUS(status) == 0;
-}
 
 // The keymap command built beside this program.
 const std::string& KeymapCommand()
@@ -85,7 +58,7 @@ struct Setting {
 		setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
 		setenv("DISPLAY", server.Name().c_str(), 1);
 		dump = folder + "/display.xkb";
-		if (!Run({"xkbcomp", "-w", "0", "-xkb", server.Name(), dump}))
+		if (!RunCommand({"xkbcomp", "-w", "0", "-xkb", server.Name(), dump}))
 			dump.clear();
 		keymapFile = memfd_create("keymap", 0);
 		write(keymapFile, kDefaultKeymapSource, kDefaultKeymapSourceSize);
@@ -138,14 +111,14 @@ void XkbcompLoadsItsDump(benchmark::State& state)
 {
 	Measure(state, "xkbcomp load", nullptr, [] {
 		Setting& setting = Setting::Get();
-		return Run({"xkbcomp", "-w", "0", setting.dump, setting.server.Name()});
+		return RunCommand({"xkbcomp", "-w", "0", setting.dump, setting.server.Name()});
 	});
 }
 
 void SetxkbmapUs(benchmark::State& state)
 {
 	Measure(state, "setxkbmap", nullptr, [] {
-		return Run({"setxkbmap", "-display", Setting::Get().server.Name(), "us"});
+		return RunCommand({"setxkbmap", "-display", Setting::Get().server.Name(), "us"});
 	});
 }
 
@@ -154,7 +127,7 @@ void KeymapLoadWithApply(benchmark::State& state, const char* peer)
 	Measure(state, "keymap -l", peer, [] {
 		int file = Setting::Get().keymapFile;
 		lseek(file, 0, SEEK_SET);
-		return Run({KeymapCommand(), "-l"}, file);
+		return RunCommand({KeymapCommand(), "-l"}, file);
 	});
 }
 
@@ -177,7 +150,7 @@ void XkbcompDumps(benchmark::State& state)
 {
 	Measure(state, "xkbcomp dump", nullptr, [] {
 		Setting& setting = Setting::Get();
-		return Run({"xkbcomp", "-w", "0", "-xkb", setting.server.Name(),
+		return RunCommand({"xkbcomp", "-w", "0", "-xkb", setting.server.Name(),
 			setting.folder + "/again.xkb"});
 	});
 }
@@ -185,7 +158,7 @@ void XkbcompDumps(benchmark::State& state)
 void KeymapImport(benchmark::State& state)
 {
 	Measure(state, "keymap --import", "xkbcomp dump", [] {
-		return Run({KeymapCommand(), "--import"});
+		return RunCommand({KeymapCommand(), "--import"});
 	});
 }
 

@@ -21,6 +21,7 @@
 #include "HardeningProcesses.h"
 #include "X11KeyTable.h"
 #include "XSession.h"
+#include "common/XvfbServer.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
 
@@ -38,9 +39,13 @@ class ProgramFault : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
-		// Outside /tmp, which the namespace case covers with its own tmpfs.
-		fConfig = std::string(getenv("ZORVEL_BUILD_DIR")) + "/hardening-config-"
-			+ std::to_string(getpid());
+		// Outside /tmp, which the namespace case covers with its own tmpfs;
+		// so are the copies of the programs it runs there, since the build
+		// itself may lie under /tmp.
+		std::string scratch = "/var/tmp/zorvel-fault-XXXXXX";
+		ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+		fScratch = scratch;
+		fConfig = fScratch + "/config";
 		std::filesystem::create_directories(fConfig);
 		fOldConfig = getenv("XDG_CONFIG_HOME");
 		setenv("XDG_CONFIG_HOME", fConfig.c_str(), 1);
@@ -53,7 +58,17 @@ protected:
 	{
 		setenv("XDG_CONFIG_HOME", fOldConfig.c_str(), 1);
 		std::error_code ignored;
-		std::filesystem::remove_all(fConfig, ignored);
+		std::filesystem::remove_all(fScratch, ignored);
+	}
+
+	// A copy of a built program in the scratch folder, beside the copies
+	// made before (the program finds `keymap` beside itself).
+	std::string CopiedProgram(const char* name)
+	{
+		const std::string copy = fScratch + "/bin/" + name;
+		std::filesystem::create_directories(fScratch + "/bin");
+		std::filesystem::copy_file(BuiltProgram(name), copy);
+		return copy;
 	}
 
 	// The main window of `program`, activated.
@@ -66,6 +81,7 @@ protected:
 		return window;
 	}
 
+	std::string fScratch;
 	std::string fConfig;
 	std::string fOldConfig;
 	std::string fBefore;
@@ -78,16 +94,19 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 	if (RunToEnd({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
 			"mount -t tmpfs -o size=64k tmpfs /tmp"}).status != 0)
 		GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare -m, mount)";
+	CopiedProgram("keymap");
+	const std::string changer = CopiedProgram("hardening_changer");
+	const std::string zorvel = CopiedProgram("zorvel");
 	e2e::XSession session;
 	// Room for the backup at start; filled up once the window is there.
 	e2e::ChildProcess& program = session.Start({"unshare", "-m", "sh", "-c",
-		"mount -t tmpfs -o size=256k,mode=1777 tmpfs /tmp && exec zorvel"});
+		"mount -t tmpfs -o size=256k,mode=1777 tmpfs /tmp && exec " + zorvel});
 	const Window window = MainWindow(session, program);
 	ASSERT_NE(0u, window);
 	const std::string inside = std::to_string(program.Pid());
 	session.Run({"nsenter", "-t", inside, "-m", "dd", "if=/dev/zero", "of=/tmp/fill", "bs=4k"});
 	// What a change meets in there, in the words the alert gives it.
-	EXPECT_EQ(session.Run({"nsenter", "-t", inside, "-m", BuiltProgram("hardening_changer"),
+	EXPECT_EQ(session.Run({"nsenter", "-t", inside, "-m", changer,
 		"38", "1"}).output, "Cannot write /tmp/ZorvelKeymap.txt: No space left on device\n");
 
 	// Shift Map of A: "Modify", then "Q" and "Modify" in the picker.
@@ -118,24 +137,8 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 // would end the test process with the server.
 class BareServer {
 public:
-	explicit BareServer(const std::string& logPrefix)
-	{
-		int fds[2];
-		if (pipe2(fds, O_CLOEXEC) != 0)
-			throw std::runtime_error("cannot make a pipe");
-		fServer = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{"Xvfb",
-				"-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-			Environment(), logPrefix, "", fds[1]);
-		close(fds[1]);
-		char digit;
-		while (read(fds[0], &digit, 1) == 1 && digit != '\n')
-			fName += digit;
-		close(fds[0]);
-		fName.insert(0, 1, ':');
-	}
-
-	const std::string& Name() const { return fName; }
-	void Kill() { kill(fServer->Pid(), SIGKILL); }
+	const std::string& Name() const { return fServer.Name(); }
+	void Kill() { fServer.Kill(); }
 
 	std::vector<std::string> Environment() const
 	{
@@ -146,8 +149,8 @@ public:
 		}
 		environment.push_back("PATH=" + std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin:"
 			+ getenv("PATH"));
-		if (!fName.empty())
-			environment.push_back("DISPLAY=" + fName);
+		if (!Name().empty())
+			environment.push_back("DISPLAY=" + Name());
 		return environment;
 	}
 
@@ -155,7 +158,7 @@ public:
 	// connection of its own, closed again at once.
 	bool HasWindow(const char* title) const
 	{
-		Display* display = XOpenDisplay(fName.c_str());
+		Display* display = XOpenDisplay(Name().c_str());
 		if (display == nullptr)
 			return false;
 		bool found = false;
@@ -176,14 +179,13 @@ public:
 	}
 
 private:
-	std::unique_ptr<e2e::ChildProcess> fServer;
-	std::string fName;
+	XvfbServer fServer;
 };
 
 TEST_F(ProgramFault, TheXServerGoingAwayEndsTheProgramWithAMessage)
 {
 	const std::string logs = fConfig + "/";
-	BareServer server(logs + "Xvfb");
+	BareServer server;
 	e2e::ChildProcess program({"zorvel"}, server.Environment(), logs + "zorvel");
 	bool shown = false;
 	for (int waited = 0; waited < 10000 && !shown; waited += 50) {

@@ -16,7 +16,7 @@
 
 #include "KeyClient.h"
 #include "KeymapFixtures.h"
-#include "XvfbServer.h"
+#include "common/XvfbServer.h"
 #include "keymap/RunKeymap.h"
 
 using namespace BPrivate;

@@ -1,5 +1,6 @@
-// An Xvfb of the test's own: started on a free display (-displayfd, so that
-// suites running at once never collide), stopped by its process id.
+// An Xvfb of the test's own, with no window manager: started on a free
+// display (-displayfd, so that suites running at once never collide), stopped
+// by its process id, and told to end with the process that started it.
 #ifndef _XVFB_SERVER_H
 #define _XVFB_SERVER_H
 
@@ -13,6 +14,8 @@ public:
 
 	// ":N"; empty when Xvfb could not be started.
 	const std::string& Name() const { return fName; }
+	// Takes the server away at once, as a crash would.
+	void Kill();
 
 private:
 	pid_t fPid = -1;

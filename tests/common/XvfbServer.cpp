@@ -1,4 +1,4 @@
-#include "XvfbServer.h"
+#include "common/XvfbServer.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -54,4 +54,13 @@ XvfbServer::~XvfbServer()
 		return;
 	kill(fPid, SIGTERM);
 	waitpid(fPid, nullptr, 0);
+}
+
+void XvfbServer::Kill()
+{
+	if (fPid <= 0)
+		return;
+	kill(fPid, SIGKILL);
+	waitpid(fPid, nullptr, 0);
+	fPid = -1;
 }
