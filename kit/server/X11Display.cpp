@@ -59,7 +59,8 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name,
 	Display* display = XOpenDisplay(name);
 	if (display == nullptr) {
 		*error = std::string("cannot open display ")
-			+ (shown != nullptr ? shown : "");
+			+ (shown != nullptr && shown[0] != '\0' ? shown
+				: "(DISPLAY is not set)");
 		return nullptr;
 	}
 	if (!HasFramebufferVisual(display)) {

@@ -341,10 +341,21 @@ TEST_F(LayerDemo, TheCloseBoxEndsTheDemo)
 
 TEST(LayerDemoWithoutDisplay, SaysSoAndFails)
 {
-	std::vector<std::string> environment = {"DISPLAY=:64999",
-		std::string("PATH=") + getenv("PATH")};
-	e2e::ChildProcess demo({"layer_demo"}, environment,
-		::testing::TempDir() + "layer_demo_no_display");
-	EXPECT_EQ(demo.Wait(), 1);
-	EXPECT_EQ(demo.Errors(), "cannot open display :64999\n");
+	const struct {
+		const char* display;	// NULL: DISPLAY unset
+		const char* message;
+	} cases[] = {
+		{"DISPLAY=:64999", "cannot open display :64999\n"},
+		{NULL, "cannot open display (DISPLAY is not set)\n"},
+	};
+	for (const auto& c : cases) {
+		std::vector<std::string> environment = {
+			std::string("PATH=") + getenv("PATH")};
+		if (c.display != NULL)
+			environment.push_back(c.display);
+		e2e::ChildProcess demo({"layer_demo"}, environment,
+			::testing::TempDir() + "layer_demo_no_display");
+		EXPECT_EQ(demo.Wait(), 1);
+		EXPECT_EQ(demo.Errors(), c.message);
+	}
 }
