@@ -5,11 +5,11 @@
 #include <View.h>
 
 BButton* AddViewButton(BView* view, BRect frame, const char* label,
-	uint32 code)
+	uint32 code, BView* parent)
 {
 	BButton* button = new BButton(frame, NULL, label, new BMessage(code),
 		B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE);
-	view->AddChild(button);
+	(parent != NULL ? parent : view)->AddChild(button);
 	// After AddChild, so that the control's default target (its window)
 	// cannot replace this one.
 	button->SetTarget(view);

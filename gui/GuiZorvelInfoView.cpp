@@ -1,10 +1,10 @@
 #include "gui/GuiZorvelInfoView.h"
 
 #include <Box.h>
-#include <Button.h>
 #include <Message.h>
 #include <StringView.h>
 
+#include "gui/GuiViewButton.h"
 #include "model/hex.h"
 #include "model/keymap.h"
 
@@ -98,11 +98,8 @@ ZorvelInfoView::AddLine(BView* box, int line)
 		kLines[line].name, kLines[line].prefix);
 	box->AddChild(fLabels[line]);
 
-	BButton* button = new BButton(BRect(380, top - 5, 430, bottom), NULL,
-		"Modify", new BMessage(kLines[line].code), B_FOLLOW_ALL_SIDES,
-		B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE);
-	button->SetTarget(this);
-	box->AddChild(button);
+	AddViewButton(this, BRect(380, top - 5, 430, bottom), "Modify",
+		kLines[line].code, box);
 }
 
 void

@@ -1,11 +1,11 @@
 #include "gui/GuiZorvelModifiersView.h"
 
 #include <Box.h>
-#include <Button.h>
 #include <Message.h>
 #include <RadioButton.h>
 #include <Window.h>
 
+#include "gui/GuiViewButton.h"
 #include "model/keymap.h"
 
 namespace {
@@ -65,8 +65,8 @@ GuiZorvelModifiersView::AttachedToWindow()
 
 	for (int role = 0; role < kRoleCount; role++)
 		AddRadioButton(box, role);
-	AddButton(box, BRect(20, 290, 65, 310), "Cancel", 'Cncl');
-	AddButton(box, BRect(75, 290, 120, 310), "Modify", 'Modf');
+	AddViewButton(this, BRect(20, 290, 65, 310), "Cancel", 'Cncl', box);
+	AddViewButton(this, BRect(75, 290, 120, 310), "Modify", 'Modf', box);
 
 	BKeymap keymap;
 	int role = keymap.ModifierNum(fKey);
@@ -85,16 +85,6 @@ GuiZorvelModifiersView::AddRadioButton(BView* box, int role)
 		new BMessage(kRoles[role].code), B_FOLLOW_LEFT | B_FOLLOW_TOP,
 		B_WILL_DRAW | B_NAVIGABLE);
 	box->AddChild(fRadios[role]);
-}
-
-void
-GuiZorvelModifiersView::AddButton(BView* box, BRect frame, const char* label,
-	uint32 code)
-{
-	BButton* button = new BButton(frame, NULL, label, new BMessage(code),
-		B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE);
-	button->SetTarget(this);
-	box->AddChild(button);
 }
 
 void

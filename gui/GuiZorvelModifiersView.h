@@ -26,7 +26,6 @@ public:
 
 private:
 	void AddRadioButton(BView* box, int role);
-	void AddButton(BView* box, BRect frame, const char* label, uint32 code);
 
 	int32 fKey;
 	BRect fInnerFrame;
