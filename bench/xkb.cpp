@@ -18,7 +18,6 @@
 #include <DefaultKeymap.h>
 #include <DisplayKeyboard.h>
 #include <KeymapParser.h>
-#include <XkbKeymapWriter.h>
 
 #include "bench_command.h"
 #include "common/XvfbServer.h"
@@ -131,21 +130,6 @@ void KeymapLoadWithApply(benchmark::State& state, const char* peer)
 	});
 }
 
-void ApplyInProcess(benchmark::State& state)
-{
-	Measure(state, "apply", "xkbcomp load", [] {
-		BString error;
-		return DisplayKeyboard().Apply(Setting::Get().data, &error) == B_OK;
-	});
-}
-
-void GenerateXkbKeymap(benchmark::State& state)
-{
-	const KeymapData& data = Setting::Get().data;
-	for (auto _ : state)
-		benchmark::DoNotOptimize(WriteXkbKeymap(data, {28, 9}));
-}
-
 void XkbcompDumps(benchmark::State& state)
 {
 	Measure(state, "xkbcomp dump", nullptr, [] {
@@ -179,8 +163,6 @@ BENCHMARK_CAPTURE(KeymapLoadWithApply, beside_xkbcomp, "xkbcomp load")
 	->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(KeymapLoadWithApply, beside_setxkbmap, "setxkbmap")
 	->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ApplyInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(GenerateXkbKeymap)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(XkbcompDumps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();

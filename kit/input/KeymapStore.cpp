@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "KeymapData.h"
+#include "KeymapParser.h"
+#include "KeymapWriter.h"
 #include "ReadLimited.h"
 
 namespace BPrivate {
@@ -71,6 +73,69 @@ int SyncFolder(const BString& folder)
 	return result;
 }
 
+const char kStoreMagic[] = "Zorvel keymap store 2\n";
+const char kBaseNameField[] = "Base: ";
+const size_t kBaseMaxBytes = 128 * 1024;
+
+// The store of a recorded base: the magic line, "Base: <name>", the length
+// of the base's source text in bytes, that text, and then the loaded text.
+BString EncodeStore(const StoredKeymap& stored)
+{
+	if (!stored.hasBase)
+		return stored.text;
+	BString base = WriteKeymapSource(stored.base.data);
+	BString encoded(kStoreMagic);
+	encoded << kBaseNameField << stored.base.name << "\n" << base.Length()
+		<< "\n" << base << stored.text;
+	return encoded;
+}
+
+// A line of `text` from *position up to its line feed, which it skips.
+bool NextLine(const BString& text, int32* position, BString* line)
+{
+	const char* start = text.String() + *position;
+	const char* end = (const char*)memchr(start, '\n',
+		text.Length() - *position);
+	if (end == nullptr)
+		return false;
+	line->SetTo(start, end - start);
+	*position += end - start + 1;
+	return true;
+}
+
+status_t DecodeStore(const BString& file, StoredKeymap* stored, BString* error)
+{
+	size_t magicLength = strlen(kStoreMagic);
+	if (size_t(file.Length()) < magicLength
+			|| memcmp(file.String(), kStoreMagic, magicLength) != 0) {
+		stored->hasBase = false;
+		stored->text = file;
+		return B_OK;
+	}
+	int32 position = magicLength;
+	BString nameLine, lengthLine;
+	char* end = nullptr;
+	bool good = NextLine(file, &position, &nameLine)
+		&& strncmp(nameLine.String(), kBaseNameField, strlen(kBaseNameField)) == 0
+		&& NextLine(file, &position, &lengthLine);
+	unsigned long length = good ? strtoul(lengthLine.String(), &end, 10) : 0;
+	good = good && end != lengthLine.String() && *end == '\0'
+		&& length <= kBaseMaxBytes && length <= size_t(file.Length() - position);
+	BString parseError;
+	if (good && ParseKeymapSource(file.String() + position, length,
+			&stored->base.data, &parseError) != B_OK)
+		good = false;
+	if (!good) {
+		*error = "its recorded base is damaged";
+		return B_ERROR;
+	}
+	stored->hasBase = true;
+	stored->base.name = nameLine.String() + strlen(kBaseNameField);
+	stored->text.SetTo(file.String() + position + length,
+		file.Length() - position - length);
+	return B_OK;
+}
+
 void CrashIfTestAsks()
 {
 	const char* crash = getenv("ZORVEL_KEYMAP_TEST_CRASH");
@@ -93,40 +158,66 @@ KeymapStore::KeymapStore(const BString& folder)
 {
 }
 
-status_t KeymapStore::Read(BString* text, BString* error) const
+// No-follow and non-blocking: a link planted as the store is not followed,
+// and a FIFO there does not hold the reader.
+status_t KeymapStore::Read(StoredKeymap* stored, BString* error) const
 {
-	int fd = open(fPath.String(), O_RDONLY | O_CLOEXEC);
+	int fd = open(fPath.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 	if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
 		return B_ENTRY_NOT_FOUND;
-	int result = fd < 0 ? errno : ReadLimited(fd, kKeymapSourceMaxBytes, text);
+	struct stat info;
+	int result = fd < 0 ? errno : fstat(fd, &info) != 0 ? errno : 0;
+	if (result == 0 && !S_ISREG(info.st_mode))
+		result = EINVAL;
+	BString file;
+	if (result == 0)
+		result = ReadLimited(fd, kKeymapSourceMaxBytes + kBaseMaxBytes, &file);
 	if (fd >= 0)
 		close(fd);
 	if (result == 0)
-		return B_OK;
-	*error = result == EFBIG ? "over 1 MiB" : strerror(result);
+		return DecodeStore(file, stored, error);
+	*error = result == EFBIG ? "over 1 MiB"
+		: result == EINVAL ? "not a regular file" : strerror(result);
 	return B_ERROR;
 }
 
-status_t KeymapStore::Replace(const BString& text, BString* error) const
+int KeymapStore::Lock(BString* error) const
 {
 	int result = MakeFolders(fFolder);
 	int lock = -1;
 	if (result == 0) {
 		BString lockPath(fFolder + "/system.keymap.lock");
 		lock = open(lockPath.String(),
-			O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+			O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
 		if (lock < 0 || flock(lock, LOCK_EX) != 0)
 			result = errno;
 	}
 	if (result == 0)
-		result = WriteReplacing(text);
+		return lock;
 	if (lock >= 0)
 		close(lock);
+	*error = "cannot write ";
+	*error << fPath << ": " << strerror(result);
+	return -1;
+}
+
+status_t KeymapStore::Replace(const StoredKeymap& stored, BString* error) const
+{
+	int result = MakeFolders(fFolder);
+	if (result == 0)
+		result = WriteReplacing(EncodeStore(stored));
 	if (result == 0)
 		return B_OK;
 	*error = "cannot write ";
 	*error << fPath << ": " << strerror(result);
 	return B_ERROR;
+}
+
+status_t KeymapStore::Replace(const BString& text, BString* error) const
+{
+	StoredKeymap stored;
+	stored.text = text;
+	return Replace(stored, error);
 }
 
 int KeymapStore::WriteReplacing(const BString& text) const

@@ -1,12 +1,22 @@
-// The per-user file that holds the system keymap as the source text it was
-// last loaded from: $XDG_CONFIG_HOME/zorvel/system.keymap
-// (~/.config/zorvel/system.keymap when XDG_CONFIG_HOME is unset or relative).
+// The per-user file that holds the system keymap: the source text it was
+// last loaded from and the base it was loaded against, in
+// $XDG_CONFIG_HOME/zorvel/system.keymap (~/.config/zorvel/system.keymap when
+// XDG_CONFIG_HOME is unset or relative). A store written before bases were
+// recorded holds the text alone.
 #ifndef _KEYMAP_STORE_H
 #define _KEYMAP_STORE_H
 
 #include <String.h>
 
+#include "KeyboardBase.h"
+
 namespace BPrivate {
+
+struct StoredKeymap {
+	BString text;			// as last loaded, without its base line
+	bool hasBase = false;	// false for a store of the text alone
+	KeyboardBase base;
+};
 
 class KeymapStore {
 public:
@@ -17,21 +27,28 @@ public:
 
 	const BString& Path() const { return fPath; }
 
-	// Reads the stored text. B_ENTRY_NOT_FOUND when there is no store;
-	// B_ERROR with *error set when it cannot be read or is over
-	// kKeymapSourceMaxBytes.
-	status_t Read(BString* text, BString* error) const;
+	// Reads the store. B_ENTRY_NOT_FOUND when there is no store; B_ERROR
+	// with *error set when it cannot be read, is not a regular file, is too
+	// big, or its recorded base is damaged. The text is not checked here.
+	status_t Read(StoredKeymap* stored, BString* error) const;
 
-	// Makes `text` the store, all or nothing: a fresh temporary file in the
-	// store's folder is written and fsync'ed, renamed over the store, and the
-	// folder is fsync'ed, all under an flock on system.keymap.lock in the
-	// same folder so that two writers replace the store one after the other.
-	// Readers need no lock: they see the old file or the new one. On failure
+	// Makes `stored` the store, all or nothing: a fresh temporary file in
+	// the store's folder is written and fsync'ed, renamed over the store, and
+	// the folder is fsync'ed. Readers need no lock: they see the old file or
+	// the new one. On failure
 	// *error is "cannot write <path>: <reason>" and the store is unchanged,
 	// unless only the last step, the fsync of the folder, failed.
 	// Test-only: with ZORVEL_KEYMAP_TEST_CRASH=after-temp in the environment
 	// the process kills itself with SIGKILL right before the rename.
+	// The caller holds Lock() when others may write at the same time.
+	status_t Replace(const StoredKeymap& stored, BString* error) const;
+	// A store of the text alone.
 	status_t Replace(const BString& text, BString* error) const;
+
+	// Takes the store's lock (an flock on system.keymap.lock), so that the
+	// read, the display step and the write of one change are not mixed with
+	// another's. Returns the descriptor to close, or -1 with *error set.
+	int Lock(BString* error) const;
 
 private:
 	int WriteReplacing(const BString& text) const;

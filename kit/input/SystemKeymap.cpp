@@ -15,10 +15,24 @@ namespace {
 
 KeymapImporter sImporter = nullptr;
 
+// There is no store yet: the keymap of the user's display where there is
+// one, so that a new user sees their own keyboard; the built-in default
+// elsewhere.
+SystemKeymap KeymapWithoutStore()
+{
+	KeyboardBase base;
+	if (sImporter == nullptr || !sImporter(&base))
+		return BuiltInKeymap();
+	return SystemKeymap{WriteKeymapSource(base.data), base.data, base.name};
+}
+
+}	// namespace
+
 SystemKeymap BuiltInKeymap()
 {
 	SystemKeymap keymap;
 	keymap.source.SetTo(kDefaultKeymapSource, kDefaultKeymapSourceSize);
+	keymap.baseName = kBuiltInBaseName;
 	BString error;
 	if (ParseKeymapSource(keymap.source.String(), keymap.source.Length(),
 			&keymap.data, &error) != B_OK) {
@@ -28,20 +42,6 @@ SystemKeymap BuiltInKeymap()
 	return keymap;
 }
 
-// There is no store yet: the keymap of the user's display where there is
-// one, so that a new user sees their own keyboard; the built-in default
-// elsewhere.
-SystemKeymap KeymapWithoutStore()
-{
-	SystemKeymap keymap;
-	if (sImporter == nullptr || !sImporter(&keymap.data))
-		return BuiltInKeymap();
-	keymap.source = WriteKeymapSource(keymap.data);
-	return keymap;
-}
-
-}	// namespace
-
 void SetKeymapImporter(KeymapImporter importer)
 {
 	sImporter = importer;
@@ -50,11 +50,14 @@ void SetKeymapImporter(KeymapImporter importer)
 SystemKeymap CurrentSystemKeymap()
 {
 	KeymapStore store;
+	StoredKeymap stored;
 	SystemKeymap keymap;
 	BString error;
-	status_t status = store.Read(&keymap.source, &error);
+	status_t status = store.Read(&stored, &error);
 	if (status == B_ENTRY_NOT_FOUND)
 		return KeymapWithoutStore();
+	keymap.source = stored.text;
+	keymap.baseName = stored.hasBase ? stored.base.name : BString();
 	if (status == B_OK && ParseKeymapSource(keymap.source.String(),
 			keymap.source.Length(), &keymap.data, &error) == B_OK)
 		return keymap;

@@ -5,28 +5,35 @@
 
 #include <String.h>
 
+#include "KeyboardBase.h"
 #include "KeymapData.h"
 
 namespace BPrivate {
 
 struct SystemKeymap {
-	BString source;		// the text, exactly as stored
+	BString source;		// the text, exactly as stored (no base line)
 	KeymapData data;	// the same, parsed
+	BString baseName;	// the base it was made against; empty when unknown
 };
 
-// The store when it holds a keymap that parses; with no store, the keymap
-// that the importer gives (written as source text by WriteKeymapSource), or
-// the built-in default when there is no importer or it gives none; with a
-// damaged or unreadable store, the built-in default after one warning line
-// on stderr.
+// The store when it holds a keymap that parses: its recorded base with the
+// changes on top, which is the text loaded against that base; with no
+// store, the desktop's layout that the importer gives (written as source
+// text by WriteKeymapSource), or the built-in default when there is no
+// importer or it gives none; with a damaged or unreadable store, the
+// built-in default after one warning line on stderr. Never opens a display
+// itself.
 SystemKeymap CurrentSystemKeymap();
 
+// The built-in default keymap (base "built-in").
+SystemKeymap BuiltInKeymap();
+
 // Where the keymap comes from while there is no store: returns true with
-// *data filled in, or false to leave it to the built-in default. This keeps
+// *base filled in, or false to leave it to the built-in default. This keeps
 // kit_input free of any display; a binary that can reach one (the keymap
 // command, the program) installs its importer once at start-up, before any
 // other thread runs, so that get_key_map and `keymap -d` take the same road.
-typedef bool (*KeymapImporter)(KeymapData* data);
+typedef bool (*KeymapImporter)(KeyboardBase* base);
 void SetKeymapImporter(KeymapImporter importer);
 
 }	// namespace BPrivate

@@ -1,20 +1,21 @@
 #include "DisplayKeyboard.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <X11/XKBlib.h>
-#include <xcb/xcb.h>
-#include <xkbcommon/xkbcommon-x11.h>
 
 #include <SystemKeymap.h>
 
-#include "XkbKeymapReader.h"
-#include "XkbKeymapWriter.h"
-#include "XkbcompLoad.h"
+#include "DesktopLayout.h"
+#include "ProgramRunner.h"
+#include "XkbOverlayWriter.h"
 
 namespace BPrivate {
 
 namespace {
+
+const int32 kProgramTimeoutMs = 5000;
 
 const char* DisplayFromEnvironment()
 {
@@ -22,12 +23,74 @@ const char* DisplayFromEnvironment()
 	return name != nullptr ? name : "";
 }
 
-bool ImportForSystemKeymap(KeymapData* data)
+bool ImportForSystemKeymap(KeyboardBase* base)
 {
 	DisplayKeyboard keyboard;
+	DesktopLayout layout;
 	BString error;
-	return keyboard.HasDisplay() && keyboard.Import(data, &error) == B_OK;
+	if (!keyboard.HasDisplay() || keyboard.ReadLayout(&layout, &error) != B_OK)
+		return false;
+	*base = layout.Base();
+	return true;
 }
+
+// Runs a helper program; its first line of output is the reason when it
+// fails.
+status_t Run(const char* name, const char* const* arguments,
+	const BString& input, BString* output, BString* error)
+{
+	ProgramRun run;
+	if (RunProgram(name, arguments, input, kProgramTimeoutMs, &run, error)
+			!= B_OK)
+		return B_ERROR;
+	if (run.exitStatus == 0) {
+		if (output != nullptr)
+			*output = run.output;
+		return B_OK;
+	}
+	const char* line = run.output.String();
+	line += strspn(line, " \n");
+	BString first(line, strcspn(line, "\n"));
+	*error = BString(name) << (first.Length() > 0 ? ": " : " failed");
+	if (first.Length() > 0)
+		*error << first;
+	else if (run.exitStatus >= 0)
+		*error << " with exit status " << int32(run.exitStatus);
+	else
+		*error << " (killed)";
+	return B_ERROR;
+}
+
+// setxkbmap's arguments for the desktop's rules names. "-option" with an
+// empty value first, or setxkbmap adds the options to those already set.
+struct SetxkbmapArguments {
+	SetxkbmapArguments(const BString& display, const XkbRuleNames& names,
+		bool print)
+	{
+		Add("-display", display);
+		Add("-rules", names.rules);
+		Add("-model", names.model);
+		Add("-layout", names.layout);
+		Add("-variant", names.variant);
+		fArguments[fCount++] = "-option";
+		fArguments[fCount++] = "";
+		Add("-option", names.options);
+		if (print)
+			fArguments[fCount++] = "-print";
+		fArguments[fCount] = nullptr;
+	}
+
+	void Add(const char* option, const BString& value)
+	{
+		if (value.Length() == 0)
+			return;
+		fArguments[fCount++] = option;
+		fArguments[fCount++] = value.String();
+	}
+
+	const char* fArguments[20];
+	int32 fCount = 0;
+};
 
 }	// namespace
 
@@ -43,8 +106,8 @@ DisplayKeyboard::DisplayKeyboard(const char* displayName)
 {
 }
 
-// The name ends up as an argument of xkbcomp: one that starts with '-'
-// would be taken for an option.
+// The name ends up as an argument of xkbcomp and setxkbmap: one that starts
+// with '-' would be taken for an option.
 status_t DisplayKeyboard::CheckName(BString* error) const
 {
 	if (!HasDisplay())
@@ -56,25 +119,32 @@ status_t DisplayKeyboard::CheckName(BString* error) const
 	return B_OK;
 }
 
-// What the new keymap must fit: the server's number of key types and its
-// lowest keycode.
-status_t DisplayKeyboard::ServerKeyboard(int32* typeCount,
-	uint32* minimumKeycode, BString* error) const
+status_t DisplayKeyboard::ReadLayout(DesktopLayout* layout, BString* error)
+	const
+{
+	status_t status = CheckName(error);
+	return status == B_OK ? layout->ReadFromDisplay(fName, error) : status;
+}
+
+// The server's number of key types and its lowest keycode, which the new
+// keymap must fit.
+status_t DisplayKeyboard::ServerFit(xkb_keymap* desktop, XkbServerFit* fit,
+	BString* error) const
 {
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
 	Display* display = XkbOpenDisplay(fName.String(), nullptr, nullptr, &major,
 		&minor, &reason);
 	if (display == nullptr) {
-		if (reason == XkbOD_NonXkbServer)
-			*error = BString("display ") << fName << " has no XKEYBOARD extension";
-		else
-			*error = BString("cannot open display ") << fName;
+		*error = BString("cannot open display ") << fName;
 		return B_ERROR;
 	}
 	XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask, XkbUseCoreKbd);
 	if (keyboard != nullptr) {
-		*typeCount = keyboard->map->num_types;
-		*minimumKeycode = keyboard->min_key_code;
+		int32 spares = keyboard->map->num_types
+			- XkbOverlayWriter::DesktopTypeCount(desktop)
+			- XkbOverlayWriter::kTypeCount;
+		fit->spareTypes = spares > 0 ? spares : 0;
+		fit->minimumKeycode = keyboard->min_key_code == 8 ? 9 : 8;
 		XkbFreeKeyboard(keyboard, 0, True);
 	} else
 		*error = BString("cannot read the keyboard of display ") << fName;
@@ -82,48 +152,51 @@ status_t DisplayKeyboard::ServerKeyboard(int32* typeCount,
 	return keyboard != nullptr ? B_OK : B_ERROR;
 }
 
-status_t DisplayKeyboard::Apply(const KeymapData& data, BString* error) const
+status_t DisplayKeyboard::Apply(const DesktopLayout& layout,
+	const KeymapData& base, const KeymapData& result, BString* error) const
 {
 	status_t status = CheckName(error);
-	XkbKeymapOptions options;
-	uint32 serverMinimum = 0;
-	if (status == B_OK)
-		status = ServerKeyboard(&options.typeCount, &serverMinimum, error);
 	if (status != B_OK)
 		return status;
-	options.minimumKeycode = serverMinimum == 9 ? 8 : 9;
-	return LoadWithXkbcomp(WriteXkbKeymap(data, options), fName.String(), error);
+	XkbOverlayWriter writer(layout.Keymap(), base, result);
+	bool changed = writer.HasChangedKeys();
+	if (!changed && !layout.IsServerOverlay())
+		return B_OK;
+	if (!changed && layout.HasRuleNames()) {
+		SetxkbmapArguments arguments(fName, layout.RuleNames(), false);
+		return Run("setxkbmap", arguments.fArguments, BString(), nullptr, error);
+	}
+	XkbServerFit fit;
+	if (ServerFit(layout.Keymap(), &fit, error) != B_OK)
+		return B_ERROR;
+	BString keymap;
+	if (layout.HasRuleNames()) {
+		SetxkbmapArguments arguments(fName, layout.RuleNames(), true);
+		BString printed;
+		XkbComponents components;
+		if (Run("setxkbmap", arguments.fArguments, BString(), &printed, error)
+				!= B_OK)
+			return B_ERROR;
+		if (!components.Parse(printed)) {
+			*error = "setxkbmap -print gave no keymap components";
+			return B_ERROR;
+		}
+		keymap = writer.Keymap(components, fit);
+	} else
+		keymap = writer.OnKeymapText(fit);
+	const char* arguments[] = {"-w", "0", "-", fName.String(), nullptr};
+	return Run("xkbcomp", arguments, keymap, nullptr, error);
 }
 
 status_t DisplayKeyboard::Import(KeymapData* data, BString* error) const
 {
 	status_t status = CheckName(error);
-	if (status != B_OK)
-		return status;
-	xcb_connection_t* connection = xcb_connect(fName.String(), nullptr);
-	xkb_context* context = xkb_context_new(xkb_context_flags(
-		XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
-	xkb_keymap* keymap = nullptr;
-	if (xcb_connection_has_error(connection))
-		*error = BString("cannot open display ") << fName;
-	else if (!xkb_x11_setup_xkb_extension(connection,
-			XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-			XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
-			nullptr))
-		*error = BString("display ") << fName << " has no XKEYBOARD extension";
-	else {
-		keymap = xkb_x11_keymap_new_from_device(context, connection,
-			xkb_x11_get_core_keyboard_device_id(connection),
-			XKB_KEYMAP_COMPILE_NO_FLAGS);
-		if (keymap == nullptr)
-			*error = BString("cannot read the keyboard of display ") << fName;
-	}
-	if (keymap != nullptr)
-		ReadXkbKeymap(keymap, data);
-	xkb_keymap_unref(keymap);
-	xkb_context_unref(context);
-	xcb_disconnect(connection);
-	return keymap != nullptr ? B_OK : B_ERROR;
+	DesktopLayout server;
+	if (status == B_OK)
+		status = server.ReadServerKeymap(fName, error);
+	if (status == B_OK)
+		*data = server.Base().data;
+	return status;
 }
 
 void DisplayKeyboard::InstallAsImporter()

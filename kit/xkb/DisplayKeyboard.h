@@ -1,13 +1,19 @@
 // The keyboard of the X display that DISPLAY names, as the system keymap
-// sees it: the keymap command applies each loaded keymap to it, and while
-// there is no store the system keymap is read from it.
+// sees it: the desktop's layout is read from it, and the system keymap is
+// applied to it as the desktop's own keymap with only the changed keys
+// overlaid.
 #ifndef _DISPLAY_KEYBOARD_H
 #define _DISPLAY_KEYBOARD_H
+
+#include <xkbcommon/xkbcommon.h>
 
 #include <KeymapData.h>
 #include <String.h>
 
 namespace BPrivate {
+
+class DesktopLayout;
+struct XkbServerFit;
 
 class DisplayKeyboard {
 public:
@@ -18,24 +24,33 @@ public:
 	bool HasDisplay() const { return fName.Length() > 0; }
 	const BString& Name() const { return fName; }
 
-	// Makes the keymap the display's keyboard, for the programs already
-	// running on it too. On failure (no such display, no XKEYBOARD, xkbcomp
-	// refused) the display keeps its old keyboard and *error says why in one
-	// line. B_NO_INIT without a display.
-	status_t Apply(const KeymapData& data, BString* error) const;
+	// The desktop's layout on the display. B_NO_INIT without a display.
+	status_t ReadLayout(DesktopLayout* layout, BString* error) const;
 
-	// Reads the display's current layout (ReadXkbKeymap). B_NO_INIT without
-	// a display, B_ERROR with *error when it cannot be read.
+	// Makes the display type `layout` with the changes of `result` (the
+	// system keymap) on top, for the programs already running on it too. With
+	// no changed key that is the desktop's own keymap again (setxkbmap with
+	// its rules names, where the server holds an overlay of ours; nothing to
+	// do where it does not); otherwise the desktop's components plus the changed
+	// keys, loaded by xkbcomp. On failure (no such display, no XKEYBOARD, a
+	// program missing or refusing, no answer in time) the display keeps its
+	// old keyboard and *error says why in one line.
+	// `base` is the desktop's first group as a Be keymap (the recorded base
+	// where the server holds an overlay of ours).
+	status_t Apply(const DesktopLayout& layout, const KeymapData& base,
+		const KeymapData& result, BString* error) const;
+
+	// Reads what the display's keyboard types now as a Be keymap.
 	status_t Import(KeymapData* data, BString* error) const;
 
-	// Makes Import the system keymap's importer (SetKeymapImporter): with no
-	// store, get_key_map and `keymap -d` then give the display's layout.
-	// Call once at start-up, before other threads run.
+	// Makes the desktop's layout the system keymap's importer
+	// (SetKeymapImporter): with no store, get_key_map and `keymap -d` then
+	// give it. Call once at start-up, before other threads run.
 	static void InstallAsImporter();
 
 private:
 	status_t CheckName(BString* error) const;
-	status_t ServerKeyboard(int32* typeCount, uint32* minimumKeycode,
+	status_t ServerFit(xkb_keymap* desktop, XkbServerFit* fit,
 		BString* error) const;
 
 	BString fName;

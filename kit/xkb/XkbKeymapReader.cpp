@@ -5,6 +5,7 @@
 
 #include "XkbKeysyms.h"
 #include "XkbRoles.h"
+#include "XkbStates.h"
 
 namespace BPrivate {
 
@@ -18,69 +19,29 @@ xkb_mod_mask_t ModifierMask(xkb_keymap* keymap, const char* name)
 	return index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t(1) << index;
 }
 
-xkb_keysym_t FirstLevelKeysym(xkb_keymap* keymap, xkb_keycode_t keycode)
-{
-	const xkb_keysym_t* syms;
-	int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms);
-	return count > 0 ? syms[0] : XKB_KEY_NoSymbol;
-}
-
-// The modifiers that holding the key down sets, from a keyboard with
-// nothing else held.
-xkb_mod_mask_t ModifiersOfKey(xkb_keymap* keymap, xkb_keycode_t keycode)
-{
-	xkb_state* state = xkb_state_new(keymap);
-	xkb_state_update_key(state, keycode, XKB_KEY_DOWN);
-	xkb_mod_mask_t mask = xkb_state_serialize_mods(state, XKB_STATE_MODS_EFFECTIVE);
-	xkb_state_unref(state);
-	return mask;
-}
-
-// The real modifier of the level-three shift: what a key that carries
-// ISO_Level3_Shift sets (wherever it sits; us puts it on keycode 92), Mod5
-// when there is none.
-xkb_mod_mask_t LevelThreeMask(xkb_keymap* keymap)
-{
-	xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
-	for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= last;
-			code++) {
-		if (FirstLevelKeysym(keymap, code) != XKB_KEY_ISO_Level3_Shift)
-			continue;
-		xkb_mod_mask_t mask = ModifiersOfKey(keymap, code);
-		if (mask != 0)
-			return mask;
-	}
-	return ModifierMask(keymap, "Mod5");
-}
-
-void ReadTable(xkb_keymap* keymap, xkb_mod_mask_t held, xkb_mod_mask_t locked,
-	KeymapEntry* table)
-{
-	xkb_state* state = xkb_state_new(keymap);
-	xkb_state_update_mask(state, held, 0, locked, 0, 0, 0);
-	for (int32 i = 0; i < kEvdevKeyCount; i++) {
-		xkb_keycode_t code = kEvdevKeys[i].evdev + kXKeycodeOffset;
-		table[kEvdevKeys[i].key] = KeysymToEntry(
-			xkb_state_key_get_one_sym(state, code),
-			xkb_state_key_get_utf32(state, code));
-	}
-	xkb_state_unref(state);
-}
-
 void ReadTables(xkb_keymap* keymap, KeymapData* data)
 {
-	xkb_mod_mask_t shift = ModifierMask(keymap, XKB_MOD_NAME_SHIFT);
-	xkb_mod_mask_t lock = ModifierMask(keymap, XKB_MOD_NAME_CAPS);
-	xkb_mod_mask_t levelThree = LevelThreeMask(keymap);
+	XkbStates states(keymap);
 	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
-		int32 combination = table - kNormalTable;
-		xkb_mod_mask_t held = ((combination & 1) != 0 ? shift : 0)
-			| ((combination & 4) != 0 ? levelThree : 0);
-		xkb_mod_mask_t locked = (combination & 2) != 0 ? lock : 0;
-		ReadTable(keymap, held, locked, data->tables[table - 1]);
+		for (int32 i = 0; i < kEvdevKeyCount; i++) {
+			uint8 key = kEvdevKeys[i].key;
+			xkb_keycode_t code = kEvdevKeys[i].evdev + kXKeycodeOffset;
+			int32 combination
+				= XkbStates::CombinationOfTable(table, IsKeypadKey(key));
+			data->tables[table - 1][key] = KeysymToEntry(
+				states.Keysym(code, combination), states.Utf32(code, combination));
+		}
 	}
-	ReadTable(keymap, ModifierMask(keymap, XKB_MOD_NAME_CTRL), 0,
-		data->tables[kControlTable - 1]);
+	xkb_state* control = xkb_state_new(keymap);
+	xkb_state_update_mask(control, ModifierMask(keymap, XKB_MOD_NAME_CTRL), 0,
+		0, 0, 0, 0);
+	for (int32 i = 0; i < kEvdevKeyCount; i++) {
+		xkb_keycode_t code = kEvdevKeys[i].evdev + kXKeycodeOffset;
+		data->tables[kControlTable - 1][kEvdevKeys[i].key] = KeysymToEntry(
+			xkb_state_key_get_one_sym(control, code),
+			xkb_state_key_get_utf32(control, code));
+	}
+	xkb_state_unref(control);
 }
 
 bool IsRightHandKey(uint8 key)
@@ -89,18 +50,14 @@ bool IsRightHandKey(uint8 key)
 		|| key == kKeyRightControl || key == kKeyRightOption;
 }
 
-// The role a key's first-level keysym stands for, 0 for none. Windows keys
-// (Super) are option keys, as on a Be keyboard; so is a level-three shift,
-// which outranks them (see ReadRoles).
+// The role a key's first-level keysym stands for, 0 for none. Option is the
+// level-three shift (AltGr), which is what reaches the option tables; the
+// Super keys hold no role, so that they keep the desktop's own symbols.
 int32 RoleOfKeysym(xkb_keysym_t sym, uint8 key)
 {
 	switch (sym) {
 		case XKB_KEY_ISO_Level3_Shift:
 			return IsRightHandKey(key) ? kRightOptionRole : kLeftOptionRole;
-		case XKB_KEY_Super_L:
-			return kLeftOptionRole;
-		case XKB_KEY_Super_R:
-			return kRightOptionRole;
 		case XKB_KEY_Meta_L:
 			return kLeftCommandRole;
 		case XKB_KEY_Meta_R:

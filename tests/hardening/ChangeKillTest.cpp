@@ -85,7 +85,7 @@ protected:
 		// The built-in default, without the changes of an earlier case.
 		unlink(StorePath().c_str());
 		ASSERT_TRUE(LoadKeymapFile(BKeymap().DumpToFile()).ok);
-		fBefore = ReadFile(StorePath());
+		fBefore = StoreText();
 	}
 
 	void TearDown() override
@@ -126,7 +126,7 @@ TEST_P(ChangeKilled, LeavesAWholeStoreAndTheNextChangeWorks)
 		EXPECT_EQ(killed.status, -1) << killed.output;
 	}
 
-	const std::string store = ReadFile(StorePath());
+	const std::string store = StoreText();
 	EXPECT_TRUE(IsWholeKeymap(store));
 	if (point.changeKept) {
 		EXPECT_TRUE(store != fBefore);

@@ -53,9 +53,8 @@ public:
 private:
 	void Watch()
 	{
-		const std::string path = StorePath();
 		while (!fStop) {
-			const std::string text = ReadFile(path);
+			const std::string text = StoreText();
 			if (text.empty())
 				continue;
 			fReads++;
@@ -110,7 +109,7 @@ TEST_F(ChangeRace, EachInstanceLoadsItsOwnFileAndTheStoreStaysWhole)
 	EXPECT_GT(watcher.Reads(), 0);
 	EXPECT_EQ(watcher.Broken(), "");
 	// The store is the last whole keymap that one of them loaded.
-	const std::string store = ReadFile(StorePath());
+	const std::string store = StoreText();
 	EXPECT_TRUE(store == ReadFile(firstFinal) || store == ReadFile(secondFinal));
 }
 

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <KeymapStore.h>
+
 extern char** environ;
 
 std::string
@@ -23,6 +25,16 @@ std::string
 StorePath()
 {
 	return std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap";
+}
+
+std::string
+StoreText()
+{
+	BPrivate::StoredKeymap stored;
+	BString error;
+	if (BPrivate::KeymapStore().Read(&stored, &error) != B_OK)
+		return "";
+	return std::string(stored.text.String(), stored.text.Length());
 }
 
 Spawned::Spawned(pid_t pid, int output)

@@ -8,6 +8,7 @@
 
 #include <DefaultKeymap.h>
 #include <KeyMapBuilder.h>
+#include <KeymapChanges.h>
 #include <KeymapParser.h>
 #include <KeymapStore.h>
 #include <KeymapWriter.h>
@@ -91,4 +92,82 @@ TEST(SystemKeymap, StoreFollowsXdgConfigHome)
 	EXPECT_STREQ(KeymapStore().Path().String(),
 		"/nonexistent-home/.config/zorvel/system.keymap");
 	setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+}
+
+// A store that records its base gives the text back with that base's name;
+// a damaged record of the base is a damaged store.
+TEST(SystemKeymap, TheStoreRecordsTheBaseItWasMadeAgainst)
+{
+	KeymapData base = DefaultData();
+	base.tables[kNormalTable - 1][0x2c] = {1, {'z'}};
+	KeymapData data = base;
+	data.tables[kCapsTable - 1][0x3c] = {2, {'\xc3', '\xa6'}};
+	StoredKeymap stored{WriteKeymapSource(data), true,
+		{"rules=evdev model=pc105 layout=de variant= options=", base}};
+	BString error;
+	ASSERT_EQ(KeymapStore().Replace(stored, &error), B_OK) << error.String();
+	StoredKeymap back;
+	ASSERT_EQ(KeymapStore().Read(&back, &error), B_OK) << error.String();
+	EXPECT_TRUE(back.hasBase);
+	EXPECT_TRUE(back.base == stored.base);
+	EXPECT_EQ(back.text, stored.text);
+	SystemKeymap keymap = CurrentSystemKeymap();
+	EXPECT_TRUE(keymap.data == data);
+	EXPECT_EQ(keymap.baseName, stored.base.name);
+
+	std::string file = KeymapStore().Path().String();
+	std::string whole;
+	{
+		FILE* in = fopen(file.c_str(), "rb");
+		char buffer[65536];
+		for (size_t n; (n = fread(buffer, 1, sizeof(buffer), in)) > 0;)
+			whole.append(buffer, n);
+		fclose(in);
+	}
+	// The length line says more than the file holds.
+	size_t lengthLine = whole.find('\n', whole.find("Base: ")) + 1;
+	WriteStore(whole.substr(0, lengthLine) + "9" + whole.substr(lengthLine));
+	EXPECT_EQ(KeymapStore().Read(&back, &error), B_ERROR);
+	EXPECT_STREQ(error.String(), "its recorded base is damaged");
+}
+
+TEST(SystemKeymap, AStoreOfTheTextAloneNamesNoBase)
+{
+	WriteStore(std::string(kDefaultKeymapSource, kDefaultKeymapSourceSize));
+	SystemKeymap keymap = CurrentSystemKeymap();
+	EXPECT_EQ(keymap.baseName, "");
+	EXPECT_TRUE(keymap.data == DefaultData());
+}
+
+// The changes are the cells and roles that differ from the base; put on
+// another base they keep their values, and a role they give a key takes
+// that key from the role it had there.
+TEST(KeymapChanges, AreWhatDiffersAndGoOnAnotherBase)
+{
+	KeymapData base = DefaultData();
+	EXPECT_TRUE(KeymapChanges::Between(base, base).IsEmpty());
+	KeymapData changed = base;
+	changed.tables[kNormalTable - 1][0x3c] = {2, {'\xc3', '\xa9'}};
+	changed.modifierKeys[kLeftControlRole - 1] = 0x3b;	// caps lock key
+	changed.modifierKeys[kCapsLockRole - 1] = 0;
+	KeymapChanges changes = KeymapChanges::Between(changed, base);
+	EXPECT_FALSE(changes.IsEmpty());
+	EXPECT_TRUE(changes.IsCellChanged(kNormalTable, 0x3c));
+	EXPECT_FALSE(changes.IsCellChanged(kShiftTable, 0x3c));
+	EXPECT_TRUE(changes.IsRoleChanged(kLeftControlRole));
+
+	KeymapData other = base;
+	other.tables[kNormalTable - 1][0x2c] = {1, {'z'}};
+	other.modifierKeys[kCapsLockRole - 1] = 0;
+	other.modifierKeys[kMenuRole - 1] = 0x3b;
+	KeymapData result = changes.On(other);
+	EXPECT_EQ(result.tables[kNormalTable - 1][0x3c], changed.tables[kNormalTable - 1][0x3c]);
+	EXPECT_EQ(result.tables[kNormalTable - 1][0x2c], other.tables[kNormalTable - 1][0x2c]);
+	EXPECT_EQ(result.modifierKeys[kLeftControlRole - 1], 0x3bu);
+	EXPECT_EQ(result.modifierKeys[kMenuRole - 1], 0u);
+	EXPECT_TRUE(KeymapChanges::Between(result, other).On(other) == result);
+	// Set back to the base's value, a cell is no change.
+	result.tables[kNormalTable - 1][0x3c] = other.tables[kNormalTable - 1][0x3c];
+	EXPECT_FALSE(KeymapChanges::Between(result, other)
+		.IsCellChanged(kNormalTable, 0x3c));
 }

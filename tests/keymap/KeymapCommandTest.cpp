@@ -11,7 +11,12 @@
 
 #include <DefaultKeymap.h>
 #include <KeyMapBuilder.h>
+#include <DesktopLayout.h>
+#include <KeyCodes.h>
 #include <KeymapData.h>
+#include <KeymapParser.h>
+#include <KeymapStore.h>
+#include <KeymapWriter.h>
 
 #include "RunKeymap.h"
 
@@ -32,6 +37,22 @@ std::string StorePath()
 std::string DefaultText()
 {
 	return std::string(kDefaultKeymapSource, kDefaultKeymapSourceSize);
+}
+
+KeymapData Parse(const std::string& text)
+{
+	KeymapData data = {};
+	BString error;
+	EXPECT_EQ(ParseKeymapSource(text.data(), text.size(), &data, &error), B_OK)
+		<< error.String();
+	return data;
+}
+
+KeymapEntry Entry(const char* utf8)
+{
+	KeymapEntry entry = {uint8(strlen(utf8)), {}};
+	memcpy(entry.bytes, utf8, entry.length);
+	return entry;
 }
 
 std::vector<std::string> Lines(const std::string& text)
@@ -73,6 +94,13 @@ void Load(const std::string& text)
 	KeymapRun run = RunKeymap({"-l"}, text);
 	ASSERT_EQ(run.status, 0) << run.err;
 	ASSERT_EQ(run.err, "");
+}
+
+// What -d prints for a text loaded with no display: the built-in base's
+// line, then the text.
+std::string Dumped(const std::string& text)
+{
+	return "# Base: built-in\n" + text;
 }
 
 std::string Dump()
@@ -119,10 +147,49 @@ TEST(KeymapCommand, DumpLoadDumpRoundTrips)
 	for (const std::string& text : {DefaultText(), EveryCellKeymap()}) {
 		Load(text);
 		std::string dumped = Dump();
-		EXPECT_EQ(dumped, text);
+		EXPECT_EQ(dumped, Dumped(text));
+		const std::string store = ReadFile(StorePath());
 		Load(dumped);
-		EXPECT_EQ(Dump(), text);
+		EXPECT_EQ(Dump(), Dumped(text));
+		EXPECT_EQ(ReadFile(StorePath()), store);
 	}
+}
+
+// Without a display the current base is the built-in one. A text made
+// against another base (de, whose 0x2C is 'z') brings only its own changes
+// onto it; a text naming a base unknown here is taken against the recorded
+// one, after a warning.
+TEST(KeymapCommand, ATextBringsTheChangesOfTheBaseItNames)
+{
+	DesktopLayout de;
+	BString error;
+	ASSERT_EQ(de.Compile({"evdev", "pc105", "de", "", ""}, &error), B_OK)
+		<< error.String();
+	KeymapData changed = de.Base().data;
+	changed.tables[kNormalTable - 1][kKeyA] = {2, {'\xc3', '\xa9'}};
+	KeymapData expected = Parse(DefaultText());
+	expected.tables[kNormalTable - 1][kKeyA] = changed.tables[kNormalTable - 1][kKeyA];
+	BString text = BaseLine(de.Base().name) << "\n" << WriteKeymapSource(changed);
+	Load(std::string(text.String(), text.Length()));
+	EXPECT_TRUE(Parse(Dump()) == expected);
+	EXPECT_EQ(StoreBaseName(), "built-in");
+
+	KeymapRun run = RunKeymap({"-l"}, "# Base: server-keymap=0123\n"
+		+ std::string(text.String(), text.Length()));
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(run.err, "keymap: warning: the base \"server-keymap=0123\" is"
+		" not known here; its changes are taken against built-in\n");
+	EXPECT_EQ(Parse(Dump()).tables[kNormalTable - 1][kKeyY], Entry("z"));
+}
+
+// A store written before bases were recorded is the text alone: -d gives
+// it back as it is, with no base line.
+TEST(KeymapCommand, AStoreOfTheTextAloneDumpsAsItIs)
+{
+	BString error;
+	ASSERT_EQ(KeymapStore().Replace(BString(EveryCellKeymap().c_str()), &error),
+		B_OK);
+	EXPECT_EQ(Dump(), EveryCellKeymap());
 }
 
 TEST(KeymapCommand, LoadedCellsMeanTheirBytes)
@@ -215,7 +282,7 @@ TEST(KeymapCommand, AcceptsInputOfExactly1MiB)
 	std::string text = DefaultText();
 	text += std::string(1024 * 1024 - text.size() - 1, '#') + "\n";
 	Load(text);
-	EXPECT_EQ(Dump(), text);
+	EXPECT_EQ(Dump(), Dumped(text));
 }
 
 TEST(KeymapCommand, ConcurrentLoadsLeaveOneWholeKeymap)
@@ -225,7 +292,7 @@ TEST(KeymapCommand, ConcurrentLoadsLeaveOneWholeKeymap)
 	bool done = false;
 	std::thread reader([&] {
 		while (!__atomic_load_n(&done, __ATOMIC_ACQUIRE)) {
-			std::string stored = ReadFile(StorePath());
+			std::string stored = StoreText();
 			ASSERT_TRUE(stored == a || stored == b) << stored.size() << " bytes";
 		}
 	});
@@ -238,7 +305,7 @@ TEST(KeymapCommand, ConcurrentLoadsLeaveOneWholeKeymap)
 	second.join();
 	__atomic_store_n(&done, true, __ATOMIC_RELEASE);
 	reader.join();
-	std::string stored = ReadFile(StorePath());
+	std::string stored = StoreText();
 	EXPECT_TRUE(stored == a || stored == b);
 	std::set<std::string> files;
 	for (const auto& entry
@@ -253,8 +320,8 @@ TEST(KeymapCommand, CrashBeforeTheRenameKeepsTheOldStore)
 	KeymapRun run = RunKeymap({"-l"}, EveryCellKeymap(),
 		{"ZORVEL_KEYMAP_TEST_CRASH=after-temp"});
 	EXPECT_EQ(run.status, -SIGKILL);
-	EXPECT_EQ(ReadFile(StorePath()), DefaultText());
-	EXPECT_EQ(Dump(), DefaultText());
+	EXPECT_EQ(StoreText(), DefaultText());
+	EXPECT_EQ(Dump(), Dumped(DefaultText()));
 	// What the crash left is a temporary file under another name.
 	for (const auto& entry
 			: std::filesystem::directory_iterator(ConfigHome() + "/zorvel")) {
@@ -281,7 +348,7 @@ TEST(KeymapCommand, DamagedStoreDumpsTheDefaultWithOneWarning)
 	std::ofstream(StorePath(), std::ios::app) << "Key 0x05 = ''\n";
 	KeymapRun run = RunKeymap({"-d"});
 	EXPECT_EQ(run.status, 0);
-	EXPECT_EQ(run.out, DefaultText());
+	EXPECT_EQ(run.out, Dumped(DefaultText()));
 	EXPECT_EQ(run.err, "keymap: warning: " + StorePath()
 		+ ": line 166: key 0x05 given twice (first on line 43);"
 		" using the built-in default keymap\n");

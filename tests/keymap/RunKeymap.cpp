@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <KeymapStore.h>
+
 extern char** environ;
 
 namespace {
@@ -93,4 +95,22 @@ std::string ReadFile(const std::string& path)
 {
 	std::ifstream file(path, std::ios::binary);
 	return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string StoreText()
+{
+	BPrivate::StoredKeymap stored;
+	BString error;
+	if (BPrivate::KeymapStore().Read(&stored, &error) != B_OK)
+		return "";
+	return std::string(stored.text.String(), stored.text.Length());
+}
+
+std::string StoreBaseName()
+{
+	BPrivate::StoredKeymap stored;
+	BString error;
+	if (BPrivate::KeymapStore().Read(&stored, &error) != B_OK || !stored.hasBase)
+		return "";
+	return stored.base.name.String();
 }

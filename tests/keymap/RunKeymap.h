@@ -18,4 +18,10 @@ KeymapRun RunKeymap(const std::vector<std::string>& args,
 
 std::string ReadFile(const std::string& path);
 
+// The text of the test's keymap store (under its XDG_CONFIG_HOME), without
+// the base it records; empty when there is none.
+std::string StoreText();
+// The name of the base the store records; empty when it records none.
+std::string StoreBaseName();
+
 #endif

@@ -62,7 +62,7 @@ TEST_F(Commands, BackupRemovesAPlantedLinkAndWritesAFreshFile)
 	ASSERT_TRUE(backup.ok) << backup.reason.String();
 	EXPECT_EQ(ReadFile(target), "not yours");
 	EXPECT_TRUE(IsRegularFile(kBackupPath));
-	EXPECT_EQ(ReadFile(kBackupPath), FixtureText("small.keymap"));
+	EXPECT_EQ(ReadFile(kBackupPath), "# Base: built-in\n" + FixtureText("small.keymap"));
 }
 
 struct UnsafeBackup {

@@ -1,12 +1,12 @@
-// The system keymap as the keyboard of a real X display (an Xvfb of the
-// test's own): loads reach programs already running, imports give the loaded
-// keymap back, a refused load keeps the store and says so.
+// The system keymap on a real X display (an Xvfb of the test's own): the
+// desktop's own keymap is kept and only changed keys are overlaid, checked
+// against snapshots of every key state; loads reach programs already
+// running; a load the display refuses changes nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include <DefaultKeymap.h>
 #include <DisplayKeyboard.h>
@@ -14,6 +14,7 @@
 #include <KeymapWriter.h>
 #include <SystemKeymap.h>
 
+#include "DisplaySnapshot.h"
 #include "KeyClient.h"
 #include "KeymapFixtures.h"
 #include "common/XvfbServer.h"
@@ -21,18 +22,42 @@
 
 using namespace BPrivate;
 
-extern char** environ;
-
 namespace {
 
 // X keycodes (evdev + 8).
 const unsigned kXKeyA = 38, kXKeyS = 39, kXLeftShift = 50, kXLeftOption = 133,
-	kXCapsLock = 66, kXNumLock = 77, kXPad7 = 79, kXEnter = 36;
+	kXCapsLock = 66, kXNumLock = 77, kXPad7 = 79, kXEnter = 36, kXKeyGrave = 49;
+
+struct DesktopCase {
+	const char* what;
+	std::vector<std::string> setxkbmap;
+};
+
+const DesktopCase kDesktops[] = {
+	{"us", {"-layout", "us", "-variant", "", "-option", ""}},
+	{"de", {"-layout", "de", "-variant", "", "-option", ""}},
+	{"us,ru", {"-layout", "us,ru", "-variant", ",", "-option", "",
+		"-option", "grp:alt_shift_toggle,compose:ralt,ctrl:nocaps"}},
+};
+
+std::string Text(const BString& text)
+{
+	return std::string(text.String(), text.Length());
+}
+
+// The text with one cell changed, as the program writes it: no base line.
+std::string WithCell(const std::string& text, uint8 key, int32 table,
+	const char* utf8)
+{
+	KeymapData data = Parse(text);
+	data.tables[table - 1][key] = Entry(utf8);
+	return Text(WriteKeymapSource(data));
+}
 
 // The default with the A key given a different character in each of its
 // eight tables (one of them U+2603, which has no keysym name) and the S key
 // none at all.
-KeymapData TestKeymap()
+std::string TestKeymapText()
 {
 	KeymapData data = DefaultKeymap();
 	const char* aKey[] = {"a", "A", "\u00e0", "\u00c0", "\u2603", "\u00e5",
@@ -41,33 +66,16 @@ KeymapData TestKeymap()
 		data.tables[table - 1][kKeyA] = Entry(aKey[table - 1]);
 	for (int32 table = kNormalTable; table <= kControlTable; table++)
 		data.tables[table - 1][kKeyS] = KeymapEntry{};
-	return data;
+	return Text(WriteKeymapSource(data));
 }
 
-std::string TestKeymapText()
+// Only states of key A in group 1 that select its normal table: neither
+// Shift, Caps Lock nor the level-three shift, Num Lock either way.
+bool IsNormalStateOfKeyA(const Difference& difference)
 {
-	BString text = WriteKeymapSource(TestKeymap());
-	return std::string(text.String(), text.Length());
-}
-
-std::string StoreText()
-{
-	return ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
-		+ "/zorvel/system.keymap");
-}
-
-int RunProgram(std::vector<std::string> args)
-{
-	std::vector<char*> argv;
-	for (std::string& arg : args)
-		argv.push_back(arg.data());
-	argv.push_back(nullptr);
-	pid_t pid;
-	if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-		return -1;
-	int status = 0;
-	waitpid(pid, &status, 0);
-	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	return difference.keycode == kXKeyA && difference.group == 0
+		&& !difference.modifierMap
+		&& (difference.combination & ~DisplaySnapshot::kNumLock) == 0;
 }
 
 class DisplayKeymapTest : public ::testing::Test {
@@ -76,6 +84,10 @@ protected:
 	{
 		ASSERT_FALSE(fServer.Name().empty()) << "cannot start Xvfb";
 		fDisplay = "DISPLAY=" + fServer.Name();
+		// Each case starts with no store, also when the suite runs in one
+		// process.
+		unlink((std::string(getenv("XDG_CONFIG_HOME"))
+			+ "/zorvel/system.keymap").c_str());
 	}
 
 	KeymapRun Keymap(const std::vector<std::string>& args,
@@ -84,9 +96,134 @@ protected:
 		return RunKeymap(args, input, {fDisplay});
 	}
 
+	void Load(const std::string& text)
+	{
+		KeymapRun run = Keymap({"-l"}, text);
+		ASSERT_EQ(run.status, 0) << run.err;
+		ASSERT_EQ(run.err, "");
+	}
+
+	std::string Dump()
+	{
+		KeymapRun run = Keymap({"-d"});
+		EXPECT_EQ(run.status, 0) << run.err;
+		return run.out;
+	}
+
+	// The desktop switches layout, and the store follows at once as it does
+	// where the watcher runs.
+	void SetDesktop(const DesktopCase& desktop)
+	{
+		ASSERT_EQ(Setxkbmap(fServer.Name(), desktop.setxkbmap), 0)
+			<< desktop.what;
+		KeymapRun run = Keymap({"--apply"});
+		ASSERT_EQ(run.status, 0) << run.err;
+	}
+
+	DisplaySnapshot Snapshot() { return DisplaySnapshot(fServer.Name()); }
+
 	XvfbServer fServer;
 	std::string fDisplay;
 };
+
+}	// namespace
+
+// -d | -l, the program's own text of the same keymap (no base line), and
+// --apply leave every key state of the display as it was.
+TEST_F(DisplayKeymapTest, ALoadThatChangesNothingLeavesEveryKeyState)
+{
+	for (const DesktopCase& desktop : kDesktops) {
+		SetDesktop(desktop);
+		DisplaySnapshot before = Snapshot();
+		ASSERT_TRUE(before.IsValid());
+		std::string dumped = Dump();
+		Load(dumped);
+		EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "") << desktop.what;
+		Load(Text(WriteKeymapSource(Parse(dumped))));
+		EXPECT_EQ(Keymap({"--apply"}).status, 0);
+		EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "") << desktop.what;
+		EXPECT_EQ(Dump(), dumped);
+	}
+}
+
+// Key A's normal table set to é changes only the two states that select it
+// (Num Lock on and off), in group 1: the Cyrillic second group, the caps and
+// option levels and every other key stay the desktop's. A client that was
+// typing before sees it (one that has never typed loads its keyboard only
+// at its first key, and then misses the notice of the next load).
+TEST_F(DisplayKeymapTest, OneChangedCellChangesOnlyTheStatesOfItsTable)
+{
+	KeyClient client(fServer.Name());
+	ASSERT_TRUE(client.IsOpen());
+	ASSERT_EQ(client.Type(kXKeyS), "s");
+	for (const DesktopCase& desktop : kDesktops) {
+		SetDesktop(desktop);
+		DisplaySnapshot before = Snapshot();
+		Load(WithCell(Dump(), kKeyA, kNormalTable, "\u00e9"));
+		std::vector<Difference> differences = Snapshot().DifferencesFrom(before);
+		EXPECT_EQ(differences.size(), 2u) << Lines(differences);
+		for (const Difference& difference : differences)
+			EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
+		EXPECT_EQ(client.Type(kXKeyA), "\u00e9") << desktop.what;
+		EXPECT_EQ(client.Type(kXKeyA, {kXLeftShift}), "A") << desktop.what;
+		ASSERT_EQ(Keymap({"--import"}).status, 0);
+	}
+}
+
+// The text of before a change brings every key state back, the way the
+// program's start-up backup and File > Restore Keymap do it.
+TEST_F(DisplayKeymapTest, LoadingTheEarlierTextRestoresEveryKeyState)
+{
+	SetDesktop(kDesktops[2]);
+	DisplaySnapshot before = Snapshot();
+	std::string backup = Dump();
+	Load(WithCell(backup, kKeyA, kNormalTable, "\u00e9"));
+	Load(WithCell(Dump(), kKeyPad7, kShiftTable, "x"));
+	ASSERT_NE(Lines(Snapshot().DifferencesFrom(before)), "");
+	Load(backup);
+	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
+	EXPECT_EQ(Dump(), backup);
+}
+
+// After the desktop switches to de, --apply records the new base: -d names
+// it and shows its layout (0x2C is 'z') with the change still on top, the
+// display types the change and everything else (the dead keys too) as de.
+TEST_F(DisplayKeymapTest, ALayoutSwitchKeepsTheChangesOnTheNewLayout)
+{
+	SetDesktop(kDesktops[0]);
+	Load(WithCell(Dump(), kKeyA, kNormalTable, "\u00e9"));
+	ASSERT_EQ(Setxkbmap(fServer.Name(), kDesktops[1].setxkbmap), 0);
+	DisplaySnapshot de = Snapshot();
+	ASSERT_EQ(de.Syms(kXKeyGrave, 0, 0),
+		std::vector<xkb_keysym_t>{XKB_KEY_dead_circumflex});
+	KeymapRun run = Keymap({"--apply"});
+	ASSERT_EQ(run.status, 0) << run.err;
+	std::string dumped = Dump();
+	EXPECT_TRUE(dumped.starts_with("# Base: rules=evdev model=pc105 layout=de"
+		" variant= options=\n")) << dumped.substr(0, 100);
+	KeymapData data = Parse(dumped);
+	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyY], Entry("z"));
+	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyA], Entry("\u00e9"));
+	std::vector<Difference> differences = Snapshot().DifferencesFrom(de);
+	EXPECT_EQ(differences.size(), 2u) << Lines(differences);
+	for (const Difference& difference : differences)
+		EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
+}
+
+// --import drops every change: the store holds the desktop's layout and
+// the display is exactly the desktop's again.
+TEST_F(DisplayKeymapTest, ImportDropsEveryChange)
+{
+	SetDesktop(kDesktops[2]);
+	DisplaySnapshot desktop = Snapshot();
+	std::string plain = Dump();
+	Load(TestKeymapText());
+	ASSERT_NE(Lines(Snapshot().DifferencesFrom(desktop)), "");
+	KeymapRun run = Keymap({"--import"});
+	ASSERT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(desktop)), "");
+	EXPECT_EQ(Dump(), plain);
+}
 
 struct TypedCase {
 	const char* what;
@@ -96,66 +233,44 @@ struct TypedCase {
 	const char* text;
 };
 
-const TypedCase kTypedCases[] = {
-	{"normal", kXKeyA, {}, {}, "a"},
-	{"shift", kXKeyA, {kXLeftShift}, {}, "A"},
-	{"caps lock", kXKeyA, {}, {kXCapsLock}, "\u00e0"},
-	{"caps lock + shift", kXKeyA, {kXLeftShift}, {kXCapsLock}, "\u00c0"},
-	{"option (no named keysym)", kXKeyA, {kXLeftOption}, {}, "\u2603"},
-	{"option + shift", kXKeyA, {kXLeftOption, kXLeftShift}, {}, "\u00e5"},
-	{"a key with no character", kXKeyS, {}, {}, ""},
-	{"enter", kXEnter, {}, {}, "\r"},
-	{"keypad 7 is Home", kXPad7, {}, {}, ""},
-	{"keypad 7 with num lock", kXPad7, {}, {kXNumLock}, "7"},
-	{"keypad 7 with shift", kXPad7, {kXLeftShift}, {}, "7"},
-};
-
-void ExpectTyped(KeyClient& client)
+// The built-in default on top of us: its option tables reach the display
+// through its option keys (the Windows keys), its keypad through Num Lock.
+TEST_F(DisplayKeymapTest, EveryTableReachesARunningClient)
 {
-	for (const TypedCase& test : kTypedCases)
-		EXPECT_EQ(client.Type(test.keycode, test.held, test.locks), test.text)
-			<< test.what;
-}
-
-}	// namespace
-
-// Two loads in a row, both seen by a client that was typing before them.
-TEST_F(DisplayKeymapTest, LoadsReachARunningClient)
-{
+	SetDesktop(kDesktops[0]);
 	KeyClient client(fServer.Name());
 	ASSERT_TRUE(client.IsOpen());
-	ASSERT_EQ(Keymap({"-l"}, std::string(kDefaultKeymapSource,
-		kDefaultKeymapSourceSize)).status, 0);
 	ASSERT_EQ(client.Type(kXKeyS), "s");
-
-	KeymapRun run = Keymap({"-l"}, TestKeymapText());
-	ASSERT_EQ(run.status, 0) << run.err;
-	EXPECT_EQ(run.err, "");
-	ExpectTyped(client);
-}
-
-TEST_F(DisplayKeymapTest, ImportGivesTheLoadedKeymapBack)
-{
-	ASSERT_EQ(Keymap({"-l"}, TestKeymapText()).status, 0);
-	KeymapRun run = Keymap({"--import"});
-	ASSERT_EQ(run.status, 0) << run.err;
-	ExpectSameOnDisplay(Parse(StoreText()), TestKeymap());
+	Load(TestKeymapText());
+	const TypedCase cases[] = {
+		{"normal", kXKeyA, {}, {}, "a"},
+		{"shift", kXKeyA, {kXLeftShift}, {}, "A"},
+		{"caps lock", kXKeyA, {}, {kXCapsLock}, "\u00e0"},
+		{"caps lock + shift", kXKeyA, {kXLeftShift}, {kXCapsLock}, "\u00c0"},
+		{"option (no named keysym)", kXKeyA, {kXLeftOption}, {}, "\u2603"},
+		{"option + shift", kXKeyA, {kXLeftOption, kXLeftShift}, {}, "\u00e5"},
+		{"a key with no character", kXKeyS, {}, {}, ""},
+		{"enter", kXEnter, {}, {}, "\r"},
+		{"keypad 7 is Home", kXPad7, {}, {}, ""},
+		{"keypad 7 with num lock", kXPad7, {}, {kXNumLock}, "7"},
+	};
+	for (const TypedCase& test : cases) {
+		EXPECT_EQ(client.Type(test.keycode, test.held, test.locks), test.text)
+			<< test.what;
+	}
 }
 
 // Two loads at once, in either order: the display ends with the keymap
 // that the store ends with.
 TEST_F(DisplayKeymapTest, LoadsAtOnceLeaveTheDisplayWithTheStoresKeymap)
 {
-	KeymapData other = TestKeymap();
-	other.tables[kNormalTable - 1][kKeyA] = Entry("b");
-	BString otherText = WriteKeymapSource(other);
-	for (int round = 0; round < 8; round++) {
+	SetDesktop(kDesktops[0]);
+	std::string text = WithCell(Dump(), kKeyA, kNormalTable, "\u00e9");
+	std::string other = WithCell(Dump(), kKeyA, kNormalTable, "b");
+	for (int round = 0; round < 6; round++) {
 		KeymapRun otherRun;
-		std::thread otherLoad([&] {
-			otherRun = Keymap({"-l"},
-				std::string(otherText.String(), otherText.Length()));
-		});
-		EXPECT_EQ(Keymap({"-l"}, TestKeymapText()).status, 0);
+		std::thread otherLoad([&] { otherRun = Keymap({"-l"}, other); });
+		EXPECT_EQ(Keymap({"-l"}, text).status, 0);
 		otherLoad.join();
 		EXPECT_EQ(otherRun.status, 0) << otherRun.err;
 		KeymapData onDisplay;
@@ -166,66 +281,40 @@ TEST_F(DisplayKeymapTest, LoadsAtOnceLeaveTheDisplayWithTheStoresKeymap)
 	}
 }
 
-// setxkbmap leaves a client that has typed before with the old keysyms (it
-// announces no new keyboard), so its load is seen by a fresh import here.
-TEST_F(DisplayKeymapTest, ApplyRestoresTheKeymapAfterSetxkbmap)
-{
-	ASSERT_EQ(Keymap({"-l"}, TestKeymapText()).status, 0);
-	KeyClient client(fServer.Name());
-	ASSERT_EQ(RunProgram({"setxkbmap", "-display", fServer.Name(), "us"}), 0);
-	KeymapData us;
-	BString error;
-	ASSERT_EQ(DisplayKeyboard(fServer.Name().c_str()).Import(&us, &error), B_OK);
-	ASSERT_EQ(us.tables[kNormalTable - 1][kKeyS], Entry("s"));
-
-	KeymapRun run = Keymap({"--apply"});
-	ASSERT_EQ(run.status, 0) << run.err;
-	ExpectTyped(client);
-	EXPECT_EQ(StoreText(), TestKeymapText());
-}
-
-// Without a store the system keymap is the display's layout, for the
+// Without a store the system keymap is the desktop's layout, for the
 // command and for a program that installed the importer alike, also after
 // the layout changes.
-TEST_F(DisplayKeymapTest, WithoutAStoreTheDisplayLayoutIsTheSystemKeymap)
+TEST_F(DisplayKeymapTest, WithoutAStoreTheDesktopLayoutIsTheSystemKeymap)
 {
 	setenv("DISPLAY", fServer.Name().c_str(), 1);
 	DisplayKeyboard::InstallAsImporter();
-	for (const char* layout : {"us", "de"}) {
-		ASSERT_EQ(RunProgram({"setxkbmap", "-display", fServer.Name(), layout}),
-			0);
-		KeymapRun dump = Keymap({"-d"});
-		ASSERT_EQ(dump.status, 0) << dump.err;
+	for (const DesktopCase& desktop : {kDesktops[0], kDesktops[1]}) {
+		SetDesktop(desktop);
 		SystemKeymap inProgram = CurrentSystemKeymap();
-		EXPECT_EQ(dump.out,
-			std::string(inProgram.source.String(), inProgram.source.Length()))
-			<< layout;
-		KeymapData imported;
-		BString error;
-		ASSERT_EQ(DisplayKeyboard().Import(&imported, &error), B_OK)
-			<< error.String();
-		EXPECT_EQ(inProgram.data, imported) << layout;
+		EXPECT_EQ(Dump(), Text(BaseLine(inProgram.baseName)) + "\n"
+			+ Text(inProgram.source)) << desktop.what;
 	}
-	EXPECT_EQ(Parse(Keymap({"-d"}).out).tables[kNormalTable - 1][kKeyY],
-		Entry("z"));
+	EXPECT_EQ(Parse(Dump()).tables[kNormalTable - 1][kKeyY], Entry("z"));
 	SetKeymapImporter(nullptr);
+	unsetenv("DISPLAY");
 }
 
 TEST(DisplayKeymap, WithoutADisplayThereIsNothingToApply)
 {
-	KeymapRun run = RunKeymap({"-l"}, TestKeymapText(), {"DISPLAY="});
+	std::string text = TestKeymapText();
+	KeymapRun run = RunKeymap({"-l"}, text, {"DISPLAY="});
 	EXPECT_EQ(run.status, 0) << run.err;
 	EXPECT_EQ(run.err, "");
-	EXPECT_EQ(StoreText(), TestKeymapText());
+	EXPECT_EQ(StoreText(), text);
 	EXPECT_EQ(RunKeymap({"--apply"}, "", {"DISPLAY="}).status, 0);
 	EXPECT_EQ(RunKeymap({"--import"}, "", {"DISPLAY="}).status, 1);
 }
 
-// The display cannot take the keymap: it is not there, or xkbcomp is not
-// there to load it. The store holds the new keymap all the same, the
-// command says in one line that the display kept its old keyboard, and a
-// running client types as before.
-TEST_F(DisplayKeymapTest, ARefusedLoadKeepsTheStoreAndSaysSo)
+// The display cannot take the keymap: it is not there, or the programs of
+// the display step are not on PATH. Nothing changes: the command says in
+// one line that the display kept its old keyboard and exits 2, the store
+// is as it was, and a running client types as before.
+TEST_F(DisplayKeymapTest, ARefusedLoadChangesNothing)
 {
 	struct RefusalCase {
 		std::vector<std::string> environment;
@@ -235,17 +324,22 @@ TEST_F(DisplayKeymapTest, ARefusedLoadKeepsTheStoreAndSaysSo)
 		{{"DISPLAY=:4711"}, "keymap: display :4711 kept its old keyboard: "
 			"cannot open display :4711\n"},
 		{{fDisplay, "PATH=/nonexistent"}, "keymap: display " + fServer.Name()
-			+ " kept its old keyboard: cannot run xkbcomp: No such file or"
-			" directory\n"},
+			+ " kept its old keyboard: cannot run setxkbmap: not found in the"
+			" absolute folders of PATH\n"},
 	};
+	SetDesktop(kDesktops[0]);
 	KeyClient client(fServer.Name());
+	Load(Dump());
+	std::string store = ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
+		+ "/zorvel/system.keymap");
+	DisplaySnapshot before = Snapshot();
 	for (const RefusalCase& test : cases) {
-		std::string text = TestKeymapText();
-		KeymapRun run = RunKeymap({"-l"}, text, test.environment);
+		KeymapRun run = RunKeymap({"-l"}, TestKeymapText(), test.environment);
 		EXPECT_EQ(run.status, 2);
 		EXPECT_EQ(run.err, test.reason);
-		EXPECT_EQ(StoreText(), text);
+		EXPECT_EQ(ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
+			+ "/zorvel/system.keymap"), store);
 	}
+	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
 	EXPECT_EQ(client.Type(kXKeyS), "s");
-	EXPECT_EQ(client.Type(kXKeyA, {kXLeftOption}), "a");
 }

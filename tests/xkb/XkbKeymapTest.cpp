@@ -1,63 +1,253 @@
-// The XKB keymap text and its reading back, through libxkbcommon alone (no
-// display), and the evdev key table they rest on.
+// The desktop's layout read as a Be keymap, and the changes written on top of
+// it as XKB text, through libxkbcommon alone (no display), on the system's
+// XKB data; and the evdev key table they rest on.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include <DesktopLayout.h>
 #include <EvdevKeys.h>
 #include <KeyCodes.h>
+#include <KeymapChanges.h>
+#include <XkbComponents.h>
 #include <XkbKeymapReader.h>
-#include <XkbKeymapWriter.h>
 #include <XkbKeysyms.h>
+#include <XkbOverlayWriter.h>
 
+#include "DisplaySnapshot.h"
 #include "KeymapFixtures.h"
 
 using namespace BPrivate;
 
 namespace {
 
-// The keymap through its XKB text, compiled by libxkbcommon, and read back.
-KeymapData ThroughXkb(const KeymapData& data)
+const unsigned kXKeyA = 38;
+
+struct LayoutCase {
+	XkbRuleNames names;
+	// What `setxkbmap -print` gives for them.
+	XkbComponents components;
+};
+
+const LayoutCase kLayouts[] = {
+	{{"evdev", "pc105", "us", "", ""}, {"complete", "complete",
+		"pc+us+inet(evdev)", ""}},
+	{{"evdev", "pc105", "de", "", ""}, {"complete", "complete",
+		"pc+de+inet(evdev)", ""}},
+	{{"evdev", "pc105", "us,ru", ",",
+		"grp:alt_shift_toggle,compose:ralt,ctrl:nocaps"},
+		{"complete", "complete",
+			"pc+us+ru:2+inet(evdev)+group(alt_shift_toggle)+ctrl(nocaps)"
+			"+compose(ralt)", ""}},
+};
+
+struct Overlay {
+	xkb_keymap* included = nullptr;	// the desktop's components included
+	xkb_keymap* onText = nullptr;	// on the desktop's whole keymap text
+
+	~Overlay()
+	{
+		xkb_keymap_unref(included);
+		xkb_keymap_unref(onText);
+	}
+};
+
+xkb_keymap* CompileText(const BString& text)
 {
-	BString text = WriteXkbKeymap(data, {30, 9});
-	xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
+	xkb_context* context = NewSystemXkbContext();
 	xkb_keymap* keymap = xkb_keymap_new_from_string(context, text.String(),
 		XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-	KeymapData result = {};
-	EXPECT_NE(keymap, nullptr) << text.String();
-	if (keymap != nullptr)
-		ReadXkbKeymap(keymap, &result);
-	xkb_keymap_unref(keymap);
 	xkb_context_unref(context);
-	return result;
+	EXPECT_NE(keymap, nullptr) << text.String();
+	return keymap;
+}
+
+// The result on top of the layout, written both ways and compiled.
+void CompileOverlay(const DesktopLayout& layout, const XkbComponents& components,
+	const KeymapData& result, Overlay* overlay)
+{
+	XkbOverlayWriter writer(layout.Keymap(), layout.Base().data, result);
+	// Both with the keycode range moved, as every other load moves it.
+	XkbServerFit fit = {0, 9};
+	overlay->included = CompileText(writer.Keymap(components, fit));
+	overlay->onText = CompileText(writer.OnKeymapText(fit));
+}
+
+void Compile(const LayoutCase& test, DesktopLayout* layout)
+{
+	BString error;
+	ASSERT_EQ(layout->Compile(test.names, &error), B_OK) << error.String();
+}
+
+// Both forms type alike, and every difference from the desktop is one that
+// `allowed` accepts.
+template<typename Allowed>
+void ExpectOnlyDifferences(const DesktopLayout& layout, const Overlay& overlay,
+	Allowed allowed)
+{
+	ASSERT_TRUE(overlay.included != nullptr && overlay.onText != nullptr);
+	DisplaySnapshot desktop(layout.Keymap());
+	DisplaySnapshot included(overlay.included);
+	EXPECT_TRUE(included.DifferencesFrom(DisplaySnapshot(overlay.onText))
+		.empty());
+	for (const Difference& difference : included.DifferencesFrom(desktop))
+		EXPECT_TRUE(allowed(difference)) << difference.text;
 }
 
 }	// namespace
 
-TEST(XkbKeymap, TheDefaultKeymapComesBackFromItsXkbText)
+TEST(XkbOverlay, NoChangeWritesNoKeyAndTypesAsTheDesktop)
 {
-	KeymapData data = DefaultKeymap();
-	KeymapData back = ThroughXkb(data);
-	ExpectSameOnDisplay(back, data);
-	// X's control transformation, not the table: control + a is still ^A.
-	EXPECT_EQ(back.tables[kControlTable - 1][kKeyA], Entry("\x01"));
+	for (const LayoutCase& test : kLayouts) {
+		DesktopLayout layout;
+		Compile(test, &layout);
+		XkbOverlayWriter writer(layout.Keymap(), layout.Base().data,
+			layout.Base().data);
+		EXPECT_FALSE(writer.HasChangedKeys()) << test.names.BaseName().String();
+		Overlay overlay;
+		CompileOverlay(layout, test.components, layout.Base().data, &overlay);
+		ExpectOnlyDifferences(layout, overlay,
+			[](const Difference&) { return false; });
+	}
 }
 
-// Characters of every kind in every table of one key, so that each level of
-// the eight-level type is told apart; roles moved to other keys.
-TEST(XkbKeymap, EveryKindOfEntryComesBack)
+// Key A's normal table set to é: only the states of group 1 that select that
+// table change (with Num Lock or without); its caps, option and second-group
+// levels stay the desktop's, and a change of the control table alone
+// writes nothing.
+TEST(XkbOverlay, OneChangedCellChangesOnlyTheStatesOfItsTable)
 {
-	KeymapData data = DefaultKeymap();
-	const char* characters[] = {"\u2603", "\x1c", "\x10", "\u00e9", "\u20ac",
-		"\x7f", "\x05", "q"};
-	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++)
-		data.tables[table - 1][kKeyQ] = Entry(characters[table - 1]);
-	data.tables[kNormalTable - 1][kKeyPad7] = Entry("x");
-	data.modifierKeys[kLeftOptionRole - 1] = kKeyMenu;
-	data.modifierKeys[kMenuRole - 1] = 0;
-	data.modifierKeys[kRightCommandRole - 1] = kKeyRightOption;
-	data.modifierKeys[kRightOptionRole - 1] = kKeyRightCommand;
-	ExpectSameOnDisplay(ThroughXkb(data), data);
+	for (const LayoutCase& test : kLayouts) {
+		DesktopLayout layout;
+		Compile(test, &layout);
+		KeymapData result = layout.Base().data;
+		result.tables[kControlTable - 1][kKeyS] = Entry("x");
+		EXPECT_FALSE(XkbOverlayWriter(layout.Keymap(), layout.Base().data,
+			result).HasChangedKeys());
+		result.tables[kNormalTable - 1][kKeyA] = Entry("\u00e9");
+		Overlay overlay;
+		CompileOverlay(layout, test.components, result, &overlay);
+		int changed = 0;
+		ExpectOnlyDifferences(layout, overlay, [&](const Difference& difference) {
+			changed++;
+			return difference.keycode == kXKeyA && difference.group == 0
+				&& (difference.combination & ~DisplaySnapshot::kNumLock) == 0;
+		});
+		EXPECT_EQ(changed, 2) << test.names.BaseName().String();
+		DisplaySnapshot typed(overlay.included);
+		EXPECT_EQ(typed.Syms(kXKeyA, 0, 0),
+			std::vector<xkb_keysym_t>{XKB_KEY_eacute});
+	}
+}
+
+// Characters of every kind in every table of one key, a keypad key, roles
+// moved: the overlay reads back as the keymap, and keys not changed type
+// as the desktop's.
+TEST(XkbOverlay, EveryKindOfChangeComesBack)
+{
+	for (const LayoutCase& test : kLayouts) {
+		DesktopLayout layout;
+		Compile(test, &layout);
+		KeymapData result = layout.Base().data;
+		const char* characters[] = {"\u2603", "\x1c", "\x10", "\u00e9",
+			"\u20ac", "\x7f", "\x05", "q"};
+		for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++)
+			result.tables[table - 1][kKeyQ] = Entry(characters[table - 1]);
+		result.tables[kNormalTable - 1][kKeyPad7] = Entry("x");
+		result.tables[kShiftTable - 1][kKeyW] = KeymapEntry{};
+		KeymapData roles = result;
+		roles.modifierKeys[kLeftOptionRole - 1] = kKeyMenu;
+		roles.modifierKeys[kMenuRole - 1] = 0;
+		roles.modifierKeys[kLeftControlRole - 1] = kKeyCapsLock;
+		roles.modifierKeys[kCapsLockRole - 1] = 0;
+		result = KeymapChanges::Between(roles, layout.Base().data)
+			.On(layout.Base().data);
+		Overlay overlay;
+		CompileOverlay(layout, test.components, result, &overlay);
+		ASSERT_NE(overlay.included, nullptr);
+		KeymapData back;
+		ReadXkbKeymap(overlay.included, &back);
+		ExpectSameOnDisplay(back, result);
+		std::set<unsigned> changedKeys;
+		for (uint32 key : {uint32(kKeyQ), uint32(kKeyPad7), uint32(kKeyW),
+				uint32(kKeyMenu), uint32(kKeyCapsLock),
+				layout.Base().data.modifierKeys[kLeftControlRole - 1]})
+			changedKeys.insert(KeyCodeToEvdev(key) + kXKeycodeOffset);
+		ExpectOnlyDifferences(layout, overlay, [&](const Difference& difference) {
+			return changedKeys.count(difference.keycode) != 0;
+		});
+	}
+}
+
+// What a Be keymap can hold of the desktop's layout: the keypad's Num Lock
+// level in the shift tables, option on the level-three shift (none on us,
+// AltGr on de), Super keys with no role, dead keys with empty cells.
+TEST(XkbImport, ReadsTheDesktopFaithfully)
+{
+	DesktopLayout us, de;
+	Compile(kLayouts[0], &us);
+	Compile(kLayouts[1], &de);
+	const KeymapData& usData = us.Base().data;
+	EXPECT_EQ(usData.tables[kNormalTable - 1][kKeyPad7], Entry("\x01"));
+	EXPECT_EQ(usData.tables[kShiftTable - 1][kKeyPad7], Entry("7"));
+	EXPECT_EQ(usData.tables[kOptionShiftTable - 1][kKeyPad7], Entry("7"));
+	EXPECT_EQ(usData.modifierKeys[kLeftOptionRole - 1], 0u);
+	EXPECT_EQ(usData.modifierKeys[kRightOptionRole - 1], 0u);
+	EXPECT_EQ(usData.modifierKeys[kRightCommandRole - 1], uint32(kKeyRightCommand));
+	EXPECT_EQ(usData.modifierKeys[kLeftControlRole - 1], uint32(kKeyLeftControl));
+	for (uint8 super : {kKeyLeftOption, kKeyRightOption}) {
+		for (uint32 key : usData.modifierKeys)
+			EXPECT_NE(key, uint32(super));
+	}
+	const KeymapData& deData = de.Base().data;
+	EXPECT_EQ(deData.modifierKeys[kRightOptionRole - 1], uint32(kKeyRightCommand));
+	EXPECT_EQ(deData.tables[kNormalTable - 1][kKeyY], Entry("z"));
+	EXPECT_EQ(deData.tables[kOptionTable - 1][kKeyQ], Entry("@"));
+	EXPECT_EQ(deData.tables[kNormalTable - 1][kKeyGrave], KeymapEntry{})
+		<< "dead circumflex";
+	EXPECT_EQ(deData.tables[kNormalTable - 1][kKeyEquals], KeymapEntry{})
+		<< "dead acute";
+}
+
+TEST(XkbRuleNames, BaseNamesRoundTripAndUnsafeNamesAreRefused)
+{
+	for (const LayoutCase& test : kLayouts) {
+		XkbRuleNames back;
+		ASSERT_TRUE(XkbRuleNames::FromBaseName(test.names.BaseName(), &back));
+		EXPECT_EQ(back, test.names);
+	}
+	const XkbRuleNames unsafe[] = {
+		{"evdev", "pc105", "-print", "", ""},
+		{"evdev", "pc105", "us", "", "ctrl:nocaps -I/tmp"},
+		{"../../tmp/rules", "pc105", "us", "", ""},
+		{"evdev", "pc105", "", "", ""},
+	};
+	for (const XkbRuleNames& names : unsafe)
+		EXPECT_FALSE(names.IsSafe()) << names.BaseName().String();
+	XkbRuleNames names;
+	EXPECT_FALSE(XkbRuleNames::FromBaseName("built-in", &names));
+	EXPECT_FALSE(XkbRuleNames::FromBaseName(
+		"rules=evdev model=pc105 layout=us variant= options= extra", &names));
+}
+
+TEST(XkbComponents, ReadsWhatSetxkbmapPrints)
+{
+	XkbComponents components;
+	ASSERT_TRUE(components.Parse(
+		"xkb_keymap {\n"
+		"\txkb_keycodes  { include \"evdev+aliases(qwerty)\"\t};\n"
+		"\txkb_types     { include \"complete\"\t};\n"
+		"\txkb_compat    { include \"complete\"\t};\n"
+		"\txkb_symbols   { include \"pc+us+inet(evdev)\"\t};\n"
+		"\txkb_geometry  { include \"pc(pc105)\"\t};\n"
+		"};\n"));
+	EXPECT_EQ(components.symbols, "pc+us+inet(evdev)");
+	EXPECT_EQ(components.geometry, "pc(pc105)");
+	EXPECT_FALSE(components.Parse("xkb_keymap {\n\txkb_types { include \"complete\" };\n};\n"));
+	EXPECT_FALSE(components.Parse("xkb_types { include \"complete\" };\n"
+		"xkb_compat { include \"complete\" };\n"
+		"xkb_symbols { include \"pc+us\\\" };\n"));
+	EXPECT_FALSE(components.Parse(""));
 }
 
 struct KeysymCase {
@@ -65,7 +255,6 @@ struct KeysymCase {
 	KeymapEntry entry;
 	xkb_keysym_t sym;
 };
-
 TEST(XkbKeymap, EntriesBecomeTheKeysymsOfTheirKeys)
 {
 	const KeysymCase cases[] = {

@@ -3,16 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-#include <DisplayKeyboard.h>
+#include <KeymapChanges.h>
 #include <KeymapParser.h>
-#include <KeymapStore.h>
 #include <KeymapWriter.h>
 #include <ReadLimited.h>
 #include <SystemKeymap.h>
+
+#include "KeymapTransaction.h"
 
 using namespace BPrivate;
 
@@ -20,18 +19,22 @@ namespace {
 
 const char kUsage[] =
 	"usage: keymap -d | -l | --apply | --import | -h\n"
-	"  -d          print the current system keymap as keymap source text\n"
+	"  -d          print the current system keymap as keymap source text,\n"
+	"              its first line naming the base it was made against\n"
 	"  -l          check the keymap source text on standard input, then make\n"
-	"              it the system keymap and the X display's keyboard\n"
-	"  --apply     make the system keymap the X display's keyboard again\n"
-	"  --import    make the X display's keyboard layout the system keymap\n"
+	"              its changes, on top of the desktop's layout, the system\n"
+	"              keymap and the X display's keyboard\n"
+	"  --apply     bring the X display up to date with the system keymap,\n"
+	"              moving the changes onto the desktop's current layout\n"
+	"  --import    drop every change: the desktop's layout becomes the\n"
+	"              system keymap and the X display's keyboard again\n"
 	"  -h, --help  print this help\n"
 	"The system keymap is kept in $XDG_CONFIG_HOME/zorvel/system.keymap\n"
 	"(~/.config/zorvel/system.keymap when XDG_CONFIG_HOME is unset); the X\n"
 	"display is the one DISPLAY names (with DISPLAY unset there is none).\n"
-	"Exit status: 0 done, 1 bad input or nothing written, 2 the X display\n"
-	"kept its old keyboard (after -l the store holds the new keymap all the\n"
-	"same), 3 bad usage.\n";
+	"Exit status: 0 done (also with no display); 1 nothing changed: bad\n"
+	"input, an unwritable or unreadable store, --import with no display;\n"
+	"2 nothing changed: the display step failed; 3 bad usage.\n";
 
 int Fail(const char* message, const char* detail = nullptr)
 {
@@ -62,74 +65,98 @@ int KeymapCommand::Run(int argc, char** argv)
 	return Usage(true);
 }
 
+// The store as get_key_map reads it, after the line naming its base. Never
+// touches the display.
 int KeymapCommand::Dump()
 {
-	BString source = CurrentSystemKeymap().source;
-	if (fwrite(source.String(), 1, source.Length(), stdout)
-			!= (size_t)source.Length() || fflush(stdout) != 0)
+	SystemKeymap keymap = CurrentSystemKeymap();
+	BString text;
+	if (keymap.baseName.Length() > 0)
+		text << BaseLine(keymap.baseName) << "\n";
+	text << keymap.source;
+	if (fwrite(text.String(), 1, text.Length(), stdout) != (size_t)text.Length()
+			|| fflush(stdout) != 0)
 		return Fail("cannot write standard output", strerror(errno));
 	return kExitOk;
 }
 
-// Nothing is written unless the whole input is a valid keymap. The store
-// keeps the input bytes as they came, so -d gives back what was loaded.
+// Nothing is written unless the whole input is a valid keymap. Its changes
+// are what it changes on the base it names (without a base line: the base
+// the store was made against, which is what a snapshot of get_key_map
+// shows), and they go on top of the desktop's current layout. Loaded
+// against the current base, the store keeps the input bytes as they came.
 int KeymapCommand::Load()
 {
-	BString text;
-	int result = ReadLimited(STDIN_FILENO, kKeymapSourceMaxBytes, &text);
+	BString input;
+	int result = ReadLimited(STDIN_FILENO, kKeymapSourceMaxBytes, &input);
 	if (result == EFBIG)
 		return Fail("input over 1 MiB");
 	if (result != 0)
 		return Fail("cannot read standard input", strerror(result));
-
-	KeymapData data;
+	KeymapData loaded;
 	BString error;
-	if (ParseKeymapSource(text.String(), text.Length(), &data, &error) != B_OK)
+	if (ParseKeymapSource(input.String(), input.Length(), &loaded, &error)
+			!= B_OK)
 		return Fail(error.String());
-	if (KeymapStore().Replace(text, &error) != B_OK)
-		return Fail(error.String());
-	return Apply();
+	BString baseName, text;
+	bool namesBase = SplitBaseLine(input, &baseName, &text);
+
+	KeymapTransaction transaction;
+	int status = transaction.Begin();
+	if (status != kExitOk)
+		return status;
+	KeyboardBase base = transaction.RecordedBase();
+	if (namesBase && !transaction.NamedBase(baseName, &base)) {
+		fprintf(stderr, "keymap: warning: the base \"%s\" is not known here;"
+			" its changes are taken against %s\n", baseName.String(),
+			base.name.String());
+	}
+	const KeyboardBase& current = transaction.CurrentBase();
+	KeymapData keymap = KeymapChanges::Between(loaded, base.data)
+		.On(current.data);
+	if (!(base == current))
+		text = WriteKeymapSource(keymap);
+	return transaction.Commit(keymap, &text);
 }
 
-// The display's layout replaces the store the way -l replaces it; the
-// display itself is left as it is.
-int KeymapCommand::Import()
-{
-	DisplayKeyboard keyboard;
-	if (!keyboard.HasDisplay())
-		return Fail("no X display to import from (DISPLAY is not set)");
-	KeymapData data;
-	BString error;
-	if (keyboard.Import(&data, &error) != B_OK)
-		return Fail(error.String());
-	if (KeymapStore().Replace(WriteKeymapSource(data), &error) != B_OK)
-		return Fail(error.String());
-	return kExitOk;
-}
-
-// The store as it is, the same keymap that -d prints. Commands that apply at
-// once take turns, and each applies the store as it is by its turn, so the
-// display ends with the keymap that the store ends with, whatever order two
-// loads run in. With no display there is nothing to apply.
+// The store's changes on the desktop's current layout, which the store
+// records when it was made against another one (or against none: a store
+// of the text alone was loaded against the current base).
 int KeymapCommand::Apply()
 {
-	DisplayKeyboard keyboard;
-	if (!keyboard.HasDisplay())
-		return kExitOk;
-	KeymapStore store;
-	BString lockPath = BString(store.Path()) << ".display-lock";
-	int lock = open(lockPath.String(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-	if (lock >= 0)
-		flock(lock, LOCK_EX);
+	KeymapTransaction transaction;
+	int status = transaction.Begin();
+	if (status != kExitOk || !transaction.HasDisplay())
+		return status;
+	const KeyboardBase& current = transaction.CurrentBase();
+	if (transaction.StoreStatus() == B_ENTRY_NOT_FOUND)
+		return transaction.Commit(current.data, nullptr);
+	if (transaction.StoreStatus() != B_OK)
+		return Fail(transaction.StoreError().String());
+	KeymapData keymap;
 	BString error;
-	status_t status = keyboard.Apply(CurrentSystemKeymap().data, &error);
-	if (lock >= 0)
-		close(lock);
-	if (status == B_OK)
-		return kExitOk;
-	fprintf(stderr, "keymap: display %s kept its old keyboard: %s\n",
-		keyboard.Name().String(), error.String());
-	return kExitDisplayKept;
+	if (transaction.StoreOnCurrentBase(&keymap, &error) != B_OK)
+		return Fail("the store holds no valid keymap", error.String());
+	const StoredKeymap& stored = transaction.Stored();
+	if (stored.hasBase && stored.base == current)
+		return transaction.Commit(keymap, nullptr);
+	BString text = stored.hasBase ? WriteKeymapSource(keymap) : stored.text;
+	return transaction.Commit(keymap, &text);
+}
+
+// The desktop's layout becomes the system keymap, and the display the
+// desktop's own keyboard again.
+int KeymapCommand::Import()
+{
+	KeymapTransaction transaction;
+	if (!transaction.HasDisplay())
+		return Fail("no X display to import from (DISPLAY is not set)");
+	int status = transaction.Begin();
+	if (status != kExitOk)
+		return status;
+	const KeymapData& desktop = transaction.CurrentBase().data;
+	BString text = WriteKeymapSource(desktop);
+	return transaction.Commit(desktop, &text);
 }
 
 int KeymapCommand::Usage(bool asError)

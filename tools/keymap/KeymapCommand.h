@@ -1,15 +1,17 @@
 // The `keymap` command: prints the system keymap as source text (-d), makes
-// source text from standard input the system keymap (-l), applies the system
-// keymap to the X display (--apply, and every -l), or makes the display's
-// layout the system keymap (--import).
+// the changes of source text from standard input the system keymap on top of
+// the desktop's layout (-l), brings the X display up to date with the system
+// keymap (--apply, and every -l), or drops every change (--import).
 #ifndef _KEYMAP_COMMAND_H
 #define _KEYMAP_COMMAND_H
 
+// Every failure leaves the store and the display as they were.
 enum {
 	kExitOk = 0,
-	kExitFailed = 1,	// bad input, or the store or output could not be written
-	kExitDisplayKept = 2,	// the X display refused the keymap (-l: the store has it)
-	kExitUsage = 3		// unknown option
+	kExitFailed = 1,		// bad input, the store unreadable or unwritable,
+							// --import with no display
+	kExitDisplayKept = 2,	// the display step failed
+	kExitUsage = 3			// unknown option
 };
 
 class KeymapCommand {

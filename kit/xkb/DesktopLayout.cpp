@@ -1,0 +1,193 @@
+#include "DesktopLayout.h"
+
+#include <cstring>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <xcb/xcb.h>
+#include <xkbcommon/xkbcommon-x11.h>
+
+#include "XkbKeymapReader.h"
+
+#ifndef ZORVEL_XKB_ROOT
+#define ZORVEL_XKB_ROOT "/usr/share/X11/xkb"
+#endif
+
+namespace BPrivate {
+
+const char kOverlaySymbolsName[] = "zorvel";
+
+namespace {
+
+struct DisplayFacts {
+	bool xwayland = false;
+	bool serverIsOverlay = false;
+	bool hasRuleNames = false;
+	XkbRuleNames names;
+};
+
+// The five NUL-separated strings of _XKB_RULES_NAMES.
+bool ReadRuleNames(Display* display, XkbRuleNames* names)
+{
+	Atom property = XInternAtom(display, "_XKB_RULES_NAMES", True);
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* value = nullptr;
+	if (property == None || XGetWindowProperty(display,
+			DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
+			&type, &format, &count, &after, &value) != Success
+			|| value == nullptr)
+		return false;
+	BString* fields[] = {&names->rules, &names->model, &names->layout,
+		&names->variant, &names->options};
+	const char* position = (const char*)value;
+	const char* end = position + count;
+	for (BString* field : fields) {
+		const char* fieldEnd = (const char*)memchr(position, '\0', end - position);
+		if (fieldEnd == nullptr)
+			fieldEnd = end;
+		field->SetTo(position, fieldEnd - position);
+		position = fieldEnd < end ? fieldEnd + 1 : end;
+	}
+	XFree(value);
+	return format == 8 && names->IsSafe();
+}
+
+bool ServerHoldsOverlay(Display* display)
+{
+	XkbDescPtr keyboard = XkbAllocKeyboard();
+	bool overlay = false;
+	if (keyboard != nullptr && XkbGetNames(display, XkbSymbolsNameMask,
+			keyboard) == Success && keyboard->names->symbols != None) {
+		char* name = XGetAtomName(display, keyboard->names->symbols);
+		overlay = name != nullptr && strncmp(name, kOverlaySymbolsName,
+			strlen(kOverlaySymbolsName)) == 0;
+		XFree(name);
+	}
+	if (keyboard != nullptr)
+		XkbFreeKeyboard(keyboard, 0, True);
+	return overlay;
+}
+
+status_t ReadDisplayFacts(const BString& name, DisplayFacts* facts,
+	BString* error)
+{
+	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
+	Display* display = XkbOpenDisplay(name.String(), nullptr, nullptr, &major,
+		&minor, &reason);
+	if (display == nullptr) {
+		*error = reason == XkbOD_NonXkbServer
+			? BString("display ") << name << " has no XKEYBOARD extension"
+			: BString("cannot open display ") << name;
+		return B_ERROR;
+	}
+	int opcode, event, errorBase;
+	facts->xwayland = XQueryExtension(display, "XWAYLAND", &opcode, &event,
+		&errorBase);
+	facts->serverIsOverlay = ServerHoldsOverlay(display);
+	facts->hasRuleNames = !facts->xwayland
+		&& ReadRuleNames(display, &facts->names);
+	XCloseDisplay(display);
+	return B_OK;
+}
+
+// A digest of the Be keymap, so that a server keymap has a name that
+// changes with what it gives.
+BString DigestName(const KeymapData& data)
+{
+	uint64 hash = 14695981039346656037ull;
+	const uint8* bytes = (const uint8*)&data;
+	for (size_t i = 0; i < sizeof(data); i++)
+		hash = (hash ^ bytes[i]) * 1099511628211ull;
+	char text[40];
+	snprintf(text, sizeof(text), "server-keymap=%016llx",
+		(unsigned long long)hash);
+	return BString(text);
+}
+
+}	// namespace
+
+xkb_context* NewSystemXkbContext()
+{
+	xkb_context* context = xkb_context_new(xkb_context_flags(
+		XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+	xkb_context_include_path_append(context, ZORVEL_XKB_ROOT);
+	return context;
+}
+
+DesktopLayout::DesktopLayout()
+	:
+	fContext(NewSystemXkbContext())
+{
+}
+
+DesktopLayout::~DesktopLayout()
+{
+	xkb_keymap_unref(fKeymap);
+	xkb_context_unref(fContext);
+}
+
+status_t DesktopLayout::ReadFromDisplay(const BString& display, BString* error)
+{
+	DisplayFacts facts;
+	status_t status = ReadDisplayFacts(display, &facts, error);
+	if (status != B_OK)
+		return status;
+	fXwayland = facts.xwayland;
+	fServerOverlay = facts.serverIsOverlay;
+	if (facts.hasRuleNames)
+		return Compile(facts.names, error);
+	return ReadServerKeymap(display, error);
+}
+
+status_t DesktopLayout::Compile(const XkbRuleNames& names, BString* error)
+{
+	xkb_rule_names ruleNames = names.ForXkbcommon();
+	xkb_keymap* keymap = names.IsSafe() ? xkb_keymap_new_from_names(fContext,
+		&ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
+	if (keymap == nullptr) {
+		*error = BString("cannot compile the layout ") << names.BaseName();
+		return B_ERROR;
+	}
+	fHasRuleNames = true;
+	fRuleNames = names;
+	SetKeymap(keymap, names.BaseName());
+	return B_OK;
+}
+
+status_t DesktopLayout::ReadServerKeymap(const BString& display, BString* error)
+{
+	xcb_connection_t* connection = xcb_connect(display.String(), nullptr);
+	xkb_keymap* keymap = nullptr;
+	if (xcb_connection_has_error(connection))
+		*error = BString("cannot open display ") << display;
+	else if (!xkb_x11_setup_xkb_extension(connection,
+			XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+			XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
+			nullptr))
+		*error = BString("display ") << display << " has no XKEYBOARD extension";
+	else {
+		keymap = xkb_x11_keymap_new_from_device(fContext, connection,
+			xkb_x11_get_core_keyboard_device_id(connection),
+			XKB_KEYMAP_COMPILE_NO_FLAGS);
+		if (keymap == nullptr)
+			*error = BString("cannot read the keyboard of display ") << display;
+	}
+	xcb_disconnect(connection);
+	if (keymap == nullptr)
+		return B_ERROR;
+	SetKeymap(keymap, BString());
+	fBase.name = DigestName(fBase.data);
+	return B_OK;
+}
+
+void DesktopLayout::SetKeymap(xkb_keymap* keymap, const BString& name)
+{
+	xkb_keymap_unref(fKeymap);
+	fKeymap = keymap;
+	fBase.name = name;
+	ReadXkbKeymap(keymap, &fBase.data);
+}
+
+}	// namespace BPrivate

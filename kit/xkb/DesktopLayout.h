@@ -1,0 +1,66 @@
+// The desktop's own keyboard layout, the base of the system keymap: on X the
+// layouts the desktop set in the root window's rules names, compiled with
+// libxkbcommon from the system's XKB data; under Xwayland (whose rules names
+// do not follow the compositor) the server's keymap itself.
+#ifndef _DESKTOP_LAYOUT_H
+#define _DESKTOP_LAYOUT_H
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <KeyboardBase.h>
+
+#include "XkbRuleNames.h"
+
+namespace BPrivate {
+
+// The first part of the symbols name that our own loads give the server:
+// a keymap named so is an overlay of ours, not the desktop's.
+extern const char kOverlaySymbolsName[];
+
+// A libxkbcommon context that reads the system's XKB data alone, as the X
+// server compiles it: the user's own folders (where the Wayland option
+// lives) and the XKB_DEFAULT_* names play no part in a base.
+xkb_context* NewSystemXkbContext();
+
+class DesktopLayout {
+public:
+	DesktopLayout();
+	~DesktopLayout();
+	DesktopLayout(const DesktopLayout&) = delete;
+	DesktopLayout& operator=(const DesktopLayout&) = delete;
+
+	// Reads the layout of the display.
+	status_t ReadFromDisplay(const BString& display, BString* error);
+	// The layout that rules names give (a base named in a keymap text).
+	status_t Compile(const XkbRuleNames& names, BString* error);
+
+	bool HasRuleNames() const { return fHasRuleNames; }
+	const XkbRuleNames& RuleNames() const { return fRuleNames; }
+	bool IsXwayland() const { return fXwayland; }
+	// The server holds an overlay of ours. Where there are no rules names the
+	// server's keymap is the layout, which then is not the desktop's alone:
+	// the recorded base stands for its first group.
+	bool IsServerOverlay() const { return fServerOverlay; }
+	// The compiled keymap (all its groups, options and types).
+	xkb_keymap* Keymap() const { return fKeymap; }
+	// Its name and its first group as a Be keymap.
+	const KeyboardBase& Base() const { return fBase; }
+
+	// Reads the server's keymap itself, whatever its rules names say.
+	status_t ReadServerKeymap(const BString& display, BString* error);
+
+private:
+	void SetKeymap(xkb_keymap* keymap, const BString& name);
+
+	xkb_context* fContext;
+	xkb_keymap* fKeymap = nullptr;
+	bool fHasRuleNames = false;
+	bool fXwayland = false;
+	bool fServerOverlay = false;
+	XkbRuleNames fRuleNames;
+	KeyboardBase fBase;
+};
+
+}	// namespace BPrivate
+
+#endif

@@ -1,0 +1,314 @@
+#include "XkbOverlayWriter.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <EvdevKeys.h>
+
+#include "DesktopLayout.h"
+#include "XkbKeysyms.h"
+#include "XkbRoles.h"
+#include "XkbStates.h"
+
+namespace BPrivate {
+
+namespace {
+
+// Our types: each names its modifiers, and level n + 1 is the combination
+// whose bits (in the modifiers' order) make n.
+struct OverlayType {
+	const char* name;
+	int32 modifierCount;
+	const char* modifiers[4];
+	int32 states[4];	// the XkbStates bit of each modifier
+};
+
+const OverlayType kEightLevel = {"ZORVEL_EIGHT_LEVEL", 3,
+	{"Shift", "Lock", "LevelThree"}, {kStateShift, kStateLock, kStateLevelThree}};
+const OverlayType kKeypad = {"ZORVEL_KEYPAD", 4,
+	{"Shift", "Lock", "NumLock", "LevelThree"},
+	{kStateShift, kStateLock, kStateNumLock, kStateLevelThree}};
+
+const OverlayType& TypeOfKey(uint8 key)
+{
+	return IsKeypadKey(key) ? kKeypad : kEightLevel;
+}
+
+// The XkbStates combination of a level (0-based) of the type.
+int32 CombinationOfLevel(const OverlayType& type, int32 level)
+{
+	int32 combination = 0;
+	for (int32 i = 0; i < type.modifierCount; i++) {
+		if ((level & (1 << i)) != 0)
+			combination |= type.states[i];
+	}
+	return combination;
+}
+
+BString ModifiersOfLevel(const OverlayType& type, int32 level)
+{
+	BString modifiers;
+	for (int32 i = 0; i < type.modifierCount; i++) {
+		if ((level & (1 << i)) != 0)
+			modifiers << (modifiers.Length() > 0 ? "+" : "") << type.modifiers[i];
+	}
+	return modifiers;
+}
+
+void AppendType(BString& text, const OverlayType& type)
+{
+	text << "\ttype \"" << type.name << "\" {\n\t\tmodifiers = ";
+	text << ModifiersOfLevel(type, (1 << type.modifierCount) - 1) << ";\n";
+	for (int32 level = 1; level < (1 << type.modifierCount); level++) {
+		text << "\t\tmap[" << ModifiersOfLevel(type, level) << "] = "
+			<< level + 1 << ";\n";
+	}
+	// Without a name for every level the server takes the map but refuses
+	// the names, and the load stops half done.
+	for (int32 level = 0; level < (1 << type.modifierCount); level++) {
+		text << "\t\tlevel_name[" << level + 1 << "] = \"Level"
+			<< level + 1 << "\";\n";
+	}
+	text << "\t};\n";
+}
+
+int32 RoleOfKey(const KeymapData& data, uint8 key)
+{
+	for (int32 role = kCapsLockRole; role <= kMenuRole; role++) {
+		if (data.modifierKeys[role - 1] == key)
+			return role;
+	}
+	return 0;
+}
+
+xkb_keycode_t XKeycode(uint8 key)
+{
+	uint32 evdev = KeyCodeToEvdev(key);
+	return evdev != 0 ? evdev + kXKeycodeOffset : 0;
+}
+
+void AppendKeyName(BString& text, xkb_keymap* keymap, uint8 key)
+{
+	text << '<' << xkb_keymap_key_get_name(keymap, XKeycode(key)) << '>';
+}
+
+// The text of a libxkbcommon keymap and where its section of `keyword`
+// starts and ends (at its closing "};"); false when it has none.
+BString KeymapText(xkb_keymap* keymap)
+{
+	char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+	BString result(text != nullptr ? text : "");
+	free(text);
+	return result;
+}
+
+bool FindSection(const BString& text, const char* keyword, int32* start,
+	int32* end)
+{
+	const char* found = strstr(text.String(), keyword);
+	const char* close = found != nullptr ? strstr(found, "\n};") : nullptr;
+	if (close == nullptr)
+		return false;
+	*start = found - text.String();
+	*end = close + 1 - text.String();
+	return true;
+}
+
+// The keycodes section of a keymap text with its lowest keycode set.
+BString KeycodesSection(const BString& text, uint32 minimum)
+{
+	int32 start, end;
+	if (!FindSection(text, "xkb_keycodes", &start, &end))
+		return BString();
+	BString section(text.String() + start, end - start + 3);
+	const char* field = strstr(section.String(), "minimum = ");
+	if (field == nullptr)
+		return section;
+	const char* value = field + strlen("minimum = ");
+	BString result(section.String(), value - section.String());
+	result << minimum << strchrnul(value, ';');
+	return result;
+}
+
+bool HasKeyName(xkb_keymap* keymap, uint8 key)
+{
+	xkb_keycode_t code = XKeycode(key);
+	return code != 0 && xkb_keymap_key_get_name(keymap, code) != nullptr;
+}
+
+}	// namespace
+
+XkbOverlayWriter::XkbOverlayWriter(xkb_keymap* desktop, const KeymapData& base,
+	const KeymapData& result)
+	:
+	fDesktop(desktop),
+	fBase(base),
+	fResult(result)
+{
+}
+
+XkbOverlayWriter::KeyChange XkbOverlayWriter::ChangeOfKey(uint8 key) const
+{
+	if (!HasKeyName(fDesktop, key))
+		return kUnchanged;
+	int32 role = RoleOfKey(fResult, key);
+	if (role != RoleOfKey(fBase, key))
+		return role != 0 ? kRoleTaken : kRoleLost;
+	if (role != 0)
+		return kUnchanged;
+	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
+		if (!(fResult.tables[table - 1][key] == fBase.tables[table - 1][key]))
+			return kCellsChanged;
+	}
+	return kUnchanged;
+}
+
+bool XkbOverlayWriter::HasChangedKeys() const
+{
+	for (int32 i = 0; i < kEvdevKeyCount; i++) {
+		if (ChangeOfKey(kEvdevKeys[i].key) != kUnchanged)
+			return true;
+	}
+	return false;
+}
+
+void XkbOverlayWriter::AppendTypes(BString& text, int32 spareTypes) const
+{
+	AppendType(text, kEightLevel);
+	AppendType(text, kKeypad);
+	for (int32 spare = 0; spare < spareTypes; spare++) {
+		text << "\ttype \"ZORVEL_SPARE_" << spare
+			<< "\" { modifiers = none; level_name[Level1] = \"Any\"; };\n";
+	}
+}
+
+// Each state types what the desktop types there unless the cell of the
+// table it selects was changed; a key that lost its role types its cells
+// alone. A changed cell with no character is VoidSymbol: NoSymbol would let
+// the desktop's symbol of that level through.
+void XkbOverlayWriter::AppendLevels(BString& text, uint8 key,
+	KeyChange change) const
+{
+	XkbStates states(fDesktop);
+	const OverlayType& type = TypeOfKey(key);
+	text << "type[Group1] = \"" << type.name << "\", symbols[Group1] = [ ";
+	for (int32 level = 0; level < (1 << type.modifierCount); level++) {
+		int32 combination = CombinationOfLevel(type, level);
+		int32 table = XkbStates::TableOfCombination(combination, IsKeypadKey(key));
+		const KeymapEntry& cell = fResult.tables[table - 1][key];
+		bool cellChanged = !(cell == fBase.tables[table - 1][key]);
+		xkb_keysym_t sym = change == kCellsChanged && !cellChanged
+			? states.Keysym(XKeycode(key), combination) : EntryToKeysym(key, cell);
+		if (sym == XKB_KEY_NoSymbol && (cellChanged || change == kRoleLost))
+			sym = XKB_KEY_VoidSymbol;
+		text << (level > 0 ? ", " : "");
+		AppendKeysymName(text, sym);
+	}
+	text << " ]";
+	if (change != kRoleLost)
+		return;
+	// Its modifier map entry stays the desktop's; with no action of its own
+	// the key would still set that modifier through the interpretations.
+	text << ", actions[Group1] = [ ";
+	for (int32 level = 0; level < (1 << type.modifierCount); level++)
+		text << (level > 0 ? ", " : "") << "NoAction()";
+	text << " ]";
+}
+
+void XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change)
+	const
+{
+	text << "\toverride key ";
+	AppendKeyName(text, fDesktop, key);
+	text << " { ";
+	if (change == kRoleTaken) {
+		text << "type[Group1] = \"ONE_LEVEL\", symbols[Group1] = [ ";
+		AppendKeysymName(text, kXkbRoles[RoleOfKey(fResult, key) - 1].sym);
+		text << " ]";
+	} else
+		AppendLevels(text, key, change);
+	text << " };\n";
+	const char* modifier = change == kRoleTaken
+		? kXkbRoles[RoleOfKey(fResult, key) - 1].modifier : nullptr;
+	if (modifier != nullptr) {
+		text << "\tmodifier_map " << modifier << " { ";
+		AppendKeyName(text, fDesktop, key);
+		text << " };\n";
+	}
+}
+
+void XkbOverlayWriter::AppendKeys(BString& text) const
+{
+	for (int32 i = 0; i < kEvdevKeyCount; i++) {
+		uint8 key = kEvdevKeys[i].key;
+		KeyChange change = ChangeOfKey(key);
+		if (change != kUnchanged)
+			AppendKey(text, key, change);
+	}
+}
+
+BString XkbOverlayWriter::Keymap(const XkbComponents& components,
+	const XkbServerFit& fit) const
+{
+	// The keycodes as compiled, for their range can be set there.
+	BString text("xkb_keymap {\n");
+	text << KeycodesSection(KeymapText(fDesktop), fit.minimumKeycode);
+	// Declared before the desktop's types: after them xkbcomp renumbers
+	// theirs (Alt turns into LevelThree); libxkbcommon needs the names
+	// declared in the section that uses them.
+	text << "xkb_types {\n\tvirtual_modifiers NumLock,LevelThree;\n"
+		<< "\tinclude \"" << components.types << "\"\n";
+	AppendTypes(text, fit.spareTypes);
+	text << "};\n";
+	text << "xkb_compat { include \"" << components.compat << "\" };\n";
+	text << "xkb_symbols \"" << kOverlaySymbolsName << "\" { include \""
+		<< components.symbols << "\"\n";
+	AppendKeys(text);
+	text << "};\n";
+	if (components.geometry.Length() > 0)
+		text << "xkb_geometry { include \"" << components.geometry << "\" };\n";
+	text << "};\n";
+	return text;
+}
+
+// Our types go at the end of its types section, after its own declarations
+// of the virtual modifiers; our keys at the end of its symbols section,
+// which takes our name.
+BString XkbOverlayWriter::OnKeymapText(const XkbServerFit& fit) const
+{
+	BString text = KeymapText(fDesktop);
+	int32 keycodesStart, keycodesEnd, typesStart, typesEnd, symbolsStart,
+		symbolsEnd;
+	if (!FindSection(text, "xkb_keycodes", &keycodesStart, &keycodesEnd)
+			|| !FindSection(text, "xkb_types", &typesStart, &typesEnd)
+			|| !FindSection(text, "xkb_symbols", &symbolsStart, &symbolsEnd)
+			|| typesStart < keycodesEnd || symbolsStart < typesEnd)
+		return text;
+	const char* start = text.String();
+	const char* symbolsBody = strchr(start + symbolsStart, '{') + 1;
+	BString result(start, keycodesStart);
+	result << KeycodesSection(text, fit.minimumKeycode);
+	result.Append(start + keycodesEnd + 3, typesEnd - keycodesEnd - 3);
+	AppendTypes(result, fit.spareTypes);
+	result.Append(start + typesEnd, symbolsStart - typesEnd);
+	result << "xkb_symbols \"" << kOverlaySymbolsName << "\" {";
+	result.Append(symbolsBody, start + symbolsEnd - symbolsBody);
+	AppendKeys(result);
+	result << (start + symbolsEnd);
+	return result;
+}
+
+int32 XkbOverlayWriter::DesktopTypeCount(xkb_keymap* keymap)
+{
+	BString text = KeymapText(keymap);
+	int32 start, end, count = 0;
+	if (!FindSection(text, "xkb_types", &start, &end))
+		return 0;
+	for (const char* type = strstr(text.String() + start, "\ttype \"");
+			type != nullptr && type < text.String() + end;
+			type = strstr(type + 1, "\ttype \""))
+		count++;
+	return count;
+}
+
+}	// namespace BPrivate

@@ -1,0 +1,77 @@
+// The user's changes as XKB text on top of the desktop's own keymap: only
+// the changed keys are written, each with every state of its first group
+// (what the desktop types there, except where a changed cell says
+// otherwise); every other key, group, type and modifier map entry stays the
+// desktop's. The same sections serve the X display's keymap and the Wayland
+// option.
+#ifndef _XKB_OVERLAY_WRITER_H
+#define _XKB_OVERLAY_WRITER_H
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <KeymapData.h>
+#include <String.h>
+
+#include "XkbComponents.h"
+
+namespace BPrivate {
+
+// What a keymap loaded into the server must fit.
+struct XkbServerFit {
+	// A server refuses a keymap with fewer key types than it has: spare
+	// one-level types fill the list up.
+	int32 spareTypes = 0;
+	// Only a change of the keycode range makes the server announce a new
+	// keyboard, and only then do running Xlib clients fetch the key types
+	// again: the caller moves the lowest keycode between 8 and 9 from one
+	// load to the next (evdev defines no key 8).
+	uint32 minimumKeycode = 8;
+};
+
+class XkbOverlayWriter {
+public:
+	// `desktop` is the desktop's compiled keymap, `base` its first group as
+	// a Be keymap, `result` the system keymap (the base with the changes).
+	XkbOverlayWriter(xkb_keymap* desktop, const KeymapData& base,
+		const KeymapData& result);
+
+	// True when some key reaching X differs (the control table never does:
+	// X makes control characters itself).
+	bool HasChangedKeys() const;
+
+	// Our two key types, then `spareTypes` one-level types. They use the
+	// virtual modifiers NumLock and LevelThree, which the section must
+	// declare.
+	void AppendTypes(BString& text, int32 spareTypes) const;
+	// The changed keys ("override key ...") and the modifier map entries of
+	// the roles they take.
+	void AppendKeys(BString& text) const;
+
+	// A whole keymap: the desktop's components each included, ours added to
+	// its types and symbols (named kOverlaySymbolsName).
+	BString Keymap(const XkbComponents& components, const XkbServerFit& fit)
+		const;
+
+	// The same on top of the desktop keymap's whole text as libxkbcommon
+	// writes it (a server's keymap, where there are no rules names).
+	BString OnKeymapText(const XkbServerFit& fit) const;
+
+	// How many types our part adds, and how many the keymap has.
+	static const int32 kTypeCount = 2;
+	static int32 DesktopTypeCount(xkb_keymap* keymap);
+
+private:
+	enum KeyChange { kUnchanged, kCellsChanged, kRoleTaken, kRoleLost };
+
+	KeyChange ChangeOfKey(uint8 key) const;
+	void AppendKey(BString& text, uint8 key, KeyChange change) const;
+	void AppendLevels(BString& text, uint8 key, KeyChange change) const;
+
+	xkb_keymap* fDesktop;
+	const KeymapData& fBase;
+	const KeymapData& fResult;
+};
+
+}	// namespace BPrivate
+
+#endif

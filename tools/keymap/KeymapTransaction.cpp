@@ -1,0 +1,164 @@
+#include "KeymapTransaction.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include <KeymapChanges.h>
+#include <KeymapParser.h>
+#include <ProgramRunner.h>
+#include <SystemKeymap.h>
+#include <XkbRuleNames.h>
+
+#include "KeymapCommand.h"
+
+using namespace BPrivate;
+
+namespace {
+
+// Every wait on the X server is bounded: a server that does not answer
+// (frozen, or a dead end of a connection) ends the command with the
+// display step failed, before anything was written.
+const unsigned kDisplayDeadlineSeconds = 8;
+char sDeadlineMessage[256];
+
+void DeadlinePassed(int)
+{
+	KillRunningProgram();
+	ssize_t ignored = write(STDERR_FILENO, sDeadlineMessage,
+		strlen(sDeadlineMessage));
+	(void)ignored;
+	_exit(kExitDisplayKept);
+}
+
+void StartDisplayDeadline(const BString& display)
+{
+	snprintf(sDeadlineMessage, sizeof(sDeadlineMessage),
+		"keymap: display %s kept its old keyboard: no answer within %u s\n",
+		display.String(), kDisplayDeadlineSeconds);
+	signal(SIGALRM, DeadlinePassed);
+	alarm(kDisplayDeadlineSeconds);
+}
+
+KeyboardBase BuiltInBase()
+{
+	return KeyboardBase{kBuiltInBaseName, BuiltInKeymap().data};
+}
+
+int DisplayFailed(const DisplayKeyboard& keyboard, const BString& error)
+{
+	fprintf(stderr, "keymap: display %s kept its old keyboard: %s\n",
+		keyboard.Name().String(), error.String());
+	return kExitDisplayKept;
+}
+
+}	// namespace
+
+KeymapTransaction::KeymapTransaction()
+{
+}
+
+KeymapTransaction::~KeymapTransaction()
+{
+	alarm(0);
+	if (fLock >= 0)
+		close(fLock);
+}
+
+int KeymapTransaction::Begin()
+{
+	BString error;
+	fLock = fStore.Lock(&error);
+	if (fLock < 0) {
+		fprintf(stderr, "keymap: %s\n", error.String());
+		return kExitFailed;
+	}
+	fStoreStatus = fStore.Read(&fStored, &fStoreError);
+	if (fStoreStatus != B_OK)
+		fStored = StoredKeymap{};
+	if (!fKeyboard.HasDisplay()) {
+		fCurrent = fStored.hasBase ? fStored.base : BuiltInBase();
+		return kExitOk;
+	}
+	StartDisplayDeadline(fKeyboard.Name());
+	if (fKeyboard.ReadLayout(&fLayout, &error) != B_OK)
+		return DisplayFailed(fKeyboard, error);
+	fCurrent = fLayout.Base();
+	// Our own overlay on a server without rules names is no base: the one
+	// recorded before it stands.
+	if (!fLayout.HasRuleNames() && fLayout.IsServerOverlay() && fStored.hasBase)
+		fCurrent = fStored.base;
+	return kExitOk;
+}
+
+const KeyboardBase& KeymapTransaction::RecordedBase() const
+{
+	return fStored.hasBase ? fStored.base : fCurrent;
+}
+
+bool KeymapTransaction::NamedBase(const BString& name, KeyboardBase* base) const
+{
+	if (name == fCurrent.name || name == RecordedBase().name) {
+		*base = name == fCurrent.name ? fCurrent : RecordedBase();
+		return true;
+	}
+	if (name == kBuiltInBaseName) {
+		*base = BuiltInBase();
+		return true;
+	}
+	XkbRuleNames names;
+	DesktopLayout layout;
+	BString error;
+	if (!XkbRuleNames::FromBaseName(name, &names)
+			|| layout.Compile(names, &error) != B_OK)
+		return false;
+	*base = layout.Base();
+	return true;
+}
+
+status_t KeymapTransaction::StoreOnCurrentBase(KeymapData* result,
+	BString* error) const
+{
+	KeymapData stored;
+	if (ParseKeymapSource(fStored.text.String(), fStored.text.Length(),
+			&stored, error) != B_OK)
+		return B_BAD_DATA;
+	*result = KeymapChanges::Between(stored, RecordedBase().data)
+		.On(fCurrent.data);
+	return B_OK;
+}
+
+int KeymapTransaction::ApplyToDisplay(const KeymapData& result)
+{
+	if (!fKeyboard.HasDisplay())
+		return kExitOk;
+	BString error;
+	if (fKeyboard.Apply(fLayout, fCurrent.data, result, &error) != B_OK)
+		return DisplayFailed(fKeyboard, error);
+	return kExitOk;
+}
+
+int KeymapTransaction::Commit(const KeymapData& result,
+	const BString* storeText)
+{
+	int status = ApplyToDisplay(result);
+	alarm(0);
+	if (status != kExitOk || storeText == nullptr)
+		return status;
+	StoredKeymap stored{*storeText, true, fCurrent};
+	BString error;
+	if (fStore.Replace(stored, &error) == B_OK)
+		return kExitOk;
+	fprintf(stderr, "keymap: %s\n", error.String());
+	// The display goes back to what the store still holds.
+	KeymapData before = fCurrent.data;
+	BString ignored;
+	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &ignored) != B_OK)
+		before = fCurrent.data;
+	if (fKeyboard.HasDisplay()) {
+		StartDisplayDeadline(fKeyboard.Name());
+		fKeyboard.Apply(fLayout, fCurrent.data, before, &ignored);
+	}
+	return kExitFailed;
+}

@@ -1,0 +1,62 @@
+// One change of the system keymap by the keymap command, all or nothing:
+// under the store's lock it reads the store and the desktop's current
+// layout (the base), and commits a new keymap to the display first and to
+// the store after, putting the display back when the store cannot be
+// written.
+#ifndef _KEYMAP_TRANSACTION_H
+#define _KEYMAP_TRANSACTION_H
+
+#include <DesktopLayout.h>
+#include <DisplayKeyboard.h>
+#include <KeymapStore.h>
+
+class KeymapTransaction {
+public:
+	KeymapTransaction();
+	~KeymapTransaction();
+	KeymapTransaction(const KeymapTransaction&) = delete;
+	KeymapTransaction& operator=(const KeymapTransaction&) = delete;
+
+	// Takes the lock, reads the store and the display's layout. Returns an
+	// exit status: 0, or 1 (the lock) or 2 (the display) after one line on
+	// stderr. A store that cannot be read counts as none but for
+	// StoreStatus().
+	int Begin();
+
+	bool HasDisplay() const { return fKeyboard.HasDisplay(); }
+	const BPrivate::StoredKeymap& Stored() const { return fStored; }
+	// B_OK, B_ENTRY_NOT_FOUND, or B_ERROR with StoreError() saying why.
+	status_t StoreStatus() const { return fStoreStatus; }
+	const BString& StoreError() const { return fStoreError; }
+	// The desktop's layout now, and the base the store was made against
+	// (the current one for a store of the text alone, or none).
+	const BPrivate::KeyboardBase& CurrentBase() const { return fCurrent; }
+	const BPrivate::KeyboardBase& RecordedBase() const;
+	// The base that a text names: the current or the recorded one, or one
+	// compiled from its rules names. False when it is none of these.
+	bool NamedBase(const BString& name, BPrivate::KeyboardBase* base) const;
+
+	// Makes `result` (a keymap on the current base) the display's keyboard
+	// and then, when `storeText` is given, the store's text with the current
+	// base recorded. Returns the exit status, after one line on stderr on
+	// failure; nothing has changed then.
+	int Commit(const BPrivate::KeymapData& result, const BString* storeText);
+
+	// The store's keymap with its changes moved onto the current base.
+	status_t StoreOnCurrentBase(BPrivate::KeymapData* result,
+		BString* error) const;
+
+private:
+	int ApplyToDisplay(const BPrivate::KeymapData& result);
+
+	BPrivate::KeymapStore fStore;
+	BPrivate::DisplayKeyboard fKeyboard;
+	BPrivate::DesktopLayout fLayout;
+	BPrivate::StoredKeymap fStored;
+	status_t fStoreStatus = B_ENTRY_NOT_FOUND;
+	BString fStoreError;
+	BPrivate::KeyboardBase fCurrent;
+	int fLock = -1;
+};
+
+#endif
