@@ -7,6 +7,17 @@ namespace BPrivate {
 const char kBuiltInBaseName[] = "built-in";
 const char kBaseLinePrefix[] = "# Base: ";
 
+bool KeyboardBase::HasKeysyms() const
+{
+	for (const auto& key : keysyms) {
+		for (uint32 keysym : key) {
+			if (keysym != 0)
+				return true;
+		}
+	}
+	return false;
+}
+
 BString BaseLine(const BString& name)
 {
 	return BString(kBaseLinePrefix) << name;

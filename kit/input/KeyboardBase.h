@@ -1,6 +1,6 @@
 // The desktop's layout that the system keymap is made against: its name (one
-// line, e.g. the rules names it was compiled from) and what it gives per key
-// as a Be keymap.
+// line, e.g. the rules names it was compiled from), what it gives per key as
+// a Be keymap, and what each key types in each state of its first group.
 #ifndef _KEYBOARD_BASE_H
 #define _KEYBOARD_BASE_H
 
@@ -10,9 +10,21 @@
 
 namespace BPrivate {
 
+enum {
+	// Every combination of Shift, Caps Lock, Num Lock and the level-three
+	// shift (bits 1, 2, 4, 8).
+	kBaseStateCount = 16
+};
+
 struct KeyboardBase {
 	BString name;
 	KeymapData data;
+	// The keysym each Be key types in each state, so that a change can write
+	// the desktop's own symbols into the states it does not change; all zero
+	// where they are not known (the built-in base).
+	uint32 keysyms[kKeymapKeyCount][kBaseStateCount] = {};
+
+	bool HasKeysyms() const;
 
 	bool operator==(const KeyboardBase& other) const = default;
 };

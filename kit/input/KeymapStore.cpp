@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -77,16 +78,59 @@ const char kStoreMagic[] = "Zorvel keymap store 2\n";
 const char kBaseNameField[] = "Base: ";
 const size_t kBaseMaxBytes = 128 * 1024;
 
+// One line per key that has keysyms: its code and its sixteen keysyms, in
+// hexadecimal.
+BString KeysymLines(const KeyboardBase& base, int32* count)
+{
+	BString lines;
+	*count = 0;
+	char field[16];
+	for (int32 key = 0; key < kKeymapKeyCount; key++) {
+		bool any = false;
+		for (uint32 keysym : base.keysyms[key])
+			any = any || keysym != 0;
+		if (!any)
+			continue;
+		snprintf(field, sizeof(field), "0x%02X", key);
+		lines << field;
+		for (uint32 keysym : base.keysyms[key]) {
+			snprintf(field, sizeof(field), " %x", keysym);
+			lines << field;
+		}
+		lines << "\n";
+		(*count)++;
+	}
+	return lines;
+}
+
+bool ReadKeysymLine(const BString& line, KeyboardBase* base)
+{
+	char* end = nullptr;
+	unsigned long key = strtoul(line.String(), &end, 16);
+	if (end == line.String() || key >= kKeymapKeyCount)
+		return false;
+	for (uint32& keysym : base->keysyms[key]) {
+		const char* start = end;
+		keysym = strtoul(start, &end, 16);
+		if (end == start || *start != ' ')
+			return false;
+	}
+	return *end == '\0';
+}
+
 // The store of a recorded base: the magic line, "Base: <name>", the length
-// of the base's source text in bytes, that text, and then the loaded text.
+// of the base's source text in bytes and the number of its keysym lines,
+// that text, those lines, and then the loaded text.
 BString EncodeStore(const StoredKeymap& stored)
 {
 	if (!stored.hasBase)
 		return stored.text;
 	BString base = WriteKeymapSource(stored.base.data);
+	int32 keysymCount;
+	BString keysyms = KeysymLines(stored.base, &keysymCount);
 	BString encoded(kStoreMagic);
 	encoded << kBaseNameField << stored.base.name << "\n" << base.Length()
-		<< "\n" << base << stored.text;
+		<< " " << keysymCount << "\n" << base << keysyms << stored.text;
 	return encoded;
 }
 
@@ -103,6 +147,34 @@ bool NextLine(const BString& text, int32* position, BString* line)
 	return true;
 }
 
+bool DecodeBase(const BString& file, int32* position, KeyboardBase* base)
+{
+	BString nameLine, sizeLine, parseError;
+	if (!NextLine(file, position, &nameLine) || strncmp(nameLine.String(),
+			kBaseNameField, strlen(kBaseNameField)) != 0
+			|| !NextLine(file, position, &sizeLine))
+		return false;
+	unsigned long length = 0, count = 0;
+	char* end = nullptr;
+	length = strtoul(sizeLine.String(), &end, 10);
+	if (end == sizeLine.String() || *end != ' ')
+		return false;
+	count = strtoul(end, &end, 10);
+	if (*end != '\0' || length > kBaseMaxBytes
+			|| length > size_t(file.Length() - *position) || count > kKeymapKeyCount
+			|| ParseKeymapSource(file.String() + *position, length, &base->data,
+				&parseError) != B_OK)
+		return false;
+	*position += length;
+	base->name = nameLine.String() + strlen(kBaseNameField);
+	for (unsigned long i = 0; i < count; i++) {
+		BString line;
+		if (!NextLine(file, position, &line) || !ReadKeysymLine(line, base))
+			return false;
+	}
+	return true;
+}
+
 status_t DecodeStore(const BString& file, StoredKeymap* stored, BString* error)
 {
 	size_t magicLength = strlen(kStoreMagic);
@@ -113,26 +185,13 @@ status_t DecodeStore(const BString& file, StoredKeymap* stored, BString* error)
 		return B_OK;
 	}
 	int32 position = magicLength;
-	BString nameLine, lengthLine;
-	char* end = nullptr;
-	bool good = NextLine(file, &position, &nameLine)
-		&& strncmp(nameLine.String(), kBaseNameField, strlen(kBaseNameField)) == 0
-		&& NextLine(file, &position, &lengthLine);
-	unsigned long length = good ? strtoul(lengthLine.String(), &end, 10) : 0;
-	good = good && end != lengthLine.String() && *end == '\0'
-		&& length <= kBaseMaxBytes && length <= size_t(file.Length() - position);
-	BString parseError;
-	if (good && ParseKeymapSource(file.String() + position, length,
-			&stored->base.data, &parseError) != B_OK)
-		good = false;
-	if (!good) {
+	stored->base = KeyboardBase{};
+	if (!DecodeBase(file, &position, &stored->base)) {
 		*error = "its recorded base is damaged";
 		return B_ERROR;
 	}
 	stored->hasBase = true;
-	stored->base.name = nameLine.String() + strlen(kBaseNameField);
-	stored->text.SetTo(file.String() + position + length,
-		file.Length() - position - length);
+	stored->text.SetTo(file.String() + position, file.Length() - position);
 	return B_OK;
 }
 

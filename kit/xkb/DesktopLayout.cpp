@@ -7,7 +7,10 @@
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
+#include <EvdevKeys.h>
+
 #include "XkbKeymapReader.h"
+#include "XkbStates.h"
 
 #ifndef ZORVEL_XKB_ROOT
 #define ZORVEL_XKB_ROOT "/usr/share/X11/xkb"
@@ -52,22 +55,6 @@ bool ReadRuleNames(Display* display, XkbRuleNames* names)
 	}
 	XFree(value);
 	return format == 8 && names->IsSafe();
-}
-
-bool ServerHoldsOverlay(Display* display)
-{
-	XkbDescPtr keyboard = XkbAllocKeyboard();
-	bool overlay = false;
-	if (keyboard != nullptr && XkbGetNames(display, XkbSymbolsNameMask,
-			keyboard) == Success && keyboard->names->symbols != None) {
-		char* name = XGetAtomName(display, keyboard->names->symbols);
-		overlay = name != nullptr && strncmp(name, kOverlaySymbolsName,
-			strlen(kOverlaySymbolsName)) == 0;
-		XFree(name);
-	}
-	if (keyboard != nullptr)
-		XkbFreeKeyboard(keyboard, 0, True);
-	return overlay;
 }
 
 status_t ReadDisplayFacts(const BString& name, DisplayFacts* facts,
@@ -116,6 +103,22 @@ xkb_context* NewSystemXkbContext()
 	return context;
 }
 
+bool ServerHoldsOverlay(Display* display)
+{
+	XkbDescPtr keyboard = XkbAllocKeyboard();
+	bool overlay = false;
+	if (keyboard != nullptr && XkbGetNames(display, XkbSymbolsNameMask,
+			keyboard) == Success && keyboard->names->symbols != None) {
+		char* name = XGetAtomName(display, keyboard->names->symbols);
+		overlay = name != nullptr && strncmp(name, kOverlaySymbolsName,
+			strlen(kOverlaySymbolsName)) == 0;
+		XFree(name);
+	}
+	if (keyboard != nullptr)
+		XkbFreeKeyboard(keyboard, 0, True);
+	return overlay;
+}
+
 DesktopLayout::DesktopLayout()
 	:
 	fContext(NewSystemXkbContext())
@@ -128,7 +131,8 @@ DesktopLayout::~DesktopLayout()
 	xkb_context_unref(fContext);
 }
 
-status_t DesktopLayout::ReadFromDisplay(const BString& display, BString* error)
+status_t DesktopLayout::ReadFromDisplay(const BString& display,
+	const KeyboardBase* recorded, BString* error)
 {
 	DisplayFacts facts;
 	status_t status = ReadDisplayFacts(display, &facts, error);
@@ -136,9 +140,31 @@ status_t DesktopLayout::ReadFromDisplay(const BString& display, BString* error)
 		return status;
 	fXwayland = facts.xwayland;
 	fServerOverlay = facts.serverIsOverlay;
+	if (facts.hasRuleNames && recorded != nullptr && recorded->HasKeysyms()
+			&& recorded->name == facts.names.BaseName()) {
+		fHasRuleNames = true;
+		fRuleNames = facts.names;
+		fBase = *recorded;
+		return B_OK;
+	}
 	if (facts.hasRuleNames)
 		return Compile(facts.names, error);
 	return ReadServerKeymap(display, error);
+}
+
+status_t DesktopLayout::CompileKeymap(BString* error)
+{
+	if (fKeymap != nullptr)
+		return B_OK;
+	if (!fHasRuleNames) {
+		*error = "no keymap to compile";
+		return B_ERROR;
+	}
+	KeyboardBase recorded = fBase;
+	status_t status = Compile(fRuleNames, error);
+	if (status == B_OK)
+		fBase = recorded;
+	return status;
 }
 
 status_t DesktopLayout::Compile(const XkbRuleNames& names, BString* error)
@@ -186,8 +212,17 @@ void DesktopLayout::SetKeymap(xkb_keymap* keymap, const BString& name)
 {
 	xkb_keymap_unref(fKeymap);
 	fKeymap = keymap;
+	fBase = KeyboardBase{};
 	fBase.name = name;
 	ReadXkbKeymap(keymap, &fBase.data);
+	XkbStates states(keymap);
+	for (int32 i = 0; i < kEvdevKeyCount; i++) {
+		xkb_keycode_t code = kEvdevKeys[i].evdev + kXKeycodeOffset;
+		for (int32 combination = 0; combination < kStateCount; combination++) {
+			fBase.keysyms[kEvdevKeys[i].key][combination]
+				= states.Keysym(code, combination);
+		}
+	}
 }
 
 }	// namespace BPrivate

@@ -11,11 +11,14 @@
 
 #include "XkbRuleNames.h"
 
+struct _XDisplay;
+
 namespace BPrivate {
 
 // The first part of the symbols name that our own loads give the server:
 // a keymap named so is an overlay of ours, not the desktop's.
 extern const char kOverlaySymbolsName[];
+bool ServerHoldsOverlay(_XDisplay* display);
 
 // A libxkbcommon context that reads the system's XKB data alone, as the X
 // server compiles it: the user's own folders (where the Wayland option
@@ -29,8 +32,13 @@ public:
 	DesktopLayout(const DesktopLayout&) = delete;
 	DesktopLayout& operator=(const DesktopLayout&) = delete;
 
-	// Reads the layout of the display.
-	status_t ReadFromDisplay(const BString& display, BString* error);
+	// Reads the layout of the display. Where its rules names are those of
+	// `recorded` (a base recorded with its keysyms), that base stands and
+	// nothing is compiled until CompileKeymap().
+	status_t ReadFromDisplay(const BString& display,
+		const KeyboardBase* recorded, BString* error);
+	// Compiles the keymap of the rules names read, where it was not.
+	status_t CompileKeymap(BString* error);
 	// The layout that rules names give (a base named in a keymap text).
 	status_t Compile(const XkbRuleNames& names, BString* error);
 
@@ -41,9 +49,10 @@ public:
 	// server's keymap is the layout, which then is not the desktop's alone:
 	// the recorded base stands for its first group.
 	bool IsServerOverlay() const { return fServerOverlay; }
-	// The compiled keymap (all its groups, options and types).
+	// The compiled keymap (all its groups, options and types); null until
+	// CompileKeymap() where a recorded base stood in.
 	xkb_keymap* Keymap() const { return fKeymap; }
-	// Its name and its first group as a Be keymap.
+	// Its name, its first group as a Be keymap and its keysyms.
 	const KeyboardBase& Base() const { return fBase; }
 
 	// Reads the server's keymap itself, whatever its rules names say.

@@ -28,7 +28,8 @@ bool ImportForSystemKeymap(KeyboardBase* base)
 	DisplayKeyboard keyboard;
 	DesktopLayout layout;
 	BString error;
-	if (!keyboard.HasDisplay() || keyboard.ReadLayout(&layout, &error) != B_OK)
+	if (!keyboard.HasDisplay()
+			|| keyboard.ReadLayout(&layout, nullptr, &error) != B_OK)
 		return false;
 	*base = layout.Base();
 	return true;
@@ -119,11 +120,12 @@ status_t DisplayKeyboard::CheckName(BString* error) const
 	return B_OK;
 }
 
-status_t DisplayKeyboard::ReadLayout(DesktopLayout* layout, BString* error)
-	const
+status_t DisplayKeyboard::ReadLayout(DesktopLayout* layout,
+	const KeyboardBase* recorded, BString* error) const
 {
 	status_t status = CheckName(error);
-	return status == B_OK ? layout->ReadFromDisplay(fName, error) : status;
+	return status == B_OK ? layout->ReadFromDisplay(fName, recorded, error)
+		: status;
 }
 
 // The server's number of key types and its lowest keycode, which the new
@@ -152,12 +154,15 @@ status_t DisplayKeyboard::ServerFit(xkb_keymap* desktop, XkbServerFit* fit,
 	return keyboard != nullptr ? B_OK : B_ERROR;
 }
 
-status_t DisplayKeyboard::Apply(const DesktopLayout& layout,
-	const KeymapData& base, const KeymapData& result, BString* error) const
+status_t DisplayKeyboard::Apply(DesktopLayout* desktop,
+	const KeyboardBase& base, const KeymapData& result, BString* error) const
 {
 	status_t status = CheckName(error);
+	if (status == B_OK)
+		status = desktop->CompileKeymap(error);
 	if (status != B_OK)
 		return status;
+	const DesktopLayout& layout = *desktop;
 	XkbOverlayWriter writer(layout.Keymap(), base, result);
 	bool changed = writer.HasChangedKeys();
 	if (!changed && !layout.IsServerOverlay())

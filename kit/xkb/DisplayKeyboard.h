@@ -7,7 +7,7 @@
 
 #include <xkbcommon/xkbcommon.h>
 
-#include <KeymapData.h>
+#include <KeyboardBase.h>
 #include <String.h>
 
 namespace BPrivate {
@@ -24,8 +24,11 @@ public:
 	bool HasDisplay() const { return fName.Length() > 0; }
 	const BString& Name() const { return fName; }
 
-	// The desktop's layout on the display. B_NO_INIT without a display.
-	status_t ReadLayout(DesktopLayout* layout, BString* error) const;
+	// The desktop's layout on the display (`recorded` stands for it where
+	// the rules names are the same; see DesktopLayout::ReadFromDisplay).
+	// B_NO_INIT without a display.
+	status_t ReadLayout(DesktopLayout* layout, const KeyboardBase* recorded,
+		BString* error) const;
 
 	// Makes the display type `layout` with the changes of `result` (the
 	// system keymap) on top, for the programs already running on it too. With
@@ -35,9 +38,10 @@ public:
 	// keys, loaded by xkbcomp. On failure (no such display, no XKEYBOARD, a
 	// program missing or refusing, no answer in time) the display keeps its
 	// old keyboard and *error says why in one line.
-	// `base` is the desktop's first group as a Be keymap (the recorded base
-	// where the server holds an overlay of ours).
-	status_t Apply(const DesktopLayout& layout, const KeymapData& base,
+	// `base` is the desktop's layout as a Be keymap with its keysyms (the
+	// recorded base where the server holds an overlay of ours and has no
+	// rules names). Compiles the layout's keymap where it was not.
+	status_t Apply(DesktopLayout* layout, const KeyboardBase& base,
 		const KeymapData& result, BString* error) const;
 
 	// Reads what the display's keyboard types now as a Be keymap.

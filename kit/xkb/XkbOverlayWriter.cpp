@@ -72,15 +72,6 @@ void AppendType(BString& text, const OverlayType& type)
 	text << "\t};\n";
 }
 
-int32 RoleOfKey(const KeymapData& data, uint8 key)
-{
-	for (int32 role = kCapsLockRole; role <= kMenuRole; role++) {
-		if (data.modifierKeys[role - 1] == key)
-			return role;
-	}
-	return 0;
-}
-
 xkb_keycode_t XKeycode(uint8 key)
 {
 	uint32 evdev = KeyCodeToEvdev(key);
@@ -138,8 +129,49 @@ bool HasKeyName(xkb_keymap* keymap, uint8 key)
 
 }	// namespace
 
-XkbOverlayWriter::XkbOverlayWriter(xkb_keymap* desktop, const KeymapData& base,
-	const KeymapData& result)
+int32 RoleOfKey(const KeymapData& data, uint8 key)
+{
+	for (int32 role = kCapsLockRole; role <= kMenuRole; role++) {
+		if (data.modifierKeys[role - 1] == key)
+			return role;
+	}
+	return 0;
+}
+
+bool HasChangedCells(const KeymapData& base, const KeymapData& result, uint8 key)
+{
+	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
+		if (!(result.tables[table - 1][key] == base.tables[table - 1][key]))
+			return true;
+	}
+	return false;
+}
+
+// Each state types what the desktop types there unless the cell of the
+// table it selects differs from the base's; a key that lost its role types
+// its cells alone. A changed cell with no character is VoidSymbol: NoSymbol
+// would let the desktop's symbol of that level through.
+OverlayLevels LevelsOfKey(const KeyboardBase& base, const KeymapData& result,
+	uint8 key, bool cellsAlone)
+{
+	const OverlayType& type = TypeOfKey(key);
+	OverlayLevels levels = {type.name, 1 << type.modifierCount, {}};
+	for (int32 level = 0; level < levels.count; level++) {
+		int32 combination = CombinationOfLevel(type, level);
+		int32 table = XkbStates::TableOfCombination(combination, IsKeypadKey(key));
+		const KeymapEntry& cell = result.tables[table - 1][key];
+		bool cellChanged = !(cell == base.data.tables[table - 1][key]);
+		xkb_keysym_t sym = !cellsAlone && !cellChanged
+			? base.keysyms[key][combination] : EntryToKeysym(key, cell);
+		if (sym == XKB_KEY_NoSymbol && (cellChanged || cellsAlone))
+			sym = XKB_KEY_VoidSymbol;
+		levels.syms[level] = sym;
+	}
+	return levels;
+}
+
+XkbOverlayWriter::XkbOverlayWriter(xkb_keymap* desktop,
+	const KeyboardBase& base, const KeymapData& result)
 	:
 	fDesktop(desktop),
 	fBase(base),
@@ -152,15 +184,11 @@ XkbOverlayWriter::KeyChange XkbOverlayWriter::ChangeOfKey(uint8 key) const
 	if (!HasKeyName(fDesktop, key))
 		return kUnchanged;
 	int32 role = RoleOfKey(fResult, key);
-	if (role != RoleOfKey(fBase, key))
+	if (role != RoleOfKey(fBase.data, key))
 		return role != 0 ? kRoleTaken : kRoleLost;
 	if (role != 0)
 		return kUnchanged;
-	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
-		if (!(fResult.tables[table - 1][key] == fBase.tables[table - 1][key]))
-			return kCellsChanged;
-	}
-	return kUnchanged;
+	return HasChangedCells(fBase.data, fResult, key) ? kCellsChanged : kUnchanged;
 }
 
 bool XkbOverlayWriter::HasChangedKeys() const
@@ -182,27 +210,14 @@ void XkbOverlayWriter::AppendTypes(BString& text, int32 spareTypes) const
 	}
 }
 
-// Each state types what the desktop types there unless the cell of the
-// table it selects was changed; a key that lost its role types its cells
-// alone. A changed cell with no character is VoidSymbol: NoSymbol would let
-// the desktop's symbol of that level through.
 void XkbOverlayWriter::AppendLevels(BString& text, uint8 key,
 	KeyChange change) const
 {
-	XkbStates states(fDesktop);
-	const OverlayType& type = TypeOfKey(key);
-	text << "type[Group1] = \"" << type.name << "\", symbols[Group1] = [ ";
-	for (int32 level = 0; level < (1 << type.modifierCount); level++) {
-		int32 combination = CombinationOfLevel(type, level);
-		int32 table = XkbStates::TableOfCombination(combination, IsKeypadKey(key));
-		const KeymapEntry& cell = fResult.tables[table - 1][key];
-		bool cellChanged = !(cell == fBase.tables[table - 1][key]);
-		xkb_keysym_t sym = change == kCellsChanged && !cellChanged
-			? states.Keysym(XKeycode(key), combination) : EntryToKeysym(key, cell);
-		if (sym == XKB_KEY_NoSymbol && (cellChanged || change == kRoleLost))
-			sym = XKB_KEY_VoidSymbol;
+	OverlayLevels levels = LevelsOfKey(fBase, fResult, key, change == kRoleLost);
+	text << "type[Group1] = \"" << levels.typeName << "\", symbols[Group1] = [ ";
+	for (int32 level = 0; level < levels.count; level++) {
 		text << (level > 0 ? ", " : "");
-		AppendKeysymName(text, sym);
+		AppendKeysymName(text, levels.syms[level]);
 	}
 	text << " ]";
 	if (change != kRoleLost)
@@ -210,7 +225,7 @@ void XkbOverlayWriter::AppendLevels(BString& text, uint8 key,
 	// Its modifier map entry stays the desktop's; with no action of its own
 	// the key would still set that modifier through the interpretations.
 	text << ", actions[Group1] = [ ";
-	for (int32 level = 0; level < (1 << type.modifierCount); level++)
+	for (int32 level = 0; level < levels.count; level++)
 		text << (level > 0 ? ", " : "") << "NoAction()";
 	text << " ]";
 }

@@ -9,7 +9,7 @@
 
 #include <xkbcommon/xkbcommon.h>
 
-#include <KeymapData.h>
+#include <KeyboardBase.h>
 #include <String.h>
 
 #include "XkbComponents.h"
@@ -28,11 +28,31 @@ struct XkbServerFit {
 	uint32 minimumKeycode = 8;
 };
 
+// The first group of a key as the overlay writes it: one of our types and a
+// keysym for each of its levels.
+struct OverlayLevels {
+	const char* typeName;
+	int32 count;
+	xkb_keysym_t syms[kBaseStateCount];
+};
+
+// Each state types what the desktop types there (base.keysyms) unless the
+// cell of the table it selects differs from the base's; with `cellsAlone`
+// (a key that lost its role) every state types its cell.
+OverlayLevels LevelsOfKey(const KeyboardBase& base, const KeymapData& result,
+	uint8 key, bool cellsAlone);
+
+// The role a key holds, 0 for none; whether tables 1-8 of a key differ.
+int32 RoleOfKey(const KeymapData& data, uint8 key);
+bool HasChangedCells(const KeymapData& base, const KeymapData& result,
+	uint8 key);
+
 class XkbOverlayWriter {
 public:
-	// `desktop` is the desktop's compiled keymap, `base` its first group as
-	// a Be keymap, `result` the system keymap (the base with the changes).
-	XkbOverlayWriter(xkb_keymap* desktop, const KeymapData& base,
+	// `desktop` is the desktop's compiled keymap, `base` the same as a Be
+	// keymap with its keysyms, `result` the system keymap (the base with
+	// the changes).
+	XkbOverlayWriter(xkb_keymap* desktop, const KeyboardBase& base,
 		const KeymapData& result);
 
 	// True when some key reaching X differs (the control table never does:
@@ -68,7 +88,7 @@ private:
 	void AppendLevels(BString& text, uint8 key, KeyChange change) const;
 
 	xkb_keymap* fDesktop;
-	const KeymapData& fBase;
+	const KeyboardBase& fBase;
 	const KeymapData& fResult;
 };
 

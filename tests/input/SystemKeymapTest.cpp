@@ -104,6 +104,9 @@ TEST(SystemKeymap, TheStoreRecordsTheBaseItWasMadeAgainst)
 	data.tables[kCapsTable - 1][0x3c] = {2, {'\xc3', '\xa6'}};
 	StoredKeymap stored{WriteKeymapSource(data), true,
 		{"rules=evdev model=pc105 layout=de variant= options=", base}};
+	stored.base.keysyms[0x3c][0] = 0x61;
+	stored.base.keysyms[0x3c][1] = 0x41;
+	stored.base.keysyms[0x11][15] = 0xfe52;
 	BString error;
 	ASSERT_EQ(KeymapStore().Replace(stored, &error), B_OK) << error.String();
 	StoredKeymap back;

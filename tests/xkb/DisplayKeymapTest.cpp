@@ -185,6 +185,30 @@ TEST_F(DisplayKeymapTest, LoadingTheEarlierTextRestoresEveryKeyState)
 	EXPECT_EQ(Dump(), backup);
 }
 
+// A change on top of one already loaded changes only the keys that differ
+// in the server; the states are those that composing the whole keymap again
+// gives (--apply), a key set back types as the desktop's, and a running
+// client sees each change.
+TEST_F(DisplayKeymapTest, UpdatingOnlyTheChangedKeysGivesTheComposedStates)
+{
+	SetDesktop(kDesktops[2]);
+	KeyClient client(fServer.Name());
+	ASSERT_EQ(client.Type(kXKeyS), "s");
+	DisplaySnapshot desktop = Snapshot();
+	std::string plain = Dump();
+	Load(WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
+	Load(WithCell(plain, kKeyPad7, kShiftTable, "x"));
+	EXPECT_EQ(client.Type(kXKeyA), "a");
+	EXPECT_EQ(client.Type(kXPad7, {}, {kXNumLock}), "x");
+	DisplaySnapshot updated = Snapshot();
+	for (const Difference& difference : updated.DifferencesFrom(desktop))
+		EXPECT_EQ(difference.keycode, kXPad7) << difference.text;
+	ASSERT_EQ(Keymap({"--apply"}).status, 0);
+	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(updated)), "");
+	Load(plain);
+	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(desktop)), "");
+}
+
 // After the desktop switches to de, --apply records the new base: -d names
 // it and shows its layout (0x2C is 'z') with the change still on top, the
 // display types the change and everything else (the dead keys too) as de.

@@ -66,7 +66,7 @@ xkb_keymap* CompileText(const BString& text)
 void CompileOverlay(const DesktopLayout& layout, const XkbComponents& components,
 	const KeymapData& result, Overlay* overlay)
 {
-	XkbOverlayWriter writer(layout.Keymap(), layout.Base().data, result);
+	XkbOverlayWriter writer(layout.Keymap(), layout.Base(), result);
 	// Both with the keycode range moved, as every other load moves it.
 	XkbServerFit fit = {0, 9};
 	overlay->included = CompileText(writer.Keymap(components, fit));
@@ -101,7 +101,7 @@ TEST(XkbOverlay, NoChangeWritesNoKeyAndTypesAsTheDesktop)
 	for (const LayoutCase& test : kLayouts) {
 		DesktopLayout layout;
 		Compile(test, &layout);
-		XkbOverlayWriter writer(layout.Keymap(), layout.Base().data,
+		XkbOverlayWriter writer(layout.Keymap(), layout.Base(),
 			layout.Base().data);
 		EXPECT_FALSE(writer.HasChangedKeys()) << test.names.BaseName().String();
 		Overlay overlay;
@@ -122,7 +122,7 @@ TEST(XkbOverlay, OneChangedCellChangesOnlyTheStatesOfItsTable)
 		Compile(test, &layout);
 		KeymapData result = layout.Base().data;
 		result.tables[kControlTable - 1][kKeyS] = Entry("x");
-		EXPECT_FALSE(XkbOverlayWriter(layout.Keymap(), layout.Base().data,
+		EXPECT_FALSE(XkbOverlayWriter(layout.Keymap(), layout.Base(),
 			result).HasChangedKeys());
 		result.tables[kNormalTable - 1][kKeyA] = Entry("\u00e9");
 		Overlay overlay;

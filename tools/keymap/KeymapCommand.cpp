@@ -102,7 +102,7 @@ int KeymapCommand::Load()
 	bool namesBase = SplitBaseLine(input, &baseName, &text);
 
 	KeymapTransaction transaction;
-	int status = transaction.Begin();
+	int status = transaction.Begin(true);
 	if (status != kExitOk)
 		return status;
 	KeyboardBase base = transaction.RecordedBase();
@@ -116,7 +116,7 @@ int KeymapCommand::Load()
 		.On(current.data);
 	if (!(base == current))
 		text = WriteKeymapSource(keymap);
-	return transaction.Commit(keymap, &text);
+	return transaction.Commit(keymap, &text, true);
 }
 
 // The store's changes on the desktop's current layout, which the store
@@ -125,12 +125,12 @@ int KeymapCommand::Load()
 int KeymapCommand::Apply()
 {
 	KeymapTransaction transaction;
-	int status = transaction.Begin();
+	int status = transaction.Begin(false);
 	if (status != kExitOk || !transaction.HasDisplay())
 		return status;
 	const KeyboardBase& current = transaction.CurrentBase();
 	if (transaction.StoreStatus() == B_ENTRY_NOT_FOUND)
-		return transaction.Commit(current.data, nullptr);
+		return transaction.Commit(current.data, nullptr, false);
 	if (transaction.StoreStatus() != B_OK)
 		return Fail(transaction.StoreError().String());
 	KeymapData keymap;
@@ -139,9 +139,9 @@ int KeymapCommand::Apply()
 		return Fail("the store holds no valid keymap", error.String());
 	const StoredKeymap& stored = transaction.Stored();
 	if (stored.hasBase && stored.base == current)
-		return transaction.Commit(keymap, nullptr);
+		return transaction.Commit(keymap, nullptr, false);
 	BString text = stored.hasBase ? WriteKeymapSource(keymap) : stored.text;
-	return transaction.Commit(keymap, &text);
+	return transaction.Commit(keymap, &text, false);
 }
 
 // The desktop's layout becomes the system keymap, and the display the
@@ -151,12 +151,12 @@ int KeymapCommand::Import()
 	KeymapTransaction transaction;
 	if (!transaction.HasDisplay())
 		return Fail("no X display to import from (DISPLAY is not set)");
-	int status = transaction.Begin();
+	int status = transaction.Begin(false);
 	if (status != kExitOk)
 		return status;
 	const KeymapData& desktop = transaction.CurrentBase().data;
 	BString text = WriteKeymapSource(desktop);
-	return transaction.Commit(desktop, &text);
+	return transaction.Commit(desktop, &text, false);
 }
 
 int KeymapCommand::Usage(bool asError)

@@ -9,6 +9,7 @@
 #include <KeymapParser.h>
 #include <ProgramRunner.h>
 #include <SystemKeymap.h>
+#include <XkbKeyUpdater.h>
 #include <XkbRuleNames.h>
 
 #include "KeymapCommand.h"
@@ -66,7 +67,7 @@ KeymapTransaction::~KeymapTransaction()
 		close(fLock);
 }
 
-int KeymapTransaction::Begin()
+int KeymapTransaction::Begin(bool trustRecorded)
 {
 	BString error;
 	fLock = fStore.Lock(&error);
@@ -82,7 +83,9 @@ int KeymapTransaction::Begin()
 		return kExitOk;
 	}
 	StartDisplayDeadline(fKeyboard.Name());
-	if (fKeyboard.ReadLayout(&fLayout, &error) != B_OK)
+	const KeyboardBase* recorded
+		= trustRecorded && fStored.hasBase ? &fStored.base : nullptr;
+	if (fKeyboard.ReadLayout(&fLayout, recorded, &error) != B_OK)
 		return DisplayFailed(fKeyboard, error);
 	fCurrent = fLayout.Base();
 	// Our own overlay on a server without rules names is no base: the one
@@ -129,20 +132,27 @@ status_t KeymapTransaction::StoreOnCurrentBase(KeymapData* result,
 	return B_OK;
 }
 
-int KeymapTransaction::ApplyToDisplay(const KeymapData& result)
+int KeymapTransaction::ApplyToDisplay(const KeymapData& result,
+	bool updateKeys)
 {
 	if (!fKeyboard.HasDisplay())
 		return kExitOk;
 	BString error;
-	if (fKeyboard.Apply(fLayout, fCurrent.data, result, &error) != B_OK)
-		return DisplayFailed(fKeyboard, error);
-	return kExitOk;
+	KeymapData before;
+	status_t status = B_NOT_ALLOWED;
+	if (updateKeys && fStored.hasBase && fStored.base == fCurrent
+			&& StoreOnCurrentBase(&before, &error) == B_OK)
+		status = UpdateChangedKeys(fKeyboard.Name(), fCurrent, before, result,
+			&error);
+	if (status == B_NOT_ALLOWED)
+		status = fKeyboard.Apply(&fLayout, fCurrent, result, &error);
+	return status == B_OK ? kExitOk : DisplayFailed(fKeyboard, error);
 }
 
 int KeymapTransaction::Commit(const KeymapData& result,
-	const BString* storeText)
+	const BString* storeText, bool updateKeys)
 {
-	int status = ApplyToDisplay(result);
+	int status = ApplyToDisplay(result, updateKeys);
 	alarm(0);
 	if (status != kExitOk || storeText == nullptr)
 		return status;
@@ -158,7 +168,7 @@ int KeymapTransaction::Commit(const KeymapData& result,
 		before = fCurrent.data;
 	if (fKeyboard.HasDisplay()) {
 		StartDisplayDeadline(fKeyboard.Name());
-		fKeyboard.Apply(fLayout, fCurrent.data, before, &ignored);
+		fKeyboard.Apply(&fLayout, fCurrent, before, &ignored);
 	}
 	return kExitFailed;
 }

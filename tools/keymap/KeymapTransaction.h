@@ -17,11 +17,12 @@ public:
 	KeymapTransaction(const KeymapTransaction&) = delete;
 	KeymapTransaction& operator=(const KeymapTransaction&) = delete;
 
-	// Takes the lock, reads the store and the display's layout. Returns an
-	// exit status: 0, or 1 (the lock) or 2 (the display) after one line on
-	// stderr. A store that cannot be read counts as none but for
-	// StoreStatus().
-	int Begin();
+	// Takes the lock, reads the store and the display's layout (with
+	// `trustRecorded` the recorded base stands for it while the rules names
+	// are the same, so nothing is compiled). Returns an exit status: 0, or 1
+	// (the lock) or 2 (the display) after one line on stderr. A store that
+	// cannot be read counts as none but for StoreStatus().
+	int Begin(bool trustRecorded);
 
 	bool HasDisplay() const { return fKeyboard.HasDisplay(); }
 	const BPrivate::StoredKeymap& Stored() const { return fStored; }
@@ -38,16 +39,19 @@ public:
 
 	// Makes `result` (a keymap on the current base) the display's keyboard
 	// and then, when `storeText` is given, the store's text with the current
-	// base recorded. Returns the exit status, after one line on stderr on
-	// failure; nothing has changed then.
-	int Commit(const BPrivate::KeymapData& result, const BString* storeText);
+	// base recorded. With `updateKeys`, where the display holds the store's
+	// keymap on the same base, only the keys that differ are changed there.
+	// Returns the exit status, after one line on stderr on failure; nothing
+	// has changed then.
+	int Commit(const BPrivate::KeymapData& result, const BString* storeText,
+		bool updateKeys);
 
 	// The store's keymap with its changes moved onto the current base.
 	status_t StoreOnCurrentBase(BPrivate::KeymapData* result,
 		BString* error) const;
 
 private:
-	int ApplyToDisplay(const BPrivate::KeymapData& result);
+	int ApplyToDisplay(const BPrivate::KeymapData& result, bool updateKeys);
 
 	BPrivate::KeymapStore fStore;
 	BPrivate::DisplayKeyboard fKeyboard;
