@@ -34,7 +34,6 @@ public:
 	}
 
 	const std::string& Folder() const { return fFolder; }
-	const std::string& XkbFile() const { return fXkbFile; }
 	// Empty when the store and the display are ready.
 	const std::string& Error() const { return fError; }
 
@@ -64,15 +63,11 @@ private:
 		if (fServer.Name().empty())
 			throw std::runtime_error("cannot start Xvfb");
 		setenv("DISPLAY", fServer.Name().c_str(), 1);
-		fXkbFile = fFolder + "/display.xkb";
-		if (!RunCommand({"xkbcomp", getenv("DISPLAY"), fXkbFile}))
-			throw std::runtime_error("xkbcomp cannot dump the display's keymap");
 		if (!LoadKeymapFile(BKeymap().DumpToFile()).ok)
 			throw std::runtime_error("keymap -l failed");
 	}
 
 	std::string fFolder;
-	std::string fXkbFile;
 	std::string fError;
 	XvfbServer fServer;
 };
@@ -171,13 +166,15 @@ GetTableNumOverThePlane(benchmark::State& state)
 	});
 }
 
+// The peer of one change: xmodmap giving one key other symbols.
 void
-XkbcompLoad(benchmark::State& state)
+XmodmapOneKey(benchmark::State& state)
 {
-	const std::string file = Setting::Get().XkbFile();
-	Measure(state, "xkbcomp", nullptr, [&] {
-		if (!RunCommand({"xkbcomp", file, getenv("DISPLAY")}))
-			state.SkipWithError("xkbcomp failed");
+	int round = 0;
+	Measure(state, "xmodmap -e", nullptr, [&] {
+		const char* edit = ++round % 2 == 0 ? "keycode 23 = q" : "keycode 23 = EuroSign";
+		if (!RunCommand({"xmodmap", "-e", edit}))
+			state.SkipWithError("xmodmap failed");
 	});
 }
 
@@ -185,7 +182,7 @@ void
 WholeChange(benchmark::State& state)
 {
 	int round = 0;
-	Measure(state, "whole change", "xkbcomp", [&] {
+	Measure(state, "whole change", "xmodmap -e", [&] {
 		BKeymap keymap;
 		BChar c;
 		c.SetUtf8(++round % 2 == 0 ? 'q' : 0x20AC);
@@ -204,5 +201,5 @@ BENCHMARK(PlainWriteOfTheSameText);
 BENCHMARK(DumpToFile);
 BENCHMARK(LookupTableOverThePlane);
 BENCHMARK(GetTableNumOverThePlane);
-BENCHMARK(XkbcompLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(XmodmapOneKey)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeChange)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
-// The system keymap on the X display: `keymap -l` with its apply beside
-// xkbcomp loading the display's own dump and beside `setxkbmap us`;
-// `keymap --import` beside xkbcomp dumping the display; and, in process, the
-// parts of the apply and the import. Runs on its own Xvfb and a private
-// store. Peers run first; "x_peer" is the time over the peer's time.
+// The system keymap on the X display: the display step of a one-key change
+// in process and `keymap -l` of it beside `xmodmap -e` giving one key other
+// symbols; a re-apply after a layout switch beside
+// that `setxkbmap`; `keymap --import` beside xkbcomp dumping the display.
+// Runs on its own Xvfb and a private store. Peers run first; "x_peer" is
+// the time over the peer's time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,9 +16,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include <DefaultKeymap.h>
 #include <DisplayKeyboard.h>
+#include <KeyCodes.h>
+#include <KeymapChanges.h>
 #include <KeymapParser.h>
+#include <KeymapStore.h>
+#include <KeymapWriter.h>
+#include <XkbKeyUpdater.h>
+
+#include <SystemKeymap.h>
 
 #include "bench_command.h"
 #include "common/XvfbServer.h"
@@ -34,14 +41,15 @@ const std::string& KeymapCommand()
 	return path;
 }
 
-// The display, a private store, the default keymap as a file to load and the
-// display's own keymap dumped by xkbcomp.
+// The display, a private store holding the desktop's layout, two one-key
+// changes of it, and the display's own keymap dumped by xkbcomp.
 struct Setting {
 	XvfbServer server;
 	std::string folder;
 	std::string dump;
-	int keymapFile = -1;
-	KeymapData data;
+	// The desktop's layout with key A's normal table changed, one text each
+	// way (é and è), as the program writes them.
+	std::string oneKey[2];
 
 	static Setting& Get()
 	{
@@ -59,11 +67,15 @@ struct Setting {
 		dump = folder + "/display.xkb";
 		if (!RunCommand({"xkbcomp", "-w", "0", "-xkb", server.Name(), dump}))
 			dump.clear();
-		keymapFile = memfd_create("keymap", 0);
-		write(keymapFile, kDefaultKeymapSource, kDefaultKeymapSourceSize);
-		BString error;
-		ParseKeymapSource(kDefaultKeymapSource, kDefaultKeymapSourceSize, &data,
-			&error);
+		RunCommand({KeymapCommand(), "--import"});
+		SystemKeymap desktop = CurrentSystemKeymap();
+		for (int i = 0; i < 2; i++) {
+			KeymapData changed = desktop.data;
+			changed.tables[kNormalTable - 1][kKeyA]
+				= {2, {'\xc3', char(i == 0 ? '\xa9' : '\xa8')}};
+			BString text = WriteKeymapSource(changed);
+			oneKey[i].assign(text.String(), text.Length());
+		}
 	}
 
 	~Setting()
@@ -106,28 +118,99 @@ void Measure(benchmark::State& state, const char* name, const char* peer,
 		state.counters["x_peer"] = seconds / PeerTimes()[peer];
 }
 
-void XkbcompLoadsItsDump(benchmark::State& state)
+// Loads one of the two one-key texts through the command.
+bool LoadOneKey(int which)
 {
-	Measure(state, "xkbcomp load", nullptr, [] {
-		Setting& setting = Setting::Get();
-		return RunCommand({"xkbcomp", "-w", "0", setting.dump, setting.server.Name()});
+	const std::string& text = Setting::Get().oneKey[which];
+	int file = memfd_create("one-key", 0);
+	bool loaded = write(file, text.data(), text.size()) == ssize_t(text.size())
+		&& lseek(file, 0, SEEK_SET) == 0 && RunCommand({KeymapCommand(), "-l"}, file);
+	close(file);
+	return loaded;
+}
+
+void XmodmapOneKey(benchmark::State& state)
+{
+	int round = 0;
+	Measure(state, "xmodmap -e", nullptr, [&] {
+		const char* edit = ++round % 2 == 0 ? "keycode 38 = eacute" : "keycode 38 = egrave";
+		return RunCommand({"xmodmap", "-e", edit});
 	});
 }
 
-void SetxkbmapUs(benchmark::State& state)
+// The display step of a one-key change, from the text to the server holding
+// the key: parse, the changes on the recorded base, the key changed in the
+// server (the display already holds our overlay).
+void DisplayStepOfOneKey(benchmark::State& state)
 {
-	Measure(state, "setxkbmap", nullptr, [] {
-		return RunCommand({"setxkbmap", "-display", Setting::Get().server.Name(), "us"});
+	if (!LoadOneKey(1)) {
+		state.SkipWithError("keymap -l failed");
+		return;
+	}
+	StoredKeymap stored;
+	BString error;
+	KeymapStore().Read(&stored, &error);
+	KeymapData before;
+	ParseKeymapSource(stored.text.String(), stored.text.Length(), &before, &error);
+	int round = 0;
+	Measure(state, "display step", "xmodmap -e", [&] {
+		const std::string& text = Setting::Get().oneKey[++round % 2];
+		KeymapData loaded;
+		if (ParseKeymapSource(text.data(), text.size(), &loaded, &error) != B_OK)
+			return false;
+		KeymapData after = KeymapChanges::Between(loaded, stored.base.data)
+			.On(stored.base.data);
+		bool done = UpdateChangedKeys(Setting::Get().server.Name().c_str(),
+			stored.base, before, after, &error) == B_OK;
+		before = after;
+		return done;
 	});
 }
 
-void KeymapLoadWithApply(benchmark::State& state, const char* peer)
+void KeymapLoadOneKey(benchmark::State& state)
 {
-	Measure(state, "keymap -l", peer, [] {
-		int file = Setting::Get().keymapFile;
-		lseek(file, 0, SEEK_SET);
-		return RunCommand({KeymapCommand(), "-l"}, file);
+	int round = 0;
+	Measure(state, "keymap -l (one key)", "xmodmap -e", [&] {
+		return LoadOneKey(++round % 2);
 	});
+}
+
+const char* const kLayouts[2] = {"de", "us"};
+
+void SetxkbmapSwitch(benchmark::State& state)
+{
+	int round = 0;
+	Measure(state, "setxkbmap", nullptr, [&] {
+		return RunCommand({"setxkbmap", "-display", Setting::Get().server.Name(),
+			kLayouts[++round % 2]});
+	});
+}
+
+// After each switch (not timed), --apply records the new base and puts the
+// change on it.
+void ReapplyAfterSwitch(benchmark::State& state)
+{
+	if (!Setting::Get().Ready() || !LoadOneKey(0)) {
+		state.SkipWithError("keymap -l failed");
+		return;
+	}
+	int round = 0;
+	double seconds = 0;
+	for (auto _ : state) {
+		state.PauseTiming();
+		RunCommand({"setxkbmap", "-display", Setting::Get().server.Name(),
+			kLayouts[++round % 2]});
+		state.ResumeTiming();
+		auto start = std::chrono::steady_clock::now();
+		if (!RunCommand({KeymapCommand(), "--apply"})) {
+			state.SkipWithError("keymap --apply failed");
+			return;
+		}
+		seconds += std::chrono::duration<double>(
+			std::chrono::steady_clock::now() - start).count();
+	}
+	if (PeerTimes().count("setxkbmap") != 0)
+		state.counters["x_peer"] = seconds / state.iterations() / PeerTimes()["setxkbmap"];
 }
 
 void XkbcompDumps(benchmark::State& state)
@@ -157,12 +240,11 @@ void ImportInProcess(benchmark::State& state)
 
 }	// namespace
 
-BENCHMARK(XkbcompLoadsItsDump)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SetxkbmapUs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(KeymapLoadWithApply, beside_xkbcomp, "xkbcomp load")
-	->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(KeymapLoadWithApply, beside_setxkbmap, "setxkbmap")
-	->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(XmodmapOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DisplayStepOfOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KeymapLoadOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SetxkbmapSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReapplyAfterSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(XkbcompDumps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();

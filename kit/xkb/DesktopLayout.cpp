@@ -9,6 +9,8 @@
 
 #include <EvdevKeys.h>
 
+#include "ProgramRunner.h"
+#include "SetxkbmapArguments.h"
 #include "XkbKeymapReader.h"
 #include "XkbStates.h"
 
@@ -132,38 +134,55 @@ DesktopLayout::~DesktopLayout()
 }
 
 status_t DesktopLayout::ReadFromDisplay(const BString& display,
-	const KeyboardBase* recorded, BString* error)
+	const KeyboardBase* recorded, bool forDisplayStep, BString* error)
 {
 	DisplayFacts facts;
 	status_t status = ReadDisplayFacts(display, &facts, error);
 	if (status != B_OK)
 		return status;
+	fDisplay = display;
 	fXwayland = facts.xwayland;
 	fServerOverlay = facts.serverIsOverlay;
-	if (facts.hasRuleNames && recorded != nullptr && recorded->HasKeysyms()
+	if (!facts.hasRuleNames)
+		return ReadServerKeymap(display, error);
+	fHasRuleNames = true;
+	fRuleNames = facts.names;
+	if (recorded != nullptr && recorded->HasKeysyms()
 			&& recorded->name == facts.names.BaseName()) {
-		fHasRuleNames = true;
-		fRuleNames = facts.names;
 		fBase = *recorded;
 		return B_OK;
 	}
-	if (facts.hasRuleNames)
-		return Compile(facts.names, error);
-	return ReadServerKeymap(display, error);
+	return forDisplayStep ? CompileKeymap(error) : Compile(fRuleNames, error);
 }
 
+// setxkbmap prints the components while libxkbcommon compiles the names.
 status_t DesktopLayout::CompileKeymap(BString* error)
 {
-	if (fKeymap != nullptr)
+	if (fKeymap != nullptr && fComponents.symbols.Length() > 0)
+		return B_OK;
+	if (!fHasRuleNames && fKeymap != nullptr)
 		return B_OK;
 	if (!fHasRuleNames) {
-		*error = "no keymap to compile";
+		*error = "no keymap of the display";
 		return B_ERROR;
 	}
+	SetxkbmapArguments arguments(fDisplay, fRuleNames, true);
+	RunningProgram print;
+	if (print.Start("setxkbmap", arguments.Arguments(), BString(),
+			kDisplayProgramTimeoutMs, error) != B_OK)
+		return B_ERROR;
 	KeyboardBase recorded = fBase;
-	status_t status = Compile(fRuleNames, error);
-	if (status == B_OK)
+	bool wasRecorded = fKeymap == nullptr && recorded.HasKeysyms();
+	status_t status = fKeymap != nullptr ? B_OK : Compile(fRuleNames, error);
+	if (status == B_OK && wasRecorded)
 		fBase = recorded;
+	BString printed;
+	if (status == B_OK && print.FinishWithSuccess(&printed, error) != B_OK)
+		status = B_ERROR;
+	if (status == B_OK && !fComponents.Parse(printed)) {
+		*error = "setxkbmap -print gave no keymap components";
+		status = B_ERROR;
+	}
 	return status;
 }
 

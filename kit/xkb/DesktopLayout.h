@@ -9,6 +9,7 @@
 
 #include <KeyboardBase.h>
 
+#include "XkbComponents.h"
 #include "XkbRuleNames.h"
 
 struct _XDisplay;
@@ -34,15 +35,19 @@ public:
 
 	// Reads the layout of the display. Where its rules names are those of
 	// `recorded` (a base recorded with its keysyms), that base stands and
-	// nothing is compiled until CompileKeymap().
+	// nothing is compiled until CompileKeymap(). `forDisplayStep` reads the
+	// components too, as CompileKeymap() does.
 	status_t ReadFromDisplay(const BString& display,
-		const KeyboardBase* recorded, BString* error);
-	// Compiles the keymap of the rules names read, where it was not.
+		const KeyboardBase* recorded, bool forDisplayStep, BString* error);
+	// What the display step needs of rules names: the compiled keymap and
+	// the components (setxkbmap -print), where they were not read yet.
 	status_t CompileKeymap(BString* error);
 	// The layout that rules names give (a base named in a keymap text).
 	status_t Compile(const XkbRuleNames& names, BString* error);
 
 	bool HasRuleNames() const { return fHasRuleNames; }
+	// The components the rules names stand for, after CompileKeymap().
+	const XkbComponents& Components() const { return fComponents; }
 	const XkbRuleNames& RuleNames() const { return fRuleNames; }
 	bool IsXwayland() const { return fXwayland; }
 	// The server holds an overlay of ours. Where there are no rules names the
@@ -67,6 +72,8 @@ private:
 	bool fXwayland = false;
 	bool fServerOverlay = false;
 	XkbRuleNames fRuleNames;
+	BString fDisplay;
+	XkbComponents fComponents;
 	KeyboardBase fBase;
 };
 

@@ -9,13 +9,12 @@
 
 #include "DesktopLayout.h"
 #include "ProgramRunner.h"
+#include "SetxkbmapArguments.h"
 #include "XkbOverlayWriter.h"
 
 namespace BPrivate {
 
 namespace {
-
-const int32 kProgramTimeoutMs = 5000;
 
 const char* DisplayFromEnvironment()
 {
@@ -29,69 +28,11 @@ bool ImportForSystemKeymap(KeyboardBase* base)
 	DesktopLayout layout;
 	BString error;
 	if (!keyboard.HasDisplay()
-			|| keyboard.ReadLayout(&layout, nullptr, &error) != B_OK)
+			|| keyboard.ReadLayout(&layout, nullptr, false, &error) != B_OK)
 		return false;
 	*base = layout.Base();
 	return true;
 }
-
-// Runs a helper program; its first line of output is the reason when it
-// fails.
-status_t Run(const char* name, const char* const* arguments,
-	const BString& input, BString* output, BString* error)
-{
-	ProgramRun run;
-	if (RunProgram(name, arguments, input, kProgramTimeoutMs, &run, error)
-			!= B_OK)
-		return B_ERROR;
-	if (run.exitStatus == 0) {
-		if (output != nullptr)
-			*output = run.output;
-		return B_OK;
-	}
-	const char* line = run.output.String();
-	line += strspn(line, " \n");
-	BString first(line, strcspn(line, "\n"));
-	*error = BString(name) << (first.Length() > 0 ? ": " : " failed");
-	if (first.Length() > 0)
-		*error << first;
-	else if (run.exitStatus >= 0)
-		*error << " with exit status " << int32(run.exitStatus);
-	else
-		*error << " (killed)";
-	return B_ERROR;
-}
-
-// setxkbmap's arguments for the desktop's rules names. "-option" with an
-// empty value first, or setxkbmap adds the options to those already set.
-struct SetxkbmapArguments {
-	SetxkbmapArguments(const BString& display, const XkbRuleNames& names,
-		bool print)
-	{
-		Add("-display", display);
-		Add("-rules", names.rules);
-		Add("-model", names.model);
-		Add("-layout", names.layout);
-		Add("-variant", names.variant);
-		fArguments[fCount++] = "-option";
-		fArguments[fCount++] = "";
-		Add("-option", names.options);
-		if (print)
-			fArguments[fCount++] = "-print";
-		fArguments[fCount] = nullptr;
-	}
-
-	void Add(const char* option, const BString& value)
-	{
-		if (value.Length() == 0)
-			return;
-		fArguments[fCount++] = option;
-		fArguments[fCount++] = value.String();
-	}
-
-	const char* fArguments[20];
-	int32 fCount = 0;
-};
 
 }	// namespace
 
@@ -121,17 +62,17 @@ status_t DisplayKeyboard::CheckName(BString* error) const
 }
 
 status_t DisplayKeyboard::ReadLayout(DesktopLayout* layout,
-	const KeyboardBase* recorded, BString* error) const
+	const KeyboardBase* recorded, bool forDisplayStep, BString* error) const
 {
 	status_t status = CheckName(error);
-	return status == B_OK ? layout->ReadFromDisplay(fName, recorded, error)
-		: status;
+	return status == B_OK
+		? layout->ReadFromDisplay(fName, recorded, forDisplayStep, error) : status;
 }
 
 // The server's number of key types and its lowest keycode, which the new
 // keymap must fit.
-status_t DisplayKeyboard::ServerFit(xkb_keymap* desktop, XkbServerFit* fit,
-	BString* error) const
+status_t DisplayKeyboard::ServerFit(const XkbOverlayWriter& writer,
+	XkbServerFit* fit, BString* error) const
 {
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
 	Display* display = XkbOpenDisplay(fName.String(), nullptr, nullptr, &major,
@@ -143,7 +84,7 @@ status_t DisplayKeyboard::ServerFit(xkb_keymap* desktop, XkbServerFit* fit,
 	XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask, XkbUseCoreKbd);
 	if (keyboard != nullptr) {
 		int32 spares = keyboard->map->num_types
-			- XkbOverlayWriter::DesktopTypeCount(desktop)
+			- writer.DesktopTypeCount()
 			- XkbOverlayWriter::kTypeCount;
 		fit->spareTypes = spares > 0 ? spares : 0;
 		fit->minimumKeycode = keyboard->min_key_code == 8 ? 9 : 8;
@@ -169,28 +110,16 @@ status_t DisplayKeyboard::Apply(DesktopLayout* desktop,
 		return B_OK;
 	if (!changed && layout.HasRuleNames()) {
 		SetxkbmapArguments arguments(fName, layout.RuleNames(), false);
-		return Run("setxkbmap", arguments.fArguments, BString(), nullptr, error);
+		return RunToSuccess("setxkbmap", arguments.Arguments(), BString(),
+			nullptr, error);
 	}
 	XkbServerFit fit;
-	if (ServerFit(layout.Keymap(), &fit, error) != B_OK)
+	if (ServerFit(writer, &fit, error) != B_OK)
 		return B_ERROR;
-	BString keymap;
-	if (layout.HasRuleNames()) {
-		SetxkbmapArguments arguments(fName, layout.RuleNames(), true);
-		BString printed;
-		XkbComponents components;
-		if (Run("setxkbmap", arguments.fArguments, BString(), &printed, error)
-				!= B_OK)
-			return B_ERROR;
-		if (!components.Parse(printed)) {
-			*error = "setxkbmap -print gave no keymap components";
-			return B_ERROR;
-		}
-		keymap = writer.Keymap(components, fit);
-	} else
-		keymap = writer.OnKeymapText(fit);
+	BString keymap = layout.HasRuleNames()
+		? writer.Keymap(layout.Components(), fit) : writer.OnKeymapText(fit);
 	const char* arguments[] = {"-w", "0", "-", fName.String(), nullptr};
-	return Run("xkbcomp", arguments, keymap, nullptr, error);
+	return RunToSuccess("xkbcomp", arguments, keymap, nullptr, error);
 }
 
 status_t DisplayKeyboard::Import(KeymapData* data, BString* error) const

@@ -5,14 +5,13 @@
 #ifndef _DISPLAY_KEYBOARD_H
 #define _DISPLAY_KEYBOARD_H
 
-#include <xkbcommon/xkbcommon.h>
-
 #include <KeyboardBase.h>
 #include <String.h>
 
 namespace BPrivate {
 
 class DesktopLayout;
+class XkbOverlayWriter;
 struct XkbServerFit;
 
 class DisplayKeyboard {
@@ -28,7 +27,7 @@ public:
 	// the rules names are the same; see DesktopLayout::ReadFromDisplay).
 	// B_NO_INIT without a display.
 	status_t ReadLayout(DesktopLayout* layout, const KeyboardBase* recorded,
-		BString* error) const;
+		bool forDisplayStep, BString* error) const;
 
 	// Makes the display type `layout` with the changes of `result` (the
 	// system keymap) on top, for the programs already running on it too. With
@@ -54,7 +53,7 @@ public:
 
 private:
 	status_t CheckName(BString* error) const;
-	status_t ServerFit(xkb_keymap* desktop, XkbServerFit* fit,
+	status_t ServerFit(const XkbOverlayWriter& writer, XkbServerFit* fit,
 		BString* error) const;
 
 	BString fName;

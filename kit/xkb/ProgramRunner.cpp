@@ -153,47 +153,104 @@ BString FindProgram(const char* name)
 	return BString();
 }
 
-status_t RunProgram(const char* name, const char* const* arguments,
-	const BString& input, int32 timeoutMs, ProgramRun* run, BString* error)
+RunningProgram::~RunningProgram()
 {
+	if (fPid > 0) {
+		kill(fPid, SIGKILL);
+		WaitUntil(fPid, 0);
+	}
+	if (fOutput >= 0)
+		close(fOutput);
+}
+
+status_t RunningProgram::Start(const char* name, const char* const* arguments,
+	const BString& input, int32 timeoutMs, BString* error)
+{
+	fName = name;
+	fTimeoutMs = timeoutMs;
+	fDeadline = NowMs() + timeoutMs;
 	BString path = FindProgram(name);
 	if (path.Length() == 0) {
 		*error = BString("cannot run ") << name << ": not found in the"
 			" absolute folders of PATH";
 		return B_ERROR;
 	}
-	int64 deadline = NowMs() + timeoutMs;
 	int sockets[2];
 	if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
 		*error = BString("cannot run ") << name << ": " << strerror(errno);
 		return B_ERROR;
 	}
-	int output = memfd_create("program-output", MFD_CLOEXEC);
-	int spawned = output < 0 ? errno : 0;
-	pid_t pid = spawned == 0
-		? Spawn(path, name, arguments, sockets[1], output, &spawned) : -1;
+	fOutput = memfd_create("program-output", MFD_CLOEXEC);
+	int spawned = fOutput < 0 ? errno : 0;
+	fPid = spawned == 0
+		? Spawn(path, name, arguments, sockets[1], fOutput, &spawned) : -1;
 	close(sockets[1]);
-	if (pid < 0) {
+	if (fPid < 0) {
 		close(sockets[0]);
-		if (output >= 0)
-			close(output);
 		*error = BString("cannot run ") << name << ": " << strerror(spawned);
 		return B_ERROR;
 	}
-	sRunningProgram = pid;
+	sRunningProgram = fPid;
 	SendAll(sockets[0], input, timeoutMs);
 	close(sockets[0]);
-	int status = WaitUntil(pid, deadline);
+	return B_OK;
+}
+
+status_t RunningProgram::Finish(ProgramRun* run, BString* error)
+{
+	int status = WaitUntil(fPid, fDeadline);
+	fPid = -1;
 	sRunningProgram = 0;
-	run->output = ReadOutput(output);
-	close(output);
+	run->output = ReadOutput(fOutput);
 	if (status == -1) {
-		*error = BString(name) << " gave no answer within "
-			<< timeoutMs / 1000 << " s";
+		*error = BString(fName) << " gave no answer within "
+			<< fTimeoutMs / 1000 << " s";
 		return B_ERROR;
 	}
 	run->exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	return B_OK;
+}
+
+status_t RunningProgram::FinishWithSuccess(BString* output, BString* error)
+{
+	ProgramRun run;
+	if (Finish(&run, error) != B_OK)
+		return B_ERROR;
+	if (run.exitStatus == 0) {
+		if (output != nullptr)
+			*output = run.output;
+		return B_OK;
+	}
+	const char* line = run.output.String();
+	line += strspn(line, " \n");
+	BString first(line, strcspn(line, "\n"));
+	*error = BString(fName) << (first.Length() > 0 ? ": " : " failed");
+	if (first.Length() > 0)
+		*error << first;
+	else if (run.exitStatus >= 0)
+		*error << " with exit status " << int32(run.exitStatus);
+	else
+		*error << " (killed)";
+	return B_ERROR;
+}
+
+status_t RunToSuccess(const char* name, const char* const* arguments,
+	const BString& input, BString* output, BString* error)
+{
+	RunningProgram program;
+	if (program.Start(name, arguments, input, kDisplayProgramTimeoutMs, error)
+			!= B_OK)
+		return B_ERROR;
+	return program.FinishWithSuccess(output, error);
+}
+
+status_t RunProgram(const char* name, const char* const* arguments,
+	const BString& input, int32 timeoutMs, ProgramRun* run, BString* error)
+{
+	RunningProgram program;
+	if (program.Start(name, arguments, input, timeoutMs, error) != B_OK)
+		return B_ERROR;
+	return program.Finish(run, error);
 }
 
 void KillRunningProgram()

@@ -5,6 +5,8 @@
 #ifndef _PROGRAM_RUNNER_H
 #define _PROGRAM_RUNNER_H
 
+#include <sys/types.h>
+
 #include <String.h>
 
 namespace BPrivate {
@@ -26,6 +28,37 @@ BString FindProgram(const char* name);
 // (whatever its status); otherwise B_ERROR with *error saying why.
 status_t RunProgram(const char* name, const char* const* arguments,
 	const BString& input, int32 timeoutMs, ProgramRun* run, BString* error);
+
+// The same, expecting exit status 0: *output (when given) is what it wrote;
+// otherwise B_ERROR with *error "<name>: <its first line of output>".
+status_t RunToSuccess(const char* name, const char* const* arguments,
+	const BString& input, BString* output, BString* error);
+
+// How long the display step waits for one of its programs.
+const int32 kDisplayProgramTimeoutMs = 5000;
+
+// The same in two steps, so that other work can go on while it runs; a
+// program not finished is killed with the object.
+class RunningProgram {
+public:
+	RunningProgram() = default;
+	~RunningProgram();
+	RunningProgram(const RunningProgram&) = delete;
+	RunningProgram& operator=(const RunningProgram&) = delete;
+
+	status_t Start(const char* name, const char* const* arguments,
+		const BString& input, int32 timeoutMs, BString* error);
+	status_t Finish(ProgramRun* run, BString* error);
+	// Finish() expecting exit status 0, as RunToSuccess().
+	status_t FinishWithSuccess(BString* output, BString* error);
+
+private:
+	BString fName;
+	pid_t fPid = -1;
+	int fOutput = -1;
+	int32 fTimeoutMs = 0;
+	int64 fDeadline = 0;
+};
 
 // Kills the program that RunProgram is waiting for, if any; safe in a
 // signal handler (a deadline that ends the whole process).

@@ -92,10 +92,13 @@ status_t UpdateKeys(Display* display, const KeyboardBase& base,
 	for (int32 i = 0; i < kEvdevKeyCount && status == B_OK; i++) {
 		uint8 key = kEvdevKeys[i].key;
 		int keycode = kEvdevKeys[i].evdev + kXKeycodeOffset;
-		if (keycode > keyboard->max_key_code || !HasChangedCells(before, after, key))
+		if (keycode > keyboard->max_key_code || !HasChangedCells(before, after, key)
+				|| RoleOfKey(after, key) != 0)
 			continue;
-		status = SetKey(display, keyboard, keycode,
-			LevelsOfKey(base, after, key, false), &changes);
+		// A key that lost its role has actions of its own to drop.
+		status = RoleOfKey(base.data, key) != 0 ? B_NOT_ALLOWED
+			: SetKey(display, keyboard, keycode,
+				LevelsOfKey(base, after, key, false), &changes);
 	}
 	if (status == B_OK && changes.changed != 0 && !XkbChangeMap(display,
 			keyboard, &changes))
@@ -109,8 +112,7 @@ status_t UpdateKeys(Display* display, const KeyboardBase& base,
 status_t UpdateChangedKeys(const BString& displayName, const KeyboardBase& base,
 	const KeymapData& before, const KeymapData& after, BString* error)
 {
-	if (!base.HasKeysyms() || !SameRoles(before, base.data)
-			|| !SameRoles(after, base.data))
+	if (!base.HasKeysyms() || !SameRoles(before, after))
 		return B_NOT_ALLOWED;
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
 	Display* display = XkbOpenDisplay(displayName.String(), nullptr, nullptr,

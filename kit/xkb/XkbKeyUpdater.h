@@ -13,9 +13,11 @@
 
 namespace BPrivate {
 
-// B_OK when done. B_NOT_ALLOWED when it cannot be done this way (a role
-// differs from the base's, the base has no keysyms, the server holds no
-// overlay of ours or lacks our types): the whole overlay must be loaded.
+// The roles must be the same in both (the server's keys hold them already);
+// the cells of a role's key do not reach X. B_OK when done. B_NOT_ALLOWED
+// when it cannot be done this way (a role differs, a key that lost its role
+// changes, the base has no keysyms, the server holds no overlay of ours or
+// lacks our types): the whole overlay must be loaded.
 // B_ERROR with *error when the display failed; it keeps its old keyboard.
 status_t UpdateChangedKeys(const BString& display, const KeyboardBase& base,
 	const KeymapData& before, const KeymapData& after, BString* error);

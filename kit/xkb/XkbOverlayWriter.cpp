@@ -105,20 +105,27 @@ bool FindSection(const BString& text, const char* keyword, int32* start,
 	return true;
 }
 
-// The keycodes section of a keymap text with its lowest keycode set.
+// The value of "<field> = <n>;" in a section set to `value`.
+BString WithField(const BString& section, const char* field, uint32 value)
+{
+	const char* found = strstr(section.String(), field);
+	if (found == nullptr)
+		return section;
+	const char* number = found + strlen(field);
+	BString result(section.String(), number - section.String());
+	result << value << strchrnul(number, ';');
+	return result;
+}
+
+// The keycodes section of a keymap text with the range X can hold, its
+// lowest keycode set (libxkbcommon reaches past 255).
 BString KeycodesSection(const BString& text, uint32 minimum)
 {
 	int32 start, end;
 	if (!FindSection(text, "xkb_keycodes", &start, &end))
 		return BString();
 	BString section(text.String() + start, end - start + 3);
-	const char* field = strstr(section.String(), "minimum = ");
-	if (field == nullptr)
-		return section;
-	const char* value = field + strlen("minimum = ");
-	BString result(section.String(), value - section.String());
-	result << minimum << strchrnul(value, ';');
-	return result;
+	return WithField(WithField(section, "minimum = ", minimum), "maximum = ", 255);
 }
 
 bool HasKeyName(xkb_keymap* keymap, uint8 key)
@@ -267,7 +274,7 @@ BString XkbOverlayWriter::Keymap(const XkbComponents& components,
 {
 	// The keycodes as compiled, for their range can be set there.
 	BString text("xkb_keymap {\n");
-	text << KeycodesSection(KeymapText(fDesktop), fit.minimumKeycode);
+	text << KeycodesSection(DesktopText(), fit.minimumKeycode);
 	// Declared before the desktop's types: after them xkbcomp renumbers
 	// theirs (Alt turns into LevelThree); libxkbcommon needs the names
 	// declared in the section that uses them.
@@ -291,7 +298,7 @@ BString XkbOverlayWriter::Keymap(const XkbComponents& components,
 // which takes our name.
 BString XkbOverlayWriter::OnKeymapText(const XkbServerFit& fit) const
 {
-	BString text = KeymapText(fDesktop);
+	const BString& text = DesktopText();
 	int32 keycodesStart, keycodesEnd, typesStart, typesEnd, symbolsStart,
 		symbolsEnd;
 	if (!FindSection(text, "xkb_keycodes", &keycodesStart, &keycodesEnd)
@@ -313,9 +320,16 @@ BString XkbOverlayWriter::OnKeymapText(const XkbServerFit& fit) const
 	return result;
 }
 
-int32 XkbOverlayWriter::DesktopTypeCount(xkb_keymap* keymap)
+const BString& XkbOverlayWriter::DesktopText() const
 {
-	BString text = KeymapText(keymap);
+	if (fDesktopText.Length() == 0)
+		fDesktopText = KeymapText(fDesktop);
+	return fDesktopText;
+}
+
+int32 XkbOverlayWriter::DesktopTypeCount() const
+{
+	const BString& text = DesktopText();
 	int32 start, end, count = 0;
 	if (!FindSection(text, "xkb_types", &start, &end))
 		return 0;

@@ -78,7 +78,7 @@ public:
 
 	// How many types our part adds, and how many the keymap has.
 	static const int32 kTypeCount = 2;
-	static int32 DesktopTypeCount(xkb_keymap* keymap);
+	int32 DesktopTypeCount() const;
 
 private:
 	enum KeyChange { kUnchanged, kCellsChanged, kRoleTaken, kRoleLost };
@@ -87,7 +87,11 @@ private:
 	void AppendKey(BString& text, uint8 key, KeyChange change) const;
 	void AppendLevels(BString& text, uint8 key, KeyChange change) const;
 
+	// The desktop's keymap as libxkbcommon writes it, made once.
+	const BString& DesktopText() const;
+
 	xkb_keymap* fDesktop;
+	mutable BString fDesktopText;
 	const KeyboardBase& fBase;
 	const KeymapData& fResult;
 };

@@ -170,6 +170,35 @@ TEST_F(DisplayKeymapTest, OneChangedCellChangesOnlyTheStatesOfItsTable)
 	}
 }
 
+// Caps Lock's key given the left control role, as the modifier chooser
+// gives it: that key becomes Control, the key that held the role types
+// nothing and sets nothing, and no other key changes.
+TEST_F(DisplayKeymapTest, AMovedRoleChangesOnlyItsTwoKeys)
+{
+	const unsigned kXLeftControl = 37;
+	SetDesktop(kDesktops[1]);
+	DisplaySnapshot before = Snapshot();
+	KeymapData data = Parse(Dump());
+	data.modifierKeys[kLeftControlRole - 1] = kKeyCapsLock;
+	data.modifierKeys[kCapsLockRole - 1] = 0;
+	Load(Text(WriteKeymapSource(data)));
+	DisplaySnapshot after = Snapshot();
+	for (const Difference& difference : after.DifferencesFrom(before)) {
+		EXPECT_TRUE(difference.keycode == kXCapsLock
+			|| difference.keycode == kXLeftControl) << difference.text;
+	}
+	EXPECT_EQ(after.Syms(kXCapsLock, 0, 0),
+		std::vector<xkb_keysym_t>{XKB_KEY_Control_L});
+	EXPECT_EQ(after.Syms(kXLeftControl, 0, 0),
+		std::vector<xkb_keysym_t>{XKB_KEY_VoidSymbol});
+	KeymapData onDisplay;
+	BString error;
+	ASSERT_EQ(DisplayKeyboard(fServer.Name().c_str()).Import(&onDisplay,
+		&error), B_OK);
+	EXPECT_EQ(onDisplay.modifierKeys[kLeftControlRole - 1], uint32(kKeyCapsLock));
+	EXPECT_EQ(onDisplay.modifierKeys[kCapsLockRole - 1], 0u);
+}
+
 // The text of before a change brings every key state back, the way the
 // program's start-up backup and File > Restore Keymap do it.
 TEST_F(DisplayKeymapTest, LoadingTheEarlierTextRestoresEveryKeyState)
