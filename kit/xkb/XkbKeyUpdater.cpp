@@ -37,6 +37,46 @@ int TypeIndex(Display* display, XkbDescPtr keyboard, const char* name)
 	return -1;
 }
 
+// The server's indices of our types, in the order of kOverlayTypeNames.
+struct OurTypes {
+	int index[2];
+
+	OurTypes(Display* display, XkbDescPtr keyboard)
+	{
+		for (int i = 0; i < 2; i++)
+			index[i] = TypeIndex(display, keyboard, kOverlayTypeNames[i]);
+	}
+
+	bool Found() const { return index[0] >= 0 && index[1] >= 0; }
+
+	int Of(const char* name) const
+	{
+		return strcmp(name, kOverlayTypeNames[0]) == 0 ? index[0] : index[1];
+	}
+
+	// Whether the key's first group has one of them: a key changed before,
+	// by this process or another.
+	bool HeldBy(XkbDescPtr keyboard, int keycode) const
+	{
+		int type = keyboard->map->key_sym_map[keycode].kt_index[0];
+		return type == index[0] || type == index[1];
+	}
+};
+
+bool HoldsLevels(XkbDescPtr keyboard, int keycode, int type,
+	const OverlayLevels& levels)
+{
+	if (XkbKeyNumGroups(keyboard, keycode) < 1
+			|| keyboard->map->key_sym_map[keycode].kt_index[0] != type)
+		return false;
+	const KeySym* syms = XkbKeySymsPtr(keyboard, keycode);
+	for (int32 level = 0; level < levels.count; level++) {
+		if (syms[level] != levels.syms[level])
+			return false;
+	}
+	return true;
+}
+
 // Widens the change to take in one more key.
 void TakeKey(unsigned char* first, unsigned char* count, int key)
 {
@@ -49,12 +89,9 @@ void TakeKey(unsigned char* first, unsigned char* count, int key)
 
 // Gives the key one of our types in group 1 and the levels; its other
 // groups keep their types and symbols.
-status_t SetKey(Display* display, XkbDescPtr keyboard, int keycode,
+status_t SetKey(XkbDescPtr keyboard, int keycode, int type,
 	const OverlayLevels& levels, XkbMapChangesRec* changes)
 {
-	int type = TypeIndex(display, keyboard, levels.typeName);
-	if (type < 0)
-		return B_NOT_ALLOWED;
 	int groups = XkbKeyNumGroups(keyboard, keycode);
 	groups = groups > 0 ? groups : 1;
 	int types[XkbNumKbdGroups];
@@ -75,7 +112,7 @@ status_t SetKey(Display* display, XkbDescPtr keyboard, int keycode,
 }
 
 status_t UpdateKeys(Display* display, const KeyboardBase& base,
-	const KeymapData& before, const KeymapData& after)
+	const KeymapData& after)
 {
 	if (!ServerHoldsOverlay(display))
 		return B_NOT_ALLOWED;
@@ -87,18 +124,24 @@ status_t UpdateKeys(Display* display, const KeyboardBase& base,
 		XkbFreeKeyboard(keyboard, 0, True);
 		return B_ERROR;
 	}
+	OurTypes ours(display, keyboard);
 	XkbMapChangesRec changes = {};
-	status_t status = B_OK;
+	status_t status = ours.Found() ? B_OK : B_NOT_ALLOWED;
 	for (int32 i = 0; i < kEvdevKeyCount && status == B_OK; i++) {
 		uint8 key = kEvdevKeys[i].key;
 		int keycode = kEvdevKeys[i].evdev + kXKeycodeOffset;
-		if (keycode > keyboard->max_key_code || !HasChangedCells(before, after, key)
-				|| RoleOfKey(after, key) != 0)
+		// Keys whose role differs from the base's keep what the whole
+		// overlay gave them; the cells of a role's key do not reach X.
+		if (keycode > keyboard->max_key_code || RoleOfKey(after, key) != 0
+				|| RoleOfKey(base.data, key) != 0)
 			continue;
-		// A key that lost its role has actions of its own to drop.
-		status = RoleOfKey(base.data, key) != 0 ? B_NOT_ALLOWED
-			: SetKey(display, keyboard, keycode,
-				LevelsOfKey(base, after, key, false), &changes);
+		if (!HasChangedCells(base.data, after, key)
+				&& !ours.HeldBy(keyboard, keycode))
+			continue;
+		OverlayLevels levels = LevelsOfKey(base, after, key, false);
+		int type = ours.Of(levels.typeName);
+		if (!HoldsLevels(keyboard, keycode, type, levels))
+			status = SetKey(keyboard, keycode, type, levels, &changes);
 	}
 	if (status == B_OK && changes.changed != 0 && !XkbChangeMap(display,
 			keyboard, &changes))
@@ -123,7 +166,7 @@ status_t UpdateChangedKeys(const BString& displayName, const KeyboardBase& base,
 	}
 	sServerError = 0;
 	XErrorHandler previous = XSetErrorHandler(NoteError);
-	status_t status = UpdateKeys(display, base, before, after);
+	status_t status = UpdateKeys(display, base, after);
 	XSync(display, False);
 	XSetErrorHandler(previous);
 	XCloseDisplay(display);

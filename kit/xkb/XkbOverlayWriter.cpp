@@ -29,6 +29,12 @@ const OverlayType kKeypad = {"ZORVEL_KEYPAD", 4,
 	{"Shift", "Lock", "NumLock", "LevelThree"},
 	{kStateShift, kStateLock, kStateNumLock, kStateLevelThree}};
 
+}	// namespace
+
+const char* const kOverlayTypeNames[2] = {kEightLevel.name, kKeypad.name};
+
+namespace {
+
 const OverlayType& TypeOfKey(uint8 key)
 {
 	return IsKeypadKey(key) ? kKeypad : kEightLevel;

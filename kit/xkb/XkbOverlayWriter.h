@@ -36,6 +36,9 @@ struct OverlayLevels {
 	xkb_keysym_t syms[kBaseStateCount];
 };
 
+// The names of our key types.
+extern const char* const kOverlayTypeNames[2];
+
 // Each state types what the desktop types there (base.keysyms) unless the
 // cell of the table it selects differs from the base's; with `cellsAlone`
 // (a key that lost its role) every state types its cell.

@@ -238,6 +238,35 @@ TEST_F(DisplayKeymapTest, UpdatingOnlyTheChangedKeysGivesTheComposedStates)
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(desktop)), "");
 }
 
+// The display holds what another store loaded (as after a load killed
+// between the display and the store): the next -l brings it up to date
+// with this store, only its own changes left, and so does --apply.
+TEST_F(DisplayKeymapTest, ALoadBringsTheDisplayUpToDateWithTheStore)
+{
+	const unsigned kXKeyW = 25;
+	SetDesktop(kDesktops[0]);
+	DisplaySnapshot desktop = Snapshot();
+	std::string plain = Dump();
+	Load(WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
+	std::string other = std::string(getenv("XDG_CONFIG_HOME")) + "/other";
+	KeymapRun run = RunKeymap({"-l"}, WithCell(plain, kKeyS, kNormalTable, "x"),
+		{fDisplay, "XDG_CONFIG_HOME=" + other});
+	ASSERT_EQ(run.status, 0) << run.err;
+	ASSERT_EQ(Keymap({"--apply"}).status, 0);
+	for (const Difference& difference : Snapshot().DifferencesFrom(desktop))
+		EXPECT_EQ(difference.keycode, kXKeyA) << difference.text;
+	run = RunKeymap({"-l"}, WithCell(plain, kKeyS, kNormalTable, "x"),
+		{fDisplay, "XDG_CONFIG_HOME=" + other});
+	ASSERT_EQ(run.status, 0) << run.err;
+	std::string both = WithCell(WithCell(plain, kKeyA, kNormalTable, "\u00e9"),
+		kKeyW, kNormalTable, "\u00e8");
+	Load(both);
+	for (const Difference& difference : Snapshot().DifferencesFrom(desktop)) {
+		EXPECT_TRUE(difference.keycode == kXKeyA || difference.keycode == kXKeyW)
+			<< difference.text;
+	}
+}
+
 // After the desktop switches to de, --apply records the new base: -d names
 // it and shows its layout (0x2C is 'z') with the change still on top, the
 // display types the change and everything else (the dead keys too) as de.
