@@ -47,8 +47,14 @@ std::string ReadBack(int fd)
 KeymapRun RunKeymap(const std::vector<std::string>& args,
 	const std::string& input, const std::vector<std::string>& environment)
 {
-	std::vector<std::string> argStrings = {"keymap"};
-	argStrings.insert(argStrings.end(), args.begin(), args.end());
+	std::vector<std::string> command = {"keymap"};
+	command.insert(command.end(), args.begin(), args.end());
+	return RunWithInput(command, input, environment);
+}
+
+KeymapRun RunWithInput(std::vector<std::string> argStrings,
+	const std::string& input, const std::vector<std::string>& environment)
+{
 	std::vector<char*> argv;
 	for (std::string& arg : argStrings)
 		argv.push_back(arg.data());
@@ -76,11 +82,11 @@ KeymapRun RunKeymap(const std::vector<std::string>& args,
 	posix_spawn_file_actions_adddup2(&actions, out, 1);
 	posix_spawn_file_actions_adddup2(&actions, err, 2);
 	pid_t pid;
-	int spawned = posix_spawnp(&pid, "keymap", &actions, nullptr, argv.data(),
+	int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(),
 		envp.data());
 	posix_spawn_file_actions_destroy(&actions);
 	close(in);
-	EXPECT_EQ(spawned, 0) << "cannot run keymap from PATH";
+	EXPECT_EQ(spawned, 0) << "cannot run " << argv[0] << " from PATH";
 	int status = 0;
 	if (spawned == 0)
 		waitpid(pid, &status, 0);

@@ -16,6 +16,11 @@ KeymapRun RunKeymap(const std::vector<std::string>& args,
 	const std::string& input = "",
 	const std::vector<std::string>& environment = {});
 
+// The same for any program: argv[0] found on PATH.
+KeymapRun RunWithInput(std::vector<std::string> argv,
+	const std::string& input = "",
+	const std::vector<std::string>& environment = {});
+
 std::string ReadFile(const std::string& path);
 
 // The text of the test's keymap store (under its XDG_CONFIG_HOME), without

@@ -12,13 +12,14 @@
 #include <SystemKeymap.h>
 
 #include "KeymapTransaction.h"
+#include "KeymapWatcher.h"
 
 using namespace BPrivate;
 
 namespace {
 
 const char kUsage[] =
-	"usage: keymap -d | -l | --apply | --import | -h\n"
+	"usage: keymap -d | -l | --apply | --import | --watch | -h\n"
 	"  -d          print the current system keymap as keymap source text,\n"
 	"              its first line naming the base it was made against\n"
 	"  -l          check the keymap source text on standard input, then make\n"
@@ -28,6 +29,9 @@ const char kUsage[] =
 	"              moving the changes onto the desktop's current layout\n"
 	"  --import    drop every change: the desktop's layout becomes the\n"
 	"              system keymap and the X display's keyboard again\n"
+	"  --watch     keep the changes on the X display: apply them again\n"
+	"              whenever a keyboard is plugged in, the keymap is reset or\n"
+	"              the desktop switches layout; runs until SIGTERM\n"
 	"  -h, --help  print this help\n"
 	"The system keymap is kept in $XDG_CONFIG_HOME/zorvel/system.keymap\n"
 	"(~/.config/zorvel/system.keymap when XDG_CONFIG_HOME is unset); the X\n"
@@ -60,6 +64,8 @@ int KeymapCommand::Run(int argc, char** argv)
 		return Apply();
 	if (strcmp(option, "--import") == 0)
 		return Import();
+	if (strcmp(option, "--watch") == 0)
+		return KeymapWatcher::Run();
 	if (strcmp(option, "-h") == 0 || strcmp(option, "--help") == 0)
 		return Usage(false);
 	return Usage(true);

@@ -1,7 +1,8 @@
 // The `keymap` command: prints the system keymap as source text (-d), makes
 // the changes of source text from standard input the system keymap on top of
 // the desktop's layout (-l), brings the X display up to date with the system
-// keymap (--apply, and every -l), or drops every change (--import).
+// keymap (--apply, and every -l), drops every change (--import), or keeps
+// the changes in force (--watch).
 #ifndef _KEYMAP_COMMAND_H
 #define _KEYMAP_COMMAND_H
 
@@ -19,10 +20,13 @@ public:
 	// Runs the command for its arguments and returns its exit status.
 	static int Run(int argc, char** argv);
 
+	// --apply: brings the display up to date with the store (the watcher
+	// does it after each change of the keyboard).
+	static int Apply();
+
 private:
 	static int Dump();
 	static int Load();
-	static int Apply();
 	static int Import();
 	static int Usage(bool asError);
 };

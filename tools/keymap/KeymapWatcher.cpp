@@ -1,0 +1,281 @@
+#include "KeymapWatcher.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <xcb/xcb.h>
+// xcb's XKB header names a field "explicit", a C++ keyword.
+#define explicit xcb_explicit
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-x11.h>
+
+#include <DesktopLayout.h>
+#include <KeymapChanges.h>
+#include <KeymapParser.h>
+#include <KeymapStore.h>
+
+#include "KeymapCommand.h"
+
+using namespace BPrivate;
+
+namespace {
+
+// Loads come in bursts of events (setxkbmap sends several): the check
+// waits until the display has been quiet this long.
+const int kQuietMs = 15;
+// Three re-applies within this time are a fight with something else.
+const time_t kFightSeconds = 10;
+const time_t kBackOffSeconds = 60;
+
+double SecondsBetween(const timespec& from, const timespec& to)
+{
+	return double(to.tv_sec - from.tv_sec) + (to.tv_nsec - from.tv_nsec) / 1e9;
+}
+
+timespec Now()
+{
+	timespec now;
+	clock_gettime(CLOCK_MONOTONIC, &now);
+	return now;
+}
+
+bool HasExtension(xcb_connection_t* connection, const char* name)
+{
+	xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection,
+		xcb_query_extension(connection, strlen(name), name), nullptr);
+	bool present = reply != nullptr && reply->present;
+	free(reply);
+	return present;
+}
+
+uint32_t InternAtom(xcb_connection_t* connection, const char* name)
+{
+	xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection,
+		xcb_intern_atom(connection, 0, strlen(name), name), nullptr);
+	uint32_t atom = reply != nullptr ? reply->atom : 0;
+	free(reply);
+	return atom;
+}
+
+// The watcher's lock file for a display: one per display name, in the
+// config folder ("watch-:0.lock" would do, but keep to plain characters).
+BString LockPath(const BString& display)
+{
+	BString name;
+	for (int32 i = 0; i < display.Length(); i++) {
+		char c = display.ByteAt(i);
+		bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+			|| (c >= '0' && c <= '9') || c == '.' || c == '-';
+		name << (plain ? c : '_');
+	}
+	BString folder(KeymapStore().Path());
+	folder.Truncate(strrchr(folder.String(), '/') - folder.String());
+	return folder << "/watch-" << name << ".lock";
+}
+
+}	// namespace
+
+int KeymapWatcher::Run()
+{
+	const char* display = getenv("DISPLAY");
+	if (display == nullptr || display[0] == '\0') {
+		fprintf(stderr, "keymap: --watch needs an X display (DISPLAY is not set)\n");
+		return kExitFailed;
+	}
+	KeymapWatcher watcher(display);
+	return watcher.Watch();
+}
+
+KeymapWatcher::KeymapWatcher(const BString& display)
+	:
+	fDisplay(display)
+{
+}
+
+KeymapWatcher::~KeymapWatcher()
+{
+	if (fConnection != nullptr)
+		xcb_disconnect(fConnection);
+	if (fLock >= 0)
+		close(fLock);
+}
+
+int KeymapWatcher::Watch()
+{
+	fConnection = xcb_connect(fDisplay.String(), nullptr);
+	if (xcb_connection_has_error(fConnection)) {
+		fprintf(stderr, "keymap: cannot open display %s\n", fDisplay.String());
+		return kExitDisplayKept;
+	}
+	if (HasExtension(fConnection, "XWAYLAND")) {
+		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
+			" compositor sets; nothing to watch\n", fDisplay.String());
+		return kExitOk;
+	}
+	if (!TakeLock())
+		return kExitOk;
+	if (!SelectEvents()) {
+		fprintf(stderr, "keymap: display %s has no XKEYBOARD extension\n",
+			fDisplay.String());
+		return kExitDisplayKept;
+	}
+	sigset_t stop;
+	sigemptyset(&stop);
+	sigaddset(&stop, SIGTERM);
+	sigaddset(&stop, SIGINT);
+	sigprocmask(SIG_BLOCK, &stop, nullptr);
+	int signals = signalfd(-1, &stop, SFD_CLOEXEC);
+	BringUpToDate();
+	while (WaitForEvents(signals)) {
+		if (fChanged)
+			BringUpToDate();
+	}
+	close(signals);
+	return kExitOk;
+}
+
+bool KeymapWatcher::TakeLock()
+{
+	BString error;
+	int storeLock = KeymapStore().Lock(&error);
+	if (storeLock >= 0)
+		close(storeLock);
+	BString path = LockPath(fDisplay);
+	fLock = open(path.String(),
+		O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+	if (fLock >= 0 && flock(fLock, LOCK_EX | LOCK_NB) == 0)
+		return true;
+	if (fLock >= 0 && errno == EWOULDBLOCK)
+		printf("keymap: a watcher runs for display %s already\n",
+			fDisplay.String());
+	else
+		fprintf(stderr, "keymap: cannot lock %s: %s\n", path.String(),
+			strerror(errno));
+	return false;
+}
+
+// New keyboards, keymaps loaded, and the root window's rules names.
+bool KeymapWatcher::SelectEvents()
+{
+	if (!xkb_x11_setup_xkb_extension(fConnection, XKB_X11_MIN_MAJOR_XKB_VERSION,
+			XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS,
+			nullptr, nullptr, &fXkbEvent, nullptr))
+		return false;
+	uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY
+		| XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+	uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS
+		| XCB_XKB_MAP_PART_MODIFIER_MAP;
+	xcb_xkb_select_events(fConnection, XCB_XKB_ID_USE_CORE_KBD, events, 0,
+		events, mapParts, mapParts, nullptr);
+	fRulesAtom = InternAtom(fConnection, "_XKB_RULES_NAMES");
+	xcb_screen_t* screen = xcb_setup_roots_iterator(
+		xcb_get_setup(fConnection)).data;
+	uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+	xcb_change_window_attributes(fConnection, screen->root, XCB_CW_EVENT_MASK,
+		&mask);
+	xcb_flush(fConnection);
+	return true;
+}
+
+// Blocks until the keyboard changed and the display has been quiet for a
+// moment; false on SIGTERM, SIGINT or when the server went away.
+bool KeymapWatcher::WaitForEvents(int signals)
+{
+	fChanged = false;
+	pollfd fds[2] = {{xcb_get_file_descriptor(fConnection), POLLIN, 0},
+		{signals, POLLIN, 0}};
+	for (;;) {
+		int timeout = fChanged ? kQuietMs : -1;
+		int ready = poll(fds, 2, timeout);
+		if (ready < 0 && errno == EINTR)
+			continue;
+		if (ready == 0)
+			return true;
+		if (ready < 0 || (fds[1].revents & POLLIN) != 0)
+			return false;
+		DrainEvents();
+		if (xcb_connection_has_error(fConnection))
+			return false;
+	}
+}
+
+void KeymapWatcher::DrainEvents()
+{
+	while (xcb_generic_event_t* event = xcb_poll_for_event(fConnection)) {
+		uint8_t type = event->response_type & 0x7f;
+		if (type == fXkbEvent)
+			fChanged = true;
+		else if (type == XCB_PROPERTY_NOTIFY)
+			fChanged = fChanged
+				|| ((xcb_property_notify_event_t*)event)->atom == fRulesAtom;
+		free(event);
+	}
+}
+
+// Our own loads need nothing: the server then holds our overlay on the
+// recorded base, or the desktop's own keymap where there are no changes.
+// After a layout switch the new base is recorded, and the display loaded
+// only where there are changes.
+KeymapWatcher::Need KeymapWatcher::WhatIsNeeded() const
+{
+	StoredKeymap stored;
+	BString error;
+	KeymapData data;
+	if (KeymapStore().Read(&stored, &error) != B_OK
+			|| ParseKeymapSource(stored.text.String(), stored.text.Length(), &data,
+				&error) != B_OK)
+		return kNothing;
+	DesktopLayout layout;
+	if (layout.ReadFromDisplay(fDisplay, stored.hasBase ? &stored.base : nullptr,
+			false, &error) != B_OK)
+		return kNothing;
+	const KeymapData& base = stored.hasBase ? stored.base.data : layout.Base().data;
+	bool changes = !KeymapChanges::Between(data, base).IsEmpty();
+	if (!stored.hasBase || !(layout.Base().name == stored.base.name))
+		return changes ? kApply : kRecordBase;
+	return changes && !layout.IsServerOverlay() ? kApply : kNothing;
+}
+
+// Three re-applies within kFightSeconds: something else puts its own
+// keymap back each time (a desktop settings daemon); the watcher gives way
+// for kBackOffSeconds at a time, and says so once.
+void KeymapWatcher::BringUpToDate()
+{
+	timespec now = Now();
+	Need need = SecondsBetween(now, fBackOffUntil) > 0 ? kNothing : WhatIsNeeded();
+	if (need == kRecordBase)
+		KeymapCommand::Apply();
+	if (need != kApply)
+		return;
+	if (fApplyCount == 3 && SecondsBetween(fApplies[0], now) < kFightSeconds) {
+		if (!fToldBackOff) {
+			fprintf(stderr, "keymap: something keeps putting another keymap on"
+				" display %s (a desktop settings daemon?); the watcher waits"
+				" %d s before it applies the changes again\n", fDisplay.String(),
+				int(kBackOffSeconds));
+			fToldBackOff = true;
+		}
+		fBackOffUntil = now;
+		fBackOffUntil.tv_sec += kBackOffSeconds;
+		fApplyCount = 0;
+		return;
+	}
+	if (fApplyCount == 3) {
+		memmove(fApplies, fApplies + 1, sizeof(fApplies[0]) * 2);
+		fApplyCount = 2;
+	}
+	fApplies[fApplyCount++] = now;
+	if (KeymapCommand::Apply() == kExitOk) {
+		fprintf(stderr, "keymap: the changes are applied to display %s again\n",
+			fDisplay.String());
+	}
+}

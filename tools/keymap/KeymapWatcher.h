@@ -1,0 +1,51 @@
+// `keymap --watch`: keeps the system keymap's changes in force on the X
+// display. Whenever a keyboard is plugged in, the server resets its keymap
+// or the desktop switches layout, it brings the display up to date with the
+// store (recording the new base after a switch), as `keymap --apply` does;
+// its own loads it tells apart and leaves alone. It blocks on the X
+// connection in between.
+#ifndef _KEYMAP_WATCHER_H
+#define _KEYMAP_WATCHER_H
+
+#include <ctime>
+
+#include <String.h>
+
+struct xcb_connection_t;
+
+class KeymapWatcher {
+public:
+	// Runs until SIGTERM or SIGINT (exit status 0) or until the server goes
+	// away. A second watcher for the same display exits 0 at once, saying
+	// that one runs; under Xwayland it exits 0 with one line, since the
+	// compositor owns the keyboard there.
+	static int Run();
+
+private:
+	explicit KeymapWatcher(const BString& display);
+	~KeymapWatcher();
+
+	int Watch();
+	bool TakeLock();
+	bool SelectEvents();
+	bool WaitForEvents(int signals);
+	void DrainEvents();
+	enum Need { kNothing, kRecordBase, kApply };
+
+	void BringUpToDate();
+	Need WhatIsNeeded() const;
+
+	BString fDisplay;
+	xcb_connection_t* fConnection = nullptr;
+	uint8_t fXkbEvent = 0;
+	uint32_t fRulesAtom = 0;
+	int fLock = -1;
+	bool fChanged = false;
+	// The last re-applies, for the back-off.
+	timespec fApplies[3] = {};
+	int fApplyCount = 0;
+	timespec fBackOffUntil = {};
+	bool fToldBackOff = false;
+};
+
+#endif
