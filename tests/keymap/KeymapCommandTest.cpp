@@ -372,7 +372,7 @@ TEST(KeymapCommand, OptionsAndUsage)
 		const std::string& usage = test.usageOnStdout ? run.out : run.err;
 		EXPECT_EQ(run.status, test.status) << test.args.size();
 		EXPECT_TRUE(usage.starts_with(
-			"usage: keymap -d | -l | --apply | --import | -h\n")) << usage;
+			"usage: keymap -d | -l | --apply | --import | --watch | -h\n")) << usage;
 		EXPECT_EQ((test.usageOnStdout ? run.err : run.out), "");
 	}
 }
