@@ -1,5 +1,9 @@
 #include "gui/GuiZorvelApp.h"
 
+#include <AppDefs.h>
+#include <Message.h>
+
+#include "gui/GuiBroadcast.h"
 #include "gui/GuiZorvelWindow.h"
 
 ZorvelApplication::ZorvelApplication()
@@ -12,4 +16,13 @@ ZorvelApplication::ZorvelApplication()
 
 ZorvelApplication::~ZorvelApplication()
 {
+}
+
+void
+ZorvelApplication::MessageReceived(BMessage* message)
+{
+	if (message->what == B_KEYMAP_CHANGED)
+		PostToWindowsTitled("Key Mapping", 'UpLb');
+	else
+		BApplication::MessageReceived(message);
 }

@@ -8,6 +8,10 @@ class ZorvelApplication : public BApplication {
 public:
 	ZorvelApplication();
 	~ZorvelApplication() override;
+
+	// The keyboard changed outside the program: every details window reads
+	// the keymap again, as after a change made here.
+	void MessageReceived(BMessage* message) override;
 };
 
 #endif

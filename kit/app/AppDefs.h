@@ -14,7 +14,10 @@ enum {
 	B_MOUSE_DOWN = '_MDN',
 	B_MOUSE_UP = '_MUP',
 	B_MOUSE_MOVED = '_MMV',
-	B_MOUSE_WHEEL_CHANGED = '_MWC'
+	B_MOUSE_WHEEL_CHANGED = '_MWC',
+	// To the application: the keyboard changed outside the program (a
+	// layout switch, a keymap loaded by another program).
+	B_KEYMAP_CHANGED = '_KMC'
 };
 
 // The "buttons" field of mouse messages.

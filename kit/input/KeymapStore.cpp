@@ -240,6 +240,11 @@ status_t KeymapStore::Read(StoredKeymap* stored, BString* error) const
 	return B_ERROR;
 }
 
+int KeymapStore::MakeFolder() const
+{
+	return MakeFolders(fFolder);
+}
+
 int KeymapStore::Lock(BString* error) const
 {
 	int result = MakeFolders(fFolder);

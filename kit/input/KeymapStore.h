@@ -26,6 +26,10 @@ public:
 	explicit KeymapStore(const BString& folder);
 
 	const BString& Path() const { return fPath; }
+	const BString& Folder() const { return fFolder; }
+	// Makes the store's folder (private to the user) where it is missing;
+	// 0 or the errno.
+	int MakeFolder() const;
 
 	// Reads the store. B_ENTRY_NOT_FOUND when there is no store; B_ERROR
 	// with *error set when it cannot be read, is not a regular file, is too

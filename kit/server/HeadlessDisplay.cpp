@@ -153,6 +153,11 @@ void HeadlessDisplay::Close(display_window_id id)
 	Router().CloseRequested(id);
 }
 
+void HeadlessDisplay::KeymapChanged()
+{
+	Router().KeymapChanged();
+}
+
 void HeadlessDisplay::SetHeldKeys(std::initializer_list<uint8> keys)
 {
 	SetHeldKeys(std::vector<uint8>(keys));

@@ -54,6 +54,8 @@ public:
 	void PressKey(display_window_id id, uint32 key);
 	// The close box.
 	void Close(display_window_id id);
+	// The keyboard changed outside the program.
+	void KeymapChanged();
 
 	// What get_key_info reports: these keys held (modifiers from the keys
 	// that went through the router).

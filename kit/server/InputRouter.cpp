@@ -1,5 +1,6 @@
 #include "InputRouter.h"
 
+#include <Application.h>
 #include <Looper.h>
 
 #include <chrono>
@@ -183,6 +184,12 @@ void InputRouter::CloseRequested(int32 id)
 	std::lock_guard<std::mutex> lock(fLock);
 	BMessage message(B_QUIT_REQUESTED);
 	PostLocked(id, message, false);
+}
+
+void InputRouter::KeymapChanged()
+{
+	if (be_app != nullptr)
+		be_app->PostMessage(B_KEYMAP_CHANGED);
 }
 
 void InputRouter::WindowMoved(int32 id, BPoint contentOrigin)

@@ -54,6 +54,8 @@ public:
 	void CloseRequested(int32 window);
 	void WindowMoved(int32 window, BPoint contentOrigin);
 	void WindowActivated(int32 window, bool active);
+	// The display's keyboard changed: B_KEYMAP_CHANGED to be_app.
+	void KeymapChanged();
 
 	// The modifier state the key events have built.
 	uint32 Modifiers() const;

@@ -78,7 +78,8 @@ X11Display::X11Display(Display* display)
 	fAtoms(display),
 	fKeyState(DisplayString(display)),
 	fRunning(true),
-	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr)
+	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
+	fXkbEvent(-1)
 {
 	for (int32& key : fDownKey)
 		key = -1;
@@ -86,6 +87,11 @@ X11Display::X11Display(Display* display)
 	// A held key repeats as key-downs without key-ups in between, as on Be.
 	Bool detectable = False;
 	XkbSetDetectableAutoRepeat(fDisplay, True, &detectable);
+	int opcode, error, major = XkbMajorVersion, minor = XkbMinorVersion;
+	if (XkbQueryExtension(fDisplay, &opcode, &fXkbEvent, &error, &major, &minor)) {
+		unsigned int notices = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+		XkbSelectEvents(fDisplay, XkbUseCoreKbd, notices, notices);
+	}
 	fThread = std::thread(&X11Display::Run, this);
 }
 
@@ -165,19 +171,27 @@ void X11Display::PostToWindow(display_window_id id,
 
 void X11Display::Run()
 {
-	pollfd fds[2] = {
+	pollfd fds[3] = {
 		{ConnectionNumber(fDisplay), POLLIN, 0},
-		{fQueue.WakeFd(), POLLIN, 0}
+		{fQueue.WakeFd(), POLLIN, 0},
+		{fStoreWatch.Fd(), POLLIN, 0}
 	};
 	while (fRunning) {
 		RunQueued();
+		// One message for a burst of notices (a load sends several).
+		bool keymapChanged = fStoreWatch.TakeChanges();
 		while (fRunning && XPending(fDisplay) > 0) {
 			XEvent event;
 			XNextEvent(fDisplay, &event);
-			HandleEvent(event);
+			if (HandleKeyboardChange(event))
+				keymapChanged = true;
+			else
+				HandleEvent(event);
 		}
+		if (keymapChanged)
+			Router().KeymapChanged();
 		XFlush(fDisplay);
-		if (fRunning && poll(fds, 2, -1) < 0 && errno != EINTR) {
+		if (fRunning && poll(fds, 3, -1) < 0 && errno != EINTR) {
 			perror("display: poll");
 			abort();
 		}
@@ -214,6 +228,15 @@ void X11Display::NoteFirstFrame()
 	fNoteFirstFrame = false;
 	XSync(fDisplay, False);
 	fprintf(stderr, "display: first frame\n");
+}
+
+bool X11Display::HandleKeyboardChange(XEvent& event)
+{
+	if (event.type == MappingNotify) {
+		XRefreshKeyboardMapping(&event.xmapping);
+		return true;
+	}
+	return fXkbEvent >= 0 && event.type == fXkbEvent;
 }
 
 void X11Display::HandleEvent(XEvent& event)

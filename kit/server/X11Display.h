@@ -8,6 +8,7 @@
 #define _X11_DISPLAY_H
 
 #include "DisplayBackend.h"
+#include "StoreWatch.h"
 #include "X11Atoms.h"
 #include "X11KeyState.h"
 #include "X11RequestQueue.h"
@@ -52,6 +53,8 @@ private:
 	void RunQueued();
 	void PutOnScreen(display_window_id id, PixelRect region);
 	void NoteFirstFrame();
+	// True for a notice that the keyboard changed.
+	bool HandleKeyboardChange(XEvent& event);
 	void HandleEvent(XEvent& event);
 	void HandleKey(display_window_id id, const XKeyEvent& event);
 	void HandleButton(display_window_id id, const XButtonEvent& event);
@@ -74,8 +77,12 @@ private:
 	X11Atoms fAtoms;
 	X11RequestQueue fQueue;
 	X11KeyState fKeyState;
+	StoreWatch fStoreWatch;
 	bool fRunning;
 	bool fNoteFirstFrame;
+	// The first event code of XKEYBOARD: its new-keyboard and map
+	// notices tell that the keyboard changed.
+	int fXkbEvent;
 	std::map<display_window_id, std::unique_ptr<X11Window>> fWindows;
 	std::map<::Window, display_window_id> fIds;
 	// The Be key each X keycode sent when it went down, so that its key-up

@@ -16,6 +16,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 using BPrivate::Framebuffer;
 using BPrivate::KeyCodeToXKeycode;
@@ -63,6 +64,13 @@ LitCells(const Framebuffer& picture)
 			lit.insert(key);
 	}
 	return lit;
+}
+
+std::vector<uint32>
+PixelsOf(const Framebuffer& picture)
+{
+	return std::vector<uint32>(picture.Data(),
+		picture.Data() + size_t(picture.Width()) * picture.Height());
 }
 
 bool
@@ -182,6 +190,42 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kRestoreY);
 	EXPECT_TRUE(WaitFor([&] { return KeymapText() == start; }));
+}
+
+// The desktop switches layout while a details window is open and the
+// watcher runs: the window shows the new layout (key 0x2C is 'z' on de) by
+// itself, exactly as one opened afresh after the switch shows it.
+TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
+{
+	const uint8 kKeyY = 0x2C;
+	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, KeymapText()).status);
+	Start();
+	e2e::ChildProcess& watcher = fSession.Start({"keymap", "--watch"});
+	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
+	Window details = fSession.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	e2e::SleepMs(300);
+	const Framebuffer before = fSession.Capture(details);
+
+	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "de"}).status);
+	EXPECT_TRUE(WaitFor([&] {
+		return KeymapText().find("layout=de") != std::string::npos;
+	})) << watcher.Errors();
+	EXPECT_EQ(BKeymap().GetKey(kKeyY, 1).GetUtf8(), 'z');
+	e2e::SleepMs(500);
+	const Framebuffer followed = fSession.Capture(details);
+	fSession.SaveScreenshot(followed, "details-after-switch");
+	EXPECT_NE(PixelsOf(before), PixelsOf(followed));
+
+	fSession.Close(details);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
+	fSession.Activate(fWindow);
+	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
+	details = fSession.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	e2e::SleepMs(300);
+	EXPECT_EQ(PixelsOf(fSession.Capture(details)), PixelsOf(followed));
 }
 
 TEST_F(ZorvelProgram, AboutShowsTheCreditsUntilOk)

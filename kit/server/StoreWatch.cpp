@@ -1,0 +1,55 @@
+#include "StoreWatch.h"
+
+#include <cstring>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <KeymapStore.h>
+
+namespace BPrivate {
+
+namespace {
+
+const char kStoreName[] = "system.keymap";
+
+}	// namespace
+
+// The store is replaced by a rename, and written in place by nobody; the
+// folder is made here when there is none yet, so that the first store is
+// seen too.
+StoreWatch::StoreWatch()
+	:
+	fFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+	KeymapStore store;
+	if (fFd >= 0 && (store.MakeFolder() != 0 || inotify_add_watch(fFd,
+			store.Folder().String(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)) {
+		close(fFd);
+		fFd = -1;
+	}
+}
+
+StoreWatch::~StoreWatch()
+{
+	if (fFd >= 0)
+		close(fFd);
+}
+
+bool StoreWatch::TakeChanges()
+{
+	bool changed = false;
+	alignas(inotify_event) char buffer[4096];
+	for (;;) {
+		ssize_t length = fFd >= 0 ? read(fFd, buffer, sizeof(buffer)) : -1;
+		if (length <= 0)
+			return changed;
+		for (char* at = buffer; at < buffer + length;) {
+			inotify_event* event = (inotify_event*)at;
+			changed = changed || (event->len > 0
+				&& strcmp(event->name, kStoreName) == 0);
+			at += sizeof(inotify_event) + event->len;
+		}
+	}
+}
+
+}	// namespace BPrivate
