@@ -16,6 +16,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <DisplayKeyboard.h>
 #include <KeyCodes.h>
 #include <KeymapChanges.h>
@@ -213,6 +219,52 @@ void ReapplyAfterSwitch(benchmark::State& state)
 		state.counters["x_peer"] = seconds / state.iterations() / PeerTimes()["setxkbmap"];
 }
 
+// Whether the server's key A types é now (read afresh each time).
+bool KeyATypesEacute(Display* display)
+{
+	XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask,
+		XkbUseCoreKbd);
+	bool types = keyboard != nullptr
+		&& XkbKeySymEntry(keyboard, 38, 0, 0) == XK_eacute;
+	XkbFreeKeyboard(keyboard, 0, True);
+	return types;
+}
+
+// `setxkbmap` switching the layout while `keymap --watch` runs, until the
+// server types the change again: the watcher's reaction is this time less
+// that of setxkbmap alone. Three switches per watcher: a fourth within ten
+// seconds would make it give way (it takes them for a fight).
+void SwitchWithTheWatcher(benchmark::State& state)
+{
+	Setting& setting = Setting::Get();
+	Display* display = XOpenDisplay(setting.server.Name().c_str());
+	pid_t watcher = -1;
+	char* const argv[] = {(char*)KeymapCommand().c_str(), (char*)"--watch",
+		nullptr};
+	if (display == nullptr || !LoadOneKey(0)
+			|| posix_spawn(&watcher, argv[0], nullptr, nullptr, argv, environ)
+				!= 0) {
+		state.SkipWithError("no display, keymap -l failed or no watcher");
+		return;
+	}
+	usleep(300 * 1000);
+	int round = 0;
+	Measure(state, "setxkbmap with the watcher", "setxkbmap", [&] {
+		if (!RunCommand({"setxkbmap", "-display", setting.server.Name(),
+				kLayouts[++round % 2]}))
+			return false;
+		for (int polls = 0; polls < 5000; polls++) {
+			if (KeyATypesEacute(display))
+				return true;
+			usleep(100);
+		}
+		return false;
+	});
+	kill(watcher, SIGTERM);
+	waitpid(watcher, nullptr, 0);
+	XCloseDisplay(display);
+}
+
 void XkbcompDumps(benchmark::State& state)
 {
 	Measure(state, "xkbcomp dump", nullptr, [] {
@@ -245,6 +297,8 @@ BENCHMARK(DisplayStepOfOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapLoadOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SetxkbmapSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReapplyAfterSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SwitchWithTheWatcher)->Iterations(3)->Unit(benchmark::kMillisecond)
+	->UseRealTime();
 BENCHMARK(XkbcompDumps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapImport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ImportInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
