@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileReplacing.h"
 #include "KeymapData.h"
 #include "KeymapParser.h"
 #include "KeymapWriter.h"
@@ -19,60 +19,6 @@
 namespace BPrivate {
 
 namespace {
-
-BString ConfigHome()
-{
-	const char* xdg = getenv("XDG_CONFIG_HOME");
-	if (xdg != nullptr && xdg[0] == '/')
-		return BString(xdg);
-	const char* home = getenv("HOME");
-	if (home == nullptr || home[0] == '\0') {
-		struct passwd* entry = getpwuid(getuid());
-		home = entry != nullptr ? entry->pw_dir : "/";
-	}
-	BString path(home);
-	return path << "/.config";
-}
-
-// mkdir -p, new folders private to the user.
-int MakeFolders(const BString& folder)
-{
-	BString path(folder);
-	for (int32 i = 1; i <= path.Length(); i++) {
-		if (i < path.Length() && path.ByteAt(i) != '/')
-			continue;
-		BString prefix(path.String(), i);
-		if (mkdir(prefix.String(), 0700) != 0 && errno != EEXIST)
-			return errno;
-	}
-	return 0;
-}
-
-int WriteAll(int fd, const BString& text)
-{
-	const char* data = text.String();
-	size_t left = text.Length();
-	while (left > 0) {
-		ssize_t written = write(fd, data, left);
-		if (written < 0 && errno == EINTR)
-			continue;
-		if (written < 0)
-			return errno;
-		data += written;
-		left -= written;
-	}
-	return 0;
-}
-
-int SyncFolder(const BString& folder)
-{
-	int fd = open(folder.String(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (fd < 0)
-		return errno;
-	int result = fsync(fd) == 0 ? 0 : errno;
-	close(fd);
-	return result;
-}
 
 const char kStoreMagic[] = "Zorvel keymap store 2\n";
 const char kBaseNameField[] = "Base: ";
@@ -269,7 +215,7 @@ status_t KeymapStore::Replace(const StoredKeymap& stored, BString* error) const
 {
 	int result = MakeFolders(fFolder);
 	if (result == 0)
-		result = WriteReplacing(EncodeStore(stored));
+		result = ReplaceFile(fPath, EncodeStore(stored), CrashIfTestAsks);
 	if (result == 0)
 		return B_OK;
 	*error = "cannot write ";
@@ -284,31 +230,5 @@ status_t KeymapStore::Replace(const BString& text, BString* error) const
 	return Replace(stored, error);
 }
 
-int KeymapStore::WriteReplacing(const BString& text) const
-{
-	BString pattern(fFolder + "/.system.keymap.XXXXXX");
-	char* tempPath = strdup(pattern.String());
-	if (tempPath == nullptr)
-		return ENOMEM;
-	int result = 0;
-	int fd = mkostemp(tempPath, O_CLOEXEC);
-	if (fd < 0)
-		result = errno;
-	if (result == 0)
-		result = WriteAll(fd, text);
-	if (result == 0 && fsync(fd) != 0)
-		result = errno;
-	if (fd >= 0 && close(fd) != 0 && result == 0)
-		result = errno;
-	if (result == 0) {
-		CrashIfTestAsks();
-		if (rename(tempPath, fPath.String()) != 0)
-			result = errno;
-	}
-	if (result != 0 && fd >= 0)
-		unlink(tempPath);
-	free(tempPath);
-	return result == 0 ? SyncFolder(fFolder) : result;
-}
 
 }	// namespace BPrivate

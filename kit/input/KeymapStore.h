@@ -55,8 +55,6 @@ public:
 	int Lock(BString* error) const;
 
 private:
-	int WriteReplacing(const BString& text) const;
-
 	BString fFolder;
 	BString fPath;
 };

@@ -97,10 +97,12 @@ BString DigestName(const KeymapData& data)
 
 }	// namespace
 
-xkb_context* NewSystemXkbContext()
+xkb_context* NewSystemXkbContext(const char* firstFolder)
 {
 	xkb_context* context = xkb_context_new(xkb_context_flags(
 		XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+	if (firstFolder != nullptr)
+		xkb_context_include_path_append(context, firstFolder);
 	xkb_context_include_path_append(context, ZORVEL_XKB_ROOT);
 	return context;
 }

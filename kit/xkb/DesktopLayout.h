@@ -23,8 +23,9 @@ bool ServerHoldsOverlay(_XDisplay* display);
 
 // A libxkbcommon context that reads the system's XKB data alone, as the X
 // server compiles it: the user's own folders (where the Wayland option
-// lives) and the XKB_DEFAULT_* names play no part in a base.
-xkb_context* NewSystemXkbContext();
+// lives) and the XKB_DEFAULT_* names play no part in a base. `firstFolder`,
+// when given, is searched before the system's data.
+xkb_context* NewSystemXkbContext(const char* firstFolder = nullptr);
 
 class DesktopLayout {
 public:

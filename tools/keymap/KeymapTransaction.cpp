@@ -10,6 +10,7 @@
 #include <ProgramRunner.h>
 #include <SystemKeymap.h>
 #include <XkbKeyUpdater.h>
+#include <XkbOptionFiles.h>
 #include <XkbRuleNames.h>
 
 #include "KeymapCommand.h"
@@ -154,9 +155,17 @@ int KeymapTransaction::Commit(const KeymapData& result,
 {
 	int status = ApplyToDisplay(result, updateKeys);
 	alarm(0);
-	if (status != kExitOk || storeText == nullptr)
+	if (status != kExitOk)
 		return status;
-	StoredKeymap stored{*storeText, true, fCurrent};
+	if (storeText != nullptr && ReplaceStore(*storeText) != kExitOk)
+		return kExitFailed;
+	WriteWaylandOption(result);
+	return kExitOk;
+}
+
+int KeymapTransaction::ReplaceStore(const BString& text)
+{
+	StoredKeymap stored{text, true, fCurrent};
 	BString error;
 	if (fStore.Replace(stored, &error) == B_OK)
 		return kExitOk;
@@ -171,4 +180,17 @@ int KeymapTransaction::Commit(const KeymapData& result,
 		fKeyboard.Apply(&fLayout, fCurrent, before, &ignored);
 	}
 	return kExitFailed;
+}
+
+// The same changes for the programs that compile their keyboard with
+// libxkbcommon (Wayland compositors); the X display and the store have them
+// already, so a failure here is a warning.
+void KeymapTransaction::WriteWaylandOption(const KeymapData& result)
+{
+	BString notice, error;
+	if (XkbOptionFiles().Write(fCurrent, result, &notice, &error) != B_OK) {
+		fprintf(stderr, "keymap: warning: the XKB option zorvel:changes is as"
+			" it was: %s\n", error.String());
+	} else if (notice.Length() > 0)
+		fprintf(stderr, "%s\n", notice.String());
 }

@@ -37,9 +37,9 @@ public:
 	// compiled from its rules names. False when it is none of these.
 	bool NamedBase(const BString& name, BPrivate::KeyboardBase* base) const;
 
-	// Makes `result` (a keymap on the current base) the display's keyboard
-	// and then, when `storeText` is given, the store's text with the current
-	// base recorded. With `updateKeys`, where the display holds the store's
+	// Makes `result` (a keymap on the current base) the display's keyboard,
+	// then, when `storeText` is given, the store's text with the current
+	// base recorded, then the XKB option zorvel:changes (XkbOptionFiles). With `updateKeys`, where the display holds the store's
 	// keymap on the same base, only the keys that differ are changed there.
 	// Returns the exit status, after one line on stderr on failure; nothing
 	// has changed then.
@@ -52,6 +52,8 @@ public:
 
 private:
 	int ApplyToDisplay(const BPrivate::KeymapData& result, bool updateKeys);
+	int ReplaceStore(const BString& text);
+	void WriteWaylandOption(const BPrivate::KeymapData& result);
 
 	BPrivate::KeymapStore fStore;
 	BPrivate::DisplayKeyboard fKeyboard;

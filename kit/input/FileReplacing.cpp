@@ -1,0 +1,100 @@
+#include "FileReplacing.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace BPrivate {
+
+namespace {
+
+int WriteAll(int fd, const BString& text)
+{
+	const char* data = text.String();
+	size_t left = text.Length();
+	while (left > 0) {
+		ssize_t written = write(fd, data, left);
+		if (written < 0 && errno == EINTR)
+			continue;
+		if (written < 0)
+			return errno;
+		data += written;
+		left -= written;
+	}
+	return 0;
+}
+
+int SyncFolder(const BString& folder)
+{
+	int fd = open(folder.String(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0)
+		return errno;
+	int result = fsync(fd) == 0 ? 0 : errno;
+	close(fd);
+	return result;
+}
+
+}	// namespace
+
+BString ConfigHome()
+{
+	const char* xdg = getenv("XDG_CONFIG_HOME");
+	if (xdg != nullptr && xdg[0] == '/')
+		return BString(xdg);
+	const char* home = getenv("HOME");
+	if (home == nullptr || home[0] == '\0') {
+		struct passwd* entry = getpwuid(getuid());
+		home = entry != nullptr ? entry->pw_dir : "/";
+	}
+	BString path(home);
+	return path << "/.config";
+}
+
+int MakeFolders(const BString& folder)
+{
+	for (int32 i = 1; i <= folder.Length(); i++) {
+		if (i < folder.Length() && folder.ByteAt(i) != '/')
+			continue;
+		BString prefix(folder.String(), i);
+		if (mkdir(prefix.String(), 0700) != 0 && errno != EEXIST)
+			return errno;
+	}
+	return 0;
+}
+
+int ReplaceFile(const BString& path, const BString& text,
+	void (*beforeRename)())
+{
+	const char* slash = strrchr(path.String(), '/');
+	if (slash == nullptr)
+		return EINVAL;
+	BString folder(path.String(), slash - path.String());
+	std::string temp = std::string(folder.String()) + "/." + (slash + 1)
+		+ ".XXXXXX";
+	int result = 0;
+	int fd = mkostemp(temp.data(), O_CLOEXEC);
+	if (fd < 0)
+		result = errno;
+	if (result == 0)
+		result = WriteAll(fd, text);
+	if (result == 0 && fsync(fd) != 0)
+		result = errno;
+	if (fd >= 0 && close(fd) != 0 && result == 0)
+		result = errno;
+	if (result == 0) {
+		if (beforeRename != nullptr)
+			beforeRename();
+		if (rename(temp.c_str(), path.String()) != 0)
+			result = errno;
+	}
+	if (result != 0 && fd >= 0)
+		unlink(temp.c_str());
+	return result == 0 ? SyncFolder(folder) : result;
+}
+
+}	// namespace BPrivate

@@ -1,0 +1,261 @@
+#include "XkbOptionFiles.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <FileReplacing.h>
+#include <ReadLimited.h>
+
+#include "DesktopLayout.h"
+#include "XkbOverlayWriter.h"
+#include "XkbRuleNames.h"
+
+namespace BPrivate {
+
+namespace {
+
+const char kMarker[]
+	= "// Written by Zorvel's keymap command: the XKB option zorvel:changes.";
+const char kXmlMarker[]
+	= "<!-- Written by Zorvel's keymap command: the XKB option zorvel:changes. -->";
+const char* const kFolders[] = {"rules", "symbols", "types"};
+
+const char kOptionRules[] =
+	"! option = symbols\n"
+	"  zorvel:changes = +zorvel(changes)\n"
+	"\n"
+	"! option = types\n"
+	"  zorvel:changes = +zorvel(changes)\n";
+
+// The option in the registry that settings panels list, after the XML
+// declaration, the document type and kXmlMarker.
+const char kRegistryHead[] =
+	"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+	"<!DOCTYPE xkbConfigRegistry SYSTEM \"xkb.dtd\">\n";
+const char kRegistry[] =
+	"<xkbConfigRegistry version=\"1.1\">\n"
+	"  <layoutList/>\n"
+	"  <optionList>\n"
+	"    <group allowMultipleSelection=\"true\">\n"
+	"      <configItem>\n"
+	"        <name>zorvel</name>\n"
+	"        <description>Zorvel</description>\n"
+	"      </configItem>\n"
+	"      <option>\n"
+	"        <configItem>\n"
+	"          <name>zorvel:changes</name>\n"
+	"          <description>The keys changed with Zorvel</description>\n"
+	"        </configItem>\n"
+	"      </option>\n"
+	"    </group>\n"
+	"  </optionList>\n"
+	"</xkbConfigRegistry>\n";
+
+// The rules names the option is compiled with: the base's own, else the
+// default layout's (the built-in base is a US layout).
+XkbRuleNames NamesOfBase(const KeyboardBase& base)
+{
+	XkbRuleNames names;
+	if (!XkbRuleNames::FromBaseName(base.name, &names))
+		names = XkbRuleNames{"evdev", "pc105", "us", "", ""};
+	return names;
+}
+
+BString EvdevRules(const BString& xkbFolder)
+{
+	return BString(kMarker) << "\n! include %S/evdev\n! include " << xkbFolder
+		<< "/rules/zorvel\n";
+}
+
+BString Registry()
+{
+	return BString(kRegistryHead) << kXmlMarker << "\n" << kRegistry;
+}
+
+// A file of ours in the user's folder, read without following a link and
+// without blocking; empty when it is not there or not a regular file.
+BString ReadOwnFile(const BString& path)
+{
+	BString text;
+	int fd = open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	struct stat info;
+	if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+		ReadLimited(fd, 1024 * 1024, &text);
+	if (fd >= 0)
+		close(fd);
+	return text;
+}
+
+bool Exists(const BString& path)
+{
+	struct stat info;
+	return lstat(path.String(), &info) == 0;
+}
+
+struct OptionFile {
+	const char* path;		// in the XKB folder
+	BString text;
+};
+
+int WriteFiles(const BString& folder, const OptionFile* files, int32 count)
+{
+	int result = 0;
+	for (const char* sub : kFolders) {
+		if (result == 0)
+			result = MakeFolders(folder + "/" + sub);
+	}
+	for (int32 i = 0; i < count && result == 0; i++)
+		result = ReplaceFile(folder + "/" + files[i].path, files[i].text);
+	return result;
+}
+
+void RemoveStaging(const BString& staging, const OptionFile* files,
+	int32 count)
+{
+	for (int32 i = 0; i < count; i++)
+		unlink((staging + "/" + files[i].path).String());
+	for (const char* sub : kFolders)
+		rmdir((staging + "/" + sub).String());
+	rmdir(staging.String());
+}
+
+// True the first time only: a mark in the config folder remembers it.
+bool TellOnce()
+{
+	BString folder = ConfigHome() << "/zorvel";
+	int fd = MakeFolders(folder) == 0 ? open((folder + "/wayland-told").String(),
+		O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600) : -1;
+	if (fd >= 0)
+		close(fd);
+	return fd >= 0;
+}
+
+}	// namespace
+
+XkbOptionFiles::XkbOptionFiles()
+	:
+	XkbOptionFiles(ConfigHome() << "/xkb")
+{
+}
+
+XkbOptionFiles::XkbOptionFiles(const BString& folder)
+	:
+	fFolder(folder)
+{
+}
+
+bool XkbOptionFiles::IsOurs(const char* relativePath) const
+{
+	BString path = fFolder + "/" + relativePath;
+	if (!Exists(path))
+		return true;
+	BString text = ReadOwnFile(path);
+	return strstr(text.String(), kMarker) != nullptr
+		|| strstr(text.String(), kXmlMarker) != nullptr;
+}
+
+// The changed keys as the X overlay writes them, on the base's keysyms (the
+// default layout's where the base has none).
+status_t XkbOptionFiles::Compose(const KeyboardBase& base,
+	const KeymapData& result, BString* symbols, BString* types,
+	BString* error) const
+{
+	DesktopLayout layout;
+	if (layout.Compile(NamesOfBase(base), error) != B_OK)
+		return B_ERROR;
+	KeyboardBase known = base;
+	if (!known.HasKeysyms())
+		memcpy(known.keysyms, layout.Base().keysyms, sizeof(known.keysyms));
+	XkbOverlayWriter writer(layout.Keymap(), known, result);
+	bool changed = writer.HasChangedKeys();
+	*symbols = BString(kMarker) << "\ndefault partial xkb_symbols \"changes\" {\n";
+	*types = BString(kMarker) << "\ndefault partial xkb_types \"changes\" {\n";
+	if (changed) {
+		writer.AppendKeys(*symbols);
+		*types << "\tvirtual_modifiers NumLock,LevelThree;\n";
+		writer.AppendTypes(*types, 0);
+	}
+	*symbols << "};\n";
+	*types << "};\n";
+	return B_OK;
+}
+
+// In a staging folder searched before the system's data: a keymap of the
+// base's rules names with the option must compile.
+status_t XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
+	const BString& types, BString* error) const
+{
+	std::string pattern = std::string(fFolder.String()) + "/.zorvel-check-XXXXXX";
+	int made = MakeFolders(fFolder);
+	if (made != 0 || mkdtemp(pattern.data()) == nullptr) {
+		*error = BString("cannot write ") << fFolder << ": "
+			<< strerror(made != 0 ? made : errno);
+		return B_ERROR;
+	}
+	BString staging(pattern.c_str());
+	const OptionFile files[] = {{"rules/zorvel", kOptionRules},
+		{"rules/evdev", EvdevRules(staging)}, {"symbols/zorvel", symbols},
+		{"types/zorvel", types}};
+	int written = WriteFiles(staging, files, 4);
+	XkbRuleNames names = NamesOfBase(base);
+	names.options << (names.options.Length() > 0 ? "," : "") << "zorvel:changes";
+	xkb_context* context = NewSystemXkbContext(staging.String());
+	xkb_rule_names ruleNames = names.ForXkbcommon();
+	xkb_keymap* keymap = written == 0 ? xkb_keymap_new_from_names(context,
+		&ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
+	xkb_keymap_unref(keymap);
+	xkb_context_unref(context);
+	RemoveStaging(staging, files, 4);
+	if (keymap != nullptr)
+		return B_OK;
+	*error = written != 0
+		? BString("cannot write ") << staging << ": " << strerror(written)
+		: BString("the XKB option zorvel:changes does not compile for ")
+			<< names.BaseName();
+	return B_ERROR;
+}
+
+status_t XkbOptionFiles::Write(const KeyboardBase& base,
+	const KeymapData& result, BString* notice, BString* error) const
+{
+	*notice = "";
+	BString symbols, types;
+	if (Compose(base, result, &symbols, &types, error) != B_OK)
+		return B_ERROR;
+	OptionFile files[5] = {{"symbols/zorvel", symbols}, {"types/zorvel", types},
+		{"rules/zorvel", kOptionRules}};
+	int32 count = 3;
+	bool ownRules = IsOurs("rules/evdev");
+	if (ownRules)
+		files[count++] = {"rules/evdev", EvdevRules(fFolder)};
+	if (IsOurs("rules/evdev.xml"))
+		files[count++] = {"rules/evdev.xml", Registry()};
+	bool same = true;
+	for (int32 i = 0; i < count; i++)
+		same = same && ReadOwnFile(fFolder + "/" + files[i].path) == files[i].text;
+	if (same)
+		return B_OK;
+	if (Check(base, symbols, types, error) != B_OK)
+		return B_ERROR;
+	int written = WriteFiles(fFolder, files, count);
+	if (written != 0) {
+		*error = BString("cannot write ") << fFolder << ": " << strerror(written);
+		return B_ERROR;
+	}
+	BString include = BString("! include ") << fFolder << "/rules/zorvel";
+	if (!ownRules && strstr(ReadOwnFile(fFolder + "/rules/evdev").String(),
+			include.String()) == nullptr) {
+		*notice = BString("keymap: ") << fFolder << "/rules/evdev is not ours;"
+			" for the XKB option zorvel:changes add this line to it: " << include;
+	} else if (getenv("WAYLAND_DISPLAY") != nullptr && TellOnce()) {
+		*notice = "keymap: programs of the Wayland session follow the changes"
+			" once the XKB option zorvel:changes is enabled (see the README)";
+	}
+	return B_OK;
+}
+
+}	// namespace BPrivate
