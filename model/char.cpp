@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <Utf8.h>
+
 namespace {
 
 unsigned char
@@ -85,39 +87,40 @@ BChar::IsAsciiWithGlimphs() const
 void
 BChar::ToUtf8()
 {
-	const unsigned char b0 = ByteOf(fBytes[0]);
-	const unsigned char b1 = ByteOf(fBytes[1]);
-	const unsigned char b2 = ByteOf(fBytes[2]);
-	switch (fLength) {
-		case 1:
-			fCode = static_cast<signed char>(b0);
-			break;
-		case 2:
-			fCode = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
-			break;
-		case 3:
-			fCode = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-			break;
-		default:
-			break;
+	if (fLength < 1 || fLength > 3)
+		return;
+	uint32 code;
+	int32 count;
+	if (BPrivate::DecodeUtf8(fBytes, fLength, &code, &count,
+			BPrivate::kUtf8AllowSurrogates) && count == fLength) {
+		fCode = static_cast<int32>(code);
+		return;
 	}
+	// Bytes that are no character keep the value they have always read as:
+	// a lone byte its signed value, so that ToPascal() gives it back, and an
+	// overlong or broken sequence the bits its lead and tail bytes carry.
+	if (fLength == 1) {
+		fCode = static_cast<signed char>(fBytes[0]);
+		return;
+	}
+	fCode = ByteOf(fBytes[0]) & (fLength == 2 ? 0x1F : 0x0F);
+	for (int i = 1; i < fLength; i++)
+		fCode = (fCode << 6) | (ByteOf(fBytes[i]) & 0x3F);
 }
 
 void
 BChar::ToPascal()
 {
 	std::memset(fBytes, 0, sizeof(fBytes));
-	if (fCode <= 0x7F) {
+	if (fCode < 0) {
+		// A lone byte 0x80-0xFF, as ToUtf8() holds it.
 		fBytes[0] = ByteOf(fCode);
 		fLength = 1;
-	} else if (fCode <= 0x7FF) {
-		fBytes[0] = ByteOf(0xC0 | ((fCode >> 6) & 0x1F));
-		fBytes[1] = ByteOf(0x80 | (fCode & 0x3F));
-		fLength = 2;
-	} else {
-		fBytes[0] = ByteOf(0xE0 | ((fCode >> 12) & 0x0F));
-		fBytes[1] = ByteOf(0x80 | ((fCode >> 6) & 0x3F));
-		fBytes[2] = ByteOf(0x80 | (fCode & 0x3F));
-		fLength = 3;
+		return;
 	}
+	// Three bytes reach U+FFFF: a code above it keeps only its low 16 bits.
+	char bytes[4];
+	fLength = BPrivate::EncodeUtf8(fCode & 0xFFFF, bytes,
+		BPrivate::kUtf8AllowSurrogates);
+	std::memcpy(fBytes, bytes, fLength);
 }

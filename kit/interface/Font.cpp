@@ -1,7 +1,8 @@
 #include <Font.h>
 
 #include "FontFace.h"
-#include "Utf8.h"
+
+#include <Utf8.h>
 
 #include <cstring>
 
@@ -61,8 +62,19 @@ void BFont::GetHasGlyphs(const char* string, int32 numChars,
 	bool* hasArray) const
 {
 	const char* end = string + strlen(string);
-	for (int32 i = 0; i < numChars && string < end; i++)
-		hasArray[i] = Face().HasGlyph(BPrivate::NextCodePoint(string, end));
+	for (int32 i = 0; i < numChars && string < end; i++) {
+		// A byte that starts no character is one the face has no glyph
+		// for: drawing shows U+FFFD in its place.
+		uint32 codePoint;
+		int32 count;
+		if (BPrivate::DecodeUtf8(string, end - string, &codePoint, &count)) {
+			hasArray[i] = Face().HasGlyph(codePoint);
+			string += count;
+		} else {
+			hasArray[i] = false;
+			string++;
+		}
+	}
 }
 
 bool BFont::IsFixed() const

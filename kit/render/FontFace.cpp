@@ -1,6 +1,6 @@
 #include "FontFace.h"
 
-#include "Utf8.h"
+#include <Utf8.h>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -69,6 +69,24 @@ std::string MatchFile(const FaceRequest& request, int* index)
 int32 Size64(float size)
 {
 	return std::max<int32>(1, (int32)std::lround(size * 64));
+}
+
+const uint32 kReplacementCharacter = 0xfffd;
+
+// The code point drawn for the character at `text`, which is advanced past
+// it. A byte that starts no well-formed character (a surrogate and an
+// overlong form included) is drawn as U+FFFD on its own, so that the text
+// after it still shows.
+uint32 NextCodePoint(const char*& text, const char* end)
+{
+	uint32 codePoint;
+	int32 count;
+	if (!DecodeUtf8(text, end - text, &codePoint, &count)) {
+		codePoint = kReplacementCharacter;
+		count = 1;
+	}
+	text += count;
+	return codePoint;
 }
 
 }	// namespace

@@ -41,7 +41,8 @@ class FontFace {
 public:
 	static FontFace& Get(int32 kind);
 
-	// The glyphs of the UTF-8 text at `size` pixels, appended to `glyphs`.
+	// The glyphs of the UTF-8 text at `size` pixels, appended to `glyphs`;
+	// each byte that starts no well-formed character gets the glyph of U+FFFD.
 	void GetGlyphs(const char* text, int32 length, float size,
 		std::vector<const Glyph*>& glyphs);
 	float StringWidth(const char* text, int32 length, float size);

@@ -1,8 +1,10 @@
 #include "XkbKeysyms.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include <KeyCodes.h>
+#include <Utf8.h>
 
 namespace BPrivate {
 
@@ -93,50 +95,28 @@ bool IsControlCharacter(uint32 c)
 }
 
 // The code point of a complete UTF-8 character that fills the entry, or 0.
+// Surrogates are refused: X has no keysym for them.
 uint32 DecodeEntry(const KeymapEntry& entry)
 {
-	const uint8* bytes = (const uint8*)entry.bytes;
-	int32 expected;
 	uint32 c;
-	if (bytes[0] < 0x80) {
-		expected = 1;
-		c = bytes[0];
-	} else if ((bytes[0] & 0xe0) == 0xc0) {
-		expected = 2;
-		c = bytes[0] & 0x1f;
-	} else if ((bytes[0] & 0xf0) == 0xe0) {
-		expected = 3;
-		c = bytes[0] & 0x0f;
-	} else
+	int32 count;
+	if (!DecodeUtf8(entry.bytes, entry.length, &c, &count)
+		|| count != entry.length)
 		return 0;
-	if (entry.length != expected)
-		return 0;
-	for (int32 i = 1; i < expected; i++) {
-		if ((bytes[i] & 0xc0) != 0x80)
-			return 0;
-		c = (c << 6) | (bytes[i] & 0x3f);
-	}
-	bool overlong = (expected == 2 && c < 0x80) || (expected == 3 && c < 0x800);
-	bool surrogate = c >= 0xd800 && c <= 0xdfff;
-	return overlong || surrogate ? 0 : c;
+	return c;
 }
 
+// The entry of one character; empty for a code point that has no UTF-8 form
+// or needs more bytes than an entry holds.
 KeymapEntry EncodeEntry(uint32 c)
 {
 	KeymapEntry entry = {};
-	if (c < 0x80) {
-		entry.length = 1;
-		entry.bytes[0] = c;
-	} else if (c < 0x800) {
-		entry.length = 2;
-		entry.bytes[0] = 0xc0 | (c >> 6);
-		entry.bytes[1] = 0x80 | (c & 0x3f);
-	} else if (c < 0x10000) {
-		entry.length = 3;
-		entry.bytes[0] = 0xe0 | (c >> 12);
-		entry.bytes[1] = 0x80 | ((c >> 6) & 0x3f);
-		entry.bytes[2] = 0x80 | (c & 0x3f);
-	}
+	char bytes[4];
+	const int32 count = EncodeUtf8(c, bytes);
+	if (count == 0 || count > kKeymapEntryMaxBytes)
+		return entry;
+	memcpy(entry.bytes, bytes, count);
+	entry.length = count;
 	return entry;
 }
 
