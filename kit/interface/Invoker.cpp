@@ -2,10 +2,10 @@
 
 #include <Looper.h>
 #include <Message.h>
+#include <OS.h>
 #include <View.h>
 #include <Window.h>
 
-#include "InputRouter.h"
 
 BInvoker::BInvoker()
 	:
@@ -100,7 +100,7 @@ BInvoker::StampedCopy(BMessage* message, const void* source,
 	if (message == NULL)
 		return B_BAD_VALUE;
 	*copy = *message;
-	copy->AddInt64("when", BPrivate::InputRouter::Now());
+	copy->AddInt64("when", system_time());
 	copy->AddPointer("source", source);
 	return B_OK;
 }

@@ -2,8 +2,8 @@
 
 #include <Application.h>
 #include <Looper.h>
+#include <OS.h>
 
-#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -28,8 +28,7 @@ InputRouter::InputRouter()
 
 bigtime_t InputRouter::Now()
 {
-	return std::chrono::duration_cast<std::chrono::microseconds>(
-		std::chrono::steady_clock::now().time_since_epoch()).count();
+	return system_time();
 }
 
 void InputRouter::AddWindow(int32 id, BLooper* looper, bool modal)

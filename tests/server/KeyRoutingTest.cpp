@@ -1,6 +1,6 @@
 // The shared input routing: key messages by kind from the system keymap,
 // the modifier and lock state, mouse messages, and modality.
-#include <InterfaceDefs.h>
+#include <KeyboardDefs.h>
 #include <Looper.h>
 #include <Message.h>
 
