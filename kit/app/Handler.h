@@ -14,6 +14,11 @@ public:
 	BHandler(const char* name = NULL);
 	virtual ~BHandler();
 
+	// A handler is known to its looper, and a view to its window, by
+	// address: a copy would be a second object they do not know.
+	BHandler(const BHandler&) = delete;
+	BHandler& operator=(const BHandler&) = delete;
+
 	// Passes the message on to the next handler; a message nobody handles
 	// is dropped.
 	virtual void MessageReceived(BMessage* message);

@@ -24,8 +24,8 @@ BMessage::BMessage()
 {
 }
 
-BMessage::BMessage(uint32 what)
-	: what(what),
+BMessage::BMessage(uint32 command)
+	: what(command),
 	  fFields(std::make_unique<MessageFields>())
 {
 }

@@ -3,7 +3,6 @@
 #include <Message.h>
 #include <Window.h>
 
-#include "DisplayBackend.h"
 #include "Painter.h"
 #include "WindowPrivate.h"
 
@@ -11,6 +10,7 @@
 #include <cstring>
 
 using BPrivate::Painter;
+using BPrivate::WindowAccess;
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode,
 	uint32 flags)
@@ -198,7 +198,7 @@ void BView::DetachFrom()
 	DetachedFromWindow();
 	for (BView* child : fChildren)
 		child->DetachFrom();
-	fWindow->ViewRemoved(this);
+	WindowAccess::ViewRemoved(fWindow, this);
 	fWindow->RemoveHandler(this);
 	SetNextHandler(NULL);
 	fWindow = NULL;
@@ -217,6 +217,11 @@ BView* BView::ViewAt(BPoint where)
 			return found;
 	}
 	return this;
+}
+
+void BView::MakeTopView()
+{
+	fIsTopView = true;
 }
 
 // #pragma mark - geometry
@@ -552,7 +557,7 @@ void BView::Paint(Operation operation)
 {
 	if (fWindow == NULL)
 		return;
-	BPrivate::WindowCanvas& canvas = *fWindow->fCanvas;
+	BPrivate::WindowCanvas& canvas = WindowAccess::Canvas(fWindow);
 	BRect visible = VisibleRectInWindow();
 	if (canvas.updateClip.IsValid())
 		visible = visible & canvas.updateClip;
@@ -654,7 +659,7 @@ void BView::DrawTree(BRect updateInWindow)
 	const BRect visible = VisibleRectInWindow() & updateInWindow;
 	if (!visible.IsValid())
 		return;
-	BPrivate::WindowCanvas& canvas = *fWindow->fCanvas;
+	BPrivate::WindowCanvas& canvas = WindowAccess::Canvas(fWindow);
 	const BPoint offset = OffsetInWindow();
 	const BRect update = visible.OffsetByCopy(-offset.x, -offset.y);
 	// Children are drawn over their parent, so a parent whose update a
@@ -690,7 +695,7 @@ void BView::Invalidate(BRect rect)
 	const BRect inWindow = (rect & Bounds()).OffsetByCopy(offset.x,
 		offset.y);
 	if (inWindow.IsValid())
-		fWindow->InvalidateInWindow(inWindow);
+		WindowAccess::InvalidateInWindow(fWindow, inWindow);
 }
 
 void BView::Sync() const
@@ -710,7 +715,7 @@ void BView::Flush() const
 void BView::SetMouseEventMask(uint32 mask, uint32)
 {
 	if (fWindow != NULL && (mask & B_POINTER_EVENTS))
-		fWindow->fMouseHolder = this;
+		WindowAccess::SetMouseHolder(fWindow, this);
 }
 
 void BView::GetMouse(BPoint* location, uint32* buttons, bool)
@@ -718,8 +723,7 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool)
 	BPoint where;
 	uint32 held = 0;
 	if (fWindow != NULL) {
-		BPrivate::CurrentDisplay().Router().GetMouse(fWindow->fDisplayId,
-			&where, &held);
+		WindowAccess::GetMouseInWindow(fWindow, &where, &held);
 		where -= OffsetInWindow();
 	}
 	if (location != NULL)
@@ -759,12 +763,12 @@ void BView::MakeFocus(bool focus)
 	if (fWindow == NULL)
 		return;
 	if (focus)
-		fWindow->fFocus = this;
-	else if (fWindow->fFocus == this)
-		fWindow->fFocus = NULL;
+		WindowAccess::SetFocusView(fWindow, this);
+	else if (fWindow->CurrentFocus() == this)
+		WindowAccess::SetFocusView(fWindow, NULL);
 }
 
 bool BView::IsFocus() const
 {
-	return fWindow != NULL && fWindow->fFocus == this;
+	return fWindow != NULL && fWindow->CurrentFocus() == this;
 }

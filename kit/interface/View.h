@@ -16,7 +16,7 @@
 
 class BMessage;
 class BWindow;
-namespace BPrivate { class Painter; }
+namespace BPrivate { class Painter; class ViewAccess; }
 
 // View flags.
 enum {
@@ -72,7 +72,7 @@ public:
 	// next handler (the window).
 	virtual void KeyDown(const char* bytes, int32 numBytes);
 	virtual void FrameResized(float width, float height);
-	virtual void MessageReceived(BMessage* message);
+	void MessageReceived(BMessage* message) override;
 
 	void AddChild(BView* child, BView* before = NULL);
 	bool RemoveChild(BView* child);
@@ -178,17 +178,23 @@ public:
 	bool IsFocus() const;
 
 private:
-	friend class BWindow;
+	// The window calls the operations below marked for it through
+	// ViewAccess (WindowPrivate.h), which forwards nothing else.
+	friend class BPrivate::ViewAccess;
 
+	BRect VisibleRectInWindow() const;
+	void ParentResized(float dx, float dy);
+	template<typename Operation> void Paint(Operation operation);
+
+	// For the window. Its top view is the root of the tree and nobody's
+	// Parent().
+	void MakeTopView();
 	void AttachTo(BWindow* window);
 	void CallAllAttached();
 	void DetachFrom();
 	BView* ViewAt(BPoint where);
 	BPoint OffsetInWindow() const;
-	BRect VisibleRectInWindow() const;
 	void DrawTree(BRect updateInWindow);
-	void ParentResized(float dx, float dy);
-	template<typename Operation> void Paint(Operation operation);
 
 	BRect fFrame;
 	BPoint fScroll;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using BPrivate::CurrentDisplay;
+using BPrivate::ViewAccess;
 
 namespace {
 
@@ -77,10 +78,10 @@ void BWindow::Init(BRect frame, const char* title, window_look look,
 	fLastMouseView = NULL;
 
 	fTopView = new BView(Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);
-	fTopView->fIsTopView = true;
+	ViewAccess::MakeTopView(fTopView);
 	fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
-	fTopView->AttachTo(this);
-	fTopView->CallAllAttached();
+	ViewAccess::AttachTo(fTopView, this);
+	ViewAccess::CallAllAttached(fTopView);
 
 	BPrivate::LooperList::Default().AddWindow(this, this);
 	OpenOnDisplay();
@@ -100,7 +101,7 @@ void BWindow::OpenOnDisplay()
 
 BWindow::~BWindow()
 {
-	fTopView->DetachFrom();
+	ViewAccess::DetachFrom(fTopView);
 	delete fTopView;
 	CurrentDisplay().CloseWindow(fDisplayId);
 }
@@ -204,7 +205,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 
 BView* BWindow::TargetAt(BPoint where) const
 {
-	return fTopView->ViewAt(where);
+	return ViewAccess::ViewAt(fTopView, where);
 }
 
 // Mouse messages go to the view under the pointer, or to the view holding
@@ -223,7 +224,7 @@ void BWindow::DispatchMouse(BMessage* message)
 		? fMouseHolder : TargetAt(where);
 	if (target == NULL)
 		return;
-	const BPoint local = where - target->OffsetInWindow();
+	const BPoint local = where - ViewAccess::OffsetInWindow(target);
 	message->ReplacePoint("where", local);
 	int32 buttons = 0;
 	message->FindInt32("buttons", &buttons);
@@ -247,7 +248,7 @@ void BWindow::DispatchMouseMoved(BMessage* message, BPoint where)
 {
 	if (fMouseHolder != NULL) {
 		BView* holder = fMouseHolder;
-		const BPoint local = where - holder->OffsetInWindow();
+		const BPoint local = where - ViewAccess::OffsetInWindow(holder);
 		const bool inside = holder->Bounds().Contains(local);
 		const uint32 transit = inside
 			? (fHolderInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
@@ -261,13 +262,14 @@ void BWindow::DispatchMouseMoved(BMessage* message, BPoint where)
 	if (fLastMouseView != NULL && fLastMouseView != hit) {
 		BView* left = fLastMouseView;
 		fLastMouseView = NULL;
-		left->MouseMoved(where - left->OffsetInWindow(), B_EXITED_VIEW, NULL);
+		left->MouseMoved(where - ViewAccess::OffsetInWindow(left),
+			B_EXITED_VIEW, NULL);
 	}
 	if (hit == NULL)
 		return;
 	const bool entered = hit != fLastMouseView;
 	fLastMouseView = hit;
-	const BPoint local = where - hit->OffsetInWindow();
+	const BPoint local = where - ViewAccess::OffsetInWindow(hit);
 	message->ReplacePoint("where", local);
 	hit->MouseMoved(local, entered ? B_ENTERED_VIEW : B_INSIDE_VIEW, NULL);
 }
@@ -283,6 +285,28 @@ void BWindow::DispatchKey(BMessage* message)
 		return;
 	}
 	MessageReceived(message);
+}
+
+// #pragma mark - for views
+
+BPrivate::WindowCanvas& BWindow::Canvas()
+{
+	return *fCanvas;
+}
+
+void BWindow::SetFocusView(BView* view)
+{
+	fFocus = view;
+}
+
+void BWindow::SetMouseHolder(BView* view)
+{
+	fMouseHolder = view;
+}
+
+void BWindow::GetMouseInWindow(BPoint* where, uint32* buttons) const
+{
+	CurrentDisplay().Router().GetMouse(fDisplayId, where, buttons);
 }
 
 void BWindow::ViewRemoved(BView* view)
@@ -324,7 +348,7 @@ void BWindow::DrawPending()
 		return;
 	const BRect update = fInvalid;
 	fInvalid = BRect();
-	fTopView->DrawTree(update);
+	ViewAccess::DrawTree(fTopView, update);
 }
 
 void BWindow::Present() const

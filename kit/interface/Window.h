@@ -12,7 +12,7 @@
 #include <string>
 
 class BView;
-namespace BPrivate { struct WindowCanvas; }
+namespace BPrivate { struct WindowCanvas; class WindowAccess; }
 
 enum window_type {
 	B_UNTYPED_WINDOW = 0,
@@ -131,20 +131,31 @@ protected:
 	void LoopStep() override;
 
 private:
-	friend class BView;
+	// Views call the operations below marked for them through
+	// WindowAccess (WindowPrivate.h), which forwards nothing else.
+	friend class BPrivate::WindowAccess;
 
 	void Init(BRect frame, const char* title, window_look look,
 		window_feel feel, uint32 flags);
 	void OpenOnDisplay();
-	void InvalidateInWindow(BRect rect);
 	void DrawPending();
 	void Present() const;
 	void DispatchMouse(BMessage* message);
 	void DispatchMouseMoved(BMessage* message, BPoint where);
 	void DispatchKey(BMessage* message);
-	void ViewRemoved(BView* view);
 	BView* TargetAt(BPoint where) const;
 	bool OnOwnThread() const;
+
+	// For views.
+	BPrivate::WindowCanvas& Canvas();
+	// `rect` in window coordinates.
+	void InvalidateInWindow(BRect rect);
+	void SetFocusView(BView* view);
+	void SetMouseHolder(BView* view);
+	// The pointer in window coordinates, as the display last reported it.
+	void GetMouseInWindow(BPoint* where, uint32* buttons) const;
+	// Forgets a view leaving the window.
+	void ViewRemoved(BView* view);
 
 	std::string fTitle;
 	window_look fLook;

@@ -1,9 +1,12 @@
 // What a window draws into: its framebuffer, the part of it changed since
-// the last presentation, and the clip of the update being drawn.
+// the last presentation, and the clip of the update being drawn. And the
+// only ways a window and its views reach into each other.
 #ifndef _WINDOW_PRIVATE_H
 #define _WINDOW_PRIVATE_H
 
 #include <Rect.h>
+#include <View.h>
+#include <Window.h>
 
 #include "Framebuffer.h"
 
@@ -15,6 +18,47 @@ struct WindowCanvas {
 	// Valid while Draw() runs: drawing is clipped to it (window
 	// coordinates).
 	BRect updateClip;
+};
+
+// What a view may do to its window.
+class WindowAccess {
+private:
+	friend class ::BView;
+
+	static WindowCanvas& Canvas(BWindow* window)
+		{ return window->Canvas(); }
+	static void InvalidateInWindow(BWindow* window, BRect rect)
+		{ window->InvalidateInWindow(rect); }
+	static void SetFocusView(BWindow* window, BView* view)
+		{ window->SetFocusView(view); }
+	static void SetMouseHolder(BWindow* window, BView* view)
+		{ window->SetMouseHolder(view); }
+	static void GetMouseInWindow(const BWindow* window, BPoint* where,
+			uint32* buttons)
+		{ window->GetMouseInWindow(where, buttons); }
+	static void ViewRemoved(BWindow* window, BView* view)
+		{ window->ViewRemoved(view); }
+};
+
+// What a window may do to its views.
+class ViewAccess {
+private:
+	friend class ::BWindow;
+
+	static void MakeTopView(BView* view)
+		{ view->MakeTopView(); }
+	static void AttachTo(BView* view, BWindow* window)
+		{ view->AttachTo(window); }
+	static void CallAllAttached(BView* view)
+		{ view->CallAllAttached(); }
+	static void DetachFrom(BView* view)
+		{ view->DetachFrom(); }
+	static BView* ViewAt(BView* view, BPoint where)
+		{ return view->ViewAt(where); }
+	static BPoint OffsetInWindow(const BView* view)
+		{ return view->OffsetInWindow(); }
+	static void DrawTree(BView* view, BRect updateInWindow)
+		{ view->DrawTree(updateInWindow); }
 };
 
 }	// namespace BPrivate

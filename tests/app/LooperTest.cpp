@@ -8,7 +8,17 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
+
+// A looper knows its handlers, and messages their target, by address: a
+// copy would be a handler nobody knows.
+static_assert(!std::is_copy_constructible_v<BHandler>);
+static_assert(!std::is_copy_assignable_v<BHandler>);
+static_assert(!std::is_move_constructible_v<BHandler>);
+static_assert(!std::is_move_assignable_v<BHandler>);
+static_assert(!std::is_copy_constructible_v<BLooper>);
+static_assert(!std::is_copy_assignable_v<BLooper>);
 
 namespace {
 

@@ -36,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(BitOrder, DrawViewKeys, ::testing::Values(
 	HeldCase{{{15, 0x01}}, "127 - 0x7F"},
 	HeldCase{{{0, 0xC0}, {15, 0x03}},
 		"0 - 0x00; 1 - 0x01; 126 - 0x7E; 127 - 0x7F"}),
-	[](const ::testing::TestParamInfo<HeldCase>& info) {
+	[](const ::testing::TestParamInfo<HeldCase>& caseInfo) {
 		std::string name = "Bytes";
-		for (const auto& [index, byte] : info.param.bytes)
+		for (const auto& [index, byte] : caseInfo.param.bytes)
 			name += "_" + std::to_string(index) + "is" + std::to_string(byte);
 		return name;
 	});

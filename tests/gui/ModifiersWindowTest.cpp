@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Roles, ModifiersOpening, ::testing::Values(
 	OpeningCase{"KeyZeroAllRolesHeld", {}, 0, "NotMod"},
 	OpeningCase{"KeyZeroTwoRolesFree", {"ROption = 0x00", "Menu = 0x00"}, 0,
 		"Menu"}),
-	[](const auto& info) { return std::string(info.param.what); });
+	[](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 // The role each key holds afterwards, as a fresh snapshot reads it.
 struct KeyRole {
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, ModifiersModify, ::testing::Values(
 		-1, "Right Shift", {{0x3C, 5}, {0, 4}}, false},
 	ModifyCase{"NoChangeKeyZero", {"ROption = 0x00", "Menu = 0x00"}, 0, -1,
 		"Menu", {{0, 12}, {0x67, 0}, {0x68, 0}}, true}),
-	[](const auto& info) { return std::string(info.param.what); });
+	[](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 class ModifiersCancel : public ::testing::TestWithParam<bool> {};
 
@@ -261,8 +261,8 @@ TEST_P(ModifiersCancel, ChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ModifiersCancel, ::testing::Bool(),
-	[](const auto& info) {
-		return std::string(info.param ? "CloseBox" : "CancelButton");
+	[](const auto& caseInfo) {
+		return std::string(caseInfo.param ? "CloseBox" : "CancelButton");
 	});
 
 // One broadcast reaches every details window.

@@ -243,9 +243,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainWindowHeld, ::testing::Values(
 	HeldCase{{0x4B, 0x12}, "18 - 0x12; 75 - 0x4B"},
 	HeldCase{{0x00}, "0 - 0x00"},
 	HeldCase{{0x7F}, "127 - 0x7F"}),
-	[](const ::testing::TestParamInfo<HeldCase>& info) {
+	[](const ::testing::TestParamInfo<HeldCase>& caseInfo) {
 		std::string name;
-		for (uint8 key : info.param.keys)
+		for (uint8 key : caseInfo.param.keys)
 			name += "Key" + std::to_string(key);
 		return name;
 	});
@@ -380,9 +380,9 @@ INSTANTIATE_TEST_SUITE_P(Edges, MainWindowClick, ::testing::Values(
 	ClickCase{BPoint(53, 34), 0x12},
 	ClickCase{BPoint(315, 163), 127},
 	ClickCase{BPoint(316, 163), -1}),
-	[](const ::testing::TestParamInfo<ClickCase>& info) {
-		return "At" + std::to_string(int(info.param.where.x)) + "_"
-			+ std::to_string(int(info.param.where.y));
+	[](const ::testing::TestParamInfo<ClickCase>& caseInfo) {
+		return "At" + std::to_string(int(caseInfo.param.where.x)) + "_"
+			+ std::to_string(int(caseInfo.param.where.y));
 	});
 
 TEST_F(MainWindow, RestoreKeymapLoadsTheBackupAgain)

@@ -1,4 +1,5 @@
-// Windows and views on the headless display: frames, drawing, the mouse.
+// Windows and views on the headless display: frames, drawing, the mouse,
+// the keyboard focus.
 #include <Message.h>
 #include <View.h>
 #include <Window.h>
@@ -7,7 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
+
+// The window knows its views by address (focus, the mouse holder, the
+// tree): a copied view or window would be one it does not know.
+static_assert(!std::is_copy_constructible_v<BView>);
+static_assert(!std::is_copy_assignable_v<BView>);
+static_assert(!std::is_move_constructible_v<BView>);
+static_assert(!std::is_move_assignable_v<BView>);
+static_assert(!std::is_copy_constructible_v<BWindow>);
+static_assert(!std::is_copy_assignable_v<BWindow>);
 
 namespace {
 
@@ -39,6 +50,33 @@ public:
 		BPoint where;
 	};
 	std::vector<Call> calls;
+};
+
+// Counts the key-downs that reach it once made focus.
+class KeyView : public BView {
+public:
+	KeyView(BRect frame, const char* name)
+		: BView(frame, name, B_FOLLOW_NONE, 0) {}
+
+	void KeyDown(const char*, int32) override { keyDowns++; }
+
+	int32 keyDowns = 0;
+};
+
+// Counts the key-downs no focus view took.
+class KeyWindow : public BWindow {
+public:
+	KeyWindow()
+		: BWindow(BRect(0, 0, 200, 100), "Keys", B_TITLED_WINDOW, 0) {}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what == B_KEY_DOWN)
+			keyDowns++;
+		BWindow::MessageReceived(message);
+	}
+
+	int32 keyDowns = 0;
 };
 
 }
@@ -90,5 +128,75 @@ TEST(Window, PressedViewHoldsTheMouseUntilRelease)
 		EXPECT_EQ(view->calls[2].what, "entered");
 		EXPECT_EQ(view->calls[3].what, "up");
 		EXPECT_EQ(view->calls[3].where, BPoint(140, 110));
+	});
+}
+
+TEST(Window, AViewAskingForPointerEventsHoldsTheMouseUntilRelease)
+{
+	HeadlessApp app;
+	BWindow* window = new BWindow(BRect(0, 0, 300, 200), "Mask",
+		B_TITLED_WINDOW, 0);
+	SquareView* view = new SquareView(BRect(10, 10, 59, 59), "square");
+	window->AddChild(view);
+	window->Show();
+	const int32 id = app.Display().FindWindow("Mask");
+	ASSERT_TRUE(app.WithWindow(id, [&](BWindow*) {
+		view->SetMouseEventMask(B_POINTER_EVENTS);
+	}));
+	// Nowhere near the view, yet it gets all of these.
+	app.Display().MouseMove(id, BPoint(200, 150));
+	app.Display().MouseDown(id, BPoint(200, 150));
+	app.Display().MouseUp(id, BPoint(210, 150));
+	// Released: the view under the pointer (none of ours) gets this one.
+	app.Display().MouseMove(id, BPoint(220, 150));
+	ASSERT_TRUE(app.WaitIdle());
+
+	app.WithWindow(id, [&](BWindow*) {
+		ASSERT_EQ(view->calls.size(), 3u);
+		EXPECT_EQ(view->calls[0].what, "outside");
+		EXPECT_EQ(view->calls[0].where, BPoint(190, 140));
+		EXPECT_EQ(view->calls[1].what, "down");
+		EXPECT_EQ(view->calls[1].where, BPoint(190, 140));
+		EXPECT_EQ(view->calls[2].what, "up");
+		EXPECT_EQ(view->calls[2].where, BPoint(200, 140));
+	});
+}
+
+TEST(Window, KeysGoToTheFocusViewUntilItLeavesTheWindow)
+{
+	HeadlessApp app;
+	KeyWindow* window = new KeyWindow();
+	KeyView* focus = new KeyView(BRect(10, 10, 49, 49), "focus");
+	KeyView* other = new KeyView(BRect(60, 10, 99, 49), "other");
+	window->AddChild(focus);
+	window->AddChild(other);
+	window->Show();
+	const int32 id = app.Display().FindWindow("Keys");
+	ASSERT_TRUE(app.WithWindow(id, [&](BWindow*) {
+		EXPECT_EQ(window->CurrentFocus(), nullptr);
+		focus->MakeFocus();
+		// Giving up a focus it does not have leaves the focus alone.
+		other->MakeFocus(false);
+		EXPECT_TRUE(focus->IsFocus());
+		EXPECT_FALSE(other->IsFocus());
+		EXPECT_EQ(window->CurrentFocus(), focus);
+	}));
+	app.Display().PressKey(id, 0x3c);
+	ASSERT_TRUE(app.WaitIdle());
+
+	ASSERT_TRUE(app.WithWindow(id, [&](BWindow*) {
+		EXPECT_EQ(focus->keyDowns, 1);
+		EXPECT_EQ(window->keyDowns, 0);
+		ASSERT_TRUE(focus->RemoveSelf());
+		EXPECT_EQ(window->CurrentFocus(), nullptr);
+		EXPECT_FALSE(focus->IsFocus());
+		delete focus;
+	}));
+	app.Display().PressKey(id, 0x3c);
+	ASSERT_TRUE(app.WaitIdle());
+
+	app.WithWindow(id, [&](BWindow*) {
+		EXPECT_EQ(window->keyDowns, 1);
+		EXPECT_EQ(other->keyDowns, 0);
 	});
 }

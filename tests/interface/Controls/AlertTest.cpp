@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Alert, AlertDefault, ::testing::Values(
 		display.PressKey(id, kEnterKey); }},
 	DefaultPress{"CloseBox", [](BPrivate::HeadlessDisplay& display,
 		int32 id) { display.Close(id); }}),
-	[](const auto& info) { return std::string(info.param.name); });
+	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(Alert, GrowsToFitTenFixedFontLinesAndItsButton)
 {

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Button, ButtonRelease, ::testing::Values(
 	Release{"OnTheEdge", BPoint(22, 10), 1},
 	Release{"JustOutside", BPoint(23, 10), 0},
 	Release{"FarAway", BPoint(100, 60), 0}),
-	[](const auto& info) { return std::string(info.param.name); });
+	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(Button, DrawnPushedInWhilePressedAndInside)
 {
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Button, ButtonLabel, ::testing::Values(
 	Fit{"Prev", BRect(20, 20, 70, 40)},
 	Fit{"Table", BRect(20, 20, 70, 35)},
 	Fit{"Select", BRect(20, 20, 110, 40)}),
-	[](const auto& info) { return std::string(info.param.label); });
+	[](const auto& caseInfo) { return std::string(caseInfo.param.label); });
 
 TEST(Button, DisabledTakesNoClick)
 {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(StringView, StringViewLine, ::testing::Values(
 	Line{"TenHighPlain", BRect(10, 20, 340, 30), be_plain_font},
 	Line{"FifteenHighFixed", BRect(10, 20, 370, 35), be_fixed_font},
 	Line{"TwentyHighFixed", BRect(10, 20, 370, 40), be_fixed_font}),
-	[](const auto& info) { return std::string(info.param.name); });
+	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(StringView, ClippedAtItsFrameAndRedrawnBySetText)
 {

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(TextView, TextViewBreaks, ::testing::Values(
 	Breaks{"Empty", "", 300, {""}},
 	Breaks{"WrapsBetweenWords", "one two three four", 45,
 		{"one two", "three", "four"}}),
-	[](const auto& info) { return std::string(info.param.name); });
+	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(TextView, WordWiderThanTheRectStandsAlone)
 {
