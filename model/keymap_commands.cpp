@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <EscapedText.h>
+#include <KeymapParser.h>
+#include <KeymapStore.h>
+
 #include "model/error_text.h"
 #include "model/file_descriptor.h"
 #include "model/keymap_runner.h"
@@ -43,6 +47,27 @@ CheckBackup(int descriptor)
 	return {true, BString()};
 }
 
+// A change from the program is made on a snapshot of the store; where the
+// store cannot be read, the snapshot is the built-in default, and loading
+// it would replace the user's keymap with it.
+KeymapStatus
+CheckStoreReadable()
+{
+	BPrivate::KeymapStore store;
+	BPrivate::StoredKeymap stored;
+	BString error;
+	BPrivate::KeymapData data;
+	status_t status = store.Read(&stored, &error);
+	if (status == B_OK && BPrivate::ParseKeymapSource(stored.text.String(),
+			stored.text.Length(), &data, &error) != B_OK)
+		status = B_ERROR;
+	if (status != B_ERROR)
+		return {true, BString()};
+	return {false, BString("The system keymap ") << store.Path()
+		<< " cannot be read (" << BPrivate::EscapedText(error)
+		<< "); it was left as it is and nothing changed."};
+}
+
 }
 
 KeymapStatus
@@ -70,7 +95,9 @@ RestoreKeymap()
 			return {false, BString("There is no backup ") << kBackupPath << " to restore"};
 		return Failed("Cannot open the backup", errno);
 	}
-	const KeymapStatus checked = CheckBackup(backup.Get());
+	KeymapStatus checked = CheckBackup(backup.Get());
+	if (checked.ok)
+		checked = CheckStoreReadable();
 	if (!checked.ok)
 		return checked;
 	return RunKeymapCommand("-l", backup.Get(), -1);
@@ -81,6 +108,9 @@ LoadKeymapFile(const KeymapFile& file)
 {
 	if (!file.IsWritten())
 		return {false, file.Reason()};
+	const KeymapStatus readable = CheckStoreReadable();
+	if (!readable.ok)
+		return readable;
 	if (lseek(file.Descriptor(), 0, SEEK_SET) != 0)
 		return {false, BString("Cannot read the keymap file: ") << ErrorText(errno)};
 	return RunKeymapCommand("-l", file.Descriptor(), -1);

@@ -1,6 +1,8 @@
 #include "FileReplacing.h"
 
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -65,6 +67,40 @@ int MakeFolders(const BString& folder)
 			return errno;
 	}
 	return 0;
+}
+
+int ForeignOwnerForRoot(const BString& folder)
+{
+	if (geteuid() != 0)
+		return -1;
+	std::string path(folder.String());
+	struct stat info;
+	while (!path.empty() && lstat(path.c_str(), &info) != 0)
+		path.erase(path.rfind('/') != std::string::npos ? path.rfind('/') : 0);
+	return !path.empty() && info.st_uid != 0 ? int(info.st_uid) : -1;
+}
+
+void RemoveStaleTemporaries(const BString& path)
+{
+	const char* slash = strrchr(path.String(), '/');
+	if (slash == nullptr)
+		return;
+	std::string folder(path.String(), slash - path.String());
+	std::string prefix = std::string(".") + (slash + 1) + ".";
+	DIR* entries = opendir(folder.c_str());
+	if (entries == nullptr)
+		return;
+	time_t old = time(nullptr) - 60;
+	while (dirent* entry = readdir(entries)) {
+		if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+			continue;
+		struct stat info;
+		if (fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+				&& S_ISREG(info.st_mode) && info.st_uid == geteuid()
+				&& info.st_mtime < old)
+			unlinkat(dirfd(entries), entry->d_name, 0);
+	}
+	closedir(entries);
 }
 
 int ReplaceFile(const BString& path, const BString& text,

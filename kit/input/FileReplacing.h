@@ -13,6 +13,18 @@ BString ConfigHome();
 // mkdir -p; new folders are private to the user. 0 or the errno.
 int MakeFolders(const BString& folder);
 
+// Root writing into a folder that another user owns (sudo keeping HOME)
+// would leave that user files they cannot replace: the uid of that owner
+// when we run as root and the nearest existing folder of `folder` belongs
+// to someone else, otherwise -1.
+int ForeignOwnerForRoot(const BString& folder);
+
+// Removes what ReplaceFile() left beside `path` when a process was killed
+// in the middle: ".<name>.*" files in its folder that are regular, ours and
+// older than a minute (a writer at work is younger). Links are never
+// followed.
+void RemoveStaleTemporaries(const BString& path);
+
 // Makes `text` the file at `path`, all or nothing: a fresh temporary file
 // beside it (".<name>.XXXXXX") is written and fsync'ed and renamed over the
 // path (a link there is replaced, not followed), then the folder is

@@ -23,6 +23,18 @@ BString BaseLine(const BString& name)
 	return BString(kBaseLinePrefix) << name;
 }
 
+BString WithBaseLine(const BString& text, const BString& name)
+{
+	const char* start = text.String();
+	const char* lineEnd = strchr(start, '\n');
+	size_t first = strncmp(start, "#!", 2) == 0 && lineEnd != nullptr
+		? lineEnd + 1 - start : 0;
+	BString result(start, first);
+	result << BaseLine(name) << "\n";
+	result.Append(start + first, text.Length() - first);
+	return result;
+}
+
 bool SplitBaseLine(const BString& text, BString* name, BString* rest)
 {
 	bool found = false;

@@ -37,6 +37,10 @@ extern const char kBuiltInBaseName[];
 extern const char kBaseLinePrefix[];
 BString BaseLine(const BString& name);
 
+// `text` with the line naming `name` first, or second after a "#!" line,
+// so that a dumped file stays a script.
+BString WithBaseLine(const BString& text, const BString& name);
+
 // The name of the first base line of `text`, with every base line taken out
 // of *rest. False when the text names no base.
 bool SplitBaseLine(const BString& text, BString* name, BString* rest);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <Utf8.h>
+
 namespace BPrivate {
 
 namespace {
@@ -24,60 +26,16 @@ int32 HexValue(char c)
 	return -1;
 }
 
-bool InRange(uint8 byte, uint8 low, uint8 high)
-{
-	return byte >= low && byte <= high;
-}
-
-// The length of the well-formed UTF-8 character at the start of text
-// (no overlong forms, no surrogates, nothing above U+10FFFF), 0 if there is
-// none.
-int32 Utf8CharLength(std::string_view text)
-{
-	if (text.empty())
-		return 0;
-	uint8 b0 = text[0];
-	int32 length;
-	uint8 low = 0x80, high = 0xbf;
-	if (b0 < 0x80)
-		return 1;
-	if (InRange(b0, 0xc2, 0xdf))
-		length = 2;
-	else if (InRange(b0, 0xe0, 0xef)) {
-		length = 3;
-		if (b0 == 0xe0)
-			low = 0xa0;
-		else if (b0 == 0xed)
-			high = 0x9f;
-	} else if (InRange(b0, 0xf0, 0xf4)) {
-		length = 4;
-		if (b0 == 0xf0)
-			low = 0x90;
-		else if (b0 == 0xf4)
-			high = 0x8f;
-	} else
-		return 0;
-	if ((int32)text.size() < length || !InRange(text[1], low, high))
-		return 0;
-	for (int32 i = 2; i < length; i++) {
-		if (!InRange(text[i], 0x80, 0xbf))
-			return 0;
-	}
-	return length;
-}
-
-// Whether two or three bytes are the encoding of one code point of
-// U+0080-U+FFFF. Surrogates pass: the program may assign any code point of
-// that range to a key. Overlong forms and stray continuation bytes do not,
-// since they would read back as another character.
+// Whether the bytes of a hex cell are exactly one UTF-8 character.
+// Surrogates pass: the program may assign any code point up to U+FFFF to a
+// key. Overlong forms and stray continuation bytes do not, since they would
+// read back as another character.
 bool IsEncodedCharacter(const char* bytes, int32 length)
 {
-	uint8 b0 = bytes[0];
-	if (length == 2)
-		return InRange(b0, 0xc2, 0xdf) && InRange(bytes[1], 0x80, 0xbf);
-	return length == 3 && InRange(b0, 0xe0, 0xef)
-		&& InRange(bytes[1], b0 == 0xe0 ? 0xa0 : 0x80, 0xbf)
-		&& InRange(bytes[2], 0x80, 0xbf);
+	uint32 codePoint;
+	int32 count;
+	return DecodeUtf8(bytes, length, &codePoint, &count, kUtf8AllowSurrogates)
+		&& count == length;
 }
 
 // One line of source text being read from left to right.
@@ -308,8 +266,9 @@ bool SourceParser::ParseModifier(LineCursor& cursor, int32 role)
 	uint32 value;
 	if (!cursor.TakePrefix("0x") || !ParseHex(cursor.TakeToken(), 0xff, &value))
 		return Fail(message << " needs 0x and hex digits");
-	if (value > 0xff)
-		return Fail(message << " value is over 0xFF");
+	// Key codes go up to 0x7F; 0 is no key.
+	if (value >= kKeymapKeyCount)
+		return Fail(message << " value is over 0x7F");
 	fData->modifierKeys[role] = value;
 	return ExpectEnd(cursor, message.String());
 }
@@ -404,8 +363,11 @@ bool SourceParser::ParseQuotedCell(LineCursor& cursor, int32 cell,
 		length = 1;
 		entry->bytes[0] = escaped;
 	} else {
-		length = Utf8CharLength(cursor.Rest());
-		if (length == 0)
+		uint32 codePoint;
+		// Surrogates as in hex cells: a key may give any code point up to
+		// U+FFFF.
+		if (!DecodeUtf8(cursor.Rest().data(), cursor.Rest().size(), &codePoint,
+				&length, kUtf8AllowSurrogates))
 			return FailCell(cell, ": invalid UTF-8 inside the quotes");
 		if (length > kKeymapEntryMaxBytes)
 			return FailCell(cell, ": character over 3 bytes");
@@ -470,6 +432,9 @@ status_t ParseKeymapSource(const char* text, size_t length, KeymapData* data,
 	}
 	SourceParser parser(data);
 	std::string_view rest(text, length);
+	// A byte-order mark, as some editors save UTF-8.
+	if (rest.starts_with("\xef\xbb\xbf"))
+		rest.remove_prefix(3);
 	int32 number = 0;
 	while (!rest.empty()) {
 		size_t end = rest.find('\n');

@@ -9,9 +9,9 @@
 
 namespace BPrivate {
 
-// Parses the whole text into *data. Checks all of it: every line is blank, a
+// Parses the whole text into *data (after a UTF-8 byte-order mark, if any). Checks all of it: every line is blank, a
 // comment (# as its first non-blank character), "Version = <decimal>", a
-// modifier line "<name> = 0x<hex>" with a value up to 0xFF, "LockSettings ="
+// modifier line "<name> = 0x<hex>" with a key code up to 0x7F, "LockSettings ="
 // with CapsLock/NumLock/ScrollLock words, or "Key 0x<hex> = " and nine cells;
 // Version, each modifier, LockSettings and each key 0x00-0x7F come exactly
 // once. Blanks are spaces and tabs; a line may end in CR LF.

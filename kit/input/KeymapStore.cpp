@@ -193,6 +193,13 @@ int KeymapStore::MakeFolder() const
 
 int KeymapStore::Lock(BString* error) const
 {
+	int owner = ForeignOwnerForRoot(fFolder);
+	if (owner >= 0) {
+		*error = "refusing to write ";
+		*error << fFolder << " as root: it belongs to user " << int32(owner)
+			<< " (run keymap as that user, or set XDG_CONFIG_HOME)";
+		return -1;
+	}
 	int result = MakeFolders(fFolder);
 	int lock = -1;
 	if (result == 0) {
@@ -202,8 +209,10 @@ int KeymapStore::Lock(BString* error) const
 		if (lock < 0 || flock(lock, LOCK_EX) != 0)
 			result = errno;
 	}
-	if (result == 0)
+	if (result == 0) {
+		RemoveStaleTemporaries(fPath);
 		return lock;
+	}
 	if (lock >= 0)
 		close(lock);
 	*error = "cannot write ";

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <EscapedText.h>
+
 #include "DefaultKeymap.h"
 #include "KeymapParser.h"
 #include "KeymapStore.h"
@@ -62,7 +64,8 @@ SystemKeymap CurrentSystemKeymap()
 			keymap.source.Length(), &keymap.data, &error) == B_OK)
 		return keymap;
 	fprintf(stderr, "%s: warning: %s: %s; using the built-in default keymap\n",
-		program_invocation_short_name, store.Path().String(), error.String());
+		program_invocation_short_name, EscapedText(store.Path()).String(),
+		EscapedText(error).String());
 	return BuiltInKeymap();
 }
 

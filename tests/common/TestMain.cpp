@@ -41,6 +41,12 @@ int main(int argc, char** argv)
 {
 	setenv("ZORVEL_BUILD_DIR", ZORVEL_TEST_BUILD_DIR, 0);
 	setenv("ZORVEL_SOURCE_DIR", ZORVEL_TEST_SOURCE_DIR, 0);
+	// The programs under test are the ones just built, also when a suite is
+	// run by hand rather than by ctest.
+	const char* path = getenv("PATH");
+	std::string built = std::string(ZORVEL_TEST_BUILD_DIR) + "/bin";
+	if (path == nullptr || std::string(path).rfind(built + ":", 0) != 0)
+		setenv("PATH", (built + ":" + (path != nullptr ? path : "")).c_str(), 1);
 	::testing::InitGoogleTest(&argc, argv);
 	::testing::AddGlobalTestEnvironment(new PrivateConfigHome);
 	return RUN_ALL_TESTS();

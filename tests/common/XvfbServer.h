@@ -16,6 +16,7 @@ public:
 	const std::string& Name() const { return fName; }
 	// Takes the server away at once, as a crash would.
 	void Kill();
+	pid_t Pid() const { return fPid; }
 
 private:
 	pid_t fPid = -1;

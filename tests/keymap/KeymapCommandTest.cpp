@@ -9,6 +9,10 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <DefaultKeymap.h>
 #include <KeyMapBuilder.h>
 #include <DesktopLayout.h>
@@ -96,11 +100,12 @@ void Load(const std::string& text)
 	ASSERT_EQ(run.err, "");
 }
 
-// What -d prints for a text loaded with no display: the built-in base's
-// line, then the text.
+// What -d prints for a text loaded with no display: the text with the
+// built-in base's line after its "#!" line.
 std::string Dumped(const std::string& text)
 {
-	return "# Base: built-in\n" + text;
+	size_t first = text.starts_with("#!") ? text.find('\n') + 1 : 0;
+	return text.substr(0, first) + "# Base: built-in\n" + text.substr(first);
 }
 
 std::string Dump()
@@ -250,12 +255,12 @@ TEST(KeymapCommand, BadInputIsReportedAndLeavesTheStore)
 			"line 43: cell 9: unterminated quote"},
 		{DefaultWithLine(43, ("Key 0x05 = '\xc3'" + cells8).c_str()),
 			"line 43: cell 1: invalid UTF-8 inside the quotes"},
-		{DefaultWithLine(43, ("Key 0x05 = '\xed\xa0\x80'" + cells8).c_str()),
-			"line 43: cell 1: invalid UTF-8 inside the quotes"},
 		{DefaultWithLine(43, ("Key 0x05 = '\xf0\x9f\x98\x80'" + cells8).c_str()),
 			"line 43: cell 1: character over 3 bytes"},
 		{DefaultWithLine(24, "CapsLock = 0x100"),
-			"line 24: CapsLock value is over 0xFF"},
+			"line 24: CapsLock value is over 0x7F"},
+		{DefaultWithLine(24, "CapsLock = 0x80"),
+			"line 24: CapsLock value is over 0x7F"},
 		{DefaultWithLine(23, nullptr), "line 164: input ends with no Version line"},
 		{DefaultPlus("Version = 3"),
 			"line 166: Version given twice (first on line 23)"},
@@ -264,6 +269,9 @@ TEST(KeymapCommand, BadInputIsReportedAndLeavesTheStore)
 			"line 164: input ends with no LockSettings line"},
 		{DefaultWithLine(36, "LockSettings = CapsLock Shift"),
 			"line 36: unknown lock word \"Shift\" (known: CapsLock, NumLock, ScrollLock)"},
+		{DefaultWithLine(36, "LockSettings = \x1b]0;owned\x07"),
+			"line 36: unknown lock word \"\\x1B]0;owned\\x07\" (known: CapsLock,"
+			" NumLock, ScrollLock)"},
 		{over1MiB, "input over 1 MiB"},
 		{"", "no input"},
 	};
@@ -275,6 +283,31 @@ TEST(KeymapCommand, BadInputIsReportedAndLeavesTheStore)
 		EXPECT_EQ(run.err, "keymap: " + test.message + "\n");
 		EXPECT_EQ(ReadFile(StorePath()), before) << test.message;
 	}
+}
+
+// What users hand in: a byte-order mark, a file named on the command line
+// (or "-" for standard input), a surrogate quoted as well as in hex.
+TEST(KeymapCommand, AcceptsWhatEditorsAndScriptsHandIn)
+{
+	const std::string quoted = DefaultWithLine(43,
+		"Key 0x05 = '\xed\xa0\x80' '' '' '' '' '' '' '' ''");
+	Load("\xef\xbb\xbf" + quoted);
+	const std::string hex = DefaultWithLine(43,
+		"Key 0x05 = 0xEDA080 '' '' '' '' '' '' '' ''");
+	EXPECT_TRUE(Parse(Dump()) == Parse(hex));
+
+	const std::string file = ConfigHome() + "/named.keymap";
+	std::ofstream(file) << EveryCellKeymap();
+	KeymapRun run = RunKeymap({"-l", file});
+	ASSERT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(StoreText(), EveryCellKeymap());
+	run = RunKeymap({"-l", "-"}, DefaultText());
+	ASSERT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(StoreText(), DefaultText());
+	run = RunKeymap({"-l", ConfigHome() + "/missing"});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err, "keymap: cannot read " + ConfigHome()
+		+ "/missing: No such file or directory\n");
 }
 
 TEST(KeymapCommand, AcceptsInputOfExactly1MiB)
@@ -342,6 +375,62 @@ TEST(KeymapCommand, UnwritableFolderIsReported)
 		+ "/config/zorvel/system.keymap: Not a directory\n");
 }
 
+// sudo keeping HOME: root refuses to write into another user's config
+// folder, saying so in one line, and leaves it as it was.
+TEST(KeymapCommand, RootRefusesAnotherUsersConfigFolder)
+{
+	if (geteuid() != 0)
+		GTEST_SKIP() << "needs root";
+	const std::string home = ConfigHome() + "/other-user";
+	ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+	ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+	KeymapRun run = RunKeymap({"-l"}, DefaultText(), {"XDG_CONFIG_HOME=" + home});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err, "keymap: refusing to write " + home + "/zorvel as root:"
+		" it belongs to user 65534 (run keymap as that user, or set"
+		" XDG_CONFIG_HOME)\n");
+	EXPECT_FALSE(std::filesystem::exists(home + "/zorvel"));
+}
+
+// What killed loads left is removed at the next load: old temporary files
+// of ours only; a younger one may be another load at work, and a link is
+// not followed.
+TEST(KeymapCommand, ALoadRemovesTheTemporariesOfKilledLoads)
+{
+	Load(DefaultText());
+	const std::string folder = ConfigHome() + "/zorvel/";
+	const std::string target = ConfigHome() + "/not-ours";
+	std::ofstream(target) << "keep";
+	for (const char* name : {".system.keymap.stale1", ".system.keymap.young1"})
+		std::ofstream(folder + name) << "half a keymap";
+	ASSERT_EQ(symlink(target.c_str(), (folder + ".system.keymap.link01").c_str()), 0);
+	const timespec old[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+	for (const char* name : {".system.keymap.stale1", ".system.keymap.link01"})
+		ASSERT_EQ(utimensat(AT_FDCWD, (folder + name).c_str(), old,
+			AT_SYMLINK_NOFOLLOW), 0);
+	Load(EveryCellKeymap());
+	EXPECT_FALSE(std::filesystem::exists(folder + ".system.keymap.stale1"));
+	EXPECT_TRUE(std::filesystem::exists(folder + ".system.keymap.young1"));
+	EXPECT_TRUE(std::filesystem::is_symlink(folder + ".system.keymap.link01"));
+	EXPECT_EQ(ReadFile(target), "keep");
+}
+
+// An explicit load over a store that cannot be read keeps that store aside
+// first, byte for byte, and says where.
+TEST(KeymapCommand, ALoadKeepsAnUnreadableStoreAside)
+{
+	Load(DefaultText());
+	std::ofstream(StorePath(), std::ios::app) << "Key 0x05 = ''\n";
+	const std::string damaged = ReadFile(StorePath());
+	KeymapRun run = RunKeymap({"-l"}, EveryCellKeymap());
+	ASSERT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(run.err, "keymap: warning: " + StorePath() + " could not be read"
+		" (line 166: key 0x05 given twice (first on line 43)); it is kept as "
+		+ StorePath() + ".bad\n");
+	EXPECT_EQ(ReadFile(StorePath() + ".bad"), damaged);
+	EXPECT_EQ(StoreText(), EveryCellKeymap());
+}
+
 TEST(KeymapCommand, DamagedStoreDumpsTheDefaultWithOneWarning)
 {
 	Load(DefaultText());
@@ -372,7 +461,8 @@ TEST(KeymapCommand, OptionsAndUsage)
 		const std::string& usage = test.usageOnStdout ? run.out : run.err;
 		EXPECT_EQ(run.status, test.status) << test.args.size();
 		EXPECT_TRUE(usage.starts_with(
-			"usage: keymap -d | -l | --apply | --import | --watch | -h\n")) << usage;
+			"usage: keymap -d | -l [FILE] | --apply | --import | --watch | -h\n"))
+			<< usage;
 		EXPECT_EQ((test.usageOnStdout ? run.err : run.out), "");
 	}
 }

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "char_bytes.h"
 #include "model/keymap_commands.h"
@@ -24,7 +26,17 @@ protected:
 	void SetUp() override
 	{
 		TmpFiles::SetUp();
+		fPath = getenv("PATH");
 		LoadIntoStore(FixtureText("small.keymap"));
+	}
+
+	// A case that hides the command puts PATH and the command's folder back
+	// for the next case in the same process.
+	void TearDown() override
+	{
+		SetKeymapFolderForTesting(nullptr);
+		setenv("PATH", fPath.c_str(), 1);
+		TmpFiles::TearDown();
 	}
 
 	void ExpectStoreUnchanged() { EXPECT_EQ(SourceOf(BKeymap()), FixtureText("small.keymap")); }
@@ -33,6 +45,8 @@ protected:
 	{
 		return KeymapFile::Write(ScratchPath("change.keymap").c_str(), text.c_str());
 	}
+
+	std::string fPath;
 };
 
 TEST_F(Commands, BackupThenChangeThenRestoreGivesBackTheFirstKeymap)
@@ -62,7 +76,10 @@ TEST_F(Commands, BackupRemovesAPlantedLinkAndWritesAFreshFile)
 	ASSERT_TRUE(backup.ok) << backup.reason.String();
 	EXPECT_EQ(ReadFile(target), "not yours");
 	EXPECT_TRUE(IsRegularFile(kBackupPath));
-	EXPECT_EQ(ReadFile(kBackupPath), "# Base: built-in\n" + FixtureText("small.keymap"));
+	const std::string fixture = FixtureText("small.keymap");
+	const size_t first = fixture.find('\n') + 1;
+	EXPECT_EQ(ReadFile(kBackupPath),
+		fixture.substr(0, first) + "# Base: built-in\n" + fixture.substr(first));
 }
 
 struct UnsafeBackup {
@@ -138,6 +155,28 @@ TEST_F(Commands, AMissingCommandIsReportedByEveryOperation)
 		EXPECT_EQ(status.reason, reason);
 	}
 	ExpectStoreUnchanged();
+}
+
+// A store that cannot be read gives a snapshot of the built-in default: a
+// change or a restore from the program must not write that over it.
+TEST_F(Commands, AChangeNeverReplacesAStoreItCouldNotRead)
+{
+	ASSERT_TRUE(BackupKeymap().ok);
+	const std::string store = std::string(getenv("XDG_CONFIG_HOME"))
+		+ "/zorvel/system.keymap";
+	FILE* file = fopen(store.c_str(), "a");
+	fputs("no such line\n", file);
+	fclose(file);
+	const std::string damaged = ReadFile(store);
+	const KeymapStatus changed = LoadKeymapFile(WrittenFile(OtherKeymapText()));
+	const KeymapStatus restored = RestoreKeymap();
+	for (const KeymapStatus& status : {changed, restored}) {
+		EXPECT_FALSE(status.ok);
+		EXPECT_EQ(std::string(status.reason.String()), "The system keymap "
+			+ store + " cannot be read (line 166: unknown line); it was left as"
+			" it is and nothing changed.");
+	}
+	EXPECT_EQ(ReadFile(store), damaged);
 }
 
 TEST_F(Commands, ARejectedFileReportsTheCommandsMessage)

@@ -4,6 +4,7 @@
 // running; a load the display refuses changes nothing.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 #include <unistd.h>
@@ -281,8 +282,8 @@ TEST_F(DisplayKeymapTest, ALayoutSwitchKeepsTheChangesOnTheNewLayout)
 	KeymapRun run = Keymap({"--apply"});
 	ASSERT_EQ(run.status, 0) << run.err;
 	std::string dumped = Dump();
-	EXPECT_TRUE(dumped.starts_with("# Base: rules=evdev model=pc105 layout=de"
-		" variant= options=\n")) << dumped.substr(0, 100);
+	EXPECT_TRUE(dumped.find("\n# Base: rules=evdev model=pc105 layout=de"
+		" variant= options=\n") != std::string::npos) << dumped.substr(0, 100);
 	KeymapData data = Parse(dumped);
 	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyY], Entry("z"));
 	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyA], Entry("\u00e9"));
@@ -373,8 +374,8 @@ TEST_F(DisplayKeymapTest, WithoutAStoreTheDesktopLayoutIsTheSystemKeymap)
 	for (const DesktopCase& desktop : {kDesktops[0], kDesktops[1]}) {
 		SetDesktop(desktop);
 		SystemKeymap inProgram = CurrentSystemKeymap();
-		EXPECT_EQ(Dump(), Text(BaseLine(inProgram.baseName)) + "\n"
-			+ Text(inProgram.source)) << desktop.what;
+		EXPECT_EQ(Dump(), Text(WithBaseLine(inProgram.source, inProgram.baseName)))
+			<< desktop.what;
 	}
 	EXPECT_EQ(Parse(Dump()).tables[kNormalTable - 1][kKeyY], Entry("z"));
 	SetKeymapImporter(nullptr);
@@ -403,9 +404,11 @@ TEST_F(DisplayKeymapTest, ARefusedLoadChangesNothing)
 		std::string reason;
 	};
 	const RefusalCase cases[] = {
-		{{"DISPLAY=:4711"}, "keymap: display :4711 kept its old keyboard: "
+		{{"DISPLAY=:4711"}, "keymap: nothing changed: display :4711 kept its"
+			" old keyboard: "
 			"cannot open display :4711\n"},
-		{{fDisplay, "PATH=/nonexistent"}, "keymap: display " + fServer.Name()
+		{{fDisplay, "PATH=/nonexistent"}, "keymap: nothing changed: display "
+			+ fServer.Name()
 			+ " kept its old keyboard: cannot run setxkbmap: not found in the"
 			" absolute folders of PATH\n"},
 	};
@@ -424,4 +427,23 @@ TEST_F(DisplayKeymapTest, ARefusedLoadChangesNothing)
 	}
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
 	EXPECT_EQ(client.Type(kXKeyS), "s");
+}
+
+// A frozen server (stopped): the load gives up within the display step's
+// bound, says so, and the store is as it was.
+TEST_F(DisplayKeymapTest, AFrozenServerEndsTheLoadWithNothingChanged)
+{
+	SetDesktop(kDesktops[0]);
+	std::string plain = Dump();
+	Load(plain);
+	std::string store = ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
+		+ "/zorvel/system.keymap");
+	kill(fServer.Pid(), SIGSTOP);
+	KeymapRun run = Keymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
+	kill(fServer.Pid(), SIGCONT);
+	EXPECT_EQ(run.status, 2);
+	EXPECT_EQ(run.err, "keymap: nothing changed: display " + fServer.Name()
+		+ " kept its old keyboard: no answer within 8 s\n");
+	EXPECT_EQ(ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
+		+ "/zorvel/system.keymap"), store);
 }

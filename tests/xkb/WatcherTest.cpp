@@ -115,8 +115,8 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 	// on it, and de's own keys stay (key 52 types y).
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "de"}), 0);
 	ASSERT_TRUE(WaitForTheChange());
-	EXPECT_TRUE(RunKeymap({"-d"}).out.starts_with(
-		"# Base: rules=evdev model=pc105 layout=de"));
+	EXPECT_TRUE(RunKeymap({"-d"}).out.find(
+		"\n# Base: rules=evdev model=pc105 layout=de") != std::string::npos);
 	EXPECT_EQ(DisplaySnapshot(fServer.Name()).Syms(52, 0, 0),
 		std::vector<xkb_keysym_t>{XKB_KEY_y});
 	Settle();
@@ -183,8 +183,8 @@ TEST_F(WatcherTest, AUserWithNoChangesGetsNothingApplied)
 	EXPECT_EQ(Count(watcher->Errors(), kApplied), 0) << watcher->Errors();
 	EXPECT_EQ(Lines(DisplaySnapshot(fServer.Name()).DifferencesFrom(de)), "");
 	// The store follows the desktop all the same.
-	EXPECT_TRUE(RunKeymap({"-d"}).out.starts_with(
-		"# Base: rules=evdev model=pc105 layout=de"));
+	EXPECT_TRUE(RunKeymap({"-d"}).out.find(
+		"\n# Base: rules=evdev model=pc105 layout=de") != std::string::npos);
 }
 
 TEST_F(WatcherTest, EndsWithTheServer)

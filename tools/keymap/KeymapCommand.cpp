@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
 #include <KeymapWriter.h>
@@ -19,12 +21,13 @@ using namespace BPrivate;
 namespace {
 
 const char kUsage[] =
-	"usage: keymap -d | -l | --apply | --import | --watch | -h\n"
+	"usage: keymap -d | -l [FILE] | --apply | --import | --watch | -h\n"
 	"  -d          print the current system keymap as keymap source text,\n"
-	"              its first line naming the base it was made against\n"
-	"  -l          check the keymap source text on standard input, then make\n"
-	"              its changes, on top of the desktop's layout, the system\n"
-	"              keymap and the X display's keyboard\n"
+	"              naming the base it was made against in a comment line\n"
+	"  -l [FILE]   check the keymap source text of FILE (standard input\n"
+	"              without one, or for -), then make its changes, on top of\n"
+	"              the desktop's layout, the system keymap and the X\n"
+	"              display's keyboard\n"
 	"  --apply     bring the X display up to date with the system keymap,\n"
 	"              moving the changes onto the desktop's current layout\n"
 	"  --import    drop every change: the desktop's layout becomes the\n"
@@ -40,12 +43,13 @@ const char kUsage[] =
 	"input, an unwritable or unreadable store, --import with no display;\n"
 	"2 nothing changed: the display step failed; 3 bad usage.\n";
 
+// Messages may quote the input: its control bytes are shown escaped.
 int Fail(const char* message, const char* detail = nullptr)
 {
+	BString line(message);
 	if (detail != nullptr)
-		fprintf(stderr, "keymap: %s: %s\n", message, detail);
-	else
-		fprintf(stderr, "keymap: %s\n", message);
+		line << ": " << detail;
+	fprintf(stderr, "keymap: %s\n", EscapedText(line).String());
 	return kExitFailed;
 }
 
@@ -53,13 +57,15 @@ int Fail(const char* message, const char* detail = nullptr)
 
 int KeymapCommand::Run(int argc, char** argv)
 {
+	if (argc == 3 && strcmp(argv[1], "-l") == 0)
+		return Load(argv[2]);
 	if (argc != 2)
 		return Usage(true);
 	const char* option = argv[1];
 	if (strcmp(option, "-d") == 0)
 		return Dump();
 	if (strcmp(option, "-l") == 0)
-		return Load();
+		return Load("-");
 	if (strcmp(option, "--apply") == 0)
 		return Apply();
 	if (strcmp(option, "--import") == 0)
@@ -76,10 +82,8 @@ int KeymapCommand::Run(int argc, char** argv)
 int KeymapCommand::Dump()
 {
 	SystemKeymap keymap = CurrentSystemKeymap();
-	BString text;
-	if (keymap.baseName.Length() > 0)
-		text << BaseLine(keymap.baseName) << "\n";
-	text << keymap.source;
+	BString text = keymap.baseName.Length() > 0
+		? WithBaseLine(keymap.source, keymap.baseName) : keymap.source;
 	if (fwrite(text.String(), 1, text.Length(), stdout) != (size_t)text.Length()
 			|| fflush(stdout) != 0)
 		return Fail("cannot write standard output", strerror(errno));
@@ -91,19 +95,30 @@ int KeymapCommand::Dump()
 // the store was made against, which is what a snapshot of get_key_map
 // shows), and they go on top of the desktop's current layout. Loaded
 // against the current base, the store keeps the input bytes as they came.
-int KeymapCommand::Load()
+int KeymapCommand::Load(const char* file)
 {
+	bool standardInput = strcmp(file, "-") == 0;
+	int fd = standardInput ? STDIN_FILENO : open(file, O_RDONLY | O_CLOEXEC);
+	if (fd < 0)
+		return Fail((BString("cannot read ") << file).String(), strerror(errno));
 	BString input;
-	int result = ReadLimited(STDIN_FILENO, kKeymapSourceMaxBytes, &input);
+	int result = ReadLimited(fd, kKeymapSourceMaxBytes, &input);
+	if (!standardInput)
+		close(fd);
 	if (result == EFBIG)
 		return Fail("input over 1 MiB");
-	if (result != 0)
-		return Fail("cannot read standard input", strerror(result));
+	if (result != 0) {
+		BString what = standardInput ? BString("standard input") : BString(file);
+		return Fail((BString("cannot read ") << what).String(), strerror(result));
+	}
 	KeymapData loaded;
 	BString error;
 	if (ParseKeymapSource(input.String(), input.Length(), &loaded, &error)
 			!= B_OK)
 		return Fail(error.String());
+	// The store keeps the text without an editor's byte-order mark.
+	if (input.Length() >= 3 && memcmp(input.String(), "\xef\xbb\xbf", 3) == 0)
+		input = BString(input.String() + 3, input.Length() - 3);
 	BString baseName, text;
 	bool namesBase = SplitBaseLine(input, &baseName, &text);
 
@@ -114,8 +129,8 @@ int KeymapCommand::Load()
 	KeyboardBase base = transaction.RecordedBase();
 	if (namesBase && !transaction.NamedBase(baseName, &base)) {
 		fprintf(stderr, "keymap: warning: the base \"%s\" is not known here;"
-			" its changes are taken against %s\n", baseName.String(),
-			base.name.String());
+			" its changes are taken against %s\n",
+			EscapedText(baseName).String(), base.name.String());
 	}
 	const KeyboardBase& current = transaction.CurrentBase();
 	KeymapData keymap = KeymapChanges::Between(loaded, base.data)

@@ -26,7 +26,8 @@ public:
 
 private:
 	static int Dump();
-	static int Load();
+	// FILE, or standard input for "-".
+	static int Load(const char* file);
 	static int Import();
 	static int Usage(bool asError);
 };

@@ -1,10 +1,12 @@
 #include "KeymapTransaction.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
+#include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
 #include <ProgramRunner.h>
@@ -37,7 +39,8 @@ void DeadlinePassed(int)
 void StartDisplayDeadline(const BString& display)
 {
 	snprintf(sDeadlineMessage, sizeof(sDeadlineMessage),
-		"keymap: display %s kept its old keyboard: no answer within %u s\n",
+		"keymap: nothing changed: display %s kept its old keyboard: no answer"
+		" within %u s\n",
 		display.String(), kDisplayDeadlineSeconds);
 	signal(SIGALRM, DeadlinePassed);
 	alarm(kDisplayDeadlineSeconds);
@@ -50,8 +53,9 @@ KeyboardBase BuiltInBase()
 
 int DisplayFailed(const DisplayKeyboard& keyboard, const BString& error)
 {
-	fprintf(stderr, "keymap: display %s kept its old keyboard: %s\n",
-		keyboard.Name().String(), error.String());
+	fprintf(stderr, "keymap: nothing changed: display %s kept its old keyboard:"
+		" %s\n",
+		EscapedText(keyboard.Name()).String(), EscapedText(error).String());
 	return kExitDisplayKept;
 }
 
@@ -163,10 +167,36 @@ int KeymapTransaction::Commit(const KeymapData& result,
 	return kExitOk;
 }
 
+// A store that could not be read is kept aside, never replaced: the user
+// may want what it held.
+int KeymapTransaction::KeepUnreadableStoreAside()
+{
+	KeymapData data;
+	BString error = fStoreError;
+	if (fStoreStatus == B_ENTRY_NOT_FOUND || (fStoreStatus == B_OK
+			&& ParseKeymapSource(fStored.text.String(), fStored.text.Length(),
+				&data, &error) == B_OK))
+		return kExitOk;
+	BString aside = fStore.Path() + ".bad";
+	for (int32 number = 1; access(aside.String(), F_OK) == 0; number++)
+		aside = fStore.Path() + ".bad." << number;
+	if (rename(fStore.Path().String(), aside.String()) != 0) {
+		fprintf(stderr, "keymap: cannot keep the unreadable %s aside: %s\n",
+			fStore.Path().String(), strerror(errno));
+		return kExitFailed;
+	}
+	fprintf(stderr, "keymap: warning: %s could not be read (%s); it is kept as"
+		" %s\n", fStore.Path().String(), EscapedText(error).String(),
+		aside.String());
+	return kExitOk;
+}
+
 int KeymapTransaction::ReplaceStore(const BString& text)
 {
 	StoredKeymap stored{text, true, fCurrent};
 	BString error;
+	if (KeepUnreadableStoreAside() != kExitOk)
+		return kExitFailed;
 	if (fStore.Replace(stored, &error) == B_OK)
 		return kExitOk;
 	fprintf(stderr, "keymap: %s\n", error.String());

@@ -52,6 +52,7 @@ public:
 
 private:
 	int ApplyToDisplay(const BPrivate::KeymapData& result, bool updateKeys);
+	int KeepUnreadableStoreAside();
 	int ReplaceStore(const BString& text);
 	void WriteWaylandOption(const BPrivate::KeymapData& result);
 
