@@ -19,7 +19,8 @@ namespace {
 
 // Windows vanish under the window manager's feet and requests can race
 // with that; such errors are not the program's fault and must not end it.
-int IgnoreVanishedWindows(Display*, XErrorEvent* error)
+int
+IgnoreVanishedWindows(Display*, XErrorEvent* error)
 {
 	if (error->error_code != BadWindow && error->error_code != BadMatch) {
 		fprintf(stderr, "display: X error %d on request %d\n",
@@ -30,7 +31,8 @@ int IgnoreVanishedWindows(Display*, XErrorEvent* error)
 
 // The framebuffers are 0xAARRGGBB words, which only such a visual shows
 // as they are.
-bool HasFramebufferVisual(Display* display)
+bool
+HasFramebufferVisual(Display* display)
 {
 	int screen = DefaultScreen(display);
 	Visual* visual = DefaultVisual(display, screen);
@@ -40,27 +42,32 @@ bool HasFramebufferVisual(Display* display)
 		&& visual->blue_mask == 0xff;
 }
 
-uint32 BeButton(unsigned int xButton)
+uint32
+BeButton(unsigned int xButton)
 {
 	switch (xButton) {
-		case Button1: return B_PRIMARY_MOUSE_BUTTON;
-		case Button2: return B_TERTIARY_MOUSE_BUTTON;
-		case Button3: return B_SECONDARY_MOUSE_BUTTON;
-		default: return 0;
+		case Button1:
+			return B_PRIMARY_MOUSE_BUTTON;
+		case Button2:
+			return B_TERTIARY_MOUSE_BUTTON;
+		case Button3:
+			return B_SECONDARY_MOUSE_BUTTON;
+		default:
+			return 0;
 	}
 }
 
-}	// namespace
+} // namespace
 
-std::unique_ptr<X11Display> X11Display::Open(const char* name,
-	std::string* error)
+std::unique_ptr<X11Display>
+X11Display::Open(const char* name, std::string* error)
 {
 	const char* shown = name != nullptr ? name : getenv("DISPLAY");
 	Display* display = XOpenDisplay(name);
 	if (display == nullptr) {
 		*error = std::string("cannot open display ")
 			+ (shown != nullptr && shown[0] != '\0' ? shown
-				: "(DISPLAY is not set)");
+													: "(DISPLAY is not set)");
 		return nullptr;
 	}
 	if (!HasFramebufferVisual(display)) {
@@ -72,14 +79,12 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name,
 	return std::unique_ptr<X11Display>(new X11Display(display));
 }
 
-X11Display::X11Display(Display* display)
-	:
+X11Display::X11Display(Display* display) :
 	fDisplay(display),
 	fAtoms(display),
 	fKeyState(DisplayString(display)),
 	fRunning(true),
-	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
-	fXkbEvent(-1)
+	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr)
 {
 	for (int32& key : fDownKey)
 		key = -1;
@@ -87,11 +92,6 @@ X11Display::X11Display(Display* display)
 	// A held key repeats as key-downs without key-ups in between, as on Be.
 	Bool detectable = False;
 	XkbSetDetectableAutoRepeat(fDisplay, True, &detectable);
-	int opcode, error, major = XkbMajorVersion, minor = XkbMinorVersion;
-	if (XkbQueryExtension(fDisplay, &opcode, &fXkbEvent, &error, &major, &minor)) {
-		unsigned int notices = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
-		XkbSelectEvents(fDisplay, XkbUseCoreKbd, notices, notices);
-	}
 	fThread = std::thread(&X11Display::Run, this);
 }
 
@@ -103,24 +103,26 @@ X11Display::~X11Display()
 	XCloseDisplay(fDisplay);
 }
 
-status_t X11Display::GetKeyInfo(key_info* info)
+status_t
+X11Display::GetKeyInfo(key_info* info)
 {
 	return fKeyState.Query(Router().Modifiers(), info);
 }
 
-void X11Display::CreateWindow(display_window_id id,
-	const DisplayWindowSpec& spec)
+void
+X11Display::CreateWindow(display_window_id id, const DisplayWindowSpec& spec)
 {
 	fQueue.Post([this, id, spec] {
 		X11Window* under = Find(spec.under);
-		auto window = std::make_unique<X11Window>(fDisplay, fAtoms, spec,
-			under != nullptr ? under->Handle() : None);
+		auto window = std::make_unique<X11Window>(
+			fDisplay, fAtoms, spec, under != nullptr ? under->Handle() : None);
 		fIds[window->Handle()] = id;
 		fWindows[id] = std::move(window);
 	});
 }
 
-void X11Display::DestroyWindow(display_window_id id)
+void
+X11Display::DestroyWindow(display_window_id id)
 {
 	fQueue.Post([this, id] {
 		X11Window* window = Find(id);
@@ -131,37 +133,42 @@ void X11Display::DestroyWindow(display_window_id id)
 	});
 }
 
-void X11Display::SetWindowVisible(display_window_id id, bool visible)
+void
+X11Display::SetWindowVisible(display_window_id id, bool visible)
 {
-	PostToWindow(id, [visible](X11Window& window) {
-		window.SetVisible(visible);
-	});
+	PostToWindow(
+		id, [visible](X11Window& window) { window.SetVisible(visible); });
 }
 
-void X11Display::SetWindowFrame(display_window_id id, BRect frame)
+void
+X11Display::SetWindowFrame(display_window_id id, BRect frame)
 {
 	PostToWindow(id, [frame](X11Window& window) { window.SetFrame(frame); });
 }
 
-void X11Display::SetWindowTitle(display_window_id id, const char* title)
+void
+X11Display::SetWindowTitle(display_window_id id, const char* title)
 {
 	PostToWindow(id, [title = std::string(title)](X11Window& window) {
 		window.SetTitle(title.c_str());
 	});
 }
 
-void X11Display::RaiseWindow(display_window_id id)
+void
+X11Display::RaiseWindow(display_window_id id)
 {
 	PostToWindow(id, [](X11Window& window) { window.Raise(); });
 }
 
-void X11Display::Presented(display_window_id id, PixelRect region)
+void
+X11Display::Presented(display_window_id id, PixelRect region)
 {
 	fQueue.MarkDirty(id, region);
 }
 
-void X11Display::PostToWindow(display_window_id id,
-	std::function<void(X11Window&)> change)
+void
+X11Display::PostToWindow(
+	display_window_id id, std::function<void(X11Window&)> change)
 {
 	fQueue.Post([this, id, change = std::move(change)] {
 		if (X11Window* window = Find(id))
@@ -169,26 +176,23 @@ void X11Display::PostToWindow(display_window_id id,
 	});
 }
 
-void X11Display::Run()
+void
+X11Display::Run()
 {
-	pollfd fds[3] = {
-		{ConnectionNumber(fDisplay), POLLIN, 0},
-		{fQueue.WakeFd(), POLLIN, 0},
-		{fStoreWatch.Fd(), POLLIN, 0}
-	};
+	pollfd fds[3] = {{ConnectionNumber(fDisplay), POLLIN, 0},
+		{fQueue.WakeFd(), POLLIN, 0}, {fStoreWatch.Fd(), POLLIN, 0}};
 	while (fRunning) {
 		RunQueued();
-		// One message for a burst of notices (a load sends several).
-		bool keymapChanged = fStoreWatch.TakeChanges();
 		while (fRunning && XPending(fDisplay) > 0) {
 			XEvent event;
 			XNextEvent(fDisplay, &event);
-			if (HandleKeyboardChange(event))
-				keymapChanged = true;
-			else
-				HandleEvent(event);
+			HandleEvent(event);
 		}
-		if (keymapChanged)
+		// The store is replaced by every load, the watcher's after a layout
+		// switch among them. (XKEYBOARD's own notices are not selected: in
+		// a client that selects them, key presses right after its start
+		// went missing under a window manager.)
+		if (fStoreWatch.TakeChanges())
 			Router().KeymapChanged();
 		XFlush(fDisplay);
 		if (fRunning && poll(fds, 3, -1) < 0 && errno != EINTR) {
@@ -198,7 +202,8 @@ void X11Display::Run()
 	}
 }
 
-void X11Display::RunQueued()
+void
+X11Display::RunQueued()
 {
 	std::vector<X11RequestQueue::Request> requests;
 	X11RequestQueue::DirtyMap dirty;
@@ -209,37 +214,30 @@ void X11Display::RunQueued()
 		PutOnScreen(id, region);
 }
 
-void X11Display::PutOnScreen(display_window_id id, PixelRect region)
+void
+X11Display::PutOnScreen(display_window_id id, PixelRect region)
 {
 	X11Window* window = Find(id);
 	if (window == nullptr)
 		return;
-	bool put = WithPresented(id, [&](const Framebuffer& picture) {
-		window->Put(picture, region);
-	});
+	bool put = WithPresented(
+		id, [&](const Framebuffer& picture) { window->Put(picture, region); });
 	if (put && fNoteFirstFrame)
 		NoteFirstFrame();
 }
 
 // Test-only (ZORVEL_NOTE_FIRST_FRAME): says once on stderr when the server
 // has the first picture, for the start-up benchmark.
-void X11Display::NoteFirstFrame()
+void
+X11Display::NoteFirstFrame()
 {
 	fNoteFirstFrame = false;
 	XSync(fDisplay, False);
 	fprintf(stderr, "display: first frame\n");
 }
 
-bool X11Display::HandleKeyboardChange(XEvent& event)
-{
-	if (event.type == MappingNotify) {
-		XRefreshKeyboardMapping(&event.xmapping);
-		return true;
-	}
-	return fXkbEvent >= 0 && event.type == fXkbEvent;
-}
-
-void X11Display::HandleEvent(XEvent& event)
+void
+X11Display::HandleEvent(XEvent& event)
 {
 	display_window_id id = IdOf(event.xany.window);
 	if (id == kNoDisplayWindow)
@@ -272,19 +270,21 @@ void X11Display::HandleEvent(XEvent& event)
 	}
 }
 
-void X11Display::HandleKey(display_window_id id, const XKeyEvent& event)
+void
+X11Display::HandleKey(display_window_id id, const XKeyEvent& event)
 {
 	int32& sent = fDownKey[event.keycode & 0xff];
 	bool down = event.type == KeyPress;
 	int32 key = down || sent < 0
-		? XKeycodeToKeyCode(event.keycode, Router().Modifiers()) : sent;
+		? XKeycodeToKeyCode(event.keycode, Router().Modifiers())
+		: sent;
 	sent = down ? key : -1;
 	if (key >= 0)
 		Router().KeyEvent(id, key, down);
 }
 
-void X11Display::HandleButton(display_window_id id,
-	const XButtonEvent& event)
+void
+X11Display::HandleButton(display_window_id id, const XButtonEvent& event)
 {
 	BPoint where(event.x, event.y);
 	bool down = event.type == ButtonPress;
@@ -303,7 +303,8 @@ void X11Display::HandleButton(display_window_id id,
 		Router().MouseUp(id, where, button);
 }
 
-void X11Display::HandleMotion(display_window_id id, XEvent& event)
+void
+X11Display::HandleMotion(display_window_id id, XEvent& event)
 {
 	// Only the newest of a run of motions matters.
 	XEvent next;
@@ -316,8 +317,9 @@ void X11Display::HandleMotion(display_window_id id, XEvent& event)
 	Router().MouseMoved(id, BPoint(event.xmotion.x, event.xmotion.y));
 }
 
-void X11Display::HandleClientMessage(display_window_id id,
-	const XClientMessageEvent& event)
+void
+X11Display::HandleClientMessage(
+	display_window_id id, const XClientMessageEvent& event)
 {
 	if (event.message_type != fAtoms.wmProtocols
 		|| (Atom)event.data.l[0] != fAtoms.wmDeleteWindow)
@@ -326,8 +328,8 @@ void X11Display::HandleClientMessage(display_window_id id,
 		Router().CloseRequested(id);
 }
 
-void X11Display::HandleFocus(display_window_id id,
-	const XFocusChangeEvent& event)
+void
+X11Display::HandleFocus(display_window_id id, const XFocusChangeEvent& event)
 {
 	if (event.mode == NotifyGrab || event.mode == NotifyUngrab
 		|| event.detail == NotifyPointer || event.detail == NotifyInferior)
@@ -340,7 +342,8 @@ void X11Display::HandleFocus(display_window_id id,
 
 // Keys let go of in another window never come back here: release them now,
 // so that no modifier stays held for the router.
-void X11Display::ReleaseHeldKeys(display_window_id id)
+void
+X11Display::ReleaseHeldKeys(display_window_id id)
 {
 	for (int32& key : fDownKey) {
 		if (key >= 0)
@@ -349,29 +352,34 @@ void X11Display::ReleaseHeldKeys(display_window_id id)
 	}
 }
 
-void X11Display::HandleConfigure(display_window_id id)
+void
+X11Display::HandleConfigure(display_window_id id)
 {
 	BPoint origin;
 	if (Find(id)->Moved(&origin))
 		Router().WindowMoved(id, origin);
 }
 
-void X11Display::HandleExpose(display_window_id id, const XExposeEvent& event)
+void
+X11Display::HandleExpose(display_window_id id, const XExposeEvent& event)
 {
-	PutOnScreen(id, PixelRect{event.x, event.y, event.x + event.width,
-		event.y + event.height});
+	PutOnScreen(id,
+		PixelRect{
+			event.x, event.y, event.x + event.width, event.y + event.height});
 }
 
-X11Window* X11Display::Find(display_window_id id) const
+X11Window*
+X11Display::Find(display_window_id id) const
 {
 	auto found = fWindows.find(id);
 	return found != fWindows.end() ? found->second.get() : nullptr;
 }
 
-display_window_id X11Display::IdOf(::Window window) const
+display_window_id
+X11Display::IdOf(::Window window) const
 {
 	auto found = fIds.find(window);
 	return found != fIds.end() ? found->second : kNoDisplayWindow;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -29,15 +29,15 @@ public:
 	// Connects to display `name` (NULL: $DISPLAY) and starts the display
 	// thread; NULL, with the one line to tell the user in *error, when that
 	// display cannot serve.
-	static std::unique_ptr<X11Display> Open(const char* name,
-		std::string* error);
+	static std::unique_ptr<X11Display> Open(
+		const char* name, std::string* error);
 	~X11Display() override;
 
 	status_t GetKeyInfo(key_info* info) override;
 
 protected:
-	void CreateWindow(display_window_id id,
-		const DisplayWindowSpec& spec) override;
+	void CreateWindow(
+		display_window_id id, const DisplayWindowSpec& spec) override;
 	void DestroyWindow(display_window_id id) override;
 	void SetWindowVisible(display_window_id id, bool visible) override;
 	void SetWindowFrame(display_window_id id, BRect frame) override;
@@ -53,14 +53,12 @@ private:
 	void RunQueued();
 	void PutOnScreen(display_window_id id, PixelRect region);
 	void NoteFirstFrame();
-	// True for a notice that the keyboard changed.
-	bool HandleKeyboardChange(XEvent& event);
 	void HandleEvent(XEvent& event);
 	void HandleKey(display_window_id id, const XKeyEvent& event);
 	void HandleButton(display_window_id id, const XButtonEvent& event);
 	void HandleMotion(display_window_id id, XEvent& event);
-	void HandleClientMessage(display_window_id id,
-		const XClientMessageEvent& event);
+	void HandleClientMessage(
+		display_window_id id, const XClientMessageEvent& event);
 	void HandleFocus(display_window_id id, const XFocusChangeEvent& event);
 	void ReleaseHeldKeys(display_window_id id);
 	void HandleConfigure(display_window_id id);
@@ -70,8 +68,8 @@ private:
 
 	// Runs `change` on window `id` on the display thread, if it still
 	// exists then.
-	void PostToWindow(display_window_id id,
-		std::function<void(X11Window&)> change);
+	void PostToWindow(
+		display_window_id id, std::function<void(X11Window&)> change);
 
 	Display* fDisplay;
 	X11Atoms fAtoms;
@@ -80,9 +78,6 @@ private:
 	StoreWatch fStoreWatch;
 	bool fRunning;
 	bool fNoteFirstFrame;
-	// The first event code of XKEYBOARD: its new-keyboard and map
-	// notices tell that the keyboard changed.
-	int fXkbEvent;
 	std::map<display_window_id, std::unique_ptr<X11Window>> fWindows;
 	std::map<::Window, display_window_id> fIds;
 	// The Be key each X keycode sent when it went down, so that its key-up
@@ -91,6 +86,6 @@ private:
 	std::thread fThread;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif
