@@ -22,13 +22,14 @@ namespace {
 
 // The default keymap with every empty cell given a three-byte character:
 // the largest text and buffer a keymap makes.
-const BString& FullKeymapText()
+const BString&
+FullKeymapText()
 {
 	static const BString text = [] {
 		KeymapData data;
 		BString error;
-		ParseKeymapSource(kDefaultKeymapSource, kDefaultKeymapSourceSize, &data,
-			&error);
+		ParseKeymapSource(
+			kDefaultKeymapSource, kDefaultKeymapSourceSize, &data, &error);
 		for (auto& table : data.tables) {
 			for (KeymapEntry& entry : table) {
 				if (entry.length == 0)
@@ -41,16 +42,15 @@ const BString& FullKeymapText()
 }
 
 // A private store holding the full keymap, set up once.
-const BString& StorePath()
+const BString&
+StorePath()
 {
 	static const BString path = [] {
 		char folder[] = "/tmp/zorvel-bench-XXXXXX";
 		if (mkdtemp(folder) == nullptr)
 			abort();
 		setenv("XDG_CONFIG_HOME", folder, 1);
-		atexit([] {
-			std::filesystem::remove_all(getenv("XDG_CONFIG_HOME"));
-		});
+		atexit([] { std::filesystem::remove_all(getenv("XDG_CONFIG_HOME")); });
 		BString error;
 		KeymapStore store;
 		if (store.Replace(FullKeymapText(), &error) != B_OK)
@@ -60,7 +60,8 @@ const BString& StorePath()
 	return path;
 }
 
-void GetKeyMap(benchmark::State& state)
+void
+GetKeyMap(benchmark::State& state)
 {
 	StorePath();
 	for (auto _ : state) {
@@ -74,7 +75,8 @@ void GetKeyMap(benchmark::State& state)
 }
 BENCHMARK(GetKeyMap);
 
-void ReadStoreFloor(benchmark::State& state)
+void
+ReadStoreFloor(benchmark::State& state)
 {
 	const BString& path = StorePath();
 	for (auto _ : state) {
@@ -87,12 +89,13 @@ void ReadStoreFloor(benchmark::State& state)
 }
 BENCHMARK(ReadStoreFloor);
 
-void BuildKeyMapOnly(benchmark::State& state)
+void
+BuildKeyMapOnly(benchmark::State& state)
 {
 	KeymapData data;
 	BString error;
-	ParseKeymapSource(FullKeymapText().String(), FullKeymapText().Length(),
-		&data, &error);
+	ParseKeymapSource(
+		FullKeymapText().String(), FullKeymapText().Length(), &data, &error);
 	for (auto _ : state) {
 		key_map* map;
 		char* chars;
@@ -104,13 +107,15 @@ void BuildKeyMapOnly(benchmark::State& state)
 }
 BENCHMARK(BuildKeyMapOnly);
 
-void ParseAndCheck(benchmark::State& state)
+void
+ParseAndCheck(benchmark::State& state)
 {
 	const BString& text = FullKeymapText();
 	KeymapData data;
 	BString error;
 	for (auto _ : state) {
-		if (ParseKeymapSource(text.String(), text.Length(), &data, &error) != B_OK)
+		if (ParseKeymapSource(text.String(), text.Length(), &data, &error)
+			!= B_OK)
 			state.SkipWithError(error.String());
 		benchmark::DoNotOptimize(data);
 	}
@@ -118,7 +123,8 @@ void ParseAndCheck(benchmark::State& state)
 }
 BENCHMARK(ParseAndCheck);
 
-void LineScanFloor(benchmark::State& state)
+void
+LineScanFloor(benchmark::State& state)
 {
 	const BString& text = FullKeymapText();
 	for (auto _ : state) {
@@ -135,4 +141,4 @@ void LineScanFloor(benchmark::State& state)
 }
 BENCHMARK(LineScanFloor);
 
-}	// namespace
+} // namespace

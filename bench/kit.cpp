@@ -23,8 +23,8 @@ namespace {
 // 128 cells and three lines of text, as the key grid draws them.
 class GridView : public BView {
 public:
-	GridView(BRect frame)
-		: BView(frame, "grid", B_FOLLOW_ALL, B_WILL_DRAW)
+	GridView(BRect frame) :
+		BView(frame, "grid", B_FOLLOW_ALL, B_WILL_DRAW)
 	{
 		SetViewColor(216, 216, 216);
 	}
@@ -34,7 +34,7 @@ public:
 		for (int32 key = 0; key < 128; key++) {
 			const float x = 10 + (key % 16) * 22, y = 10 + (key / 16) * 22;
 			SetHighColor(key % 3 == 0 ? make_color(255, 0, 0)
-				: make_color(255, 255, 255));
+									  : make_color(255, 255, 255));
 			FillRect(BRect(x, y, x + 19, y + 19));
 			SetHighColor(0, 0, 0);
 			StrokeRect(BRect(x, y, x + 19, y + 19));
@@ -50,7 +50,8 @@ public:
 const int32 kPageCells = 748;
 const uint32 kFirstCodePoint = 0x0100;
 
-std::string Utf8(uint32 c)
+std::string
+Utf8(uint32 c)
 {
 	std::string s;
 	if (c < 0x80)
@@ -70,8 +71,8 @@ std::string Utf8(uint32 c)
 // the face has it, the character at 15 pixels.
 class PageView : public BView {
 public:
-	PageView(BRect frame)
-		: BView(frame, "page", B_FOLLOW_ALL, B_WILL_DRAW)
+	PageView(BRect frame) :
+		BView(frame, "page", B_FOLLOW_ALL, B_WILL_DRAW)
 	{
 		for (int32 i = 0; i < kPageCells; i++)
 			fCells.push_back(Utf8(kFirstCodePoint + i));
@@ -98,24 +99,27 @@ private:
 	std::vector<std::string> fCells;
 };
 
-BWindow* OpenWindow(BRect frame, BView* view)
+BWindow*
+OpenWindow(BRect frame, BView* view)
 {
 	BPrivate::HeadlessDisplay::Install();
-	BWindow* window = new BWindow(frame, "bench", B_TITLED_WINDOW,
-		B_NOT_RESIZABLE);
+	BWindow* window =
+		new BWindow(frame, "bench", B_TITLED_WINDOW, B_NOT_RESIZABLE);
 	window->AddChild(view);
 	return window;
 }
 
 // Invalidate everything, draw, present: what a window does for an expose
 // of its whole area.
-void Repaint(BWindow* window, BView* view)
+void
+Repaint(BWindow* window, BView* view)
 {
 	view->Invalidate();
 	window->UpdateIfNeeded();
 }
 
-void BM_RepaintMainWindow(benchmark::State& state)
+void
+BM_RepaintMainWindow(benchmark::State& state)
 {
 	GridView* view = new GridView(BRect(0, 0, 380, 300));
 	BWindow* window = OpenWindow(BRect(20, 20, 400, 320), view);
@@ -127,16 +131,20 @@ void BM_RepaintMainWindow(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintMainWindow)->Unit(benchmark::kMicrosecond);
 
-double SecondsPer(int32 rounds, const std::function<void()>& work)
+double
+SecondsPer(int32 rounds, const std::function<void()>& work)
 {
 	const auto start = std::chrono::steady_clock::now();
 	for (int32 i = 0; i < rounds; i++)
 		work();
 	return std::chrono::duration<double>(
-		std::chrono::steady_clock::now() - start).count() / rounds;
+			   std::chrono::steady_clock::now() - start)
+			   .count()
+		/ rounds;
 }
 
-void BM_PickerPage(benchmark::State& state)
+void
+BM_PickerPage(benchmark::State& state)
 {
 	PageView* view = new PageView(BRect(0, 0, 700, 500));
 	BWindow* window = OpenWindow(BRect(100, 100, 800, 600), view);
@@ -148,15 +156,18 @@ void BM_PickerPage(benchmark::State& state)
 		Repaint(window, view);
 		rounds++;
 	}
-	const double page = std::chrono::duration<double>(
-		std::chrono::steady_clock::now() - start).count() / rounds;
+	const double page =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+			.count()
+		/ rounds;
 	window->Quit();
 
 	FreeTypeFloor floor;
-	const double bare = SecondsPer(50, [&] { floor.DrawPage(kFirstCodePoint); });
+	const double bare =
+		SecondsPer(50, [&] { floor.DrawPage(kFirstCodePoint); });
 	state.counters["floor_us"] = bare * 1e6;
 	state.counters["x_floor"] = page / bare;
 }
 BENCHMARK(BM_PickerPage)->Unit(benchmark::kMicrosecond);
 
-}	// namespace
+} // namespace

@@ -55,7 +55,8 @@ private:
 
 	void Prepare()
 	{
-		std::string folder = (std::filesystem::temp_directory_path() / "zorvel-bench-XXXXXX");
+		std::string folder =
+			(std::filesystem::temp_directory_path() / "zorvel-bench-XXXXXX");
 		if (mkdtemp(folder.data()) == nullptr)
 			throw std::runtime_error("no scratch folder");
 		fFolder = folder;
@@ -80,7 +81,7 @@ PeerTimes()
 	return times;
 }
 
-template<typename Body>
+template <typename Body>
 void
 Measure(benchmark::State& state, const char* name, const char* peer, Body body)
 {
@@ -91,8 +92,10 @@ Measure(benchmark::State& state, const char* name, const char* peer, Body body)
 	const auto start = std::chrono::steady_clock::now();
 	for (auto _ : state)
 		body();
-	const double seconds = std::chrono::duration<double>(
-		std::chrono::steady_clock::now() - start).count() / state.iterations();
+	const double seconds =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+			.count()
+		/ state.iterations();
 	if (peer == nullptr)
 		PeerTimes()[name] = seconds;
 	else if (PeerTimes().count(peer) != 0)
@@ -115,7 +118,8 @@ GetKeyMapAndFree(benchmark::State& state)
 void
 Snapshot(benchmark::State& state)
 {
-	Measure(state, "snapshot", "get_key_map", [] { benchmark::DoNotOptimize(BKeymap()); });
+	Measure(state, "snapshot", "get_key_map",
+		[] { benchmark::DoNotOptimize(BKeymap()); });
 }
 
 void
@@ -124,7 +128,8 @@ PlainWriteOfTheSameText(benchmark::State& state)
 	const BString text = BKeymap().SourceText();
 	const std::string path = Setting::Get().Folder() + "/plain.txt";
 	Measure(state, "plain write", nullptr, [&] {
-		const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+		const int file =
+			open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 		benchmark::DoNotOptimize(write(file, text.String(), text.Length()));
 		close(file);
 	});
@@ -134,9 +139,8 @@ void
 DumpToFile(benchmark::State& state)
 {
 	const BKeymap keymap;
-	Measure(state, "DumpToFile", "plain write", [&] {
-		benchmark::DoNotOptimize(keymap.DumpToFile().IsWritten());
-	});
+	Measure(state, "DumpToFile", "plain write",
+		[&] { benchmark::DoNotOptimize(keymap.DumpToFile().IsWritten()); });
 }
 
 void
@@ -172,7 +176,8 @@ XmodmapOneKey(benchmark::State& state)
 {
 	int round = 0;
 	Measure(state, "xmodmap -e", nullptr, [&] {
-		const char* edit = ++round % 2 == 0 ? "keycode 23 = q" : "keycode 23 = EuroSign";
+		const char* edit =
+			++round % 2 == 0 ? "keycode 23 = q" : "keycode 23 = EuroSign";
 		if (!RunCommand({"xmodmap", "-e", edit}))
 			state.SkipWithError("xmodmap failed");
 	});
@@ -193,7 +198,7 @@ WholeChange(benchmark::State& state)
 	});
 }
 
-}
+} // namespace
 
 BENCHMARK(GetKeyMapAndFree);
 BENCHMARK(Snapshot);

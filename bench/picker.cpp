@@ -18,16 +18,16 @@
 namespace {
 
 struct Page {
-	int32 number;	// counted from 1
-	int32 block;	// a block whose first page it is
+	int32 number; // counted from 1
+	int32 block; // a block whose first page it is
 };
 constexpr Page kPages[] = {{1, 0}, {27, 87}, {88, 103}};
 
 // The picker's view, timing each of its Draw calls.
 class TimedSelectView : public ZorvelSelectView {
 public:
-	TimedSelectView()
-		: ZorvelSelectView(BRect(0, 0, 700, 500), "ZorvelSelectView", 2, 0x26)
+	TimedSelectView() :
+		ZorvelSelectView(BRect(0, 0, 700, 500), "ZorvelSelectView", 2, 0x26)
 	{
 	}
 
@@ -36,7 +36,8 @@ public:
 		const auto start = std::chrono::steady_clock::now();
 		ZorvelSelectView::Draw(updateRect);
 		fLast = std::chrono::duration<double>(
-			std::chrono::steady_clock::now() - start).count();
+			std::chrono::steady_clock::now() - start)
+					.count();
 	}
 
 	double LastDraw() const { return fLast; }
@@ -50,11 +51,12 @@ struct Picker {
 	TimedSelectView* view;
 };
 
-Picker& OpenPicker()
+Picker&
+OpenPicker()
 {
 	static Picker picker = [] {
-		BPrivate::HeadlessDisplay& display
-			= BPrivate::HeadlessDisplay::Install();
+		BPrivate::HeadlessDisplay& display =
+			BPrivate::HeadlessDisplay::Install();
 		new BApplication("application/x-vnd.zorvel-picker-bench");
 		BWindow* window = new BWindow(BRect(50, 50, 750, 550),
 			"Select a character", B_TITLED_WINDOW, B_NOT_RESIZABLE);
@@ -68,7 +70,8 @@ Picker& OpenPicker()
 }
 
 // The floor of the same page, per drawing, measured in the same run.
-double FloorSeconds(const Page& page)
+double
+FloorSeconds(const Page& page)
 {
 	FreeTypeFloor floor;
 	const uint32 first = (page.number - 1) * ZorvelSelectView::kCellsPerPage;
@@ -77,11 +80,13 @@ double FloorSeconds(const Page& page)
 	for (int32 i = 0; i < rounds; i++)
 		floor.DrawPage(first);
 	return std::chrono::duration<double>(
-		std::chrono::steady_clock::now() - start).count() / rounds;
+			   std::chrono::steady_clock::now() - start)
+			   .count()
+		/ rounds;
 }
 
-void SetFloorCounters(benchmark::State& state, const Page& page,
-	double seconds)
+void
+SetFloorCounters(benchmark::State& state, const Page& page, double seconds)
 {
 	const double floor = FloorSeconds(page);
 	state.counters["floor_us"] = floor * 1e6;
@@ -91,7 +96,8 @@ void SetFloorCounters(benchmark::State& state, const Page& page,
 
 // The first drawing of a page is the one that turning to it makes; page 1
 // is drawn first when the window is shown.
-void BM_PickerPageFirst(benchmark::State& state)
+void
+BM_PickerPageFirst(benchmark::State& state)
 {
 	Picker& picker = OpenPicker();
 	const Page& page = kPages[state.range(0)];
@@ -107,7 +113,8 @@ void BM_PickerPageFirst(benchmark::State& state)
 	SetFloorCounters(state, page, seconds);
 }
 
-void BM_PickerPageWarm(benchmark::State& state)
+void
+BM_PickerPageWarm(benchmark::State& state)
 {
 	Picker& picker = OpenPicker();
 	const Page& page = kPages[state.range(0)];
@@ -121,8 +128,10 @@ void BM_PickerPageWarm(benchmark::State& state)
 		best = std::min(best, picker.view->LastDraw());
 		rounds++;
 	}
-	const double seconds = std::chrono::duration<double>(
-		std::chrono::steady_clock::now() - start).count() / rounds;
+	const double seconds =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+			.count()
+		/ rounds;
 	picker.window->Unlock();
 	SetFloorCounters(state, page, seconds);
 	// The machine is shared: the fastest drawing shows the cost without
@@ -130,10 +139,12 @@ void BM_PickerPageWarm(benchmark::State& state)
 	state.counters["best_us"] = best * 1e6;
 }
 
-}	// namespace
+} // namespace
 
 // The first drawings run before anything else has drawn those pages.
-BENCHMARK(BM_PickerPageFirst)->DenseRange(0, 2)->Iterations(1)
-	->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PickerPageWarm)->DenseRange(0, 2)
+BENCHMARK(BM_PickerPageFirst)
+	->DenseRange(0, 2)
+	->Iterations(1)
+	->UseManualTime()
 	->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickerPageWarm)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

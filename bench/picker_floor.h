@@ -18,12 +18,12 @@
 
 class FreeTypeFloor {
 public:
-	FreeTypeFloor()
-		: fPixels(701 * 501)
+	FreeTypeFloor() :
+		fPixels(701 * 501)
 	{
 		FT_Init_FreeType(&fLibrary);
-		const std::string file = BPrivate::FontFace::Get(
-			BPrivate::kPlainFace).File();
+		const std::string file =
+			BPrivate::FontFace::Get(BPrivate::kPlainFace).File();
 		FT_New_Face(fLibrary, file.c_str(), 0, &fFace);
 		FT_Set_Pixel_Sizes(fFace, 0, 15);
 	}
@@ -38,15 +38,15 @@ public:
 		for (int32 i = 0; i < 748 && firstCodePoint + i <= 0xFFFF; i++) {
 			const uint32 c = firstCodePoint + i;
 			if (FT_Get_Char_Index(fFace, c) == 0
-				|| FT_Load_Char(fFace, c, FT_LOAD_RENDER
-					| FT_LOAD_TARGET_LIGHT) != 0)
+				|| FT_Load_Char(fFace, c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)
+					!= 0)
 				continue;
 			const FT_Bitmap& bitmap = fFace->glyph->bitmap;
 			const int32 left = 12 + (i % 34) * 20, top = 12 + (i / 34) * 20;
 			for (uint32 y = 0; y < bitmap.rows && top + y < 501; y++) {
 				for (uint32 x = 0; x < bitmap.width && left + x < 701; x++) {
-					fPixels[(top + y) * 701 + left + x]
-						= bitmap.buffer[y * bitmap.pitch + x];
+					fPixels[(top + y) * 701 + left + x] =
+						bitmap.buffer[y * bitmap.pitch + x];
 				}
 			}
 		}

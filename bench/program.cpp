@@ -30,7 +30,8 @@ PrivateConfigHome()
 {
 	static const std::filesystem::path home = [] {
 		std::string pattern = (std::filesystem::temp_directory_path()
-			/ "zorvel-bench-program-XXXXXX").string();
+			/ "zorvel-bench-program-XXXXXX")
+								  .string();
 		if (mkdtemp(pattern.data()) == nullptr)
 			throw std::runtime_error("no scratch folder");
 		setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
@@ -70,8 +71,7 @@ HeadlessMainWindow()
 		PrivateConfigHome();
 		BPrivate::HeadlessDisplay::Install();
 		new BApplication("application/x-vnd.zorvel-bench");
-		return static_cast<BWindow*>(new ZorvelWindow(BRect(20, 20, 400,
-			320)));
+		return static_cast<BWindow*>(new ZorvelWindow(BRect(20, 20, 400, 320)));
 	}();
 	return window;
 }
@@ -111,17 +111,18 @@ BM_FillCellsFloor(benchmark::State& state)
 			int left = 20 + 15 + 19 * (key % 16);
 			int top = 39 + 15 + 19 * (key / 16);
 			for (int y = top; y < top + 16; y++) {
-				std::fill_n(pixels.begin() + y * 381 + left, 16,
-					colour ^ key);
+				std::fill_n(pixels.begin() + y * 381 + left, 16, colour ^ key);
 			}
 		}
 		benchmark::DoNotOptimize(pixels.data());
 	}
 }
 
-}
+} // namespace
 
-BENCHMARK(BM_ProgramStartToFirstFrame)->UseManualTime()->Iterations(20)
+BENCHMARK(BM_ProgramStartToFirstFrame)
+	->UseManualTime()
+	->Iterations(20)
 	->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PollWithRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillCellsFloor)->Unit(benchmark::kMicrosecond);

@@ -24,12 +24,12 @@ SecondsToText(e2e::XSession& session, const std::string& logPrefix,
 	std::filesystem::remove(logPrefix + ".err");
 	typedef std::chrono::steady_clock Clock;
 	Clock::time_point start = Clock::now();
-	e2e::ChildProcess process(argv, session.Environment(environment),
-		logPrefix);
+	e2e::ChildProcess process(
+		argv, session.Environment(environment), logPrefix);
 	bool seen = onErrors ? process.WaitForErrors(text, 10000)
-		: process.WaitForOutput(text, 10000);
-	double seconds
-		= std::chrono::duration<double>(Clock::now() - start).count();
+						 : process.WaitForOutput(text, 10000);
+	double seconds =
+		std::chrono::duration<double>(Clock::now() - start).count();
 	if (!seen)
 		throw std::runtime_error(argv[0] + " never wrote " + text);
 	return seconds;

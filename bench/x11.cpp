@@ -17,7 +17,8 @@ typedef std::chrono::steady_clock Clock;
 
 // Seconds from starting `argv` until it writes `text` (on standard error
 // when `onErrors`); the process is stopped afterwards.
-double TimeToText(e2e::XSession& session, const std::string& logPrefix,
+double
+TimeToText(e2e::XSession& session, const std::string& logPrefix,
 	const std::vector<std::string>& argv,
 	const std::vector<std::string>& environment, const std::string& text,
 	bool onErrors)
@@ -26,22 +27,23 @@ double TimeToText(e2e::XSession& session, const std::string& logPrefix,
 	std::filesystem::remove(logPrefix + ".out");
 	std::filesystem::remove(logPrefix + ".err");
 	Clock::time_point start = Clock::now();
-	e2e::ChildProcess process(argv, session.Environment(environment),
-		logPrefix);
+	e2e::ChildProcess process(
+		argv, session.Environment(environment), logPrefix);
 	bool seen = onErrors ? process.WaitForErrors(text, 10000)
-		: process.WaitForOutput(text, 10000);
-	double seconds = std::chrono::duration<double>(Clock::now() - start)
-		.count();
+						 : process.WaitForOutput(text, 10000);
+	double seconds =
+		std::chrono::duration<double>(Clock::now() - start).count();
 	if (!seen)
 		throw std::runtime_error(argv[0] + " never wrote " + text);
 	return seconds;
 }
 
-void BM_StartToFirstFrame(benchmark::State& state)
+void
+BM_StartToFirstFrame(benchmark::State& state)
 {
 	e2e::XSession session;
-	std::string logs = (std::filesystem::temp_directory_path()
-		/ "zorvel-bench-x11").string();
+	std::string logs =
+		(std::filesystem::temp_directory_path() / "zorvel-bench-x11").string();
 	std::filesystem::create_directories(logs);
 	double demoTotal = 0;
 	double xevTotal = 0;
@@ -59,7 +61,9 @@ void BM_StartToFirstFrame(benchmark::State& state)
 	std::filesystem::remove_all(logs);
 }
 
-}	// namespace
+} // namespace
 
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(30)
+BENCHMARK(BM_StartToFirstFrame)
+	->UseManualTime()
+	->Iterations(30)
 	->Unit(benchmark::kMillisecond);

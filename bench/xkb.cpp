@@ -40,10 +40,12 @@ using namespace BPrivate;
 namespace {
 
 // The keymap command built beside this program.
-const std::string& KeymapCommand()
+const std::string&
+KeymapCommand()
 {
-	static const std::string path
-		= std::filesystem::read_symlink("/proc/self/exe").parent_path() / "keymap";
+	static const std::string path =
+		std::filesystem::read_symlink("/proc/self/exe").parent_path()
+		/ "keymap";
 	return path;
 }
 
@@ -65,7 +67,8 @@ struct Setting {
 
 	Setting()
 	{
-		folder = (std::filesystem::temp_directory_path() / "zorvel-bench-XXXXXX");
+		folder =
+			(std::filesystem::temp_directory_path() / "zorvel-bench-XXXXXX");
 		if (mkdtemp(folder.data()) == nullptr || server.Name().empty())
 			return;
 		setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -77,8 +80,8 @@ struct Setting {
 		SystemKeymap desktop = CurrentSystemKeymap();
 		for (int i = 0; i < 2; i++) {
 			KeymapData changed = desktop.data;
-			changed.tables[kNormalTable - 1][kKeyA]
-				= {2, {'\xc3', char(i == 0 ? '\xa9' : '\xa8')}};
+			changed.tables[kNormalTable - 1][kKeyA] = {
+				2, {'\xc3', char(i == 0 ? '\xa9' : '\xa8')}};
 			BString text = WriteKeymapSource(changed);
 			oneKey[i].assign(text.String(), text.Length());
 		}
@@ -93,7 +96,8 @@ struct Setting {
 	bool Ready() const { return !dump.empty(); }
 };
 
-std::map<std::string, double>& PeerTimes()
+std::map<std::string, double>&
+PeerTimes()
 {
 	static std::map<std::string, double> times;
 	return times;
@@ -101,9 +105,9 @@ std::map<std::string, double>& PeerTimes()
 
 // Times the body per iteration; a peer records its time, the others report
 // theirs over the peer's as "x_peer".
-template<typename Body>
-void Measure(benchmark::State& state, const char* name, const char* peer,
-	Body body)
+template <typename Body>
+void
+Measure(benchmark::State& state, const char* name, const char* peer, Body body)
 {
 	if (!Setting::Get().Ready()) {
 		state.SkipWithError("no Xvfb, or xkbcomp cannot dump it");
@@ -116,8 +120,10 @@ void Measure(benchmark::State& state, const char* name, const char* peer,
 			return;
 		}
 	}
-	double seconds = std::chrono::duration<double>(
-		std::chrono::steady_clock::now() - start).count() / state.iterations();
+	double seconds =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+			.count()
+		/ state.iterations();
 	if (peer == nullptr)
 		PeerTimes()[name] = seconds;
 	else if (PeerTimes().count(peer) != 0)
@@ -125,21 +131,25 @@ void Measure(benchmark::State& state, const char* name, const char* peer,
 }
 
 // Loads one of the two one-key texts through the command.
-bool LoadOneKey(int which)
+bool
+LoadOneKey(int which)
 {
 	const std::string& text = Setting::Get().oneKey[which];
 	int file = memfd_create("one-key", 0);
 	bool loaded = write(file, text.data(), text.size()) == ssize_t(text.size())
-		&& lseek(file, 0, SEEK_SET) == 0 && RunCommand({KeymapCommand(), "-l"}, file);
+		&& lseek(file, 0, SEEK_SET) == 0
+		&& RunCommand({KeymapCommand(), "-l"}, file);
 	close(file);
 	return loaded;
 }
 
-void XmodmapOneKey(benchmark::State& state)
+void
+XmodmapOneKey(benchmark::State& state)
 {
 	int round = 0;
 	Measure(state, "xmodmap -e", nullptr, [&] {
-		const char* edit = ++round % 2 == 0 ? "keycode 38 = eacute" : "keycode 38 = egrave";
+		const char* edit =
+			++round % 2 == 0 ? "keycode 38 = eacute" : "keycode 38 = egrave";
 		return RunCommand({"xmodmap", "-e", edit});
 	});
 }
@@ -147,7 +157,8 @@ void XmodmapOneKey(benchmark::State& state)
 // The display step of a one-key change, from the text to the server holding
 // the key: parse, the changes on the recorded base, the key changed in the
 // server (the display already holds our overlay).
-void DisplayStepOfOneKey(benchmark::State& state)
+void
+DisplayStepOfOneKey(benchmark::State& state)
 {
 	if (!LoadOneKey(1)) {
 		state.SkipWithError("keymap -l failed");
@@ -157,44 +168,49 @@ void DisplayStepOfOneKey(benchmark::State& state)
 	BString error;
 	KeymapStore().Read(&stored, &error);
 	KeymapData before;
-	ParseKeymapSource(stored.text.String(), stored.text.Length(), &before, &error);
+	ParseKeymapSource(
+		stored.text.String(), stored.text.Length(), &before, &error);
 	int round = 0;
 	Measure(state, "display step", "xmodmap -e", [&] {
 		const std::string& text = Setting::Get().oneKey[++round % 2];
 		KeymapData loaded;
-		if (ParseKeymapSource(text.data(), text.size(), &loaded, &error) != B_OK)
+		if (ParseKeymapSource(text.data(), text.size(), &loaded, &error)
+			!= B_OK)
 			return false;
 		KeymapData after = KeymapChanges::Between(loaded, stored.base.data)
-			.On(stored.base.data);
+							   .On(stored.base.data);
 		bool done = UpdateChangedKeys(Setting::Get().server.Name().c_str(),
-			stored.base, before, after, &error) == B_OK;
+						stored.base, before, after, &error)
+			== B_OK;
 		before = after;
 		return done;
 	});
 }
 
-void KeymapLoadOneKey(benchmark::State& state)
+void
+KeymapLoadOneKey(benchmark::State& state)
 {
 	int round = 0;
-	Measure(state, "keymap -l (one key)", "xmodmap -e", [&] {
-		return LoadOneKey(++round % 2);
-	});
+	Measure(state, "keymap -l (one key)", "xmodmap -e",
+		[&] { return LoadOneKey(++round % 2); });
 }
 
 const char* const kLayouts[2] = {"de", "us"};
 
-void SetxkbmapSwitch(benchmark::State& state)
+void
+SetxkbmapSwitch(benchmark::State& state)
 {
 	int round = 0;
 	Measure(state, "setxkbmap", nullptr, [&] {
-		return RunCommand({"setxkbmap", "-display", Setting::Get().server.Name(),
-			kLayouts[++round % 2]});
+		return RunCommand({"setxkbmap", "-display",
+			Setting::Get().server.Name(), kLayouts[++round % 2]});
 	});
 }
 
 // After each switch (not timed), --apply records the new base and puts the
 // change on it.
-void ReapplyAfterSwitch(benchmark::State& state)
+void
+ReapplyAfterSwitch(benchmark::State& state)
 {
 	if (!Setting::Get().Ready() || !LoadOneKey(0)) {
 		state.SkipWithError("keymap -l failed");
@@ -213,19 +229,22 @@ void ReapplyAfterSwitch(benchmark::State& state)
 			return;
 		}
 		seconds += std::chrono::duration<double>(
-			std::chrono::steady_clock::now() - start).count();
+			std::chrono::steady_clock::now() - start)
+					   .count();
 	}
 	if (PeerTimes().count("setxkbmap") != 0)
-		state.counters["x_peer"] = seconds / state.iterations() / PeerTimes()["setxkbmap"];
+		state.counters["x_peer"] =
+			seconds / state.iterations() / PeerTimes()["setxkbmap"];
 }
 
 // Whether the server's key A types é now (read afresh each time).
-bool KeyATypesEacute(Display* display)
+bool
+KeyATypesEacute(Display* display)
 {
-	XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask,
-		XkbUseCoreKbd);
-	bool types = keyboard != nullptr
-		&& XkbKeySymEntry(keyboard, 38, 0, 0) == XK_eacute;
+	XkbDescPtr keyboard =
+		XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+	bool types =
+		keyboard != nullptr && XkbKeySymEntry(keyboard, 38, 0, 0) == XK_eacute;
 	XkbFreeKeyboard(keyboard, 0, True);
 	return types;
 }
@@ -234,16 +253,17 @@ bool KeyATypesEacute(Display* display)
 // server types the change again: the watcher's reaction is this time less
 // that of setxkbmap alone. Three switches per watcher: a fourth within ten
 // seconds would make it give way (it takes them for a fight).
-void SwitchWithTheWatcher(benchmark::State& state)
+void
+SwitchWithTheWatcher(benchmark::State& state)
 {
 	Setting& setting = Setting::Get();
 	Display* display = XOpenDisplay(setting.server.Name().c_str());
 	pid_t watcher = -1;
-	char* const argv[] = {(char*)KeymapCommand().c_str(), (char*)"--watch",
-		nullptr};
+	char* const argv[] = {
+		(char*)KeymapCommand().c_str(), (char*)"--watch", nullptr};
 	if (display == nullptr || !LoadOneKey(0)
-			|| posix_spawn(&watcher, argv[0], nullptr, nullptr, argv, environ)
-				!= 0) {
+		|| posix_spawn(&watcher, argv[0], nullptr, nullptr, argv, environ)
+			!= 0) {
 		state.SkipWithError("no display, keymap -l failed or no watcher");
 		return;
 	}
@@ -265,7 +285,8 @@ void SwitchWithTheWatcher(benchmark::State& state)
 	XCloseDisplay(display);
 }
 
-void XkbcompDumps(benchmark::State& state)
+void
+XkbcompDumps(benchmark::State& state)
 {
 	Measure(state, "xkbcomp dump", nullptr, [] {
 		Setting& setting = Setting::Get();
@@ -274,14 +295,16 @@ void XkbcompDumps(benchmark::State& state)
 	});
 }
 
-void KeymapImport(benchmark::State& state)
+void
+KeymapImport(benchmark::State& state)
 {
 	Measure(state, "keymap --import", "xkbcomp dump", [] {
 		return RunCommand({KeymapCommand(), "--import"});
 	});
 }
 
-void ImportInProcess(benchmark::State& state)
+void
+ImportInProcess(benchmark::State& state)
 {
 	Measure(state, "import", "xkbcomp dump", [] {
 		KeymapData data;
@@ -290,14 +313,16 @@ void ImportInProcess(benchmark::State& state)
 	});
 }
 
-}	// namespace
+} // namespace
 
 BENCHMARK(XmodmapOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DisplayStepOfOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapLoadOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SetxkbmapSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReapplyAfterSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(SwitchWithTheWatcher)->Iterations(3)->Unit(benchmark::kMillisecond)
+BENCHMARK(SwitchWithTheWatcher)
+	->Iterations(3)
+	->Unit(benchmark::kMillisecond)
 	->UseRealTime();
 BENCHMARK(XkbcompDumps)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapImport)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-void PostToWindowsTitled(const char* title, BMessage* message)
+void
+PostToWindowsTitled(const char* title, BMessage* message)
 {
 	BWindow* window;
 	for (int32 i = 0; (window = be_app->WindowAt(i)) != NULL; i++) {
@@ -20,7 +21,8 @@ void PostToWindowsTitled(const char* title, BMessage* message)
 	}
 }
 
-void PostToWindowsTitled(const char* title, uint32 code)
+void
+PostToWindowsTitled(const char* title, uint32 code)
 {
 	BMessage message(code);
 	PostToWindowsTitled(title, &message);

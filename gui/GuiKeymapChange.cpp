@@ -5,12 +5,14 @@
 
 #include "model/keymap.h"
 
-KeymapStatus ApplyKeymapChange(BKeymap& keymap)
+KeymapStatus
+ApplyKeymapChange(BKeymap& keymap)
 {
 	return LoadKeymapFile(keymap.DumpToFile());
 }
 
-void ReportKeymapFailure(const char* what, const KeymapStatus& status)
+void
+ReportKeymapFailure(const char* what, const KeymapStatus& status)
 {
 	if (status.ok)
 		return;

@@ -4,8 +4,9 @@
 #include <Message.h>
 #include <View.h>
 
-BButton* AddViewButton(BView* view, BRect frame, const char* label,
-	uint32 code, BView* parent)
+BButton*
+AddViewButton(
+	BView* view, BRect frame, const char* label, uint32 code, BView* parent)
 {
 	BButton* button = new BButton(frame, NULL, label, new BMessage(code),
 		B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE);

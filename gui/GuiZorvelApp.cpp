@@ -6,8 +6,7 @@
 #include "gui/GuiBroadcast.h"
 #include "gui/GuiZorvelWindow.h"
 
-ZorvelApplication::ZorvelApplication()
-	:
+ZorvelApplication::ZorvelApplication() :
 	BApplication("application/x-vnd.pellam-zorvel")
 {
 	// The window belongs to the window list and deletes itself on quit.

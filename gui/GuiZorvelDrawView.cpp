@@ -28,10 +28,9 @@ NewLine(BRect frame, const char* name, const char* text)
 		B_WILL_DRAW | B_NAVIGABLE);
 }
 
-}
+} // namespace
 
-DrawView::DrawView(BRect frame, const char* name)
-	:
+DrawView::DrawView(BRect frame, const char* name) :
 	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
 	fLabel1(NULL),
 	fLabel2(NULL),
@@ -49,8 +48,8 @@ DrawView::~DrawView()
 void
 DrawView::AttachedToWindow()
 {
-	fLabel1 = NewLine(BRect(10, 180, 340, 190), "lbl1",
-		"Key(s) pressed hex value :");
+	fLabel1 =
+		NewLine(BRect(10, 180, 340, 190), "lbl1", "Key(s) pressed hex value :");
 	AddChild(fLabel1);
 	fLabel2 = NewLine(BRect(10, 200, 340, 210), "lbl2", "No key(s) pressed");
 	AddChild(fLabel2);

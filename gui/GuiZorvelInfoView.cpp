@@ -58,10 +58,9 @@ HexByte(unsigned char value)
 	return hex.GetString();
 }
 
-}	// namespace
+} // namespace
 
-ZorvelInfoView::ZorvelInfoView(BRect frame, const char* name)
-	:
+ZorvelInfoView::ZorvelInfoView(BRect frame, const char* name) :
 	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
 	fKey(0),
 	fInnerFrame(frame.InsetByCopy(10, 10)),
@@ -81,8 +80,8 @@ ZorvelInfoView::AttachedToWindow()
 	box->SetLabel("Key Mapping Details");
 	AddChild(box);
 
-	box->AddChild(NewFixedLine(BRect(10, 20, 370, 40), "lblIndex",
-		KeyIndexText(fKey).String()));
+	box->AddChild(NewFixedLine(
+		BRect(10, 20, 370, 40), "lblIndex", KeyIndexText(fKey).String()));
 	for (int line = 0; line < kLineCount; line++)
 		AddLine(box, line);
 
@@ -94,8 +93,8 @@ ZorvelInfoView::AddLine(BView* box, int line)
 {
 	float top = kFirstLineTop + line * kLineSpacing;
 	float bottom = top + kLineHeight;
-	fLabels[line] = NewFixedLine(BRect(10, top, 370, bottom),
-		kLines[line].name, kLines[line].prefix);
+	fLabels[line] = NewFixedLine(
+		BRect(10, top, 370, bottom), kLines[line].name, kLines[line].prefix);
 	box->AddChild(fLabels[line]);
 
 	AddViewButton(this, BRect(380, top - 5, 430, bottom), "Modify",

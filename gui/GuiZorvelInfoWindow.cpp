@@ -7,11 +7,9 @@
 #include "gui/GuiZorvelModifiersWindow.h"
 #include "gui/GuiZorvelSelectWindow.h"
 
-ZorvelInfoWindow::ZorvelInfoWindow(BRect frame, int index)
-	:
-	BWindow(frame, "Key Mapping", B_TITLED_WINDOW_LOOK,
-		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
-		B_CURRENT_WORKSPACE),
+ZorvelInfoWindow::ZorvelInfoWindow(BRect frame, int index) :
+	BWindow(frame, "Key Mapping", B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
 	fKey(index)
 {
 	frame.OffsetTo(B_ORIGIN);
@@ -30,12 +28,18 @@ void
 ZorvelInfoWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
-		case 'Edt1': case 'Edt2': case 'Edt3':
-		case 'Edt4': case 'Edt5': case 'Edt6':
-		case 'Edt7': case 'Edt8': case 'Edt9':
+		case 'Edt1':
+		case 'Edt2':
+		case 'Edt3':
+		case 'Edt4':
+		case 'Edt5':
+		case 'Edt6':
+		case 'Edt7':
+		case 'Edt8':
+		case 'Edt9':
 			// The last character of the code is the table's digit.
-			new ZorvelSelectWindow(BRect(50, 50, 750, 550),
-				message->what - 'Edt0', fKey);
+			new ZorvelSelectWindow(
+				BRect(50, 50, 750, 550), message->what - 'Edt0', fKey);
 			break;
 		case 'Mdmd':
 			new GuiZorvelModifiersWindow(BRect(350, 150, 510, 490), fKey);

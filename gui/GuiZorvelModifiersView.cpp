@@ -39,11 +39,10 @@ constexpr float kRadioSpacing = 20;
 constexpr float kFirstRadioTop = 20;
 constexpr float kRadioHeight = 15;
 
-}	// namespace
+} // namespace
 
-GuiZorvelModifiersView::GuiZorvelModifiersView(BRect frame,
-	const char* name, int index)
-	:
+GuiZorvelModifiersView::GuiZorvelModifiersView(
+	BRect frame, const char* name, int index) :
 	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
 	fKey(index),
 	fInnerFrame(frame.InsetByCopy(10, 10)),
@@ -81,9 +80,8 @@ GuiZorvelModifiersView::AddRadioButton(BView* box, int role)
 {
 	float top = kFirstRadioTop + role * kRadioSpacing;
 	fRadios[role] = new BRadioButton(BRect(20, top, 125, top + kRadioHeight),
-		kRoles[role].name, kRoles[role].label,
-		new BMessage(kRoles[role].code), B_FOLLOW_LEFT | B_FOLLOW_TOP,
-		B_WILL_DRAW | B_NAVIGABLE);
+		kRoles[role].name, kRoles[role].label, new BMessage(kRoles[role].code),
+		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
 	box->AddChild(fRadios[role]);
 }
 

@@ -8,8 +8,7 @@
 #include "gui/GuiZorvelModifiersView.h"
 #include "model/keymap.h"
 
-GuiZorvelModifiersWindow::GuiZorvelModifiersWindow(BRect frame, int index)
-	:
+GuiZorvelModifiersWindow::GuiZorvelModifiersWindow(BRect frame, int index) :
 	BWindow(frame, "Choose a modifier", B_TITLED_WINDOW_LOOK,
 		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
 		B_CURRENT_WORKSPACE),
@@ -17,8 +16,8 @@ GuiZorvelModifiersWindow::GuiZorvelModifiersWindow(BRect frame, int index)
 	fRole(0)
 {
 	frame.OffsetTo(B_ORIGIN);
-	GuiZorvelModifiersView* view = new GuiZorvelModifiersView(frame,
-		"GuiZorvelModifiersView", fKey);
+	GuiZorvelModifiersView* view =
+		new GuiZorvelModifiersView(frame, "GuiZorvelModifiersView", fKey);
 	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	AddChild(view);
 	Show();
@@ -64,6 +63,6 @@ GuiZorvelModifiersWindow::SetModifier()
 		keymap.SetModifier(fRole, fKey);
 	else
 		keymap.ClearModifier(fKey);
-	ReportKeymapFailure("The modifier could not be changed.",
-		ApplyKeymapChange(keymap));
+	ReportKeymapFailure(
+		"The modifier could not be changed.", ApplyKeymapChange(keymap));
 }

@@ -18,32 +18,31 @@ constexpr int32 kGridOrigin = 10;
 constexpr rgb_color kBlack = {0, 0, 0, 255};
 
 // By block number modulo 10, so that neighbouring blocks always differ.
-constexpr rgb_color kBlockColors[10] = {
-	{255, 140, 140, 255}, {140, 255, 210, 255}, {255, 140, 210, 255},
-	{200, 255, 140, 255}, {140, 240, 255, 255}, {255, 200, 140, 255},
-	{170, 140, 255, 255}, {140, 210, 255, 255}, {230, 140, 255, 255},
-	{140, 155, 255, 255}
-};
+constexpr rgb_color kBlockColors[10] = {{255, 140, 140, 255},
+	{140, 255, 210, 255}, {255, 140, 210, 255}, {200, 255, 140, 255},
+	{140, 240, 255, 255}, {255, 200, 140, 255}, {170, 140, 255, 255},
+	{140, 210, 255, 255}, {230, 140, 255, 255}, {140, 155, 255, 255}};
 
 // The font has these glyphs, but they are not drawn in the grid.
-bool IsHiddenCurrencySign(int32 value)
+bool
+IsHiddenCurrencySign(int32 value)
 {
 	return value >= 0x209E && value <= 0x20BC;
 }
 
 // The catalogue is constant, and drawing a page looks up 748 blocks: one
 // instance, built on first use and never changed, serves every picker.
-const UnicodeTable& Blocks()
+const UnicodeTable&
+Blocks()
 {
 	static const UnicodeTable blocks;
 	return blocks;
 }
 
-}	// namespace
+} // namespace
 
-ZorvelSelectView::ZorvelSelectView(BRect frame, const char* name, int32 table,
-	int32 key)
-	:
+ZorvelSelectView::ZorvelSelectView(
+	BRect frame, const char* name, int32 table, int32 key) :
 	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
 	fPage(0),
 	fSelected(false),
@@ -61,7 +60,8 @@ ZorvelSelectView::~ZorvelSelectView()
 {
 }
 
-void ZorvelSelectView::AttachedToWindow()
+void
+ZorvelSelectView::AttachedToWindow()
 {
 	const uint32 labelFlags = B_WILL_DRAW | B_NAVIGABLE;
 	fSelectedLabel = new BStringView(BRect(70, 470, 180, 490), "lbl1",
@@ -81,7 +81,8 @@ void ZorvelSelectView::AttachedToWindow()
 	AddViewButton(this, BRect(320, 477, 370, 492), "Table", 'ScTb');
 }
 
-void ZorvelSelectView::Draw(BRect)
+void
+ZorvelSelectView::Draw(BRect)
 {
 	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	BRect grid = Bounds();
@@ -95,7 +96,8 @@ void ZorvelSelectView::Draw(BRect)
 	Flush();
 }
 
-void ZorvelSelectView::DrawRules()
+void
+ZorvelSelectView::DrawRules()
 {
 	SetHighColor(kBlack);
 	BRect rules = Bounds();
@@ -111,13 +113,14 @@ void ZorvelSelectView::DrawRules()
 		StrokeLine(BPoint(x, top), BPoint(x, bottom));
 }
 
-void ZorvelSelectView::DrawCells()
+void
+ZorvelSelectView::DrawCells()
 {
 	SetFontSize(15);
 	int32 value = fPage * kCellsPerPage;
 	for (int32 row = 0; row < kRows; row++) {
 		for (int32 column = 0; column < kColumns && value <= kLastCode;
-				column++, value++) {
+			 column++, value++) {
 			BChar character;
 			character.SetUtf8(value);
 			CheckHasGlimphs(character);
@@ -131,13 +134,14 @@ void ZorvelSelectView::DrawCells()
 	}
 }
 
-void ZorvelSelectView::MouseDown(BPoint where)
+void
+ZorvelSelectView::MouseDown(BPoint where)
 {
 	// Integer division truncates toward zero, so the margins above and left
 	// of the grid count as its first row and column.
 	const int32 row = (static_cast<int32>(where.y) - kGridOrigin) / kCellSize;
-	const int32 column
-		= (static_cast<int32>(where.x) - kGridOrigin) / kCellSize;
+	const int32 column =
+		(static_cast<int32>(where.x) - kGridOrigin) / kCellSize;
 	if (row > kRows - 1 || column > kColumns - 1)
 		return;
 	const int32 value = fPage * kCellsPerPage + row * kColumns + column;
@@ -164,7 +168,8 @@ void ZorvelSelectView::MouseDown(BPoint where)
 	TableChanged(Blocks().GetTableNum(value));
 }
 
-void ZorvelSelectView::NextPage()
+void
+ZorvelSelectView::NextPage()
 {
 	if (fPage > kPageCount - 2)
 		return;
@@ -173,7 +178,8 @@ void ZorvelSelectView::NextPage()
 	Draw(Bounds());
 }
 
-void ZorvelSelectView::PrevPage()
+void
+ZorvelSelectView::PrevPage()
 {
 	if (fPage < 1)
 		return;
@@ -182,7 +188,8 @@ void ZorvelSelectView::PrevPage()
 	Draw(Bounds());
 }
 
-void ZorvelSelectView::TableChanged(int32 block)
+void
+ZorvelSelectView::TableChanged(int32 block)
 {
 	if (block < 0 || block >= kBlockCount)
 		return;
@@ -204,27 +211,32 @@ void ZorvelSelectView::TableChanged(int32 block)
 		Draw(Bounds());
 }
 
-void ZorvelSelectView::ModifyRequested()
+void
+ZorvelSelectView::ModifyRequested()
 {
 	BKeymap keymap;
 	keymap.SetKey(fKey, fTable, fChar);
-	ReportKeymapFailure("The character could not be set.",
-		ApplyKeymapChange(keymap));
+	ReportKeymapFailure(
+		"The character could not be set.", ApplyKeymapChange(keymap));
 }
 
-bool ZorvelSelectView::HasBeenSelected() const
+bool
+ZorvelSelectView::HasBeenSelected() const
 {
 	return fSelected;
 }
 
-void ZorvelSelectView::FillRegion(int32 row, int32 column, int32 value)
+void
+ZorvelSelectView::FillRegion(int32 row, int32 column, int32 value)
 {
 	SetColorByTableNum(Blocks().GetTableNum(value));
 	FillRect(BRect(kCellSize * column + 11, kCellSize * row + 11,
-		kCellSize * column + 29, kCellSize * row + 29), B_SOLID_HIGH);
+				 kCellSize * column + 29, kCellSize * row + 29),
+		B_SOLID_HIGH);
 }
 
-void ZorvelSelectView::SetColorByTableNum(int32 block)
+void
+ZorvelSelectView::SetColorByTableNum(int32 block)
 {
 	if (block > 9)
 		block %= 10;
@@ -234,20 +246,23 @@ void ZorvelSelectView::SetColorByTableNum(int32 block)
 	SetLowColor(kBlockColors[block]);
 }
 
-void ZorvelSelectView::CheckHasGlimphs(BChar character)
+void
+ZorvelSelectView::CheckHasGlimphs(BChar character)
 {
 	bool hasGlyph = false;
 	be_plain_font->GetHasGlyphs(character.GetString().String(), 1, &hasGlyph);
 	fHasGlyph = hasGlyph;
 }
 
-void ZorvelSelectView::initTablesPages()
+void
+ZorvelSelectView::initTablesPages()
 {
 	for (int32 block = 0; block < kBlockCount; block++)
 		fTablesPages[block] = Blocks().GetFirstValue(block) / kCellsPerPage + 1;
 }
 
-void ZorvelSelectView::SetPageLabel()
+void
+ZorvelSelectView::SetPageLabel()
 {
 	BString text("Page ");
 	text << fPage + 1 << "/88";

@@ -7,15 +7,14 @@
 #include "gui/GuiZorvelSelectView.h"
 #include "gui/GuiZorvelTablesWindow.h"
 
-ZorvelSelectWindow::ZorvelSelectWindow(BRect frame, int32 table, int32 key)
-	:
+ZorvelSelectWindow::ZorvelSelectWindow(BRect frame, int32 table, int32 key) :
 	BWindow(frame, "Select a character", B_TITLED_WINDOW_LOOK,
 		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
 		B_CURRENT_WORKSPACE)
 {
 	frame.OffsetTo(B_ORIGIN);
-	ZorvelSelectView* view = new ZorvelSelectView(frame, "ZorvelSelectView",
-		table, key);
+	ZorvelSelectView* view =
+		new ZorvelSelectView(frame, "ZorvelSelectView", table, key);
 	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	AddChild(view);
 	Show();
@@ -25,10 +24,11 @@ ZorvelSelectWindow::~ZorvelSelectWindow()
 {
 }
 
-void ZorvelSelectWindow::MessageReceived(BMessage* message)
+void
+ZorvelSelectWindow::MessageReceived(BMessage* message)
 {
-	ZorvelSelectView* view
-		= static_cast<ZorvelSelectView*>(FindView("ZorvelSelectView"));
+	ZorvelSelectView* view =
+		static_cast<ZorvelSelectView*>(FindView("ZorvelSelectView"));
 	switch (message->what) {
 		case 'Prev':
 			view->PrevPage();
@@ -49,8 +49,7 @@ void ZorvelSelectWindow::MessageReceived(BMessage* message)
 		case 'ScTb':
 			new ZorvelTablesWindow(BRect(50, 50, 280, 400));
 			break;
-		case 'UpTb':
-		{
+		case 'UpTb': {
 			int32 block;
 			if (message->FindInt32("Table", &block) == B_OK)
 				view->TableChanged(block);
@@ -61,7 +60,8 @@ void ZorvelSelectWindow::MessageReceived(BMessage* message)
 	}
 }
 
-bool ZorvelSelectWindow::QuitRequested()
+bool
+ZorvelSelectWindow::QuitRequested()
 {
 	return true;
 }

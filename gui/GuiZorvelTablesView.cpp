@@ -7,8 +7,7 @@
 #include "gui/GuiViewButton.h"
 #include "unicode/unicode_table.h"
 
-ZorvelTablesView::ZorvelTablesView(BRect frame, const char* name)
-	:
+ZorvelTablesView::ZorvelTablesView(BRect frame, const char* name) :
 	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
 	fListView(NULL)
 {
@@ -18,7 +17,8 @@ ZorvelTablesView::~ZorvelTablesView()
 {
 }
 
-void ZorvelTablesView::AttachedToWindow()
+void
+ZorvelTablesView::AttachedToWindow()
 {
 	// No selection or invocation message: a click only selects a row.
 	fListView = new BListView(BRect(10, 10, 205, 310), "Utf8Tables",
@@ -36,12 +36,14 @@ void ZorvelTablesView::AttachedToWindow()
 	AddViewButton(this, BRect(125, 320, 215, 340), "Select", 'TMdf');
 }
 
-void ZorvelTablesView::Draw(BRect)
+void
+ZorvelTablesView::Draw(BRect)
 {
 	// The background colour and the children are all there is to see.
 }
 
-int32 ZorvelTablesView::GetSelectedIndex() const
+int32
+ZorvelTablesView::GetSelectedIndex() const
 {
 	return fListView->CurrentSelection(0);
 }

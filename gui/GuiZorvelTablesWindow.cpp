@@ -6,8 +6,7 @@
 #include "gui/GuiBroadcast.h"
 #include "gui/GuiZorvelTablesView.h"
 
-ZorvelTablesWindow::ZorvelTablesWindow(BRect frame)
-	:
+ZorvelTablesWindow::ZorvelTablesWindow(BRect frame) :
 	BWindow(frame, "Select a table", B_TITLED_WINDOW_LOOK,
 		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
 		B_CURRENT_WORKSPACE)
@@ -23,16 +22,16 @@ ZorvelTablesWindow::~ZorvelTablesWindow()
 {
 }
 
-void ZorvelTablesWindow::MessageReceived(BMessage* message)
+void
+ZorvelTablesWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
 		case 'TCnc':
 			Quit();
 			break;
-		case 'TMdf':
-		{
-			ZorvelTablesView* view = static_cast<ZorvelTablesView*>(
-				FindView("ZorvelTablesView"));
+		case 'TMdf': {
+			ZorvelTablesView* view =
+				static_cast<ZorvelTablesView*>(FindView("ZorvelTablesView"));
 			int32 block = view->GetSelectedIndex();
 			if (block < 0)
 				break;
@@ -47,7 +46,8 @@ void ZorvelTablesWindow::MessageReceived(BMessage* message)
 	}
 }
 
-bool ZorvelTablesWindow::QuitRequested()
+bool
+ZorvelTablesWindow::QuitRequested()
 {
 	return true;
 }

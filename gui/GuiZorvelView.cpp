@@ -4,8 +4,7 @@
 
 #include "gui/GuiZorvelDrawView.h"
 
-ZorvelView::ZorvelView(BRect frame, const char* name)
-	:
+ZorvelView::ZorvelView(BRect frame, const char* name) :
 	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW)
 {
 }

@@ -17,24 +17,22 @@
 namespace {
 
 // Ten lines, centred by their leading spaces in the fixed-width font.
-const char* const kAboutText =
-	"         Zorvel\n"
-	"\n"
-	"       Written by\n"
-	"     Zorvel project\n"
-	"\n"
-	"        Contact\n"
-	"     see README.md\n"
-	"\n"
-	"          2026\n"
-	"\n";
+const char* const kAboutText = "         Zorvel\n"
+							   "\n"
+							   "       Written by\n"
+							   "     Zorvel project\n"
+							   "\n"
+							   "        Contact\n"
+							   "     see README.md\n"
+							   "\n"
+							   "          2026\n"
+							   "\n";
 
-}
+} // namespace
 
-ZorvelWindow::ZorvelWindow(BRect frame)
-	:
-	BWindow(frame, "Zorvel", B_TITLED_WINDOW,
-		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
+ZorvelWindow::ZorvelWindow(BRect frame) :
+	BWindow(frame, "Zorvel", B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
+		B_CURRENT_WORKSPACE),
 	fMenuBar(NULL)
 {
 	frame.OffsetTo(B_ORIGIN);
@@ -45,8 +43,8 @@ ZorvelWindow::ZorvelWindow(BRect frame)
 
 	AddMenus();
 
-	ReportKeymapFailure("The keymap backup could not be taken.",
-		BackupKeymap());
+	ReportKeymapFailure(
+		"The keymap backup could not be taken.", BackupKeymap());
 	Show();
 }
 
@@ -63,8 +61,7 @@ ZorvelWindow::AddMenus()
 
 	BMenu* file = new BMenu("File", B_ITEMS_IN_COLUMN);
 	fMenuBar->AddItem(file);
-	file->AddItem(new BMenuItem("Restore Keymap", new BMessage('mnrs'), 0,
-		0));
+	file->AddItem(new BMenuItem("Restore Keymap", new BMessage('mnrs'), 0, 0));
 	file->AddItem(new BMenuItem("Quit", new BMessage('mnqt'), 0, 0));
 
 	BMenu* about = new BMenu("About", B_ITEMS_IN_COLUMN);
@@ -77,8 +74,8 @@ ZorvelWindow::MessageReceived(BMessage* message)
 {
 	switch (message->what) {
 		case 'mnrs':
-			ReportKeymapFailure("The backup keymap could not be restored.",
-				RestoreKeymap());
+			ReportKeymapFailure(
+				"The backup keymap could not be restored.", RestoreKeymap());
 			break;
 		case 'mnqt':
 			be_app->PostMessage(B_QUIT_REQUESTED);

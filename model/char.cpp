@@ -12,7 +12,7 @@ ByteOf(int value)
 	return static_cast<unsigned char>(value);
 }
 
-}
+} // namespace
 
 BChar::BChar()
 {
@@ -91,8 +91,9 @@ BChar::ToUtf8()
 		return;
 	uint32 code;
 	int32 count;
-	if (BPrivate::DecodeUtf8(fBytes, fLength, &code, &count,
-			BPrivate::kUtf8AllowSurrogates) && count == fLength) {
+	if (BPrivate::DecodeUtf8(
+			fBytes, fLength, &code, &count, BPrivate::kUtf8AllowSurrogates)
+		&& count == fLength) {
 		fCode = static_cast<int32>(code);
 		return;
 	}
@@ -120,7 +121,7 @@ BChar::ToPascal()
 	}
 	// Three bytes reach U+FFFF: a code above it keeps only its low 16 bits.
 	char bytes[4];
-	fLength = BPrivate::EncodeUtf8(fCode & 0xFFFF, bytes,
-		BPrivate::kUtf8AllowSurrogates);
+	fLength = BPrivate::EncodeUtf8(
+		fCode & 0xFFFF, bytes, BPrivate::kUtf8AllowSurrogates);
 	std::memcpy(fBytes, bytes, fLength);
 }

@@ -4,14 +4,12 @@
 
 #include <utility>
 
-FileDescriptor::FileDescriptor(int descriptor)
-	:
+FileDescriptor::FileDescriptor(int descriptor) :
 	fDescriptor(descriptor)
 {
 }
 
-FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
-	:
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept :
 	fDescriptor(std::exchange(other.fDescriptor, -1))
 {
 }

@@ -26,10 +26,9 @@ const char* const kRoleNames[BKeymap::kRoleCount + 1] = {
 // A BChar holds at most three UTF-8 bytes.
 constexpr int kMaxCharBytes = 3;
 
-}
+} // namespace
 
-BKeymap::BKeymap()
-	:
+BKeymap::BKeymap() :
 	fVersion(0),
 	fModifierKeys{},
 	fLockSettings(0)

@@ -20,14 +20,16 @@ const char* const kBackupPath = "/tmp/ZorvelBackupKeymap.txt";
 KeymapStatus
 Failed(const char* what, int error)
 {
-	return {false, BString(what) << ' ' << kBackupPath << ": " << ErrorText(error)};
+	return {
+		false, BString(what) << ' ' << kBackupPath << ": " << ErrorText(error)};
 }
 
 KeymapStatus
 Refused(const char* why)
 {
-	return {false, BString("The backup ") << kBackupPath << ' ' << why
-		<< "; it was not loaded"};
+	return {false,
+		BString("The backup ")
+			<< kBackupPath << ' ' << why << "; it was not loaded"};
 }
 
 // The backup is loaded only when nobody but this user can have put its
@@ -58,17 +60,21 @@ CheckStoreReadable()
 	BString error;
 	BPrivate::KeymapData data;
 	status_t status = store.Read(&stored, &error);
-	if (status == B_OK && BPrivate::ParseKeymapSource(stored.text.String(),
-			stored.text.Length(), &data, &error) != B_OK)
+	if (status == B_OK
+		&& BPrivate::ParseKeymapSource(
+			   stored.text.String(), stored.text.Length(), &data, &error)
+			!= B_OK)
 		status = B_ERROR;
 	if (status != B_ERROR)
 		return {true, BString()};
-	return {false, BString("The system keymap ") << store.Path()
-		<< " cannot be read (" << BPrivate::EscapedText(error)
-		<< "); it was left as it is and nothing changed."};
+	return {false,
+		BString("The system keymap ")
+			<< store.Path() << " cannot be read ("
+			<< BPrivate::EscapedText(error)
+			<< "); it was left as it is and nothing changed."};
 }
 
-}
+} // namespace
 
 KeymapStatus
 BackupKeymap()
@@ -76,8 +82,9 @@ BackupKeymap()
 	// unlink removes a planted link itself, never its target.
 	if (unlink(kBackupPath) != 0 && errno != ENOENT)
 		return Failed("Cannot remove the old backup", errno);
-	const FileDescriptor backup(open(kBackupPath,
-		O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+	const FileDescriptor backup(
+		open(kBackupPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+			S_IRUSR | S_IWUSR));
 	if (!backup.IsOpen())
 		return Failed("Cannot create the backup", errno);
 	return RunKeymapCommand("-d", -1, backup.Get());
@@ -87,12 +94,14 @@ KeymapStatus
 RestoreKeymap()
 {
 	// O_NONBLOCK: a FIFO planted at the path must not hang the window.
-	const FileDescriptor backup(open(kBackupPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	const FileDescriptor backup(
+		open(kBackupPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 	if (!backup.IsOpen()) {
 		if (errno == ELOOP)
 			return Refused("is a symbolic link");
 		if (errno == ENOENT)
-			return {false, BString("There is no backup ") << kBackupPath << " to restore"};
+			return {false,
+				BString("There is no backup ") << kBackupPath << " to restore"};
 		return Failed("Cannot open the backup", errno);
 	}
 	KeymapStatus checked = CheckBackup(backup.Get());
@@ -112,6 +121,7 @@ LoadKeymapFile(const KeymapFile& file)
 	if (!readable.ok)
 		return readable;
 	if (lseek(file.Descriptor(), 0, SEEK_SET) != 0)
-		return {false, BString("Cannot read the keymap file: ") << ErrorText(errno)};
+		return {false,
+			BString("Cannot read the keymap file: ") << ErrorText(errno)};
 	return RunKeymapCommand("-l", file.Descriptor(), -1);
 }

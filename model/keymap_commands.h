@@ -14,7 +14,7 @@
 
 struct KeymapStatus {
 	bool ok;
-	BString reason;		// one line for an alert when !ok
+	BString reason; // one line for an alert when !ok
 };
 
 KeymapStatus BackupKeymap();

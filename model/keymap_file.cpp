@@ -37,10 +37,9 @@ CannotWrite(const char* path, int error)
 	return BString("Cannot write ") << path << ": " << ErrorText(error);
 }
 
-}
+} // namespace
 
-KeymapFile::KeymapFile(FileDescriptor descriptor, BString reason)
-	:
+KeymapFile::KeymapFile(FileDescriptor descriptor, BString reason) :
 	fDescriptor(std::move(descriptor)),
 	fReason(reason)
 {

@@ -84,7 +84,8 @@ FindCommand()
 BString
 Failure(const char* what, const char* option, int error)
 {
-	return BString(what) << kCommandName << ' ' << option << ": " << ErrorText(error);
+	return BString(what) << kCommandName << ' ' << option << ": "
+						 << ErrorText(error);
 }
 
 class SpawnSetup {
@@ -107,7 +108,8 @@ public:
 		posix_spawnattr_setsigmask(&fAttributes, &signals);
 		sigfillset(&signals);
 		posix_spawnattr_setsigdefault(&fAttributes, &signals);
-		posix_spawnattr_setflags(&fAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+		posix_spawnattr_setflags(
+			&fAttributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 	}
 
 	~SpawnSetup()
@@ -162,17 +164,20 @@ Outcome(const char* option, int status, const BString& firstError)
 		return {true, BString()};
 	if (WIFSIGNALED(status)) {
 		const char* name = sigdescr_np(WTERMSIG(status));
-		return {false, BString(kCommandName) << ' ' << option << " was ended by signal "
-			<< int32(WTERMSIG(status)) << " (" << (name != nullptr ? name : "unknown")
-			<< ")"};
+		return {false,
+			BString(kCommandName)
+				<< ' ' << option << " was ended by signal "
+				<< int32(WTERMSIG(status)) << " ("
+				<< (name != nullptr ? name : "unknown") << ")"};
 	}
 	if (firstError.Length() > 0)
 		return {false, firstError};
-	return {false, BString(kCommandName) << ' ' << option << " failed with exit status "
-		<< int32(WEXITSTATUS(status))};
+	return {false,
+		BString(kCommandName) << ' ' << option << " failed with exit status "
+							  << int32(WEXITSTATUS(status))};
 }
 
-}
+} // namespace
 
 void
 SetKeymapFolderForTesting(const char* folder)
@@ -186,8 +191,9 @@ RunKeymapCommand(const char* option, int input, int output)
 {
 	const std::string command = FindCommand();
 	if (command.empty()) {
-		return {false, BString("Cannot find the ") << kCommandName
-			<< " command beside this program or on PATH"};
+		return {false,
+			BString("Cannot find the ")
+				<< kCommandName << " command beside this program or on PATH"};
 	}
 	int errorPipe[2];
 	if (pipe2(errorPipe, O_CLOEXEC) != 0)
@@ -196,12 +202,13 @@ RunKeymapCommand(const char* option, int input, int output)
 	FileDescriptor errorsOut(errorPipe[1]);
 
 	pid_t child;
-	char* const argv[] = {const_cast<char*>(kCommandName), const_cast<char*>(option), nullptr};
+	char* const argv[] = {
+		const_cast<char*>(kCommandName), const_cast<char*>(option), nullptr};
 	int error;
 	{
 		const SpawnSetup setup(input, output, errorsOut.Get());
-		error = posix_spawn(&child, command.c_str(), setup.Actions(), setup.Attributes(),
-			argv, environ);
+		error = posix_spawn(&child, command.c_str(), setup.Actions(),
+			setup.Attributes(), argv, environ);
 	}
 	if (error != 0)
 		return {false, Failure("Cannot start ", option, error)};

@@ -12,25 +12,39 @@ const char* const kHeader[] = {
 	"#!/bin/keymap -l",
 	"#",
 	"#\tRaw key numbering for 101 keyboard...",
-	"#                                                                                        [sys]       [brk]",
-	"#                                                                                         0x7e        0x7f",
-	"# [esc]       [ f1] [ f2] [ f3] [ f4] [ f5] [ f6] [ f7] [ f8] [ f9] [f10] [f11] [f12]    [prn] [scr] [pau]",
-	"#  0x01        0x02  0x03  0x04  0x05  0x06  0x07  0x08  0x09  0x0a  0x0b  0x0c  0x0d     0x0e  0x0f  0x10     K E Y P A D   K E Y S",
+	"#                                                                         "
+	"               [sys]       [brk]",
+	"#                                                                         "
+	"                0x7e        0x7f",
+	"# [esc]       [ f1] [ f2] [ f3] [ f4] [ f5] [ f6] [ f7] [ f8] [ f9] [f10] "
+	"[f11] [f12]    [prn] [scr] [pau]",
+	"#  0x01        0x02  0x03  0x04  0x05  0x06  0x07  0x08  0x09  0x0a  0x0b "
+	" 0x0c  0x0d     0x0e  0x0f  0x10     K E Y P A D   K E Y S",
 	"#",
-	"# [ ` ] [ 1 ] [ 2 ] [ 3 ] [ 4 ] [ 5 ] [ 6 ] [ 7 ] [ 8 ] [ 9 ] [ 0 ] [ - ] [ = ] [bck]    [ins] [hme] [pup]    [num] [ / ] [ * ] [ - ]",
-	"#  0x11  0x12  0x13  0x14  0x15  0x16  0x17  0x18  0x19  0x1a  0x1b  0x1c  0x1d  0x1e     0x1f  0x20  0x21     0x22  0x23  0x24  0x25",
+	"# [ ` ] [ 1 ] [ 2 ] [ 3 ] [ 4 ] [ 5 ] [ 6 ] [ 7 ] [ 8 ] [ 9 ] [ 0 ] [ - ] "
+	"[ = ] [bck]    [ins] [hme] [pup]    [num] [ / ] [ * ] [ - ]",
+	"#  0x11  0x12  0x13  0x14  0x15  0x16  0x17  0x18  0x19  0x1a  0x1b  0x1c "
+	" 0x1d  0x1e     0x1f  0x20  0x21     0x22  0x23  0x24  0x25",
 	"#",
-	"# [tab] [ q ] [ w ] [ e ] [ r ] [ t ] [ y ] [ u ] [ i ] [ o ] [ p ] [ [ ] [ ] ] [ \\ ]    [del] [end] [pdn]    [ 7 ] [ 8 ] [ 9 ] [ + ]",
-	"#  0x26  0x27  0x28  0x29  0x2a  0x2b  0x2c  0x2d  0x2e  0x2f  0x30  0x31  0x32  0x33     0x34  0x35  0x36     0x37  0x38  0x39  0x3a",
+	"# [tab] [ q ] [ w ] [ e ] [ r ] [ t ] [ y ] [ u ] [ i ] [ o ] [ p ] [ [ ] "
+	"[ ] ] [ \\ ]    [del] [end] [pdn]    [ 7 ] [ 8 ] [ 9 ] [ + ]",
+	"#  0x26  0x27  0x28  0x29  0x2a  0x2b  0x2c  0x2d  0x2e  0x2f  0x30  0x31 "
+	" 0x32  0x33     0x34  0x35  0x36     0x37  0x38  0x39  0x3a",
 	"#",
-	"# [cap] [ a ] [ s ] [ d ] [ f ] [ g ] [ h ] [ j ] [ k ] [ l ] [ ; ] [ ' ] [  enter  ]                         [ 4 ] [ 5 ] [ 6 ]",
-	"#  0x3b  0x3c  0x3d  0x3e  0x3f  0x40  0x41  0x42  0x43  0x44  0x45  0x46     0x47                             0x48  0x49  0x4a",
+	"# [cap] [ a ] [ s ] [ d ] [ f ] [ g ] [ h ] [ j ] [ k ] [ l ] [ ; ] [ ' ] "
+	"[  enter  ]                         [ 4 ] [ 5 ] [ 6 ]",
+	"#  0x3b  0x3c  0x3d  0x3e  0x3f  0x40  0x41  0x42  0x43  0x44  0x45  0x46 "
+	"    0x47                             0x48  0x49  0x4a",
 	"#",
-	"# [shift]     [ z ] [ x ] [ c ] [ v ] [ b ] [ n ] [ m ] [ , ] [ . ] [ / ]     [shift]          [ up]          [ 1 ] [ 2 ] [ 3 ] [ent]",
-	"#   0x4b       0x4c  0x4d  0x4e  0x4f  0x50  0x51  0x52  0x53  0x54  0x55       0x56            0x57           0x58  0x59  0x5a  0x5b",
+	"# [shift]     [ z ] [ x ] [ c ] [ v ] [ b ] [ n ] [ m ] [ , ] [ . ] [ / ] "
+	"    [shift]          [ up]          [ 1 ] [ 2 ] [ 3 ] [ent]",
+	"#   0x4b       0x4c  0x4d  0x4e  0x4f  0x50  0x51  0x52  0x53  0x54  0x55 "
+	"      0x56            0x57           0x58  0x59  0x5a  0x5b",
 	"#",
-	"# [ctr]             [cmd]             [  space  ]             [cmd]             [ctr]    [lft] [dwn] [rgt]    [ 0 ] [ . ]",
-	"#  0x5c              0x5d                 0x5e                 0x5f              0x60     0x61  0x62  0x63     0x64  0x65",
+	"# [ctr]             [cmd]             [  space  ]             [cmd]       "
+	"      [ctr]    [lft] [dwn] [rgt]    [ 0 ] [ . ]",
+	"#  0x5c              0x5d                 0x5e                 0x5f       "
+	"       0x60     0x61  0x62  0x63     0x64  0x65",
 };
 
 // The prefix of the modifier line for each role 1-12.
@@ -60,8 +74,8 @@ const LockWord kLockWords[] = {
 	{0x10, " ScrollLock"},
 };
 
-const char* const kColumns
-	= "# Key      n        s        c        o        os       C        Cs       Co       Cos";
+const char* const kColumns = "# Key      n        s        c        o        "
+							 "os       C        Cs       Co       Cos";
 
 // The table of each cell of a key line, in cell order.
 const int kCellTables[BKeymap::kTableCount] = {1, 2, 9, 5, 6, 3, 4, 7, 8};
@@ -93,7 +107,7 @@ CellText(const BChar& c)
 	return BString("0x") << hex.GetString();
 }
 
-}
+} // namespace
 
 BString
 BKeymap::BCharToBStringFile(BChar c)
@@ -125,7 +139,8 @@ BKeymap::SourceText() const
 	text << "Version = " << fVersion << '\n';
 	for (int role = 0; role < kRoleCount; role++) {
 		text << kRolePrefixes[role]
-			 << HexByte(static_cast<unsigned char>(fModifierKeys[role])) << '\n';
+			 << HexByte(static_cast<unsigned char>(fModifierKeys[role]))
+			 << '\n';
 	}
 	text << "LockSettings =";
 	for (const LockWord& word : kLockWords) {

@@ -121,7 +121,7 @@ constexpr Block kBlocks[] = {
 
 constexpr int32 kLastCode = 0xFFFF;
 
-}
+} // namespace
 
 UnicodeTable::UnicodeTable()
 {
@@ -160,7 +160,8 @@ UnicodeTable::GetTableNum(int32 value) const
 {
 	if (value < 0 || value > kLastCode)
 		return -1;
-	const int32* after = std::upper_bound(fStarts, fStarts + kBlockCount, value);
+	const int32* after =
+		std::upper_bound(fStarts, fStarts + kBlockCount, value);
 	return static_cast<int32>(after - fStarts) - 1;
 }
 

@@ -8,9 +8,9 @@ using BPrivate::LooperList;
 
 BApplication* be_app = NULL;
 
-BApplication::BApplication(const char* signature)
-	: BLooper(signature),
-	  fSignature(signature != NULL ? signature : "")
+BApplication::BApplication(const char* signature) :
+	BLooper(signature),
+	fSignature(signature != NULL ? signature : "")
 {
 	SetDeleteOnQuit(false);
 	be_app = this;
@@ -23,34 +23,40 @@ BApplication::~BApplication()
 		be_app = NULL;
 }
 
-thread_id BApplication::Run()
+thread_id
+BApplication::Run()
 {
 	RunLoop();
 	QuitAllWindows(true);
 	return Thread();
 }
 
-void BApplication::Quit()
+void
+BApplication::Quit()
 {
 	BLooper::Quit();
 }
 
-bool BApplication::QuitRequested()
+bool
+BApplication::QuitRequested()
 {
 	return QuitAllWindows(false);
 }
 
-BWindow* BApplication::WindowAt(int32 index) const
+BWindow*
+BApplication::WindowAt(int32 index) const
 {
 	return LooperList::Default().WindowAt(index);
 }
 
-int32 BApplication::CountWindows() const
+int32
+BApplication::CountWindows() const
 {
 	return LooperList::Default().CountWindows();
 }
 
-const char* BApplication::Signature() const
+const char*
+BApplication::Signature() const
 {
 	return fSignature.c_str();
 }
@@ -58,7 +64,8 @@ const char* BApplication::Signature() const
 // Asks each window in turn (under its lock) and quits those that agree;
 // with `force` every window is quit without asking. Then waits until the
 // windows told to quit are gone.
-bool BApplication::QuitAllWindows(bool force)
+bool
+BApplication::QuitAllWindows(bool force)
 {
 	for (BLooper* window : LooperList::Default().WindowLoopers()) {
 		if (!window->Lock())

@@ -12,25 +12,26 @@ using BPrivate::LooperList;
 
 namespace {
 
-thread_id CurrentThreadId()
+thread_id
+CurrentThreadId()
 {
 	return (thread_id)gettid();
 }
 
-}
+} // namespace
 
-BLooper::BLooper(const char* name)
-	: BHandler(name),
-	  fQueue(std::make_unique<BPrivate::MessageQueue>()),
-	  fLockCount(0),
-	  fLockWaiters(0),
-	  fTerminated(false),
-	  fQuitting(false),
-	  fQuitCounted(false),
-	  fRunning(false),
-	  fThread(-1),
-	  fDeleteOnQuit(true),
-	  fCurrentMessage(NULL)
+BLooper::BLooper(const char* name) :
+	BHandler(name),
+	fQueue(std::make_unique<BPrivate::MessageQueue>()),
+	fLockCount(0),
+	fLockWaiters(0),
+	fTerminated(false),
+	fQuitting(false),
+	fQuitCounted(false),
+	fRunning(false),
+	fThread(-1),
+	fDeleteOnQuit(true),
+	fCurrentMessage(NULL)
 {
 	fLooper = this;
 	fHandlers.push_back(this);
@@ -43,7 +44,8 @@ BLooper::~BLooper()
 	LooperList::Default().WindowGone(this);
 }
 
-thread_id BLooper::Run()
+thread_id
+BLooper::Run()
 {
 	if (fRunning.exchange(true))
 		return fThread;
@@ -56,14 +58,16 @@ thread_id BLooper::Run()
 	return fThread;
 }
 
-void BLooper::RunLoop()
+void
+BLooper::RunLoop()
 {
 	fRunning = true;
 	fQueue->BeginWork();
 	Loop();
 }
 
-void BLooper::Loop()
+void
+BLooper::Loop()
 {
 	fThread = CurrentThreadId();
 	if (Lock()) {
@@ -99,7 +103,8 @@ void BLooper::Loop()
 	EndLoop(activity);
 }
 
-void BLooper::EndLoop(int32 activity)
+void
+BLooper::EndLoop(int32 activity)
 {
 	if (fQuitCounted.exchange(false))
 		activity++;
@@ -111,7 +116,8 @@ void BLooper::EndLoop(int32 activity)
 	BPrivate::MessageQueue::AddActivity(-activity);
 }
 
-void BLooper::Quit()
+void
+BLooper::Quit()
 {
 	if (fRunning && CurrentThreadId() == fThread) {
 		fQuitting = true;
@@ -135,12 +141,14 @@ void BLooper::Quit()
 	}
 }
 
-bool BLooper::QuitRequested()
+bool
+BLooper::QuitRequested()
 {
 	return true;
 }
 
-void BLooper::Terminate()
+void
+BLooper::Terminate()
 {
 	LooperList::Default().Remove(this);
 	fQueue->Close();
@@ -153,7 +161,8 @@ void BLooper::Terminate()
 		std::this_thread::yield();
 }
 
-bool BLooper::Lock()
+bool
+BLooper::Lock()
 {
 	// Through the list first: a looper that is gone is not touched.
 	if (!LooperList::Default().BeginLock(this))
@@ -170,7 +179,8 @@ bool BLooper::Lock()
 	return true;
 }
 
-void BLooper::Unlock()
+void
+BLooper::Unlock()
 {
 	if (!IsLocked())
 		return;
@@ -179,12 +189,14 @@ void BLooper::Unlock()
 	fLock.unlock();
 }
 
-bool BLooper::IsLocked() const
+bool
+BLooper::IsLocked() const
 {
 	return fOwner.load() == std::this_thread::get_id();
 }
 
-void BLooper::ReleaseAllLocks()
+void
+BLooper::ReleaseAllLocks()
 {
 	// Counted first: once the last level is released the looper may be
 	// deleted by its own thread.
@@ -193,26 +205,28 @@ void BLooper::ReleaseAllLocks()
 		Unlock();
 }
 
-status_t BLooper::PostMessage(uint32 command)
+status_t
+BLooper::PostMessage(uint32 command)
 {
 	BMessage message(command);
 	return PostMessage(&message, NULL);
 }
 
-status_t BLooper::PostMessage(BMessage* message)
+status_t
+BLooper::PostMessage(BMessage* message)
 {
 	return PostMessage(message, NULL);
 }
 
-status_t BLooper::PostMessage(uint32 command, BHandler* handler,
-	BHandler* replyTo)
+status_t
+BLooper::PostMessage(uint32 command, BHandler* handler, BHandler* replyTo)
 {
 	BMessage message(command);
 	return PostMessage(&message, handler, replyTo);
 }
 
-status_t BLooper::PostMessage(BMessage* message, BHandler* handler,
-	BHandler*)
+status_t
+BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler*)
 {
 	if (message == NULL)
 		return B_BAD_VALUE;
@@ -222,7 +236,8 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler,
 	return LooperList::Default().Post(this, std::move(item));
 }
 
-void BLooper::DispatchMessage(BMessage* message, BHandler* handler)
+void
+BLooper::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	if (handler == this && message->what == B_QUIT_REQUESTED) {
 		if (QuitRequested())
@@ -232,17 +247,20 @@ void BLooper::DispatchMessage(BMessage* message, BHandler* handler)
 	handler->MessageReceived(message);
 }
 
-BMessage* BLooper::CurrentMessage() const
+BMessage*
+BLooper::CurrentMessage() const
 {
 	return fCurrentMessage;
 }
 
-thread_id BLooper::Thread() const
+thread_id
+BLooper::Thread() const
 {
 	return fThread;
 }
 
-void BLooper::AddHandler(BHandler* handler)
+void
+BLooper::AddHandler(BHandler* handler)
 {
 	if (handler == NULL || OwnsHandler(handler))
 		return;
@@ -250,7 +268,8 @@ void BLooper::AddHandler(BHandler* handler)
 	fHandlers.push_back(handler);
 }
 
-bool BLooper::RemoveHandler(BHandler* handler)
+bool
+BLooper::RemoveHandler(BHandler* handler)
 {
 	if (handler == this || !OwnsHandler(handler))
 		return false;
@@ -259,22 +278,26 @@ bool BLooper::RemoveHandler(BHandler* handler)
 	return true;
 }
 
-bool BLooper::OwnsHandler(BHandler* handler) const
+bool
+BLooper::OwnsHandler(BHandler* handler) const
 {
 	return std::find(fHandlers.begin(), fHandlers.end(), handler)
 		!= fHandlers.end();
 }
 
-void BLooper::LoopStep()
+void
+BLooper::LoopStep()
 {
 }
 
-void BLooper::SetDeleteOnQuit(bool deleteOnQuit)
+void
+BLooper::SetDeleteOnQuit(bool deleteOnQuit)
 {
 	fDeleteOnQuit = deleteOnQuit;
 }
 
-bool BLooper::IsQuitting() const
+bool
+BLooper::IsQuitting() const
 {
 	return fQuitting;
 }

@@ -12,7 +12,10 @@
 #include <thread>
 #include <vector>
 
-namespace BPrivate { class MessageQueue; class LooperList; }
+namespace BPrivate {
+class MessageQueue;
+class LooperList;
+} // namespace BPrivate
 
 class BLooper : public BHandler {
 public:
@@ -39,10 +42,10 @@ public:
 	// means the looper itself. B_BAD_VALUE once the looper is gone.
 	status_t PostMessage(uint32 command);
 	status_t PostMessage(BMessage* message);
-	status_t PostMessage(uint32 command, BHandler* handler,
-		BHandler* replyTo = NULL);
-	status_t PostMessage(BMessage* message, BHandler* handler,
-		BHandler* replyTo = NULL);
+	status_t PostMessage(
+		uint32 command, BHandler* handler, BHandler* replyTo = NULL);
+	status_t PostMessage(
+		BMessage* message, BHandler* handler, BHandler* replyTo = NULL);
 
 	// Handles B_QUIT_REQUESTED for the looper itself; everything else goes to
 	// the handler's MessageReceived.

@@ -6,25 +6,29 @@
 
 namespace BPrivate {
 
-LooperList& LooperList::Default()
+LooperList&
+LooperList::Default()
 {
-	static LooperList* list = new LooperList;	// outlives every looper
+	static LooperList* list = new LooperList; // outlives every looper
 	return *list;
 }
 
-void LooperList::Add(BLooper* looper)
+void
+LooperList::Add(BLooper* looper)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fLoopers.push_back(looper);
 }
 
-void LooperList::AddWindow(BWindow* window, BLooper* looper)
+void
+LooperList::AddWindow(BWindow* window, BLooper* looper)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fWindows.push_back(WindowEntry{window, looper, false});
 }
 
-void LooperList::Remove(BLooper* looper)
+void
+LooperList::Remove(BLooper* looper)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	std::erase(fLoopers, looper);
@@ -34,7 +38,8 @@ void LooperList::Remove(BLooper* looper)
 	}
 }
 
-void LooperList::WindowGone(BLooper* looper)
+void
+LooperList::WindowGone(BLooper* looper)
 {
 	{
 		std::lock_guard<std::mutex> lock(fLock);
@@ -44,7 +49,8 @@ void LooperList::WindowGone(BLooper* looper)
 	fWindowsGone.notify_all();
 }
 
-status_t LooperList::Post(BLooper* looper, QueuedMessage item)
+status_t
+LooperList::Post(BLooper* looper, QueuedMessage item)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (!IsAliveLocked(looper) || !looper->fQueue->Push(std::move(item)))
@@ -52,7 +58,8 @@ status_t LooperList::Post(BLooper* looper, QueuedMessage item)
 	return B_OK;
 }
 
-bool LooperList::BeginLock(BLooper* looper)
+bool
+LooperList::BeginLock(BLooper* looper)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (!IsAliveLocked(looper))
@@ -61,7 +68,8 @@ bool LooperList::BeginLock(BLooper* looper)
 	return true;
 }
 
-BWindow* LooperList::WindowAt(int32 index) const
+BWindow*
+LooperList::WindowAt(int32 index) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	for (const WindowEntry& entry : fWindows) {
@@ -71,14 +79,16 @@ BWindow* LooperList::WindowAt(int32 index) const
 	return nullptr;
 }
 
-int32 LooperList::CountWindows() const
+int32
+LooperList::CountWindows() const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return (int32)std::count_if(fWindows.begin(), fWindows.end(),
 		[](const WindowEntry& e) { return !e.closing; });
 }
 
-std::vector<BLooper*> LooperList::WindowLoopers() const
+std::vector<BLooper*>
+LooperList::WindowLoopers() const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	std::vector<BLooper*> loopers;
@@ -89,27 +99,31 @@ std::vector<BLooper*> LooperList::WindowLoopers() const
 	return loopers;
 }
 
-void LooperList::WaitForNoWindows()
+void
+LooperList::WaitForNoWindows()
 {
 	std::unique_lock<std::mutex> lock(fLock);
 	fWindowsGone.wait(lock, [this] { return fWindows.empty(); });
 }
 
-bool LooperList::IsIdle(BLooper* looper) const
+bool
+LooperList::IsIdle(BLooper* looper) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return IsAliveLocked(looper) && looper->fQueue->IsIdle();
 }
 
-bool LooperList::IsAliveLocked(BLooper* looper) const
+bool
+LooperList::IsAliveLocked(BLooper* looper) const
 {
 	return std::find(fLoopers.begin(), fLoopers.end(), looper)
 		!= fLoopers.end();
 }
 
-bool WaitForAllLoopersIdle(int32 timeoutMs)
+bool
+WaitForAllLoopersIdle(int32 timeoutMs)
 {
 	return MessageQueue::WaitAllIdle(timeoutMs);
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -60,6 +60,6 @@ private:
 // Waits until every looper of the process is idle.
 bool WaitForAllLoopersIdle(int32 timeoutMs);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -7,7 +7,9 @@
 
 #include <memory>
 
-namespace BPrivate { class MessageFields; }
+namespace BPrivate {
+class MessageFields;
+}
 
 class BMessage {
 public:

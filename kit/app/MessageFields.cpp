@@ -4,7 +4,8 @@
 
 namespace BPrivate {
 
-status_t MessageFields::Add(const char* name, FieldValue value)
+status_t
+MessageFields::Add(const char* name, FieldValue value)
 {
 	if (name == nullptr)
 		return B_BAD_VALUE;
@@ -19,7 +20,8 @@ status_t MessageFields::Add(const char* name, FieldValue value)
 	return B_OK;
 }
 
-status_t MessageFields::Replace(const char* name, FieldValue value)
+status_t
+MessageFields::Replace(const char* name, FieldValue value)
 {
 	Field* field = FindField(name);
 	if (field == nullptr)
@@ -30,12 +32,14 @@ status_t MessageFields::Replace(const char* name, FieldValue value)
 	return B_OK;
 }
 
-MessageFields::Field* MessageFields::FindField(const char* name)
+MessageFields::Field*
+MessageFields::FindField(const char* name)
 {
 	return const_cast<Field*>(std::as_const(*this).FindField(name));
 }
 
-const MessageFields::Field* MessageFields::FindField(const char* name) const
+const MessageFields::Field*
+MessageFields::FindField(const char* name) const
 {
 	if (name == nullptr)
 		return nullptr;
@@ -46,4 +50,4 @@ const MessageFields::Field* MessageFields::FindField(const char* name) const
 	return nullptr;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -11,14 +11,15 @@
 namespace BPrivate {
 
 typedef std::variant<int8, int32, int64, float, bool, std::string, BPoint,
-	const void*> FieldValue;
+	const void*>
+	FieldValue;
 
 class MessageFields {
 public:
 	// Appends; B_BAD_TYPE when the field holds another type.
 	status_t Add(const char* name, FieldValue value);
 	// B_NAME_NOT_FOUND, B_BAD_TYPE (another type) or B_BAD_INDEX.
-	template<typename T>
+	template <typename T>
 	status_t Find(const char* name, int32 index, const T** value) const;
 	status_t Replace(const char* name, FieldValue value);
 	bool IsEmpty() const { return fFields.empty(); }
@@ -35,9 +36,9 @@ private:
 	std::vector<Field> fFields;
 };
 
-template<typename T>
-status_t MessageFields::Find(const char* name, int32 index,
-	const T** value) const
+template <typename T>
+status_t
+MessageFields::Find(const char* name, int32 index, const T** value) const
 {
 	const Field* field = FindField(name);
 	if (field == nullptr)
@@ -50,6 +51,6 @@ status_t MessageFields::Find(const char* name, int32 index,
 	return B_OK;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -13,20 +13,22 @@ struct Activity {
 };
 
 // Never destroyed: looper threads may still finish while the process exits.
-Activity& ProcessActivity()
+Activity&
+ProcessActivity()
 {
 	static Activity* activity = new Activity;
 	return *activity;
 }
 
-}
+} // namespace
 
 MessageQueue::~MessageQueue()
 {
 	Close();
 }
 
-bool MessageQueue::Push(QueuedMessage item)
+bool
+MessageQueue::Push(QueuedMessage item)
 {
 	{
 		std::lock_guard<std::mutex> lock(fLock);
@@ -39,7 +41,8 @@ bool MessageQueue::Push(QueuedMessage item)
 	return true;
 }
 
-bool MessageQueue::Pop(QueuedMessage* item)
+bool
+MessageQueue::Pop(QueuedMessage* item)
 {
 	std::unique_lock<std::mutex> lock(fLock);
 	fCondition.wait(lock, [this] { return !fItems.empty() || fWoken; });
@@ -53,7 +56,8 @@ bool MessageQueue::Pop(QueuedMessage* item)
 	return true;
 }
 
-void MessageQueue::Wake()
+void
+MessageQueue::Wake()
 {
 	{
 		std::lock_guard<std::mutex> lock(fLock);
@@ -62,21 +66,24 @@ void MessageQueue::Wake()
 	fCondition.notify_one();
 }
 
-void MessageQueue::BeginWork()
+void
+MessageQueue::BeginWork()
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fBusy = true;
 	AddActivity(1);
 }
 
-void MessageQueue::Done()
+void
+MessageQueue::Done()
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fBusy = false;
 	AddActivity(-1);
 }
 
-void MessageQueue::Close()
+void
+MessageQueue::Close()
 {
 	std::deque<QueuedMessage> dropped;
 	{
@@ -87,13 +94,15 @@ void MessageQueue::Close()
 	}
 }
 
-bool MessageQueue::IsIdle() const
+bool
+MessageQueue::IsIdle() const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return fItems.empty() && !fBusy;
 }
 
-bool MessageQueue::WaitAllIdle(int32 timeoutMs)
+bool
+MessageQueue::WaitAllIdle(int32 timeoutMs)
 {
 	Activity& activity = ProcessActivity();
 	std::unique_lock<std::mutex> lock(activity.lock);
@@ -102,7 +111,8 @@ bool MessageQueue::WaitAllIdle(int32 timeoutMs)
 		[&] { return activity.count == 0; });
 }
 
-void MessageQueue::AddActivity(int32 delta)
+void
+MessageQueue::AddActivity(int32 delta)
 {
 	if (delta == 0)
 		return;
@@ -113,4 +123,4 @@ void MessageQueue::AddActivity(int32 delta)
 		activity.condition.notify_all();
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -17,7 +17,7 @@ namespace BPrivate {
 
 struct QueuedMessage {
 	std::unique_ptr<BMessage> message;
-	BHandler* handler = nullptr;	// nullptr: the looper itself
+	BHandler* handler = nullptr; // nullptr: the looper itself
 };
 
 class MessageQueue {
@@ -53,6 +53,6 @@ private:
 	bool fClosed = false;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

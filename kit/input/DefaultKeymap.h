@@ -10,6 +10,6 @@ namespace BPrivate {
 extern const char kDefaultKeymapSource[];
 extern const size_t kDefaultKeymapSourceSize;
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

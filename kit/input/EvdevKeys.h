@@ -14,7 +14,7 @@ const uint32 kXKeycodeOffset = 8;
 
 struct EvdevKey {
 	uint16 evdev;
-	uint8 key;		// the Be raw key code
+	uint8 key; // the Be raw key code
 };
 
 // One entry per Be key that has an evdev code of its own, in ascending
@@ -29,6 +29,6 @@ int32 EvdevToKeyCode(uint32 evdev);
 // The evdev code of a Be key code, or 0 when it has none.
 uint32 KeyCodeToEvdev(uint8 key);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

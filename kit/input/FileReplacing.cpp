@@ -15,7 +15,8 @@ namespace BPrivate {
 
 namespace {
 
-int WriteAll(int fd, const BString& text)
+int
+WriteAll(int fd, const BString& text)
 {
 	const char* data = text.String();
 	size_t left = text.Length();
@@ -31,7 +32,8 @@ int WriteAll(int fd, const BString& text)
 	return 0;
 }
 
-int SyncFolder(const BString& folder)
+int
+SyncFolder(const BString& folder)
 {
 	int fd = open(folder.String(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 	if (fd < 0)
@@ -41,9 +43,10 @@ int SyncFolder(const BString& folder)
 	return result;
 }
 
-}	// namespace
+} // namespace
 
-BString ConfigHome()
+BString
+ConfigHome()
 {
 	const char* xdg = getenv("XDG_CONFIG_HOME");
 	if (xdg != nullptr && xdg[0] == '/')
@@ -57,7 +60,8 @@ BString ConfigHome()
 	return path << "/.config";
 }
 
-int MakeFolders(const BString& folder)
+int
+MakeFolders(const BString& folder)
 {
 	for (int32 i = 1; i <= folder.Length(); i++) {
 		if (i < folder.Length() && folder.ByteAt(i) != '/')
@@ -69,7 +73,8 @@ int MakeFolders(const BString& folder)
 	return 0;
 }
 
-int ForeignOwnerForRoot(const BString& folder)
+int
+ForeignOwnerForRoot(const BString& folder)
 {
 	if (geteuid() != 0)
 		return -1;
@@ -80,7 +85,8 @@ int ForeignOwnerForRoot(const BString& folder)
 	return !path.empty() && info.st_uid != 0 ? int(info.st_uid) : -1;
 }
 
-void RemoveStaleTemporaries(const BString& path)
+void
+RemoveStaleTemporaries(const BString& path)
 {
 	const char* slash = strrchr(path.String(), '/');
 	if (slash == nullptr)
@@ -95,23 +101,24 @@ void RemoveStaleTemporaries(const BString& path)
 		if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
 			continue;
 		struct stat info;
-		if (fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
-				&& S_ISREG(info.st_mode) && info.st_uid == geteuid()
-				&& info.st_mtime < old)
+		if (fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW)
+				== 0
+			&& S_ISREG(info.st_mode) && info.st_uid == geteuid()
+			&& info.st_mtime < old)
 			unlinkat(dirfd(entries), entry->d_name, 0);
 	}
 	closedir(entries);
 }
 
-int ReplaceFile(const BString& path, const BString& text,
-	void (*beforeRename)())
+int
+ReplaceFile(const BString& path, const BString& text, void (*beforeRename)())
 {
 	const char* slash = strrchr(path.String(), '/');
 	if (slash == nullptr)
 		return EINVAL;
 	BString folder(path.String(), slash - path.String());
-	std::string temp = std::string(folder.String()) + "/." + (slash + 1)
-		+ ".XXXXXX";
+	std::string temp =
+		std::string(folder.String()) + "/." + (slash + 1) + ".XXXXXX";
 	int result = 0;
 	int fd = mkostemp(temp.data(), O_CLOEXEC);
 	if (fd < 0)
@@ -133,4 +140,4 @@ int ReplaceFile(const BString& path, const BString& text,
 	return result == 0 ? SyncFolder(folder) : result;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -31,9 +31,9 @@ void RemoveStaleTemporaries(const BString& path);
 // fsync'ed. `beforeRename`, when given, runs right before the rename.
 // 0, or the errno of the step that failed (the path unchanged unless only
 // the fsync of the folder failed).
-int ReplaceFile(const BString& path, const BString& text,
-	void (*beforeRename)() = nullptr);
+int ReplaceFile(
+	const BString& path, const BString& text, void (*beforeRename)() = nullptr);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

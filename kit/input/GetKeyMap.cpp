@@ -3,7 +3,8 @@
 #include "KeyMapBuilder.h"
 #include "SystemKeymap.h"
 
-void get_key_map(key_map** map, char** chars)
+void
+get_key_map(key_map** map, char** chars)
 {
 	BPrivate::BuildKeyMap(BPrivate::CurrentSystemKeymap().data, map, chars);
 }

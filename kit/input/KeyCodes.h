@@ -11,14 +11,32 @@ namespace BPrivate {
 
 enum KeyCode : uint8 {
 	kKeyEscape = 0x01,
-	kKeyF1 = 0x02, kKeyF2, kKeyF3, kKeyF4, kKeyF5, kKeyF6,
-	kKeyF7, kKeyF8, kKeyF9, kKeyF10, kKeyF11, kKeyF12 = 0x0d,
+	kKeyF1 = 0x02,
+	kKeyF2,
+	kKeyF3,
+	kKeyF4,
+	kKeyF5,
+	kKeyF6,
+	kKeyF7,
+	kKeyF8,
+	kKeyF9,
+	kKeyF10,
+	kKeyF11,
+	kKeyF12 = 0x0d,
 	kKeyPrintScreen = 0x0e,
 	kKeyScrollLock = 0x0f,
 	kKeyPause = 0x10,
 
 	kKeyGrave = 0x11,
-	kKey1 = 0x12, kKey2, kKey3, kKey4, kKey5, kKey6, kKey7, kKey8, kKey9,
+	kKey1 = 0x12,
+	kKey2,
+	kKey3,
+	kKey4,
+	kKey5,
+	kKey6,
+	kKey7,
+	kKey8,
+	kKey9,
 	kKey0 = 0x1b,
 	kKeyMinus = 0x1c,
 	kKeyEquals = 0x1d,
@@ -32,7 +50,15 @@ enum KeyCode : uint8 {
 	kKeyPadMinus = 0x25,
 
 	kKeyTab = 0x26,
-	kKeyQ = 0x27, kKeyW, kKeyE, kKeyR, kKeyT, kKeyY, kKeyU, kKeyI, kKeyO,
+	kKeyQ = 0x27,
+	kKeyW,
+	kKeyE,
+	kKeyR,
+	kKeyT,
+	kKeyY,
+	kKeyU,
+	kKeyI,
+	kKeyO,
 	kKeyP = 0x30,
 	kKeyLeftBracket = 0x31,
 	kKeyRightBracket = 0x32,
@@ -40,32 +66,50 @@ enum KeyCode : uint8 {
 	kKeyDelete = 0x34,
 	kKeyEnd = 0x35,
 	kKeyPageDown = 0x36,
-	kKeyPad7 = 0x37, kKeyPad8, kKeyPad9,
+	kKeyPad7 = 0x37,
+	kKeyPad8,
+	kKeyPad9,
 	kKeyPadPlus = 0x3a,
 
 	kKeyCapsLock = 0x3b,
-	kKeyA = 0x3c, kKeyS, kKeyD, kKeyF, kKeyG, kKeyH, kKeyJ, kKeyK,
+	kKeyA = 0x3c,
+	kKeyS,
+	kKeyD,
+	kKeyF,
+	kKeyG,
+	kKeyH,
+	kKeyJ,
+	kKeyK,
 	kKeyL = 0x44,
 	kKeySemicolon = 0x45,
 	kKeyApostrophe = 0x46,
 	kKeyEnter = 0x47,
-	kKeyPad4 = 0x48, kKeyPad5, kKeyPad6 = 0x4a,
+	kKeyPad4 = 0x48,
+	kKeyPad5,
+	kKeyPad6 = 0x4a,
 
 	kKeyLeftShift = 0x4b,
-	kKeyZ = 0x4c, kKeyX, kKeyC, kKeyV, kKeyB, kKeyN,
+	kKeyZ = 0x4c,
+	kKeyX,
+	kKeyC,
+	kKeyV,
+	kKeyB,
+	kKeyN,
 	kKeyM = 0x52,
 	kKeyComma = 0x53,
 	kKeyPeriod = 0x54,
 	kKeySlash = 0x55,
 	kKeyRightShift = 0x56,
 	kKeyUp = 0x57,
-	kKeyPad1 = 0x58, kKeyPad2, kKeyPad3,
+	kKeyPad1 = 0x58,
+	kKeyPad2,
+	kKeyPad3,
 	kKeyPadEnter = 0x5b,
 
 	kKeyLeftControl = 0x5c,
-	kKeyLeftCommand = 0x5d,		// left Alt
+	kKeyLeftCommand = 0x5d, // left Alt
 	kKeySpace = 0x5e,
-	kKeyRightCommand = 0x5f,	// right Alt / AltGr
+	kKeyRightCommand = 0x5f, // right Alt / AltGr
 	kKeyRightControl = 0x60,
 	kKeyLeft = 0x61,
 	kKeyDown = 0x62,
@@ -74,10 +118,10 @@ enum KeyCode : uint8 {
 	kKeyPadPeriod = 0x65,
 
 	// Beyond the 101-key picture.
-	kKeyLeftOption = 0x66,		// left Windows key
-	kKeyRightOption = 0x67,		// right Windows key
+	kKeyLeftOption = 0x66, // left Windows key
+	kKeyRightOption = 0x67, // right Windows key
 	kKeyMenu = 0x68,
-	kKeyIso = 0x69,				// the extra key beside left shift (ISO 105)
+	kKeyIso = 0x69, // the extra key beside left shift (ISO 105)
 	kKeySysRq = 0x7e,
 	kKeyBreak = 0x7f
 };
@@ -95,6 +139,6 @@ extern const int32 kKeyCodeNameCount;
 // code that no key of the layout uses.
 const char* KeyCodeToName(uint8 code);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -9,60 +9,51 @@ namespace {
 
 // key_map stores its arrays in the order control ... normal; this table
 // lists them by table number.
-int32 (key_map::* const kTableMembers[kKeymapTableCount])[kKeymapKeyCount] = {
-	&key_map::normal_map,
-	&key_map::shift_map,
-	&key_map::caps_map,
-	&key_map::caps_shift_map,
-	&key_map::option_map,
-	&key_map::option_shift_map,
-	&key_map::option_caps_map,
-	&key_map::option_caps_shift_map,
-	&key_map::control_map
-};
+int32 (key_map::*const kTableMembers[kKeymapTableCount])[kKeymapKeyCount] = {
+	&key_map::normal_map, &key_map::shift_map, &key_map::caps_map,
+	&key_map::caps_shift_map, &key_map::option_map, &key_map::option_shift_map,
+	&key_map::option_caps_map, &key_map::option_caps_shift_map,
+	&key_map::control_map};
 
-uint32 key_map::* const kModifierMembers[kKeymapModifierCount] = {
-	&key_map::caps_key,
-	&key_map::scroll_key,
-	&key_map::num_key,
-	&key_map::left_shift_key,
-	&key_map::right_shift_key,
-	&key_map::left_command_key,
-	&key_map::right_command_key,
-	&key_map::left_control_key,
-	&key_map::right_control_key,
-	&key_map::left_option_key,
-	&key_map::right_option_key,
-	&key_map::menu_key
-};
+uint32 key_map::*const kModifierMembers[kKeymapModifierCount] = {
+	&key_map::caps_key, &key_map::scroll_key, &key_map::num_key,
+	&key_map::left_shift_key, &key_map::right_shift_key,
+	&key_map::left_command_key, &key_map::right_command_key,
+	&key_map::left_control_key, &key_map::right_control_key,
+	&key_map::left_option_key, &key_map::right_option_key, &key_map::menu_key};
 
-}	// namespace
+} // namespace
 
-int32* KeyMapTable(key_map* map, int32 table)
+int32*
+KeyMapTable(key_map* map, int32 table)
 {
 	return map->*kTableMembers[table - 1];
 }
 
-const int32* KeyMapTable(const key_map* map, int32 table)
+const int32*
+KeyMapTable(const key_map* map, int32 table)
 {
 	return map->*kTableMembers[table - 1];
 }
 
-uint32& KeyMapModifierKey(key_map* map, int32 role)
+uint32&
+KeyMapModifierKey(key_map* map, int32 role)
 {
 	return map->*kModifierMembers[role - 1];
 }
 
-uint32 KeyMapModifierKey(const key_map* map, int32 role)
+uint32
+KeyMapModifierKey(const key_map* map, int32 role)
 {
 	return map->*kModifierMembers[role - 1];
 }
 
-status_t BuildKeyMap(const KeymapData& data, key_map** _map, char** _chars)
+status_t
+BuildKeyMap(const KeymapData& data, key_map** _map, char** _chars)
 {
 	// Every entry gets its own count byte and up to three bytes.
-	const size_t kMaxChars
-		= kKeymapTableCount * kKeymapKeyCount * (1 + kKeymapEntryMaxBytes);
+	const size_t kMaxChars =
+		kKeymapTableCount * kKeymapKeyCount * (1 + kKeymapEntryMaxBytes);
 	key_map* map = (key_map*)calloc(1, sizeof(key_map));
 	char* chars = (char*)malloc(kMaxChars);
 	if (map == nullptr || chars == nullptr) {
@@ -93,4 +84,4 @@ status_t BuildKeyMap(const KeymapData& data, key_map** _map, char** _chars)
 	return B_OK;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -23,6 +23,6 @@ uint32 KeyMapModifierKey(const key_map* map, int32 role);
 // returned.
 status_t BuildKeyMap(const KeymapData& data, key_map** map, char** chars);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

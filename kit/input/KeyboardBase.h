@@ -45,6 +45,6 @@ BString WithBaseLine(const BString& text, const BString& name);
 // of *rest. False when the text names no base.
 bool SplitBaseLine(const BString& text, BString* name, BString* rest);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

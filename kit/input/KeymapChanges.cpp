@@ -2,23 +2,25 @@
 
 namespace BPrivate {
 
-KeymapChanges KeymapChanges::Between(const KeymapData& keymap,
-	const KeymapData& base)
+KeymapChanges
+KeymapChanges::Between(const KeymapData& keymap, const KeymapData& base)
 {
 	KeymapChanges changes;
 	changes.fKeymap = keymap;
 	for (int32 table = 0; table < kKeymapTableCount; table++) {
 		for (int32 key = 0; key < kKeymapKeyCount; key++) {
-			changes.fCells[table][key]
-				= !(keymap.tables[table][key] == base.tables[table][key]);
+			changes.fCells[table][key] =
+				!(keymap.tables[table][key] == base.tables[table][key]);
 		}
 	}
 	for (int32 role = 0; role < kKeymapModifierCount; role++)
-		changes.fRoles[role] = keymap.modifierKeys[role] != base.modifierKeys[role];
+		changes.fRoles[role] =
+			keymap.modifierKeys[role] != base.modifierKeys[role];
 	return changes;
 }
 
-KeymapData KeymapChanges::On(const KeymapData& base) const
+KeymapData
+KeymapChanges::On(const KeymapData& base) const
 {
 	KeymapData result = base;
 	result.version = fKeymap.version;
@@ -42,7 +44,8 @@ KeymapData KeymapChanges::On(const KeymapData& base) const
 	return result;
 }
 
-bool KeymapChanges::IsEmpty() const
+bool
+KeymapChanges::IsEmpty() const
 {
 	for (int32 table = 0; table < kKeymapTableCount; table++) {
 		for (int32 key = 0; key < kKeymapKeyCount; key++) {
@@ -57,4 +60,4 @@ bool KeymapChanges::IsEmpty() const
 	return true;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

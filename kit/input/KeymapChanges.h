@@ -11,8 +11,8 @@ class KeymapChanges {
 public:
 	// What `keymap` changes on `base`. A cell or role equal to the base's is
 	// no change.
-	static KeymapChanges Between(const KeymapData& keymap,
-		const KeymapData& base);
+	static KeymapChanges Between(
+		const KeymapData& keymap, const KeymapData& base);
 
 	// `base` with the changes on top. The version and the lock settings are
 	// the changed keymap's own. A key given a role keeps no other role.
@@ -20,7 +20,9 @@ public:
 
 	bool IsEmpty() const;
 	bool IsCellChanged(int32 table, uint8 key) const
-		{ return fCells[table - 1][key]; }
+	{
+		return fCells[table - 1][key];
+	}
 	bool IsRoleChanged(int32 role) const { return fRoles[role - 1]; }
 
 private:
@@ -29,6 +31,6 @@ private:
 	bool fRoles[kKeymapModifierCount] = {};
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -96,6 +96,6 @@ struct KeymapLockWord {
 };
 extern const KeymapLockWord kKeymapLockWords[3];
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -10,12 +10,14 @@ namespace BPrivate {
 
 namespace {
 
-bool IsBlank(char c)
+bool
+IsBlank(char c)
 {
 	return c == ' ' || c == '\t';
 }
 
-int32 HexValue(char c)
+int32
+HexValue(char c)
 {
 	if (c >= '0' && c <= '9')
 		return c - '0';
@@ -30,7 +32,8 @@ int32 HexValue(char c)
 // Surrogates pass: the program may assign any code point up to U+FFFF to a
 // key. Overlong forms and stray continuation bytes do not, since they would
 // read back as another character.
-bool IsEncodedCharacter(const char* bytes, int32 length)
+bool
+IsEncodedCharacter(const char* bytes, int32 length)
 {
 	uint32 codePoint;
 	int32 count;
@@ -41,7 +44,10 @@ bool IsEncodedCharacter(const char* bytes, int32 length)
 // One line of source text being read from left to right.
 class LineCursor {
 public:
-	explicit LineCursor(std::string_view line) : fRest(line) {}
+	explicit LineCursor(std::string_view line) :
+		fRest(line)
+	{
+	}
 
 	void SkipBlanks()
 	{
@@ -76,7 +82,8 @@ public:
 	std::string_view TakeWord()
 	{
 		size_t n = 0;
-		while (n < fRest.size() && ((fRest[n] >= 'A' && fRest[n] <= 'Z')
+		while (n < fRest.size()
+			&& ((fRest[n] >= 'A' && fRest[n] <= 'Z')
 				|| (fRest[n] >= 'a' && fRest[n] <= 'z')))
 			n++;
 		return TakeBytes(n);
@@ -105,7 +112,8 @@ private:
 // Hex digits (at least one) as a value; false when a character is not a hex
 // digit. Values above `limit` are reported as limit + 1 so that no number of
 // digits overflows.
-bool ParseHex(std::string_view digits, uint32 limit, uint32* value)
+bool
+ParseHex(std::string_view digits, uint32 limit, uint32* value)
 {
 	if (digits.empty())
 		return false;
@@ -121,7 +129,8 @@ bool ParseHex(std::string_view digits, uint32 limit, uint32* value)
 	return true;
 }
 
-BString Quoted(std::string_view text)
+BString
+Quoted(std::string_view text)
 {
 	const size_t kMaxShown = 32;
 	BString quoted("\"");
@@ -131,7 +140,8 @@ BString Quoted(std::string_view text)
 	return quoted << "\"";
 }
 
-BString HexByteText(uint32 value)
+BString
+HexByteText(uint32 value)
 {
 	static const char kDigits[] = "0123456789ABCDEF";
 	BString text("0x");
@@ -142,8 +152,7 @@ BString HexByteText(uint32 value)
 // line each setting came, so that repeats and gaps can be named.
 class SourceParser {
 public:
-	explicit SourceParser(KeymapData* data)
-		:
+	explicit SourceParser(KeymapData* data) :
 		fData(data),
 		fLine(0),
 		fVersionLine(0),
@@ -180,7 +189,8 @@ private:
 	BString fError;
 };
 
-bool SourceParser::Fail(const BString& what)
+bool
+SourceParser::Fail(const BString& what)
 {
 	fError = "line ";
 	fError << fLine << ": " << what;
@@ -188,7 +198,8 @@ bool SourceParser::Fail(const BString& what)
 }
 
 // Records that the current line gives `what`; fails when an earlier line did.
-bool SourceParser::FirstTime(int32* seenOn, const BString& what)
+bool
+SourceParser::FirstTime(int32* seenOn, const BString& what)
 {
 	if (*seenOn != 0) {
 		BString message(what);
@@ -199,7 +210,8 @@ bool SourceParser::FirstTime(int32* seenOn, const BString& what)
 	return true;
 }
 
-bool SourceParser::ExpectEnd(LineCursor& cursor, const char* after)
+bool
+SourceParser::ExpectEnd(LineCursor& cursor, const char* after)
 {
 	cursor.SkipBlanks();
 	if (cursor.AtEnd())
@@ -208,7 +220,8 @@ bool SourceParser::ExpectEnd(LineCursor& cursor, const char* after)
 	return Fail(message << after);
 }
 
-bool SourceParser::ParseLine(std::string_view line, int32 number)
+bool
+SourceParser::ParseLine(std::string_view line, int32 number)
 {
 	fLine = number;
 	if (line.ends_with('\r'))
@@ -236,7 +249,8 @@ bool SourceParser::ParseLine(std::string_view line, int32 number)
 	return Fail(message << Quoted(word));
 }
 
-bool SourceParser::ParseVersion(LineCursor& cursor)
+bool
+SourceParser::ParseVersion(LineCursor& cursor)
 {
 	if (!FirstTime(&fVersionLine, "Version"))
 		return false;
@@ -256,7 +270,8 @@ bool SourceParser::ParseVersion(LineCursor& cursor)
 	return ExpectEnd(cursor, "the Version number");
 }
 
-bool SourceParser::ParseModifier(LineCursor& cursor, int32 role)
+bool
+SourceParser::ParseModifier(LineCursor& cursor, int32 role)
 {
 	const char* name = kKeymapModifierNames[role];
 	if (!FirstTime(&fModifierLines[role], name))
@@ -273,7 +288,8 @@ bool SourceParser::ParseModifier(LineCursor& cursor, int32 role)
 	return ExpectEnd(cursor, message.String());
 }
 
-bool SourceParser::ParseLockSettings(LineCursor& cursor)
+bool
+SourceParser::ParseLockSettings(LineCursor& cursor)
 {
 	if (!FirstTime(&fLockLine, "LockSettings"))
 		return false;
@@ -287,22 +303,25 @@ bool SourceParser::ParseLockSettings(LineCursor& cursor)
 		if (found == nullptr) {
 			BString message("unknown lock word ");
 			return Fail(message << Quoted(word)
-				<< " (known: CapsLock, NumLock, ScrollLock)");
+								<< " (known: CapsLock, NumLock, ScrollLock)");
 		}
 		fData->lockSettings |= found->bit;
 	}
 	return true;
 }
 
-bool SourceParser::ParseKey(LineCursor& cursor)
+bool
+SourceParser::ParseKey(LineCursor& cursor)
 {
 	cursor.SkipBlanks();
 	uint32 key;
-	if (!cursor.TakePrefix("0x") || !ParseHex(cursor.TakeToken('='), 0xff, &key))
+	if (!cursor.TakePrefix("0x")
+		|| !ParseHex(cursor.TakeToken('='), 0xff, &key))
 		return Fail("Key needs a key code 0x00-0x7F");
 	if (key >= kKeymapKeyCount) {
 		BString message("key code ");
-		return Fail(message << (key > 0xff ? BString("over 0xFF") : HexByteText(key))
+		return Fail(message
+			<< (key > 0xff ? BString("over 0xFF") : HexByteText(key))
 			<< " is out of range (0x00-0x7F)");
 	}
 	BString name("key ");
@@ -328,13 +347,15 @@ bool SourceParser::ParseKey(LineCursor& cursor)
 }
 
 // `what` follows "cell N" directly: ": reason" or " is ...".
-bool SourceParser::FailCell(int32 cell, const BString& what)
+bool
+SourceParser::FailCell(int32 cell, const BString& what)
 {
 	BString message("cell ");
 	return Fail(message << cell << what);
 }
 
-bool SourceParser::ParseCell(LineCursor& cursor, int32 cell, KeymapEntry* entry)
+bool
+SourceParser::ParseCell(LineCursor& cursor, int32 cell, KeymapEntry* entry)
 {
 	bool parsed;
 	if (cursor.Take('\''))
@@ -342,7 +363,8 @@ bool SourceParser::ParseCell(LineCursor& cursor, int32 cell, KeymapEntry* entry)
 	else if (cursor.TakePrefix("0x"))
 		parsed = ParseHexCell(cursor, cell, entry);
 	else
-		return FailCell(cell, " is neither a quoted character nor 0x and hex digits");
+		return FailCell(
+			cell, " is neither a quoted character nor 0x and hex digits");
 	if (parsed && !cursor.AtBlankOrEnd())
 		return FailCell(cell, " runs on after its end");
 	return parsed;
@@ -350,8 +372,9 @@ bool SourceParser::ParseCell(LineCursor& cursor, int32 cell, KeymapEntry* entry)
 
 // After the opening quote: '', '\'', '\\' or one UTF-8 character of up to
 // three bytes, then the closing quote.
-bool SourceParser::ParseQuotedCell(LineCursor& cursor, int32 cell,
-	KeymapEntry* entry)
+bool
+SourceParser::ParseQuotedCell(
+	LineCursor& cursor, int32 cell, KeymapEntry* entry)
 {
 	if (cursor.Take('\''))
 		return true;
@@ -383,27 +406,31 @@ bool SourceParser::ParseQuotedCell(LineCursor& cursor, int32 cell,
 }
 
 // After "0x": 2, 4 or 6 hex digits, the bytes of the entry.
-bool SourceParser::ParseHexCell(LineCursor& cursor, int32 cell,
-	KeymapEntry* entry)
+bool
+SourceParser::ParseHexCell(LineCursor& cursor, int32 cell, KeymapEntry* entry)
 {
 	std::string_view digits = cursor.TakeToken();
 	for (char c : digits) {
 		if (HexValue(c) < 0)
-			return FailCell(cell, BString(": ") << Quoted(digits) << " is not hexadecimal");
+			return FailCell(
+				cell, BString(": ") << Quoted(digits) << " is not hexadecimal");
 	}
 	if (digits.empty() || digits.size() % 2 != 0
 		|| digits.size() > 2 * kKeymapEntryMaxBytes)
 		return FailCell(cell, ": 0x needs 2, 4 or 6 hex digits");
 	entry->length = digits.size() / 2;
 	for (int32 i = 0; i < entry->length; i++)
-		entry->bytes[i] = HexValue(digits[2 * i]) * 16 + HexValue(digits[2 * i + 1]);
+		entry->bytes[i] =
+			HexValue(digits[2 * i]) * 16 + HexValue(digits[2 * i + 1]);
 	if (entry->length > 1 && !IsEncodedCharacter(entry->bytes, entry->length))
-		return FailCell(cell, BString(": 0x").Append(digits.data(), digits.size())
-			<< " is not one UTF-8 character");
+		return FailCell(cell,
+			BString(": 0x").Append(digits.data(), digits.size())
+				<< " is not one UTF-8 character");
 	return true;
 }
 
-bool SourceParser::CheckComplete()
+bool
+SourceParser::CheckComplete()
 {
 	BString message("input ends with no ");
 	if (fVersionLine == 0)
@@ -421,10 +448,11 @@ bool SourceParser::CheckComplete()
 	return true;
 }
 
-}	// namespace
+} // namespace
 
-status_t ParseKeymapSource(const char* text, size_t length, KeymapData* data,
-	BString* error)
+status_t
+ParseKeymapSource(
+	const char* text, size_t length, KeymapData* data, BString* error)
 {
 	if (length == 0) {
 		*error = "no input";
@@ -439,7 +467,8 @@ status_t ParseKeymapSource(const char* text, size_t length, KeymapData* data,
 	while (!rest.empty()) {
 		size_t end = rest.find('\n');
 		std::string_view line = rest.substr(0, end);
-		rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+		rest.remove_prefix(
+			end == std::string_view::npos ? rest.size() : end + 1);
 		if (!parser.ParseLine(line, ++number)) {
 			*error = parser.Error();
 			return B_BAD_DATA;
@@ -452,4 +481,4 @@ status_t ParseKeymapSource(const char* text, size_t length, KeymapData* data,
 	return B_OK;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

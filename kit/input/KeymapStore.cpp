@@ -26,7 +26,8 @@ const size_t kBaseMaxBytes = 128 * 1024;
 
 // One line per key that has keysyms: its code and its sixteen keysyms, in
 // hexadecimal.
-BString KeysymLines(const KeyboardBase& base, int32* count)
+BString
+KeysymLines(const KeyboardBase& base, int32* count)
 {
 	BString lines;
 	*count = 0;
@@ -49,7 +50,8 @@ BString KeysymLines(const KeyboardBase& base, int32* count)
 	return lines;
 }
 
-bool ReadKeysymLine(const BString& line, KeyboardBase* base)
+bool
+ReadKeysymLine(const BString& line, KeyboardBase* base)
 {
 	char* end = nullptr;
 	unsigned long key = strtoul(line.String(), &end, 16);
@@ -67,7 +69,8 @@ bool ReadKeysymLine(const BString& line, KeyboardBase* base)
 // The store of a recorded base: the magic line, "Base: <name>", the length
 // of the base's source text in bytes and the number of its keysym lines,
 // that text, those lines, and then the loaded text.
-BString EncodeStore(const StoredKeymap& stored)
+BString
+EncodeStore(const StoredKeymap& stored)
 {
 	if (!stored.hasBase)
 		return stored.text;
@@ -75,17 +78,19 @@ BString EncodeStore(const StoredKeymap& stored)
 	int32 keysymCount;
 	BString keysyms = KeysymLines(stored.base, &keysymCount);
 	BString encoded(kStoreMagic);
-	encoded << kBaseNameField << stored.base.name << "\n" << base.Length()
-		<< " " << keysymCount << "\n" << base << keysyms << stored.text;
+	encoded << kBaseNameField << stored.base.name << "\n"
+			<< base.Length() << " " << keysymCount << "\n"
+			<< base << keysyms << stored.text;
 	return encoded;
 }
 
 // A line of `text` from *position up to its line feed, which it skips.
-bool NextLine(const BString& text, int32* position, BString* line)
+bool
+NextLine(const BString& text, int32* position, BString* line)
 {
 	const char* start = text.String() + *position;
-	const char* end = (const char*)memchr(start, '\n',
-		text.Length() - *position);
+	const char* end =
+		(const char*)memchr(start, '\n', text.Length() - *position);
 	if (end == nullptr)
 		return false;
 	line->SetTo(start, end - start);
@@ -93,12 +98,14 @@ bool NextLine(const BString& text, int32* position, BString* line)
 	return true;
 }
 
-bool DecodeBase(const BString& file, int32* position, KeyboardBase* base)
+bool
+DecodeBase(const BString& file, int32* position, KeyboardBase* base)
 {
 	BString nameLine, sizeLine, parseError;
-	if (!NextLine(file, position, &nameLine) || strncmp(nameLine.String(),
-			kBaseNameField, strlen(kBaseNameField)) != 0
-			|| !NextLine(file, position, &sizeLine))
+	if (!NextLine(file, position, &nameLine)
+		|| strncmp(nameLine.String(), kBaseNameField, strlen(kBaseNameField))
+			!= 0
+		|| !NextLine(file, position, &sizeLine))
 		return false;
 	unsigned long length = 0, count = 0;
 	char* end = nullptr;
@@ -107,9 +114,10 @@ bool DecodeBase(const BString& file, int32* position, KeyboardBase* base)
 		return false;
 	count = strtoul(end, &end, 10);
 	if (*end != '\0' || length > kBaseMaxBytes
-			|| length > size_t(file.Length() - *position) || count > kKeymapKeyCount
-			|| ParseKeymapSource(file.String() + *position, length, &base->data,
-				&parseError) != B_OK)
+		|| length > size_t(file.Length() - *position) || count > kKeymapKeyCount
+		|| ParseKeymapSource(
+			   file.String() + *position, length, &base->data, &parseError)
+			!= B_OK)
 		return false;
 	*position += length;
 	base->name = nameLine.String() + strlen(kBaseNameField);
@@ -121,11 +129,12 @@ bool DecodeBase(const BString& file, int32* position, KeyboardBase* base)
 	return true;
 }
 
-status_t DecodeStore(const BString& file, StoredKeymap* stored, BString* error)
+status_t
+DecodeStore(const BString& file, StoredKeymap* stored, BString* error)
 {
 	size_t magicLength = strlen(kStoreMagic);
 	if (size_t(file.Length()) < magicLength
-			|| memcmp(file.String(), kStoreMagic, magicLength) != 0) {
+		|| memcmp(file.String(), kStoreMagic, magicLength) != 0) {
 		stored->hasBase = false;
 		stored->text = file;
 		return B_OK;
@@ -141,23 +150,22 @@ status_t DecodeStore(const BString& file, StoredKeymap* stored, BString* error)
 	return B_OK;
 }
 
-void CrashIfTestAsks()
+void
+CrashIfTestAsks()
 {
 	const char* crash = getenv("ZORVEL_KEYMAP_TEST_CRASH");
 	if (crash != nullptr && strcmp(crash, "after-temp") == 0)
 		raise(SIGKILL);
 }
 
-}	// namespace
+} // namespace
 
-KeymapStore::KeymapStore()
-	:
+KeymapStore::KeymapStore() :
 	KeymapStore(ConfigHome() << "/zorvel")
 {
 }
 
-KeymapStore::KeymapStore(const BString& folder)
-	:
+KeymapStore::KeymapStore(const BString& folder) :
 	fFolder(folder),
 	fPath(folder + "/system.keymap")
 {
@@ -165,9 +173,11 @@ KeymapStore::KeymapStore(const BString& folder)
 
 // No-follow and non-blocking: a link planted as the store is not followed,
 // and a FIFO there does not hold the reader.
-status_t KeymapStore::Read(StoredKeymap* stored, BString* error) const
+status_t
+KeymapStore::Read(StoredKeymap* stored, BString* error) const
 {
-	int fd = open(fPath.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	int fd =
+		open(fPath.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 	if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
 		return B_ENTRY_NOT_FOUND;
 	struct stat info;
@@ -182,22 +192,25 @@ status_t KeymapStore::Read(StoredKeymap* stored, BString* error) const
 	if (result == 0)
 		return DecodeStore(file, stored, error);
 	*error = result == EFBIG ? "over 1 MiB"
-		: result == EINVAL ? "not a regular file" : strerror(result);
+		: result == EINVAL   ? "not a regular file"
+							 : strerror(result);
 	return B_ERROR;
 }
 
-int KeymapStore::MakeFolder() const
+int
+KeymapStore::MakeFolder() const
 {
 	return MakeFolders(fFolder);
 }
 
-int KeymapStore::Lock(BString* error) const
+int
+KeymapStore::Lock(BString* error) const
 {
 	int owner = ForeignOwnerForRoot(fFolder);
 	if (owner >= 0) {
 		*error = "refusing to write ";
 		*error << fFolder << " as root: it belongs to user " << int32(owner)
-			<< " (run keymap as that user, or set XDG_CONFIG_HOME)";
+			   << " (run keymap as that user, or set XDG_CONFIG_HOME)";
 		return -1;
 	}
 	int result = MakeFolders(fFolder);
@@ -220,7 +233,8 @@ int KeymapStore::Lock(BString* error) const
 	return -1;
 }
 
-status_t KeymapStore::Replace(const StoredKeymap& stored, BString* error) const
+status_t
+KeymapStore::Replace(const StoredKeymap& stored, BString* error) const
 {
 	int result = MakeFolders(fFolder);
 	if (result == 0)
@@ -232,12 +246,12 @@ status_t KeymapStore::Replace(const StoredKeymap& stored, BString* error) const
 	return B_ERROR;
 }
 
-status_t KeymapStore::Replace(const BString& text, BString* error) const
+status_t
+KeymapStore::Replace(const BString& text, BString* error) const
 {
 	StoredKeymap stored;
 	stored.text = text;
 	return Replace(stored, error);
 }
 
-
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -13,8 +13,8 @@
 namespace BPrivate {
 
 struct StoredKeymap {
-	BString text;			// as last loaded, without its base line
-	bool hasBase = false;	// false for a store of the text alone
+	BString text; // as last loaded, without its base line
+	bool hasBase = false; // false for a store of the text alone
 	KeyboardBase base;
 };
 
@@ -59,6 +59,6 @@ private:
 	BString fPath;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -21,6 +21,6 @@ extern const char kKeymapSourceHeader[];
 // and the bytes in upper-case hex, so a one-byte 0x00 entry stays 0x00.
 BString WriteKeymapSource(const KeymapData& data);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -5,7 +5,8 @@
 
 namespace BPrivate {
 
-int ReadLimited(int fd, size_t limit, BString* text)
+int
+ReadLimited(int fd, size_t limit, BString* text)
 {
 	*text = "";
 	char buffer[65536];
@@ -23,4 +24,4 @@ int ReadLimited(int fd, size_t limit, BString* text)
 	return EFBIG;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

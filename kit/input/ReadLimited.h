@@ -11,6 +11,6 @@ namespace BPrivate {
 // read.
 int ReadLimited(int fd, size_t limit, BString* text);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -20,7 +20,8 @@ KeymapImporter sImporter = nullptr;
 // There is no store yet: the keymap of the user's display where there is
 // one, so that a new user sees their own keyboard; the built-in default
 // elsewhere.
-SystemKeymap KeymapWithoutStore()
+SystemKeymap
+KeymapWithoutStore()
 {
 	KeyboardBase base;
 	if (sImporter == nullptr || !sImporter(&base))
@@ -28,28 +29,32 @@ SystemKeymap KeymapWithoutStore()
 	return SystemKeymap{WriteKeymapSource(base.data), base.data, base.name};
 }
 
-}	// namespace
+} // namespace
 
-SystemKeymap BuiltInKeymap()
+SystemKeymap
+BuiltInKeymap()
 {
 	SystemKeymap keymap;
 	keymap.source.SetTo(kDefaultKeymapSource, kDefaultKeymapSourceSize);
 	keymap.baseName = kBuiltInBaseName;
 	BString error;
 	if (ParseKeymapSource(keymap.source.String(), keymap.source.Length(),
-			&keymap.data, &error) != B_OK) {
+			&keymap.data, &error)
+		!= B_OK) {
 		fprintf(stderr, "built-in default keymap: %s\n", error.String());
 		abort();
 	}
 	return keymap;
 }
 
-void SetKeymapImporter(KeymapImporter importer)
+void
+SetKeymapImporter(KeymapImporter importer)
 {
 	sImporter = importer;
 }
 
-SystemKeymap CurrentSystemKeymap()
+SystemKeymap
+CurrentSystemKeymap()
 {
 	KeymapStore store;
 	StoredKeymap stored;
@@ -60,8 +65,10 @@ SystemKeymap CurrentSystemKeymap()
 		return KeymapWithoutStore();
 	keymap.source = stored.text;
 	keymap.baseName = stored.hasBase ? stored.base.name : BString();
-	if (status == B_OK && ParseKeymapSource(keymap.source.String(),
-			keymap.source.Length(), &keymap.data, &error) == B_OK)
+	if (status == B_OK
+		&& ParseKeymapSource(keymap.source.String(), keymap.source.Length(),
+			   &keymap.data, &error)
+			== B_OK)
 		return keymap;
 	fprintf(stderr, "%s: warning: %s: %s; using the built-in default keymap\n",
 		program_invocation_short_name, EscapedText(store.Path()).String(),
@@ -69,4 +76,4 @@ SystemKeymap CurrentSystemKeymap()
 	return BuiltInKeymap();
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

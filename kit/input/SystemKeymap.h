@@ -11,9 +11,9 @@
 namespace BPrivate {
 
 struct SystemKeymap {
-	BString source;		// the text, exactly as stored (no base line)
-	KeymapData data;	// the same, parsed
-	BString baseName;	// the base it was made against; empty when unknown
+	BString source; // the text, exactly as stored (no base line)
+	KeymapData data; // the same, parsed
+	BString baseName; // the base it was made against; empty when unknown
 };
 
 // The store when it holds a keymap that parses: its recorded base with the
@@ -36,6 +36,6 @@ SystemKeymap BuiltInKeymap();
 typedef bool (*KeymapImporter)(KeyboardBase* base);
 void SetKeymapImporter(KeymapImporter importer);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

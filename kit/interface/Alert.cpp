@@ -39,7 +39,7 @@ private:
 	int32 fIndex = -1;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 namespace {
 
@@ -56,12 +56,11 @@ const float kButtonPadding = 20;
 // Where an alert stands when no locked window is there to centre it on.
 const BPoint kDefaultPosition(100, 100);
 
-}	// namespace
+} // namespace
 
 BAlert::BAlert(const char* title, const char* text, const char* button1,
 	const char* button2, const char* button3, button_width width,
-	button_spacing spacing, alert_type type)
-	:
+	button_spacing spacing, alert_type type) :
 	BWindow(BRect(0, 0, kMinWidth - 1, 99), title, B_MODAL_WINDOW_LOOK,
 		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
 	fTextView(NULL),
@@ -209,8 +208,9 @@ BAlert::Layout()
 	textWidth = width - textLeft - kMargin;
 	fTextView->SetTextRect(BRect(0, 0, textWidth - 1, 0));
 	float textHeight = fTextView->TextHeight();
-	float height = std::max(kMargin + textHeight + kMargin + kButtonHeight
-		+ kMargin, BPrivate::AlertView::MinHeight(fType));
+	float height =
+		std::max(kMargin + textHeight + kMargin + kButtonHeight + kMargin,
+			BPrivate::AlertView::MinHeight(fType));
 	// The window first: the views that follow its edges move with it.
 	ResizeTo(width - 1, height - 1);
 
@@ -242,10 +242,10 @@ BAlert::Place()
 			continue;
 		BRect over = window->Frame();
 		BRect own = Frame();
-		where.x = std::max(0.0f, std::floor(over.left
-			+ (over.Width() - own.Width()) / 2));
-		where.y = std::max(0.0f, std::floor(over.top
-			+ (over.Height() - own.Height()) / 3));
+		where.x = std::max(
+			0.0f, std::floor(over.left + (over.Width() - own.Width()) / 2));
+		where.y = std::max(
+			0.0f, std::floor(over.top + (over.Height() - own.Height()) / 3));
 		break;
 	}
 	MoveTo(where);

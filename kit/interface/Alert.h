@@ -14,7 +14,9 @@
 class BButton;
 class BTextView;
 
-namespace BPrivate { class AlertResult; }
+namespace BPrivate {
+class AlertResult;
+}
 
 enum alert_type {
 	B_EMPTY_ALERT = 0,
@@ -30,10 +32,7 @@ enum button_width {
 	B_WIDTH_FROM_LABEL
 };
 
-enum button_spacing {
-	B_EVEN_SPACING = 0,
-	B_OFFSET_SPACING
-};
+enum button_spacing { B_EVEN_SPACING = 0, B_OFFSET_SPACING };
 
 class BAlert : public BWindow {
 public:

@@ -15,7 +15,8 @@ struct Sign {
 	const char* mark;
 };
 
-Sign SignOf(alert_type type)
+Sign
+SignOf(alert_type type)
 {
 	switch (type) {
 		case B_IDEA_ALERT:
@@ -29,10 +30,9 @@ Sign SignOf(alert_type type)
 	}
 }
 
-}	// namespace
+} // namespace
 
-AlertView::AlertView(BRect frame, alert_type type)
-	:
+AlertView::AlertView(BRect frame, alert_type type) :
 	BView(frame, "AlertView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
 	fType(type)
 {
@@ -57,10 +57,11 @@ AlertView::Draw(BRect)
 	if (fType == B_EMPTY_ALERT)
 		return;
 	BRect bounds = Bounds();
-	ControlLook::DrawAlertStripe(this, BRect(bounds.left, bounds.top,
-		bounds.left + kStripeWidth - 1, bounds.bottom));
+	ControlLook::DrawAlertStripe(this,
+		BRect(bounds.left, bounds.top, bounds.left + kStripeWidth - 1,
+			bounds.bottom));
 	Sign sign = SignOf(fType);
 	ControlLook::DrawAlertSign(this, kSign, sign.color, sign.mark);
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -23,6 +23,6 @@ private:
 	alert_type fType;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -10,11 +10,10 @@ namespace {
 const float kLabelLeft = 10;
 const float kLabelGap = 3;
 
-}	// namespace
+} // namespace
 
 BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
-	border_style border)
-	:
+	border_style border) :
 	BView(frame, name, resizingMode, flags),
 	fBorder(border)
 {
@@ -73,7 +72,7 @@ BBox::Draw(BRect)
 	float labelRight = labelLeft + std::ceil(StringWidth(fLabel.c_str()));
 	BRect border = bounds;
 	border.top += std::floor(textHeight / 2);
-	DrawBoxBorder(this, border, fBorder, labelLeft - kLabelGap,
-		labelRight + kLabelGap);
+	DrawBoxBorder(
+		this, border, fBorder, labelLeft - kLabelGap, labelRight + kLabelGap);
 	DrawBoxLabel(this, fLabel.c_str(), BPoint(labelLeft, bounds.top));
 }

@@ -3,8 +3,7 @@
 #include "ControlLook.h"
 
 BButton::BButton(BRect frame, const char* name, const char* label,
-	BMessage* message, uint32 resizingMode, uint32 flags)
-	:
+	BMessage* message, uint32 resizingMode, uint32 flags) :
 	BControl(frame, name, label, message, resizingMode, flags),
 	fDefault(false)
 {
@@ -32,6 +31,6 @@ BButton::IsDefault() const
 void
 BButton::Draw(BRect)
 {
-	BPrivate::ControlLook::DrawButton(this, Bounds(), Label(), IsPressed(),
-		fDefault, IsEnabled());
+	BPrivate::ControlLook::DrawButton(
+		this, Bounds(), Label(), IsPressed(), fDefault, IsEnabled());
 }

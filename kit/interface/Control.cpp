@@ -6,8 +6,7 @@
 #include "ControlLook.h"
 
 BControl::BControl(BRect frame, const char* name, const char* label,
-	BMessage* message, uint32 resizingMode, uint32 flags)
-	:
+	BMessage* message, uint32 resizingMode, uint32 flags) :
 	BView(frame, name, resizingMode, flags),
 	BInvoker(message, NULL),
 	fLabel(label != NULL ? label : ""),

@@ -9,10 +9,7 @@
 
 #include <string>
 
-enum {
-	B_CONTROL_OFF = 0,
-	B_CONTROL_ON = 1
-};
+enum { B_CONTROL_OFF = 0, B_CONTROL_ON = 1 };
 
 class BControl : public BView, public BInvoker {
 public:
@@ -34,8 +31,8 @@ public:
 	// Takes the parent's view colour; the target defaults to the window.
 	void AttachedToWindow() override;
 	void MouseDown(BPoint where) override;
-	void MouseMoved(BPoint where, uint32 transit,
-		const BMessage* dragMessage) override;
+	void MouseMoved(
+		BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	void MouseUp(BPoint where) override;
 
 protected:

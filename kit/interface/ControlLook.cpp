@@ -19,8 +19,9 @@ const rgb_color kBlack = make_color(0, 0, 0);
 const rgb_color kWhite = make_color(255, 255, 255);
 
 // The top edge of `rect` may leave a gap (a box label sits in it).
-void StrokeFrame(BView* view, BRect rect, rgb_color color,
-	float gapLeft = 0, float gapRight = -1)
+void
+StrokeFrame(BView* view, BRect rect, rgb_color color, float gapLeft = 0,
+	float gapRight = -1)
 {
 	view->SetHighColor(color);
 	if (gapRight < gapLeft) {
@@ -37,48 +38,88 @@ void StrokeFrame(BView* view, BRect rect, rgb_color color,
 }
 
 // The outline of a button: the corners are left out, so it looks rounded.
-void StrokeCutCorners(BView* view, BRect r, rgb_color color)
+void
+StrokeCutCorners(BView* view, BRect r, rgb_color color)
 {
 	view->SetHighColor(color);
 	view->StrokeLine(BPoint(r.left + 1, r.top), BPoint(r.right - 1, r.top));
-	view->StrokeLine(BPoint(r.left + 1, r.bottom),
-		BPoint(r.right - 1, r.bottom));
+	view->StrokeLine(
+		BPoint(r.left + 1, r.bottom), BPoint(r.right - 1, r.bottom));
 	view->StrokeLine(BPoint(r.left, r.top + 1), BPoint(r.left, r.bottom - 1));
-	view->StrokeLine(BPoint(r.right, r.top + 1),
-		BPoint(r.right, r.bottom - 1));
+	view->StrokeLine(BPoint(r.right, r.top + 1), BPoint(r.right, r.bottom - 1));
 }
 
-}	// namespace
+} // namespace
 
-rgb_color PanelColor() { return ui_color(B_PANEL_BACKGROUND_COLOR); }
-rgb_color TextColor() { return kBlack; }
-rgb_color DisabledTextColor() { return make_color(136, 136, 136); }
-rgb_color ShineColor() { return kWhite; }
-rgb_color ShadowColor() { return make_color(152, 152, 152); }
-rgb_color DarkShadowColor() { return make_color(96, 96, 96); }
+rgb_color
+PanelColor()
+{
+	return ui_color(B_PANEL_BACKGROUND_COLOR);
+}
+rgb_color
+TextColor()
+{
+	return kBlack;
+}
+rgb_color
+DisabledTextColor()
+{
+	return make_color(136, 136, 136);
+}
+rgb_color
+ShineColor()
+{
+	return kWhite;
+}
+rgb_color
+ShadowColor()
+{
+	return make_color(152, 152, 152);
+}
+rgb_color
+DarkShadowColor()
+{
+	return make_color(96, 96, 96);
+}
 
-rgb_color ButtonFaceColor(bool pressed)
+rgb_color
+ButtonFaceColor(bool pressed)
 {
 	return pressed ? make_color(168, 168, 168) : make_color(232, 232, 232);
 }
 
-rgb_color ListBackgroundColor() { return kWhite; }
-rgb_color ListSelectionColor() { return make_color(184, 184, 184); }
-rgb_color MenuBackgroundColor() { return ui_color(B_MENU_BACKGROUND_COLOR); }
+rgb_color
+ListBackgroundColor()
+{
+	return kWhite;
+}
+rgb_color
+ListSelectionColor()
+{
+	return make_color(184, 184, 184);
+}
+rgb_color
+MenuBackgroundColor()
+{
+	return ui_color(B_MENU_BACKGROUND_COLOR);
+}
 
-rgb_color MenuSelectionColor()
+rgb_color
+MenuSelectionColor()
 {
 	return ui_color(B_MENU_SELECTION_BACKGROUND_COLOR);
 }
 
-void AdoptParentColors(BView* view)
+void
+AdoptParentColors(BView* view)
 {
 	if (view->Parent() != NULL)
 		view->SetViewColor(view->Parent()->ViewColor());
 	view->SetLowColor(view->ViewColor());
 }
 
-float CenteredBaseline(const BView* view, BRect frame)
+float
+CenteredBaseline(const BView* view, BRect frame)
 {
 	font_height height;
 	view->GetFontHeight(&height);
@@ -87,7 +128,8 @@ float CenteredBaseline(const BView* view, BRect frame)
 		+ height.ascent + 0.5f);
 }
 
-void DrawLabel(BView* view, const char* text, BRect frame, alignment align,
+void
+DrawLabel(BView* view, const char* text, BRect frame, alignment align,
 	rgb_color textColor, rgb_color background)
 {
 	float x = frame.left;
@@ -101,8 +143,8 @@ void DrawLabel(BView* view, const char* text, BRect frame, alignment align,
 	view->DrawString(text, BPoint(x, CenteredBaseline(view, frame)));
 }
 
-void DrawBevel(BView* view, BRect rect, rgb_color topLeft,
-	rgb_color bottomRight)
+void
+DrawBevel(BView* view, BRect rect, rgb_color topLeft, rgb_color bottomRight)
 {
 	view->SetHighColor(bottomRight);
 	view->StrokeLine(rect.LeftBottom(), rect.RightBottom());
@@ -112,7 +154,8 @@ void DrawBevel(BView* view, BRect rect, rgb_color topLeft,
 	view->StrokeLine(rect.LeftTop(), BPoint(rect.left, rect.bottom - 1));
 }
 
-void DrawButton(BView* view, BRect bounds, const char* label, bool pressed,
+void
+DrawButton(BView* view, BRect bounds, const char* label, bool pressed,
 	bool isDefault, bool enabled)
 {
 	rgb_color outline = enabled ? DarkShadowColor() : ShadowColor();
@@ -133,8 +176,8 @@ void DrawButton(BView* view, BRect bounds, const char* label, bool pressed,
 		enabled ? TextColor() : DisabledTextColor(), ButtonFaceColor(pressed));
 }
 
-void DrawRadioBox(BView* view, BRect circle, bool on, bool pressed,
-	bool enabled)
+void
+DrawRadioBox(BView* view, BRect circle, bool on, bool pressed, bool enabled)
 {
 	view->SetHighColor(pressed ? ShadowColor() : ShineColor());
 	view->FillEllipse(circle);
@@ -146,8 +189,9 @@ void DrawRadioBox(BView* view, BRect circle, bool on, bool pressed,
 	view->FillEllipse(circle.InsetByCopy(3, 3));
 }
 
-void DrawBoxBorder(BView* view, BRect rect, border_style border,
-	float labelLeft, float labelRight)
+void
+DrawBoxBorder(BView* view, BRect rect, border_style border, float labelLeft,
+	float labelRight)
 {
 	if (border == B_NO_BORDER)
 		return;
@@ -157,12 +201,13 @@ void DrawBoxBorder(BView* view, BRect rect, border_style border,
 	}
 	// Etched: a shadow line with a shine line one pixel below and right.
 	BRect shadow(rect.left, rect.top, rect.right - 1, rect.bottom - 1);
-	StrokeFrame(view, shadow.OffsetByCopy(1, 1), ShineColor(), labelLeft,
-		labelRight);
+	StrokeFrame(
+		view, shadow.OffsetByCopy(1, 1), ShineColor(), labelLeft, labelRight);
 	StrokeFrame(view, shadow, ShadowColor(), labelLeft, labelRight);
 }
 
-void DrawBoxLabel(BView* view, const char* label, BPoint leftTop)
+void
+DrawBoxLabel(BView* view, const char* label, BPoint leftTop)
 {
 	BFont font;
 	view->GetFont(&font);
@@ -177,7 +222,8 @@ void DrawBoxLabel(BView* view, const char* label, BPoint leftTop)
 	view->DrawString(label, leftTop + BPoint(0, inkAscent));
 }
 
-void DrawSunkenBorder(BView* view, BRect rect, border_style border)
+void
+DrawSunkenBorder(BView* view, BRect rect, border_style border)
 {
 	if (border == B_NO_BORDER)
 		return;
@@ -189,14 +235,16 @@ void DrawSunkenBorder(BView* view, BRect rect, border_style border)
 	DrawBevel(view, rect.InsetByCopy(1, 1), DarkShadowColor(), PanelColor());
 }
 
-void DrawMenuBarBackground(BView* view, BRect bounds)
+void
+DrawMenuBarBackground(BView* view, BRect bounds)
 {
 	view->SetHighColor(MenuBackgroundColor());
 	view->FillRect(bounds);
 	DrawBevel(view, bounds, ShineColor(), ShadowColor());
 }
 
-void DrawMenuFrame(BView* view, BRect bounds)
+void
+DrawMenuFrame(BView* view, BRect bounds)
 {
 	view->SetHighColor(MenuBackgroundColor());
 	view->FillRect(bounds);
@@ -204,40 +252,43 @@ void DrawMenuFrame(BView* view, BRect bounds)
 	DrawBevel(view, bounds.InsetByCopy(1, 1), ShineColor(), ShadowColor());
 }
 
-void DrawMenuSeparator(BView* view, BRect frame)
+void
+DrawMenuSeparator(BView* view, BRect frame)
 {
 	float y = std::floor((frame.top + frame.bottom) / 2);
 	view->SetHighColor(ShadowColor());
 	view->StrokeLine(BPoint(frame.left + 1, y), BPoint(frame.right - 1, y));
 	view->SetHighColor(ShineColor());
-	view->StrokeLine(BPoint(frame.left + 1, y + 1),
-		BPoint(frame.right - 1, y + 1));
+	view->StrokeLine(
+		BPoint(frame.left + 1, y + 1), BPoint(frame.right - 1, y + 1));
 }
 
-void DrawMenuLabel(BView* view, const char* label, BRect frame,
-	float textLeft, bool highlighted, bool enabled)
+void
+DrawMenuLabel(BView* view, const char* label, BRect frame, float textLeft,
+	bool highlighted, bool enabled)
 {
-	rgb_color background = highlighted ? MenuSelectionColor()
-		: MenuBackgroundColor();
+	rgb_color background =
+		highlighted ? MenuSelectionColor() : MenuBackgroundColor();
 	if (highlighted) {
 		view->SetHighColor(background);
 		view->FillRect(frame);
 	}
 	rgb_color text = highlighted ? ui_color(B_MENU_SELECTED_ITEM_TEXT_COLOR)
-		: ui_color(B_MENU_ITEM_TEXT_COLOR);
+								 : ui_color(B_MENU_ITEM_TEXT_COLOR);
 	BRect textFrame(textLeft, frame.top, frame.right, frame.bottom);
 	DrawLabel(view, label, textFrame, B_ALIGN_LEFT,
 		enabled ? text : DisabledTextColor(), background);
 }
 
-void DrawListRowBackground(BView* view, BRect frame, bool selected)
+void
+DrawListRowBackground(BView* view, BRect frame, bool selected)
 {
-	view->SetHighColor(selected ? ListSelectionColor()
-		: ListBackgroundColor());
+	view->SetHighColor(selected ? ListSelectionColor() : ListBackgroundColor());
 	view->FillRect(frame);
 }
 
-void DrawScrollArrow(BView* view, BRect frame, arrow_direction direction,
+void
+DrawScrollArrow(BView* view, BRect frame, arrow_direction direction,
 	bool pressed, bool enabled)
 {
 	view->SetHighColor(ButtonFaceColor(pressed));
@@ -252,19 +303,23 @@ void DrawScrollArrow(BView* view, BRect frame, arrow_direction direction,
 	BPoint a, b, c;
 	switch (direction) {
 		case kArrowUp:
-			a = BPoint(cx - 3, cy + 2); b = BPoint(cx + 3, cy + 2);
+			a = BPoint(cx - 3, cy + 2);
+			b = BPoint(cx + 3, cy + 2);
 			c = BPoint(cx, cy - 1);
 			break;
 		case kArrowDown:
-			a = BPoint(cx - 3, cy - 1); b = BPoint(cx + 3, cy - 1);
+			a = BPoint(cx - 3, cy - 1);
+			b = BPoint(cx + 3, cy - 1);
 			c = BPoint(cx, cy + 2);
 			break;
 		case kArrowLeft:
-			a = BPoint(cx + 2, cy - 3); b = BPoint(cx + 2, cy + 3);
+			a = BPoint(cx + 2, cy - 3);
+			b = BPoint(cx + 2, cy + 3);
 			c = BPoint(cx - 1, cy);
 			break;
 		case kArrowRight:
-			a = BPoint(cx - 1, cy - 3); b = BPoint(cx - 1, cy + 3);
+			a = BPoint(cx - 1, cy - 3);
+			b = BPoint(cx - 1, cy + 3);
 			c = BPoint(cx + 2, cy);
 			break;
 	}
@@ -272,7 +327,8 @@ void DrawScrollArrow(BView* view, BRect frame, arrow_direction direction,
 	view->FillTriangle(a, b, c);
 }
 
-void DrawScrollTrack(BView* view, BRect frame)
+void
+DrawScrollTrack(BView* view, BRect frame)
 {
 	view->SetHighColor(make_color(192, 192, 192));
 	view->FillRect(frame);
@@ -281,7 +337,8 @@ void DrawScrollTrack(BView* view, BRect frame)
 	view->StrokeLine(frame.LeftTop(), frame.LeftBottom());
 }
 
-void DrawScrollThumb(BView* view, BRect frame, orientation direction)
+void
+DrawScrollThumb(BView* view, BRect frame, orientation direction)
 {
 	view->SetHighColor(PanelColor());
 	view->FillRect(frame);
@@ -302,14 +359,15 @@ void DrawScrollThumb(BView* view, BRect frame, orientation direction)
 	}
 }
 
-void DrawAlertStripe(BView* view, BRect stripe)
+void
+DrawAlertStripe(BView* view, BRect stripe)
 {
 	view->SetHighColor(make_color(192, 192, 192));
 	view->FillRect(stripe);
 }
 
-void DrawAlertSign(BView* view, BRect circle, rgb_color color,
-	const char* mark)
+void
+DrawAlertSign(BView* view, BRect circle, rgb_color color, const char* mark)
 {
 	view->SetHighColor(color);
 	view->FillEllipse(circle);
@@ -321,5 +379,5 @@ void DrawAlertSign(BView* view, BRect circle, rgb_color color,
 	DrawLabel(view, mark, circle, B_ALIGN_CENTER, ShineColor(), color);
 }
 
-}	// namespace ControlLook
-}	// namespace BPrivate
+} // namespace ControlLook
+} // namespace BPrivate

@@ -41,8 +41,8 @@ void DrawLabel(BView* view, const char* text, BRect frame, alignment align,
 
 // A line on the top and left edges of `rect` in one colour and on the
 // bottom and right in another.
-void DrawBevel(BView* view, BRect rect, rgb_color topLeft,
-	rgb_color bottomRight);
+void DrawBevel(
+	BView* view, BRect rect, rgb_color topLeft, rgb_color bottomRight);
 
 // A push button filling `bounds`: dark outline with cut corners, a raised
 // face, sunk while pressed; the default button gets a second outline.
@@ -50,8 +50,8 @@ void DrawButton(BView* view, BRect bounds, const char* label, bool pressed,
 	bool isDefault, bool enabled);
 
 // The round box of a radio button in `circle`, with its dot when on.
-void DrawRadioBox(BView* view, BRect circle, bool on, bool pressed,
-	bool enabled);
+void DrawRadioBox(
+	BView* view, BRect circle, bool on, bool pressed, bool enabled);
 
 // A box border around `rect`; with a label the top line is left out
 // between labelLeft and labelRight.
@@ -71,8 +71,8 @@ void DrawMenuBarBackground(BView* view, BRect bounds);
 void DrawMenuFrame(BView* view, BRect bounds);
 void DrawMenuSeparator(BView* view, BRect frame);
 // One menu title or item: highlighted when open or under the pointer.
-void DrawMenuLabel(BView* view, const char* label, BRect frame,
-	float textLeft, bool highlighted, bool enabled);
+void DrawMenuLabel(BView* view, const char* label, BRect frame, float textLeft,
+	bool highlighted, bool enabled);
 
 // A list row's background.
 void DrawListRowBackground(BView* view, BRect frame, bool selected);
@@ -85,10 +85,10 @@ void DrawScrollThumb(BView* view, BRect frame, orientation direction);
 
 // The alert's grey stripe on the left and its round sign with a mark.
 void DrawAlertStripe(BView* view, BRect stripe);
-void DrawAlertSign(BView* view, BRect circle, rgb_color color,
-	const char* mark);
+void DrawAlertSign(
+	BView* view, BRect circle, rgb_color color, const char* mark);
 
-}	// namespace ControlLook
-}	// namespace BPrivate
+} // namespace ControlLook
+} // namespace BPrivate
 
 #endif

@@ -14,52 +14,57 @@ constexpr BFont kPlainFont(BPrivate::kPlainFace, 10);
 constexpr BFont kBoldFont(BPrivate::kBoldFace, 10);
 constexpr BFont kFixedFont(BPrivate::kFixedFace, 12);
 
-}
+} // namespace
 
 const BFont* be_plain_font = &kPlainFont;
 const BFont* be_bold_font = &kBoldFont;
 const BFont* be_fixed_font = &kFixedFont;
 
-BFont::BFont()
-	: BFont(kPlainFont)
+BFont::BFont() :
+	BFont(kPlainFont)
 {
 }
 
-BFont::BFont(const BFont* font)
-	: BFont(font != NULL ? *font : kPlainFont)
+BFont::BFont(const BFont* font) :
+	BFont(font != NULL ? *font : kPlainFont)
 {
 }
 
-void BFont::SetSize(float size)
+void
+BFont::SetSize(float size)
 {
 	fSize = size;
 }
 
-float BFont::Size() const
+float
+BFont::Size() const
 {
 	return fSize;
 }
 
-float BFont::StringWidth(const char* string) const
+float
+BFont::StringWidth(const char* string) const
 {
 	return string != NULL ? StringWidth(string, strlen(string)) : 0;
 }
 
-float BFont::StringWidth(const char* string, int32 length) const
+float
+BFont::StringWidth(const char* string, int32 length) const
 {
 	if (string == NULL || length <= 0)
 		return 0;
 	return Face().StringWidth(string, strnlen(string, length), fSize);
 }
 
-void BFont::GetHeight(font_height* height) const
+void
+BFont::GetHeight(font_height* height) const
 {
 	const BPrivate::FaceMetrics metrics = Face().Metrics(fSize);
 	*height = font_height{metrics.ascent, metrics.descent, metrics.leading};
 }
 
-void BFont::GetHasGlyphs(const char* string, int32 numChars,
-	bool* hasArray) const
+void
+BFont::GetHasGlyphs(const char* string, int32 numChars, bool* hasArray) const
 {
 	const char* end = string + strlen(string);
 	for (int32 i = 0; i < numChars && string < end; i++) {
@@ -77,12 +82,14 @@ void BFont::GetHasGlyphs(const char* string, int32 numChars,
 	}
 }
 
-bool BFont::IsFixed() const
+bool
+BFont::IsFixed() const
 {
 	return Face().IsFixed();
 }
 
-void BFont::SetTo(const BFont& font, uint32 mask)
+void
+BFont::SetTo(const BFont& font, uint32 mask)
 {
 	if (mask & (B_FONT_FAMILY_AND_STYLE | B_FONT_FACE))
 		fFaceKind = font.fFaceKind;
@@ -90,12 +97,14 @@ void BFont::SetTo(const BFont& font, uint32 mask)
 		fSize = font.fSize;
 }
 
-bool BFont::operator==(const BFont& other) const
+bool
+BFont::operator==(const BFont& other) const
 {
 	return fFaceKind == other.fFaceKind && fSize == other.fSize;
 }
 
-FontFace& BFont::Face() const
+FontFace&
+BFont::Face() const
 {
 	return FontFace::Get(fFaceKind);
 }

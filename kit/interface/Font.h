@@ -25,7 +25,9 @@ enum {
 	B_FONT_ALL = 0xff
 };
 
-namespace BPrivate { class FontFace; }
+namespace BPrivate {
+class FontFace;
+}
 
 class BFont {
 public:
@@ -44,8 +46,7 @@ public:
 	void GetHeight(font_height* height) const;
 	// For each of the first numChars UTF-8 characters, whether the face has
 	// a glyph for it.
-	void GetHasGlyphs(const char* string, int32 numChars,
-		bool* hasArray) const;
+	void GetHasGlyphs(const char* string, int32 numChars, bool* hasArray) const;
 	bool IsFixed() const;
 
 	// Takes the parts of `font` that `mask` names.
@@ -58,8 +59,11 @@ public:
 	BPrivate::FontFace& Face() const;
 
 	// The layer's system fonts; faceKind is one of the FontFace kinds.
-	constexpr BFont(int32 faceKind, float size)
-		: fFaceKind(faceKind), fSize(size) {}
+	constexpr BFont(int32 faceKind, float size) :
+		fFaceKind(faceKind),
+		fSize(size)
+	{
+	}
 
 private:
 	int32 fFaceKind;

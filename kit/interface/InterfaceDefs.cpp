@@ -28,9 +28,10 @@ const SystemColor kSystemColors[] = {
 	{B_SHADOW_COLOR, {0, 0, 0, 255}},
 };
 
-}
+} // namespace
 
-rgb_color ui_color(color_which which)
+rgb_color
+ui_color(color_which which)
 {
 	for (const SystemColor& entry : kSystemColors) {
 		if (entry.which == which)

@@ -6,18 +6,15 @@
 #include <View.h>
 #include <Window.h>
 
-
-BInvoker::BInvoker()
-	:
+BInvoker::BInvoker() :
 	fMessage(NULL),
 	fHandler(NULL),
 	fLooper(NULL)
 {
 }
 
-BInvoker::BInvoker(BMessage* message, const BHandler* handler,
-	const BLooper* looper)
-	:
+BInvoker::BInvoker(
+	BMessage* message, const BHandler* handler, const BLooper* looper) :
 	fMessage(message),
 	fHandler(NULL),
 	fLooper(NULL)
@@ -92,8 +89,8 @@ BInvoker::Invoke(BMessage* message)
 }
 
 status_t
-BInvoker::StampedCopy(BMessage* message, const void* source,
-	BMessage* copy) const
+BInvoker::StampedCopy(
+	BMessage* message, const void* source, BMessage* copy) const
 {
 	if (message == NULL)
 		message = fMessage;

@@ -28,8 +28,8 @@ public:
 	uint32 Command() const;
 
 	// A handler, a looper, or both (then the handler must belong to it).
-	virtual status_t SetTarget(const BHandler* handler,
-		const BLooper* looper = NULL);
+	virtual status_t SetTarget(
+		const BHandler* handler, const BLooper* looper = NULL);
 	BHandler* Target(BLooper** looper = NULL) const;
 
 	// Posts a copy of `message` (or of the invoker's message) to the
@@ -39,8 +39,8 @@ public:
 protected:
 	// `message` (or else the invoker's own) as Be's controls post it:
 	// stamped with "when" and "source". B_BAD_VALUE when there is none.
-	status_t StampedCopy(BMessage* message, const void* source,
-		BMessage* copy) const;
+	status_t StampedCopy(
+		BMessage* message, const void* source, BMessage* copy) const;
 
 private:
 	BLooper* TargetLooper() const;

@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-BListItem::BListItem(uint32 outlineLevel, bool expanded)
-	:
+BListItem::BListItem(uint32 outlineLevel, bool expanded) :
 	fOutlineLevel(outlineLevel),
 	fExpanded(expanded),
 	fSelected(false),
@@ -28,12 +27,48 @@ BListItem::Update(BView* owner, const BFont* font)
 	fWidth = owner->Bounds().Width();
 }
 
-float BListItem::Height() const { return fHeight; }
-float BListItem::Width() const { return fWidth; }
-void BListItem::SetHeight(float height) { fHeight = height; }
-void BListItem::SetWidth(float width) { fWidth = width; }
-bool BListItem::IsSelected() const { return fSelected; }
-void BListItem::Select() { fSelected = true; }
-void BListItem::Deselect() { fSelected = false; }
-bool BListItem::IsExpanded() const { return fExpanded; }
-uint32 BListItem::OutlineLevel() const { return fOutlineLevel; }
+float
+BListItem::Height() const
+{
+	return fHeight;
+}
+float
+BListItem::Width() const
+{
+	return fWidth;
+}
+void
+BListItem::SetHeight(float height)
+{
+	fHeight = height;
+}
+void
+BListItem::SetWidth(float width)
+{
+	fWidth = width;
+}
+bool
+BListItem::IsSelected() const
+{
+	return fSelected;
+}
+void
+BListItem::Select()
+{
+	fSelected = true;
+}
+void
+BListItem::Deselect()
+{
+	fSelected = false;
+}
+bool
+BListItem::IsExpanded() const
+{
+	return fExpanded;
+}
+uint32
+BListItem::OutlineLevel() const
+{
+	return fOutlineLevel;
+}

@@ -13,8 +13,7 @@ public:
 	BListItem(uint32 outlineLevel = 0, bool expanded = true);
 	virtual ~BListItem();
 
-	virtual void DrawItem(BView* owner, BRect frame,
-		bool complete = false) = 0;
+	virtual void DrawItem(BView* owner, BRect frame, bool complete = false) = 0;
 	// Takes the owner's width and a height from the font.
 	virtual void Update(BView* owner, const BFont* font);
 

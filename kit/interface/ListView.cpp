@@ -11,8 +11,7 @@
 #include <algorithm>
 
 BListView::BListView(BRect frame, const char* name, list_view_type type,
-	uint32 resizingMode, uint32 flags)
-	:
+	uint32 resizingMode, uint32 flags) :
 	BView(frame, name, resizingMode, flags),
 	fType(type),
 	fSelectionMessage(NULL)
@@ -126,8 +125,8 @@ BListView::ItemFrame(int32 index) const
 	for (int32 i = 0; i < index; i++)
 		top += fItems[i]->Height();
 	BRect bounds = Bounds();
-	return BRect(bounds.left, top, bounds.right,
-		top + fItems[index]->Height() - 1);
+	return BRect(
+		bounds.left, top, bounds.right, top + fItems[index]->Height() - 1);
 }
 
 int32

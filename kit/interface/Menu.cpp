@@ -4,16 +4,14 @@
 
 #include <cstring>
 
-BMenu::BMenu(const char* name, menu_layout layout)
-	:
+BMenu::BMenu(const char* name, menu_layout layout) :
 	BMenu(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW,
 		layout, true)
 {
 }
 
-BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode,
-	uint32 flags, menu_layout layout, bool resizeToFit)
-	:
+BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags,
+	menu_layout layout, bool resizeToFit) :
 	BView(frame, name, resizingMode, flags),
 	fSuperitem(NULL),
 	fLayout(layout),
@@ -80,8 +78,8 @@ BMenu::FindItem(const char* label) const
 	for (BMenuItem* item : fItems) {
 		if (!item->IsSeparator() && strcmp(item->Label(), label) == 0)
 			return item;
-		BMenuItem* found = item->Submenu() != NULL
-			? item->Submenu()->FindItem(label) : NULL;
+		BMenuItem* found =
+			item->Submenu() != NULL ? item->Submenu()->FindItem(label) : NULL;
 		if (found != NULL)
 			return found;
 	}

@@ -14,11 +14,10 @@ namespace {
 const float kTitlePadding = 8;
 const float kFirstTitleLeft = 2;
 
-}	// namespace
+} // namespace
 
 BMenuBar::BMenuBar(BRect frame, const char* name, uint32 resizingMode,
-	menu_layout layout, bool resizeToFit)
-	:
+	menu_layout layout, bool resizeToFit) :
 	BMenu(frame, name, resizingMode, B_WILL_DRAW | B_FRAME_EVENTS, layout,
 		resizeToFit),
 	fPopup(NULL),
@@ -60,8 +59,8 @@ BMenuBar::TitleFrame(int32 index) const
 	float left = bounds.left + kFirstTitleLeft;
 	for (int32 i = 0; i < index; i++)
 		left += TitleWidth(i);
-	return BRect(left, bounds.top + 1, left + TitleWidth(index) - 1,
-		bounds.bottom - 1);
+	return BRect(
+		left, bounds.top + 1, left + TitleWidth(index) - 1, bounds.bottom - 1);
 }
 
 int32
@@ -150,8 +149,7 @@ BMenuBar::ToPopup(BPoint where) const
 }
 
 void
-BMenuBar::MouseMoved(BPoint where, uint32 transit,
-	const BMessage* dragMessage)
+BMenuBar::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
 	if (fPopup != NULL && fPopup->IsOpen())
 		fPopup->MouseMoved(ToPopup(where), transit, dragMessage);

@@ -7,7 +7,9 @@
 
 #include <Menu.h>
 
-namespace BPrivate { class MenuPopup; }
+namespace BPrivate {
+class MenuPopup;
+}
 
 class BMenuBar : public BMenu {
 public:
@@ -31,8 +33,8 @@ public:
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 	// A press on a title may be dragged onto an item and released there.
-	void MouseMoved(BPoint where, uint32 transit,
-		const BMessage* dragMessage) override;
+	void MouseMoved(
+		BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	void MouseUp(BPoint where) override;
 
 private:

@@ -4,9 +4,8 @@
 #include <Message.h>
 #include <Window.h>
 
-BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut,
-	uint32 modifiers)
-	:
+BMenuItem::BMenuItem(
+	const char* label, BMessage* message, char shortcut, uint32 modifiers) :
 	BInvoker(message, NULL),
 	fLabel(label != NULL ? label : ""),
 	fSubmenu(NULL),
@@ -18,8 +17,7 @@ BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut,
 {
 }
 
-BMenuItem::BMenuItem(BMenu* submenu, BMessage* message)
-	:
+BMenuItem::BMenuItem(BMenu* submenu, BMessage* message) :
 	BInvoker(message, NULL),
 	fLabel(submenu->Name() != NULL ? submenu->Name() : ""),
 	fSubmenu(submenu),

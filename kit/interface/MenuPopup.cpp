@@ -22,10 +22,9 @@ const float kItemPadding = 6;
 const float kSeparatorHeight = 6;
 const float kMinWidth = 80;
 
-}	// namespace
+} // namespace
 
-MenuPopup::MenuPopup(BMenuBar* bar)
-	:
+MenuPopup::MenuPopup(BMenuBar* bar) :
 	BView(BRect(0, 0, 0, 0), "_menu_popup_", B_FOLLOW_NONE, B_WILL_DRAW),
 	fBar(bar),
 	fMenu(NULL),
@@ -92,8 +91,9 @@ MenuPopup::Open(BMenu* menu, BPoint where)
 	float width = kMinWidth;
 	float height = 2 * kBorder;
 	for (int32 i = 0; i < menu->CountItems(); i++) {
-		width = std::max(width, std::ceil(StringWidth(
-			menu->ItemAt(i)->Label())) + kTextLeft + kTextRight);
+		width = std::max(width,
+			std::ceil(StringWidth(menu->ItemAt(i)->Label())) + kTextLeft
+				+ kTextRight);
 		height += ItemHeight(i);
 	}
 	BRect window = Window()->Bounds();
@@ -220,4 +220,4 @@ MenuPopup::KeyDown(const char* bytes, int32 numBytes)
 		BView::KeyDown(bytes, numBytes);
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -35,8 +35,8 @@ public:
 
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
-	void MouseMoved(BPoint where, uint32 transit,
-		const BMessage* dragMessage) override;
+	void MouseMoved(
+		BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	void MouseUp(BPoint where) override;
 	void KeyDown(const char* bytes, int32 numBytes) override;
 
@@ -53,6 +53,6 @@ private:
 	int32 fPressed;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -12,11 +12,10 @@ namespace {
 const float kBoxSize = 12;
 const float kLabelGap = 5;
 
-}	// namespace
+} // namespace
 
 BRadioButton::BRadioButton(BRect frame, const char* name, const char* label,
-	BMessage* message, uint32 resizingMode, uint32 flags)
-	:
+	BMessage* message, uint32 resizingMode, uint32 flags) :
 	BControl(frame, name, label, message, resizingMode, flags)
 {
 }
@@ -47,11 +46,11 @@ BRadioButton::TurnOffSiblings()
 	BWindow* window = Window();
 	if (parent == NULL && window == NULL)
 		return;
-	int32 count = parent != NULL ? parent->CountChildren()
-		: window->CountChildren();
+	int32 count =
+		parent != NULL ? parent->CountChildren() : window->CountChildren();
 	for (int32 i = 0; i < count; i++) {
-		BView* sibling = parent != NULL ? parent->ChildAt(i)
-			: window->ChildAt(i);
+		BView* sibling =
+			parent != NULL ? parent->ChildAt(i) : window->ChildAt(i);
 		BRadioButton* radio = dynamic_cast<BRadioButton*>(sibling);
 		if (radio != NULL && radio != this)
 			radio->BControl::SetValue(B_CONTROL_OFF);
@@ -65,10 +64,9 @@ BRadioButton::Draw(BRect)
 	BRect bounds = Bounds();
 	float top = bounds.top + std::floor((bounds.Height() + 1 - kBoxSize) / 2);
 	BRect box(bounds.left + 1, top, bounds.left + kBoxSize, top + kBoxSize - 1);
-	DrawRadioBox(this, box, Value() == B_CONTROL_ON, IsPressed(),
-		IsEnabled());
-	BRect text(box.right + 1 + kLabelGap, bounds.top, bounds.right,
-		bounds.bottom);
+	DrawRadioBox(this, box, Value() == B_CONTROL_ON, IsPressed(), IsEnabled());
+	BRect text(
+		box.right + 1 + kLabelGap, bounds.top, bounds.right, bounds.bottom);
 	DrawLabel(this, Label(), text, B_ALIGN_LEFT,
 		IsEnabled() ? TextColor() : DisabledTextColor(), ViewColor());
 }

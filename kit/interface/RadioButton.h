@@ -9,8 +9,7 @@
 class BRadioButton : public BControl {
 public:
 	BRadioButton(BRect frame, const char* name, const char* label,
-		BMessage* message,
-		uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+		BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
 		uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
 	virtual ~BRadioButton();
 

@@ -13,14 +13,13 @@ const float kMinThumbLength = 14;
 // Wheel steps scroll this many small steps.
 const float kWheelSteps = 3;
 
-}	// namespace
+} // namespace
 
-BScrollBar::BScrollBar(BRect frame, const char* name, BView* target,
-	float min, float max, orientation direction)
-	:
-	BView(frame, name, direction == B_VERTICAL
-			? B_FOLLOW_RIGHT | B_FOLLOW_TOP_BOTTOM
-			: B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM,
+BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min,
+	float max, orientation direction) :
+	BView(frame, name,
+		direction == B_VERTICAL ? B_FOLLOW_RIGHT | B_FOLLOW_TOP_BOTTOM
+								: B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM,
 		B_WILL_DRAW | B_FRAME_EVENTS),
 	fTarget(target),
 	fMin(min),
@@ -144,8 +143,7 @@ float
 BScrollBar::ArrowLength() const
 {
 	BRect bounds = Bounds();
-	return (fOrientation == B_VERTICAL ? bounds.Width() : bounds.Height())
-		- 1;
+	return (fOrientation == B_VERTICAL ? bounds.Width() : bounds.Height()) - 1;
 }
 
 float
@@ -158,8 +156,8 @@ float
 BScrollBar::TrackLength() const
 {
 	BRect bounds = Bounds();
-	float length = fOrientation == B_VERTICAL ? bounds.Height()
-		: bounds.Width();
+	float length =
+		fOrientation == B_VERTICAL ? bounds.Height() : bounds.Width();
 	return std::max(0.0f, length - 1 - 2 * ArrowLength());
 }
 
@@ -167,8 +165,8 @@ float
 BScrollBar::ThumbLength() const
 {
 	float track = TrackLength();
-	return std::min(track, std::max(kMinThumbLength,
-		std::floor(track * fProportion)));
+	return std::min(
+		track, std::max(kMinThumbLength, std::floor(track * fProportion)));
 }
 
 float
@@ -193,8 +191,8 @@ BScrollBar::PartFrame(part which) const
 		case kTrackBefore:
 			return Span(TrackStart(), ThumbStart() - 1);
 		case kTrackAfter:
-			return Span(ThumbStart() + ThumbLength(),
-				TrackStart() + TrackLength() - 1);
+			return Span(
+				ThumbStart() + ThumbLength(), TrackStart() + TrackLength() - 1);
 		case kThumb:
 			return Span(ThumbStart(), ThumbStart() + ThumbLength() - 1);
 		default:
@@ -211,8 +209,8 @@ BScrollBar::IsScrollable() const
 BScrollBar::part
 BScrollBar::PartAt(BPoint where) const
 {
-	for (part which : {kLessArrow, kMoreArrow, kThumb, kTrackBefore,
-			kTrackAfter}) {
+	for (part which :
+		{kLessArrow, kMoreArrow, kThumb, kTrackBefore, kTrackAfter}) {
 		if (PartFrame(which).Contains(where))
 			return which;
 	}
@@ -231,8 +229,7 @@ BScrollBar::Draw(BRect)
 		vertical ? kArrowUp : kArrowLeft, fPressed == kLessArrow, enabled);
 	DrawScrollArrow(this, PartFrame(kMoreArrow),
 		vertical ? kArrowDown : kArrowRight, fPressed == kMoreArrow, enabled);
-	DrawScrollTrack(this, Span(TrackStart(),
-		TrackStart() + TrackLength() - 1));
+	DrawScrollTrack(this, Span(TrackStart(), TrackStart() + TrackLength() - 1));
 	if (enabled)
 		DrawScrollThumb(this, PartFrame(kThumb), fOrientation);
 }
@@ -287,8 +284,8 @@ void
 BScrollBar::MessageReceived(BMessage* message)
 {
 	float delta;
-	const char* field = fOrientation == B_VERTICAL ? "be:wheel_delta_y"
-		: "be:wheel_delta_x";
+	const char* field =
+		fOrientation == B_VERTICAL ? "be:wheel_delta_y" : "be:wheel_delta_x";
 	if (message->what == B_MOUSE_WHEEL_CHANGED
 		&& message->FindFloat(field, &delta) == B_OK) {
 		SetValue(fValue + delta * fSmallStep * kWheelSteps);

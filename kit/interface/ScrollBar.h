@@ -31,14 +31,20 @@ public:
 
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
-	void MouseMoved(BPoint where, uint32 transit,
-		const BMessage* dragMessage) override;
+	void MouseMoved(
+		BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	void MouseUp(BPoint where) override;
 	void MessageReceived(BMessage* message) override;
 
 private:
-	enum part { kNoPart, kLessArrow, kMoreArrow, kTrackBefore, kTrackAfter,
-		kThumb };
+	enum part {
+		kNoPart,
+		kLessArrow,
+		kMoreArrow,
+		kTrackBefore,
+		kTrackAfter,
+		kThumb
+	};
 
 	float Major(BPoint point) const;
 	// A rectangle across the bar's inner width from `start` to `end` along

@@ -6,7 +6,8 @@
 
 namespace {
 
-float BorderSize(border_style border)
+float
+BorderSize(border_style border)
 {
 	switch (border) {
 		case B_FANCY_BORDER:
@@ -20,14 +21,15 @@ float BorderSize(border_style border)
 
 // A bar lies over the inner line of a border, so that its own outline
 // serves as that line; with no border it needs a pixel more.
-float BarGrowth(border_style border)
+float
+BarGrowth(border_style border)
 {
 	return BorderSize(border) > 0 ? BorderSize(border) + B_V_SCROLL_BAR_WIDTH
-		: B_V_SCROLL_BAR_WIDTH + 1;
+								  : B_V_SCROLL_BAR_WIDTH + 1;
 }
 
-BRect FrameAround(BView* target, bool horizontal, bool vertical,
-	border_style border)
+BRect
+FrameAround(BView* target, bool horizontal, bool vertical, border_style border)
 {
 	float size = BorderSize(border);
 	BRect frame = target->Frame().InsetByCopy(-size, -size);
@@ -38,14 +40,12 @@ BRect FrameAround(BView* target, bool horizontal, bool vertical,
 	return frame;
 }
 
-}	// namespace
+} // namespace
 
-BScrollView::BScrollView(const char* name, BView* target,
-	uint32 resizingMode, uint32 flags, bool horizontal, bool vertical,
-	border_style border)
-	:
-	BView(FrameAround(target, horizontal, vertical, border), name,
-		resizingMode, flags | B_WILL_DRAW | B_FRAME_EVENTS),
+BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode,
+	uint32 flags, bool horizontal, bool vertical, border_style border) :
+	BView(FrameAround(target, horizontal, vertical, border), name, resizingMode,
+		flags | B_WILL_DRAW | B_FRAME_EVENTS),
 	fTarget(target),
 	fHorizontal(NULL),
 	fVertical(NULL),
@@ -58,16 +58,17 @@ BScrollView::BScrollView(const char* name, BView* target,
 	AddChild(target);
 	BRect inner = target->Frame();
 	if (vertical) {
-		fVertical = new BScrollBar(BRect(inner.right + 1, inner.top - overlap,
-			inner.right + 1 + B_V_SCROLL_BAR_WIDTH, inner.bottom + overlap),
+		fVertical = new BScrollBar(
+			BRect(inner.right + 1, inner.top - overlap,
+				inner.right + 1 + B_V_SCROLL_BAR_WIDTH, inner.bottom + overlap),
 			"_VSB_", target, 0, 0, B_VERTICAL);
 		AddChild(fVertical);
 	}
 	if (horizontal) {
-		fHorizontal = new BScrollBar(BRect(inner.left - overlap,
-			inner.bottom + 1, inner.right + overlap,
-			inner.bottom + 1 + B_H_SCROLL_BAR_HEIGHT), "_HSB_", target, 0, 0,
-			B_HORIZONTAL);
+		fHorizontal = new BScrollBar(
+			BRect(inner.left - overlap, inner.bottom + 1, inner.right + overlap,
+				inner.bottom + 1 + B_H_SCROLL_BAR_HEIGHT),
+			"_HSB_", target, 0, 0, B_HORIZONTAL);
 		AddChild(fHorizontal);
 	}
 }

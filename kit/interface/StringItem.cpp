@@ -10,11 +10,9 @@ const float kVerticalPadding = 2;
 const float kTextInset = 4;
 const float kOutlineIndent = 10;
 
-}	// namespace
+} // namespace
 
-BStringItem::BStringItem(const char* text, uint32 outlineLevel,
-	bool expanded)
-	:
+BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded) :
 	BListItem(outlineLevel, expanded),
 	fText(text != NULL ? text : "")
 {

@@ -8,8 +8,8 @@
 
 class BStringItem : public BListItem {
 public:
-	BStringItem(const char* text, uint32 outlineLevel = 0,
-		bool expanded = true);
+	BStringItem(
+		const char* text, uint32 outlineLevel = 0, bool expanded = true);
 	virtual ~BStringItem();
 
 	const char* Text() const;

@@ -3,8 +3,7 @@
 #include "ControlLook.h"
 
 BStringView::BStringView(BRect frame, const char* name, const char* text,
-	uint32 resizingMode, uint32 flags)
-	:
+	uint32 resizingMode, uint32 flags) :
 	BView(frame, name, resizingMode, flags),
 	fText(text != NULL ? text : ""),
 	fAlignment(B_ALIGN_LEFT)
@@ -53,6 +52,6 @@ BStringView::AttachedToWindow()
 void
 BStringView::Draw(BRect)
 {
-	BPrivate::ControlLook::DrawLabel(this, fText.c_str(), Bounds(),
-		fAlignment, HighColor(), LowColor());
+	BPrivate::ControlLook::DrawLabel(
+		this, fText.c_str(), Bounds(), fAlignment, HighColor(), LowColor());
 }

@@ -4,8 +4,7 @@
 #include <cmath>
 
 BTextView::BTextView(BRect frame, const char* name, BRect textRect,
-	uint32 resizingMode, uint32 flags)
-	:
+	uint32 resizingMode, uint32 flags) :
 	BView(frame, name, resizingMode, flags),
 	fTextRect(textRect),
 	fFont(be_plain_font),
@@ -36,8 +35,8 @@ BTextView::Text() const
 }
 
 void
-BTextView::SetFontAndColor(const BFont* font, uint32 mode,
-	const rgb_color* color)
+BTextView::SetFontAndColor(
+	const BFont* font, uint32 mode, const rgb_color* color)
 {
 	if (font != NULL) {
 		fFont.SetTo(*font, mode);
@@ -154,10 +153,9 @@ BTextView::BreakParagraph(size_t start, size_t end)
 	while (end - start > 0
 		&& fFont.StringWidth(text + start, end - start) > room) {
 		size_t cut = start;
-		for (size_t space = fText.find(' ', start + 1);
-				space < end
-				&& fFont.StringWidth(text + start, space - start) <= room;
-				space = fText.find(' ', space + 1)) {
+		for (size_t space = fText.find(' ', start + 1); space < end
+			 && fFont.StringWidth(text + start, space - start) <= room;
+			 space = fText.find(' ', space + 1)) {
 			cut = space;
 		}
 		if (cut == start)
@@ -182,8 +180,8 @@ BTextView::Draw(BRect)
 	float lineHeight = LineHeight();
 	for (int32 i = 0; i < CountLines(); i++) {
 		const Line& line = fLines[i];
-		float baseline = fTextRect.top + i * lineHeight
-			+ std::ceil(height.ascent);
+		float baseline =
+			fTextRect.top + i * lineHeight + std::ceil(height.ascent);
 		DrawString(fText.c_str() + line.start, (int32)line.length,
 			BPoint(fTextRect.left, baseline));
 	}

@@ -12,26 +12,25 @@
 using BPrivate::Painter;
 using BPrivate::WindowAccess;
 
-BView::BView(BRect frame, const char* name, uint32 resizingMode,
-	uint32 flags)
-	: BHandler(name),
-	  fFrame(frame),
-	  fScroll(0, 0),
-	  fResizingMode(resizingMode),
-	  fFlags(flags),
-	  fParent(NULL),
-	  fWindow(NULL),
-	  fAttached(false),
-	  fAllAttachedPending(false),
-	  fIsTopView(false),
-	  fViewColor(make_color(255, 255, 255)),
-	  fHighColor(make_color(0, 0, 0)),
-	  fLowColor(make_color(255, 255, 255)),
-	  fDrawingMode(B_OP_COPY),
-	  fPenSize(1),
-	  fPenLocation(0, 0),
-	  fFont(be_plain_font),
-	  fHidden(false)
+BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags) :
+	BHandler(name),
+	fFrame(frame),
+	fScroll(0, 0),
+	fResizingMode(resizingMode),
+	fFlags(flags),
+	fParent(NULL),
+	fWindow(NULL),
+	fAttached(false),
+	fAllAttachedPending(false),
+	fIsTopView(false),
+	fViewColor(make_color(255, 255, 255)),
+	fHighColor(make_color(0, 0, 0)),
+	fLowColor(make_color(255, 255, 255)),
+	fDrawingMode(B_OP_COPY),
+	fPenSize(1),
+	fPenLocation(0, 0),
+	fFont(be_plain_font),
+	fHidden(false)
 {
 }
 
@@ -49,53 +48,64 @@ BView::~BView()
 
 // #pragma mark - hooks
 
-void BView::AttachedToWindow()
+void
+BView::AttachedToWindow()
 {
 }
 
-void BView::AllAttached()
+void
+BView::AllAttached()
 {
 }
 
-void BView::DetachedFromWindow()
+void
+BView::DetachedFromWindow()
 {
 }
 
-void BView::Draw(BRect)
+void
+BView::Draw(BRect)
 {
 }
 
-void BView::MouseDown(BPoint)
+void
+BView::MouseDown(BPoint)
 {
 }
 
-void BView::MouseUp(BPoint)
+void
+BView::MouseUp(BPoint)
 {
 }
 
-void BView::MouseMoved(BPoint, uint32, const BMessage*)
+void
+BView::MouseMoved(BPoint, uint32, const BMessage*)
 {
 }
 
-void BView::KeyDown(const char*, int32)
+void
+BView::KeyDown(const char*, int32)
 {
 	if (fWindow != NULL && NextHandler() != NULL
 		&& fWindow->CurrentMessage() != NULL)
 		NextHandler()->MessageReceived(fWindow->CurrentMessage());
 }
 
-void BView::FrameResized(float, float)
+void
+BView::FrameResized(float, float)
 {
 }
 
-void BView::MessageReceived(BMessage* message)
+void
+BView::MessageReceived(BMessage* message)
 {
 	BHandler::MessageReceived(message);
 }
 
 // #pragma mark - the tree
 
-void BView::AddChild(BView* child, BView* before)
+void
+BView::AddChild(BView* child, BView* before)
 {
 	if (child == NULL || child->fParent != NULL || child == this)
 		return;
@@ -109,7 +119,8 @@ void BView::AddChild(BView* child, BView* before)
 	}
 }
 
-bool BView::RemoveChild(BView* child)
+bool
+BView::RemoveChild(BView* child)
 {
 	if (child == NULL || child->fParent != this)
 		return false;
@@ -122,29 +133,34 @@ bool BView::RemoveChild(BView* child)
 	return true;
 }
 
-bool BView::RemoveSelf()
+bool
+BView::RemoveSelf()
 {
 	return fParent != NULL && fParent->RemoveChild(this);
 }
 
-int32 BView::CountChildren() const
+int32
+BView::CountChildren() const
 {
 	return (int32)fChildren.size();
 }
 
-BView* BView::ChildAt(int32 index) const
+BView*
+BView::ChildAt(int32 index) const
 {
 	if (index < 0 || index >= CountChildren())
 		return NULL;
 	return fChildren[index];
 }
 
-BView* BView::Parent() const
+BView*
+BView::Parent() const
 {
 	return fParent != NULL && !fParent->fIsTopView ? fParent : NULL;
 }
 
-BView* BView::FindView(const char* name) const
+BView*
+BView::FindView(const char* name) const
 {
 	if (name == NULL)
 		return NULL;
@@ -157,19 +173,22 @@ BView* BView::FindView(const char* name) const
 	return NULL;
 }
 
-BWindow* BView::Window() const
+BWindow*
+BView::Window() const
 {
 	return fWindow;
 }
 
-const char* BView::Name() const
+const char*
+BView::Name() const
 {
 	return BHandler::Name();
 }
 
 // Attaches the view, then those of its children that its AttachedToWindow
 // did not already attach through AddChild.
-void BView::AttachTo(BWindow* window)
+void
+BView::AttachTo(BWindow* window)
 {
 	fWindow = window;
 	window->AddHandler(this);
@@ -183,7 +202,8 @@ void BView::AttachTo(BWindow* window)
 	}
 }
 
-void BView::CallAllAttached()
+void
+BView::CallAllAttached()
 {
 	for (size_t i = 0; i < fChildren.size(); i++)
 		fChildren[i]->CallAllAttached();
@@ -193,7 +213,8 @@ void BView::CallAllAttached()
 	}
 }
 
-void BView::DetachFrom()
+void
+BView::DetachFrom()
 {
 	DetachedFromWindow();
 	for (BView* child : fChildren)
@@ -207,7 +228,8 @@ void BView::DetachFrom()
 
 // The deepest shown view under `where` (in this view's parent's
 // coordinates, or the window's for the top view).
-BView* BView::ViewAt(BPoint where)
+BView*
+BView::ViewAt(BPoint where)
 {
 	if (fHidden || !fFrame.Contains(where))
 		return NULL;
@@ -219,74 +241,83 @@ BView* BView::ViewAt(BPoint where)
 	return this;
 }
 
-void BView::MakeTopView()
+void
+BView::MakeTopView()
 {
 	fIsTopView = true;
 }
 
 // #pragma mark - geometry
 
-BRect BView::Bounds() const
+BRect
+BView::Bounds() const
 {
 	return fFrame.OffsetToCopy(fScroll);
 }
 
-BRect BView::Frame() const
+BRect
+BView::Frame() const
 {
 	return fFrame;
 }
 
-uint32 BView::Flags() const
+uint32
+BView::Flags() const
 {
 	return fFlags;
 }
 
-void BView::SetFlags(uint32 flags)
+void
+BView::SetFlags(uint32 flags)
 {
 	fFlags = flags;
 }
 
-uint32 BView::ResizingMode() const
+uint32
+BView::ResizingMode() const
 {
 	return fResizingMode;
 }
 
 // Where this view's coordinate origin lies in the window.
-BPoint BView::OffsetInWindow() const
+BPoint
+BView::OffsetInWindow() const
 {
 	BPoint offset = fFrame.LeftTop() - fScroll;
 	for (const BView* parent = fParent; parent != NULL;
-			parent = parent->fParent)
+		 parent = parent->fParent)
 		offset += parent->fFrame.LeftTop() - parent->fScroll;
 	return offset;
 }
 
 // The part of the window this view may draw on: its frame cut by its
 // ancestors'; invalid when it or an ancestor is hidden.
-BRect BView::VisibleRectInWindow() const
+BRect
+BView::VisibleRectInWindow() const
 {
 	if (fWindow == NULL)
 		return BRect();
-	BRect visible = Bounds().OffsetByCopy(OffsetInWindow().x,
-		OffsetInWindow().y);
+	BRect visible =
+		Bounds().OffsetByCopy(OffsetInWindow().x, OffsetInWindow().y);
 	for (const BView* view = this; view != NULL; view = view->fParent) {
 		if (view->fHidden)
 			return BRect();
 		if (view != this) {
 			const BPoint offset = view->OffsetInWindow();
-			visible = visible & view->Bounds().OffsetByCopy(offset.x,
-				offset.y);
+			visible = visible & view->Bounds().OffsetByCopy(offset.x, offset.y);
 		}
 	}
 	return visible;
 }
 
-void BView::MoveTo(BPoint where)
+void
+BView::MoveTo(BPoint where)
 {
 	MoveTo(where.x, where.y);
 }
 
-void BView::MoveTo(float x, float y)
+void
+BView::MoveTo(float x, float y)
 {
 	if (fParent != NULL)
 		fParent->Invalidate(fFrame);
@@ -294,17 +325,20 @@ void BView::MoveTo(float x, float y)
 	Invalidate();
 }
 
-void BView::MoveBy(float dx, float dy)
+void
+BView::MoveBy(float dx, float dy)
 {
 	MoveTo(fFrame.left + dx, fFrame.top + dy);
 }
 
-void BView::ResizeTo(float width, float height)
+void
+BView::ResizeTo(float width, float height)
 {
 	ResizeBy(width - fFrame.Width(), height - fFrame.Height());
 }
 
-void BView::ResizeBy(float dx, float dy)
+void
+BView::ResizeBy(float dx, float dy)
 {
 	if (dx == 0 && dy == 0)
 		return;
@@ -324,19 +358,25 @@ namespace {
 // How far an edge moves when the parent grows by (dx, dy), from its
 // four-bit rule in the resizing mode; `axis` is the growth along the edge's
 // own axis, for an edge that keeps to the centre.
-float EdgeShift(uint32 rule, float dx, float dy, float axis)
+float
+EdgeShift(uint32 rule, float dx, float dy, float axis)
 {
 	switch (rule) {
-		case 3: return dy;			// follows the bottom
-		case 4: return dx;			// follows the right
-		case 5: return axis / 2;	// follows the centre
-		default: return 0;			// follows the top or left
+		case 3:
+			return dy; // follows the bottom
+		case 4:
+			return dx; // follows the right
+		case 5:
+			return axis / 2; // follows the centre
+		default:
+			return 0; // follows the top or left
 	}
 }
 
-}
+} // namespace
 
-void BView::ParentResized(float dx, float dy)
+void
+BView::ParentResized(float dx, float dy)
 {
 	const uint32 mode = fResizingMode;
 	BRect frame = fFrame;
@@ -351,12 +391,14 @@ void BView::ParentResized(float dx, float dy)
 	ResizeTo(frame.Width(), frame.Height());
 }
 
-void BView::ScrollTo(BPoint where)
+void
+BView::ScrollTo(BPoint where)
 {
 	ScrollTo(where.x, where.y);
 }
 
-void BView::ScrollTo(float x, float y)
+void
+BView::ScrollTo(float x, float y)
 {
 	if (fScroll == BPoint(x, y))
 		return;
@@ -364,17 +406,20 @@ void BView::ScrollTo(float x, float y)
 	Invalidate();
 }
 
-void BView::ScrollBy(float dx, float dy)
+void
+BView::ScrollBy(float dx, float dy)
 {
 	ScrollTo(fScroll.x + dx, fScroll.y + dy);
 }
 
-void BView::ConvertToScreen(BPoint* point) const
+void
+BView::ConvertToScreen(BPoint* point) const
 {
 	*point = ConvertToScreen(*point);
 }
 
-BPoint BView::ConvertToScreen(BPoint point) const
+BPoint
+BView::ConvertToScreen(BPoint point) const
 {
 	BPoint screen = point + OffsetInWindow();
 	if (fWindow != NULL)
@@ -382,12 +427,14 @@ BPoint BView::ConvertToScreen(BPoint point) const
 	return screen;
 }
 
-void BView::ConvertFromScreen(BPoint* point) const
+void
+BView::ConvertFromScreen(BPoint* point) const
 {
 	*point = ConvertFromScreen(*point);
 }
 
-BPoint BView::ConvertFromScreen(BPoint point) const
+BPoint
+BView::ConvertFromScreen(BPoint point) const
 {
 	BPoint local = point - OffsetInWindow();
 	if (fWindow != NULL)
@@ -395,35 +442,41 @@ BPoint BView::ConvertFromScreen(BPoint point) const
 	return local;
 }
 
-BRect BView::ConvertToScreen(BRect rect) const
+BRect
+BView::ConvertToScreen(BRect rect) const
 {
-	return BRect(ConvertToScreen(rect.LeftTop()),
-		ConvertToScreen(rect.RightBottom()));
+	return BRect(
+		ConvertToScreen(rect.LeftTop()), ConvertToScreen(rect.RightBottom()));
 }
 
-BRect BView::ConvertFromScreen(BRect rect) const
+BRect
+BView::ConvertFromScreen(BRect rect) const
 {
 	return BRect(ConvertFromScreen(rect.LeftTop()),
 		ConvertFromScreen(rect.RightBottom()));
 }
 
-BPoint BView::ConvertToParent(BPoint point) const
+BPoint
+BView::ConvertToParent(BPoint point) const
 {
 	return point + fFrame.LeftTop() - fScroll;
 }
 
-BPoint BView::ConvertFromParent(BPoint point) const
+BPoint
+BView::ConvertFromParent(BPoint point) const
 {
 	return point - fFrame.LeftTop() + fScroll;
 }
 
-BRect BView::ConvertToParent(BRect rect) const
+BRect
+BView::ConvertToParent(BRect rect) const
 {
-	return BRect(ConvertToParent(rect.LeftTop()),
-		ConvertToParent(rect.RightBottom()));
+	return BRect(
+		ConvertToParent(rect.LeftTop()), ConvertToParent(rect.RightBottom()));
 }
 
-BRect BView::ConvertFromParent(BRect rect) const
+BRect
+BView::ConvertFromParent(BRect rect) const
 {
 	return BRect(ConvertFromParent(rect.LeftTop()),
 		ConvertFromParent(rect.RightBottom()));
@@ -431,118 +484,141 @@ BRect BView::ConvertFromParent(BRect rect) const
 
 // #pragma mark - drawing state
 
-void BView::SetViewColor(rgb_color color)
+void
+BView::SetViewColor(rgb_color color)
 {
 	fViewColor = color;
 }
 
-void BView::SetViewColor(uchar r, uchar g, uchar b, uchar a)
+void
+BView::SetViewColor(uchar r, uchar g, uchar b, uchar a)
 {
 	SetViewColor(make_color(r, g, b, a));
 }
 
-rgb_color BView::ViewColor() const
+rgb_color
+BView::ViewColor() const
 {
 	return fViewColor;
 }
 
-void BView::SetHighColor(rgb_color color)
+void
+BView::SetHighColor(rgb_color color)
 {
 	fHighColor = color;
 }
 
-void BView::SetHighColor(uchar r, uchar g, uchar b, uchar a)
+void
+BView::SetHighColor(uchar r, uchar g, uchar b, uchar a)
 {
 	SetHighColor(make_color(r, g, b, a));
 }
 
-rgb_color BView::HighColor() const
+rgb_color
+BView::HighColor() const
 {
 	return fHighColor;
 }
 
-void BView::SetLowColor(rgb_color color)
+void
+BView::SetLowColor(rgb_color color)
 {
 	fLowColor = color;
 }
 
-void BView::SetLowColor(uchar r, uchar g, uchar b, uchar a)
+void
+BView::SetLowColor(uchar r, uchar g, uchar b, uchar a)
 {
 	SetLowColor(make_color(r, g, b, a));
 }
 
-rgb_color BView::LowColor() const
+rgb_color
+BView::LowColor() const
 {
 	return fLowColor;
 }
 
-void BView::SetDrawingMode(drawing_mode mode)
+void
+BView::SetDrawingMode(drawing_mode mode)
 {
 	fDrawingMode = mode;
 }
 
-drawing_mode BView::DrawingMode() const
+drawing_mode
+BView::DrawingMode() const
 {
 	return fDrawingMode;
 }
 
-void BView::SetPenSize(float size)
+void
+BView::SetPenSize(float size)
 {
 	fPenSize = size;
 }
 
-float BView::PenSize() const
+float
+BView::PenSize() const
 {
 	return fPenSize;
 }
 
-void BView::MovePenTo(BPoint where)
+void
+BView::MovePenTo(BPoint where)
 {
 	fPenLocation = where;
 }
 
-void BView::MovePenTo(float x, float y)
+void
+BView::MovePenTo(float x, float y)
 {
 	MovePenTo(BPoint(x, y));
 }
 
-void BView::MovePenBy(float dx, float dy)
+void
+BView::MovePenBy(float dx, float dy)
 {
 	fPenLocation += BPoint(dx, dy);
 }
 
-BPoint BView::PenLocation() const
+BPoint
+BView::PenLocation() const
 {
 	return fPenLocation;
 }
 
-void BView::SetFont(const BFont* font, uint32 mask)
+void
+BView::SetFont(const BFont* font, uint32 mask)
 {
 	if (font != NULL)
 		fFont.SetTo(*font, mask);
 }
 
-void BView::GetFont(BFont* font) const
+void
+BView::GetFont(BFont* font) const
 {
 	*font = fFont;
 }
 
-void BView::SetFontSize(float size)
+void
+BView::SetFontSize(float size)
 {
 	fFont.SetSize(size);
 }
 
-void BView::GetFontHeight(font_height* height) const
+void
+BView::GetFontHeight(font_height* height) const
 {
 	fFont.GetHeight(height);
 }
 
-float BView::StringWidth(const char* string) const
+float
+BView::StringWidth(const char* string) const
 {
 	return fFont.StringWidth(string);
 }
 
-float BView::StringWidth(const char* string, int32 length) const
+float
+BView::StringWidth(const char* string, int32 length) const
 {
 	return fFont.StringWidth(string, length);
 }
@@ -552,8 +628,9 @@ float BView::StringWidth(const char* string, int32 length) const
 // Runs `operation` on a painter set up for this view: its origin, its
 // visible part of the window (and the update being drawn), its colours;
 // what it touched becomes damage to present.
-template<typename Operation>
-void BView::Paint(Operation operation)
+template <typename Operation>
+void
+BView::Paint(Operation operation)
 {
 	if (fWindow == NULL)
 		return;
@@ -574,43 +651,51 @@ void BView::Paint(Operation operation)
 	canvas.damage = canvas.damage.Union(painter.Damage());
 }
 
-void BView::StrokeLine(BPoint end, pattern p)
+void
+BView::StrokeLine(BPoint end, pattern p)
 {
 	StrokeLine(fPenLocation, end, p);
 }
 
-void BView::StrokeLine(BPoint start, BPoint end, pattern p)
+void
+BView::StrokeLine(BPoint start, BPoint end, pattern p)
 {
 	Paint([&](Painter& painter) { painter.StrokeLine(start, end, p); });
 	fPenLocation = end;
 }
 
-void BView::StrokeRect(BRect rect, pattern p)
+void
+BView::StrokeRect(BRect rect, pattern p)
 {
 	Paint([&](Painter& painter) { painter.StrokeRect(rect, p); });
 }
 
-void BView::FillRect(BRect rect, pattern p)
+void
+BView::FillRect(BRect rect, pattern p)
 {
 	Paint([&](Painter& painter) { painter.FillRect(rect, p); });
 }
 
-void BView::StrokeEllipse(BRect rect, pattern p)
+void
+BView::StrokeEllipse(BRect rect, pattern p)
 {
 	Paint([&](Painter& painter) { painter.StrokeEllipse(rect, p); });
 }
 
-void BView::FillEllipse(BRect rect, pattern p)
+void
+BView::FillEllipse(BRect rect, pattern p)
 {
 	Paint([&](Painter& painter) { painter.FillEllipse(rect, p); });
 }
 
-void BView::FillTriangle(BPoint a, BPoint b, BPoint c, pattern p)
+void
+BView::FillTriangle(BPoint a, BPoint b, BPoint c, pattern p)
 {
 	Paint([&](Painter& painter) { painter.FillTriangle(a, b, c, p); });
 }
 
-void BView::StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern p)
+void
+BView::StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern p)
 {
 	Paint([&](Painter& painter) {
 		painter.StrokeLine(a, b, p);
@@ -619,42 +704,48 @@ void BView::StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern p)
 	});
 }
 
-void BView::DrawString(const char* text)
+void
+BView::DrawString(const char* text)
 {
 	DrawString(text, text != NULL ? (int32)strlen(text) : 0, fPenLocation);
 }
 
-void BView::DrawString(const char* text, BPoint where)
+void
+BView::DrawString(const char* text, BPoint where)
 {
 	DrawString(text, text != NULL ? (int32)strlen(text) : 0, where);
 }
 
-void BView::DrawString(const char* text, int32 length)
+void
+BView::DrawString(const char* text, int32 length)
 {
 	DrawString(text, length, fPenLocation);
 }
 
-void BView::DrawString(const char* text, int32 length, BPoint where)
+void
+BView::DrawString(const char* text, int32 length, BPoint where)
 {
 	if (text == NULL || length <= 0)
 		return;
 	length = (int32)strnlen(text, length);
 	float advance = fFont.StringWidth(text, length);
 	Paint([&](Painter& painter) {
-		advance = painter.DrawString(fFont.Face(), fFont.Size(), text,
-			length, where);
+		advance =
+			painter.DrawString(fFont.Face(), fFont.Size(), text, length, where);
 	});
 	fPenLocation = BPoint(where.x + advance, where.y);
 }
 
-void BView::DrawChar(char c)
+void
+BView::DrawChar(char c)
 {
 	DrawString(&c, 1);
 }
 
 // Fills the update with the view colour, has the view draw, then its
 // children.
-void BView::DrawTree(BRect updateInWindow)
+void
+BView::DrawTree(BRect updateInWindow)
 {
 	const BRect visible = VisibleRectInWindow() & updateInWindow;
 	if (!visible.IsValid())
@@ -664,8 +755,8 @@ void BView::DrawTree(BRect updateInWindow)
 	const BRect update = visible.OffsetByCopy(-offset.x, -offset.y);
 	// Children are drawn over their parent, so a parent whose update a
 	// child covers entirely would paint nothing that shows.
-	const bool covered = std::any_of(fChildren.begin(), fChildren.end(),
-		[&](const BView* child) {
+	const bool covered = std::any_of(
+		fChildren.begin(), fChildren.end(), [&](const BView* child) {
 			return child->VisibleRectInWindow().Contains(visible);
 		});
 	if (!covered) {
@@ -682,29 +773,32 @@ void BView::DrawTree(BRect updateInWindow)
 		fChildren[i]->DrawTree(updateInWindow);
 }
 
-void BView::Invalidate()
+void
+BView::Invalidate()
 {
 	Invalidate(Bounds());
 }
 
-void BView::Invalidate(BRect rect)
+void
+BView::Invalidate(BRect rect)
 {
 	if (fWindow == NULL)
 		return;
 	const BPoint offset = OffsetInWindow();
-	const BRect inWindow = (rect & Bounds()).OffsetByCopy(offset.x,
-		offset.y);
+	const BRect inWindow = (rect & Bounds()).OffsetByCopy(offset.x, offset.y);
 	if (inWindow.IsValid())
 		WindowAccess::InvalidateInWindow(fWindow, inWindow);
 }
 
-void BView::Sync() const
+void
+BView::Sync() const
 {
 	if (fWindow != NULL)
 		fWindow->Sync();
 }
 
-void BView::Flush() const
+void
+BView::Flush() const
 {
 	if (fWindow != NULL)
 		fWindow->Flush();
@@ -712,13 +806,15 @@ void BView::Flush() const
 
 // #pragma mark - input
 
-void BView::SetMouseEventMask(uint32 mask, uint32)
+void
+BView::SetMouseEventMask(uint32 mask, uint32)
 {
 	if (fWindow != NULL && (mask & B_POINTER_EVENTS))
 		WindowAccess::SetMouseHolder(fWindow, this);
 }
 
-void BView::GetMouse(BPoint* location, uint32* buttons, bool)
+void
+BView::GetMouse(BPoint* location, uint32* buttons, bool)
 {
 	BPoint where;
 	uint32 held = 0;
@@ -732,7 +828,8 @@ void BView::GetMouse(BPoint* location, uint32* buttons, bool)
 		*buttons = held;
 }
 
-bool BView::IsHidden() const
+bool
+BView::IsHidden() const
 {
 	for (const BView* view = this; view != NULL; view = view->fParent) {
 		if (view->fHidden)
@@ -741,7 +838,8 @@ bool BView::IsHidden() const
 	return false;
 }
 
-void BView::Hide()
+void
+BView::Hide()
 {
 	if (fHidden)
 		return;
@@ -750,7 +848,8 @@ void BView::Hide()
 	fHidden = true;
 }
 
-void BView::Show()
+void
+BView::Show()
 {
 	if (!fHidden)
 		return;
@@ -758,7 +857,8 @@ void BView::Show()
 	Invalidate();
 }
 
-void BView::MakeFocus(bool focus)
+void
+BView::MakeFocus(bool focus)
 {
 	if (fWindow == NULL)
 		return;
@@ -768,7 +868,8 @@ void BView::MakeFocus(bool focus)
 		WindowAccess::SetFocusView(fWindow, NULL);
 }
 
-bool BView::IsFocus() const
+bool
+BView::IsFocus() const
 {
 	return fWindow != NULL && fWindow->CurrentFocus() == this;
 }

@@ -16,7 +16,10 @@
 
 class BMessage;
 class BWindow;
-namespace BPrivate { class Painter; class ViewAccess; }
+namespace BPrivate {
+class Painter;
+class ViewAccess;
+} // namespace BPrivate
 
 // View flags.
 enum {
@@ -44,10 +47,7 @@ enum {
 };
 
 // SetMouseEventMask.
-enum {
-	B_POINTER_EVENTS = 1,
-	B_KEYBOARD_EVENTS = 2
-};
+enum { B_POINTER_EVENTS = 1, B_KEYBOARD_EVENTS = 2 };
 
 class BView : public BHandler {
 public:
@@ -66,8 +66,8 @@ public:
 	virtual void Draw(BRect updateRect);
 	virtual void MouseDown(BPoint where);
 	virtual void MouseUp(BPoint where);
-	virtual void MouseMoved(BPoint where, uint32 transit,
-		const BMessage* dragMessage);
+	virtual void MouseMoved(
+		BPoint where, uint32 transit, const BMessage* dragMessage);
 	// Only for a view made focus; the default hands the message on to the
 	// next handler (the window).
 	virtual void KeyDown(const char* bytes, int32 numBytes);
@@ -138,8 +138,7 @@ public:
 	void StrokeEllipse(BRect rect, pattern p = B_SOLID_HIGH);
 	void FillEllipse(BRect rect, pattern p = B_SOLID_HIGH);
 	void FillTriangle(BPoint a, BPoint b, BPoint c, pattern p = B_SOLID_HIGH);
-	void StrokeTriangle(BPoint a, BPoint b, BPoint c,
-		pattern p = B_SOLID_HIGH);
+	void StrokeTriangle(BPoint a, BPoint b, BPoint c, pattern p = B_SOLID_HIGH);
 	// Text at the pen (its baseline), which then moves past the text.
 	void DrawString(const char* text);
 	void DrawString(const char* text, BPoint where);
@@ -167,8 +166,7 @@ public:
 	void SetMouseEventMask(uint32 mask, uint32 options = 0);
 	// The pointer in view coordinates and the buttons held, as the display
 	// last reported them.
-	void GetMouse(BPoint* location, uint32* buttons,
-		bool checkHistory = true);
+	void GetMouse(BPoint* location, uint32* buttons, bool checkHistory = true);
 
 	bool IsHidden() const;
 	void Hide();
@@ -184,7 +182,8 @@ private:
 
 	BRect VisibleRectInWindow() const;
 	void ParentResized(float dx, float dy);
-	template<typename Operation> void Paint(Operation operation);
+	template <typename Operation>
+	void Paint(Operation operation);
 
 	// For the window. Its top view is the root of the tree and nobody's
 	// Parent().

@@ -15,49 +15,61 @@ using BPrivate::ViewAccess;
 
 namespace {
 
-window_look LookOf(window_type type)
+window_look
+LookOf(window_type type)
 {
 	switch (type) {
-		case B_MODAL_WINDOW: return B_MODAL_WINDOW_LOOK;
-		case B_DOCUMENT_WINDOW: return B_DOCUMENT_WINDOW_LOOK;
-		case B_BORDERED_WINDOW: return B_BORDERED_WINDOW_LOOK;
-		case B_FLOATING_WINDOW: return B_FLOATING_WINDOW_LOOK;
-		default: return B_TITLED_WINDOW_LOOK;
+		case B_MODAL_WINDOW:
+			return B_MODAL_WINDOW_LOOK;
+		case B_DOCUMENT_WINDOW:
+			return B_DOCUMENT_WINDOW_LOOK;
+		case B_BORDERED_WINDOW:
+			return B_BORDERED_WINDOW_LOOK;
+		case B_FLOATING_WINDOW:
+			return B_FLOATING_WINDOW_LOOK;
+		default:
+			return B_TITLED_WINDOW_LOOK;
 	}
 }
 
-window_feel FeelOf(window_type type)
+window_feel
+FeelOf(window_type type)
 {
 	switch (type) {
-		case B_MODAL_WINDOW: return B_MODAL_APP_WINDOW_FEEL;
-		case B_FLOATING_WINDOW: return B_FLOATING_APP_WINDOW_FEEL;
-		default: return B_NORMAL_WINDOW_FEEL;
+		case B_MODAL_WINDOW:
+			return B_MODAL_APP_WINDOW_FEEL;
+		case B_FLOATING_WINDOW:
+			return B_FLOATING_APP_WINDOW_FEEL;
+		default:
+			return B_NORMAL_WINDOW_FEEL;
 	}
 }
 
 // The pixels of a window's content area.
-BPrivate::PixelRect ContentPixels(BRect frame)
+BPrivate::PixelRect
+ContentPixels(BRect frame)
 {
 	return BPrivate::ToPixelRect(frame.OffsetToCopy(0, 0));
 }
 
-}	// namespace
+} // namespace
 
-BWindow::BWindow(BRect frame, const char* title, window_type type,
-	uint32 flags, uint32)
-	: BLooper(title)
+BWindow::BWindow(
+	BRect frame, const char* title, window_type type, uint32 flags, uint32) :
+	BLooper(title)
 {
 	Init(frame, title, LookOf(type), FeelOf(type), flags);
 }
 
 BWindow::BWindow(BRect frame, const char* title, window_look look,
-	window_feel feel, uint32 flags, uint32)
-	: BLooper(title)
+	window_feel feel, uint32 flags, uint32) :
+	BLooper(title)
 {
 	Init(frame, title, look, feel, flags);
 }
 
-void BWindow::Init(BRect frame, const char* title, window_look look,
+void
+BWindow::Init(BRect frame, const char* title, window_look look,
 	window_feel feel, uint32 flags)
 {
 	fTitle = title != NULL ? title : "";
@@ -87,7 +99,8 @@ void BWindow::Init(BRect frame, const char* title, window_look look,
 	OpenOnDisplay();
 }
 
-void BWindow::OpenOnDisplay()
+void
+BWindow::OpenOnDisplay()
 {
 	BPrivate::DisplayWindowSpec spec;
 	spec.looper = this;
@@ -108,7 +121,8 @@ BWindow::~BWindow()
 
 // #pragma mark - showing and quitting
 
-void BWindow::Show()
+void
+BWindow::Show()
 {
 	Lock();
 	if (--fHideLevel == 0)
@@ -121,7 +135,8 @@ void BWindow::Show()
 	Unlock();
 }
 
-void BWindow::Hide()
+void
+BWindow::Hide()
 {
 	Lock();
 	if (++fHideLevel == 1)
@@ -129,41 +144,49 @@ void BWindow::Hide()
 	Unlock();
 }
 
-bool BWindow::IsHidden() const
+bool
+BWindow::IsHidden() const
 {
 	return fHideLevel > 0;
 }
 
-void BWindow::Quit()
+void
+BWindow::Quit()
 {
 	BLooper::Quit();
 }
 
-bool BWindow::QuitRequested()
+bool
+BWindow::QuitRequested()
 {
 	return true;
 }
 
-void BWindow::MessageReceived(BMessage* message)
+void
+BWindow::MessageReceived(BMessage* message)
 {
 	BLooper::MessageReceived(message);
 }
 
-void BWindow::FrameMoved(BPoint)
+void
+BWindow::FrameMoved(BPoint)
 {
 }
 
-void BWindow::FrameResized(float, float)
+void
+BWindow::FrameResized(float, float)
 {
 }
 
-void BWindow::WindowActivated(bool)
+void
+BWindow::WindowActivated(bool)
 {
 }
 
 // #pragma mark - dispatching
 
-void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
+void
+BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
 	if (handler != this) {
 		BLooper::DispatchMessage(message, handler);
@@ -183,8 +206,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 		case B_MODIFIERS_CHANGED:
 			DispatchKey(message);
 			break;
-		case BPrivate::kMsgWindowMoved:
-		{
+		case BPrivate::kMsgWindowMoved: {
 			BPoint where;
 			if (message->FindPoint("where", &where) == B_OK) {
 				fFrame.OffsetTo(where);
@@ -203,7 +225,8 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 	}
 }
 
-BView* BWindow::TargetAt(BPoint where) const
+BView*
+BWindow::TargetAt(BPoint where) const
 {
 	return ViewAccess::ViewAt(fTopView, where);
 }
@@ -211,7 +234,8 @@ BView* BWindow::TargetAt(BPoint where) const
 // Mouse messages go to the view under the pointer, or to the view holding
 // the mouse (the one pressed, or that asked with SetMouseEventMask) until
 // the last button goes up; "where" becomes that view's coordinates.
-void BWindow::DispatchMouse(BMessage* message)
+void
+BWindow::DispatchMouse(BMessage* message)
 {
 	BPoint where;
 	if (message->FindPoint("where", &where) != B_OK)
@@ -220,8 +244,10 @@ void BWindow::DispatchMouse(BMessage* message)
 		DispatchMouseMoved(message, where);
 		return;
 	}
-	BView* target = fMouseHolder != NULL && message->what != B_MOUSE_WHEEL_CHANGED
-		? fMouseHolder : TargetAt(where);
+	BView* target =
+		fMouseHolder != NULL && message->what != B_MOUSE_WHEEL_CHANGED
+		? fMouseHolder
+		: TargetAt(where);
 	if (target == NULL)
 		return;
 	const BPoint local = where - ViewAccess::OffsetInWindow(target);
@@ -244,7 +270,8 @@ void BWindow::DispatchMouse(BMessage* message)
 	}
 }
 
-void BWindow::DispatchMouseMoved(BMessage* message, BPoint where)
+void
+BWindow::DispatchMouseMoved(BMessage* message, BPoint where)
 {
 	if (fMouseHolder != NULL) {
 		BView* holder = fMouseHolder;
@@ -262,8 +289,8 @@ void BWindow::DispatchMouseMoved(BMessage* message, BPoint where)
 	if (fLastMouseView != NULL && fLastMouseView != hit) {
 		BView* left = fLastMouseView;
 		fLastMouseView = NULL;
-		left->MouseMoved(where - ViewAccess::OffsetInWindow(left),
-			B_EXITED_VIEW, NULL);
+		left->MouseMoved(
+			where - ViewAccess::OffsetInWindow(left), B_EXITED_VIEW, NULL);
 	}
 	if (hit == NULL)
 		return;
@@ -276,7 +303,8 @@ void BWindow::DispatchMouseMoved(BMessage* message, BPoint where)
 
 // No view takes the keyboard unless one was made focus: key messages go to
 // the window's MessageReceived.
-void BWindow::DispatchKey(BMessage* message)
+void
+BWindow::DispatchKey(BMessage* message)
 {
 	const char* bytes = NULL;
 	if (fFocus != NULL && message->what == B_KEY_DOWN
@@ -289,27 +317,32 @@ void BWindow::DispatchKey(BMessage* message)
 
 // #pragma mark - for views
 
-BPrivate::WindowCanvas& BWindow::Canvas()
+BPrivate::WindowCanvas&
+BWindow::Canvas()
 {
 	return *fCanvas;
 }
 
-void BWindow::SetFocusView(BView* view)
+void
+BWindow::SetFocusView(BView* view)
 {
 	fFocus = view;
 }
 
-void BWindow::SetMouseHolder(BView* view)
+void
+BWindow::SetMouseHolder(BView* view)
 {
 	fMouseHolder = view;
 }
 
-void BWindow::GetMouseInWindow(BPoint* where, uint32* buttons) const
+void
+BWindow::GetMouseInWindow(BPoint* where, uint32* buttons) const
 {
 	CurrentDisplay().Router().GetMouse(fDisplayId, where, buttons);
 }
 
-void BWindow::ViewRemoved(BView* view)
+void
+BWindow::ViewRemoved(BView* view)
 {
 	if (fMouseHolder == view)
 		fMouseHolder = NULL;
@@ -321,13 +354,15 @@ void BWindow::ViewRemoved(BView* view)
 
 // #pragma mark - drawing
 
-void BWindow::LoopStep()
+void
+BWindow::LoopStep()
 {
 	DrawPending();
 	Present();
 }
 
-void BWindow::InvalidateInWindow(BRect rect)
+void
+BWindow::InvalidateInWindow(BRect rect)
 {
 	const bool wasValid = fInvalid.IsValid();
 	fInvalid = wasValid ? (fInvalid | rect) : rect;
@@ -337,12 +372,14 @@ void BWindow::InvalidateInWindow(BRect rect)
 		PostMessage(BPrivate::kMsgWindowUpdate);
 }
 
-bool BWindow::OnOwnThread() const
+bool
+BWindow::OnOwnThread() const
 {
 	return Thread() == (thread_id)gettid();
 }
 
-void BWindow::DrawPending()
+void
+BWindow::DrawPending()
 {
 	if (!fInvalid.IsValid())
 		return;
@@ -351,7 +388,8 @@ void BWindow::DrawPending()
 	ViewAccess::DrawTree(fTopView, update);
 }
 
-void BWindow::Present() const
+void
+BWindow::Present() const
 {
 	if (fCanvas->damage.IsEmpty() || fDisplayId == BPrivate::kNoDisplayWindow)
 		return;
@@ -359,100 +397,118 @@ void BWindow::Present() const
 	fCanvas->damage = BPrivate::PixelRect();
 }
 
-void BWindow::Sync() const
+void
+BWindow::Sync() const
 {
 	Present();
 }
 
-void BWindow::Flush() const
+void
+BWindow::Flush() const
 {
 	Present();
 }
 
-void BWindow::UpdateIfNeeded()
+void
+BWindow::UpdateIfNeeded()
 {
 	LoopStep();
 }
 
 // #pragma mark - views
 
-void BWindow::AddChild(BView* child, BView* before)
+void
+BWindow::AddChild(BView* child, BView* before)
 {
 	fTopView->AddChild(child, before);
 }
 
-bool BWindow::RemoveChild(BView* child)
+bool
+BWindow::RemoveChild(BView* child)
 {
 	return fTopView->RemoveChild(child);
 }
 
-int32 BWindow::CountChildren() const
+int32
+BWindow::CountChildren() const
 {
 	return fTopView->CountChildren();
 }
 
-BView* BWindow::ChildAt(int32 index) const
+BView*
+BWindow::ChildAt(int32 index) const
 {
 	return fTopView->ChildAt(index);
 }
 
-BView* BWindow::FindView(const char* name) const
+BView*
+BWindow::FindView(const char* name) const
 {
 	return fTopView->FindView(name);
 }
 
-BView* BWindow::FindView(BPoint point) const
+BView*
+BWindow::FindView(BPoint point) const
 {
 	BView* view = TargetAt(point);
 	return view != fTopView ? view : NULL;
 }
 
-BView* BWindow::CurrentFocus() const
+BView*
+BWindow::CurrentFocus() const
 {
 	return fFocus;
 }
 
 // #pragma mark - frame and state
 
-const char* BWindow::Title() const
+const char*
+BWindow::Title() const
 {
 	return fTitle.c_str();
 }
 
-void BWindow::SetTitle(const char* title)
+void
+BWindow::SetTitle(const char* title)
 {
 	fTitle = title != NULL ? title : "";
 	SetName(fTitle.c_str());
 	CurrentDisplay().SetTitle(fDisplayId, fTitle.c_str());
 }
 
-BRect BWindow::Frame() const
+BRect
+BWindow::Frame() const
 {
 	return fFrame;
 }
 
-BRect BWindow::Bounds() const
+BRect
+BWindow::Bounds() const
 {
 	return fFrame.OffsetToCopy(0, 0);
 }
 
-void BWindow::MoveTo(BPoint where)
+void
+BWindow::MoveTo(BPoint where)
 {
 	fFrame.OffsetTo(where);
 	CurrentDisplay().MoveWindow(fDisplayId, fFrame);
 }
 
-void BWindow::MoveTo(float x, float y)
+void
+BWindow::MoveTo(float x, float y)
 {
 	MoveTo(BPoint(x, y));
 }
 
-void BWindow::MoveBy(float dx, float dy)
+void
+BWindow::MoveBy(float dx, float dy)
 {
 	MoveTo(fFrame.left + dx, fFrame.top + dy);
 }
 
-void BWindow::ResizeTo(float width, float height)
+void
+BWindow::ResizeTo(float width, float height)
 {
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
@@ -465,38 +521,46 @@ void BWindow::ResizeTo(float width, float height)
 	FrameResized(width, height);
 }
 
-void BWindow::ResizeBy(float dx, float dy)
+void
+BWindow::ResizeBy(float dx, float dy)
 {
 	ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
 }
 
-window_look BWindow::Look() const
+window_look
+BWindow::Look() const
 {
 	return fLook;
 }
 
-window_feel BWindow::Feel() const
+window_feel
+BWindow::Feel() const
 {
 	return fFeel;
 }
 
-uint32 BWindow::Flags() const
+uint32
+BWindow::Flags() const
 {
 	return fFlags;
 }
 
-bool BWindow::IsModal() const
+bool
+BWindow::IsModal() const
 {
-	return fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_SUBSET_WINDOW_FEEL
+	return fFeel == B_MODAL_APP_WINDOW_FEEL
+		|| fFeel == B_MODAL_SUBSET_WINDOW_FEEL
 		|| fFeel == B_MODAL_ALL_WINDOW_FEEL;
 }
 
-bool BWindow::IsActive() const
+bool
+BWindow::IsActive() const
 {
 	return fActive;
 }
 
-void BWindow::Activate(bool active)
+void
+BWindow::Activate(bool active)
 {
 	if (active)
 		CurrentDisplay().ActivateWindow(fDisplayId);

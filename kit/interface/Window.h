@@ -12,7 +12,10 @@
 #include <string>
 
 class BView;
-namespace BPrivate { struct WindowCanvas; class WindowAccess; }
+namespace BPrivate {
+struct WindowCanvas;
+class WindowAccess;
+} // namespace BPrivate
 
 enum window_type {
 	B_UNTYPED_WINDOW = 0,
@@ -61,18 +64,14 @@ enum {
 	B_QUIT_ON_WINDOW_CLOSE = 0x00100000
 };
 
-enum {
-	B_CURRENT_WORKSPACE = 0,
-	B_ALL_WORKSPACES = 0xffffffff
-};
+enum { B_CURRENT_WORKSPACE = 0, B_ALL_WORKSPACES = 0xffffffff };
 
 class BWindow : public BLooper {
 public:
 	BWindow(BRect frame, const char* title, window_type type, uint32 flags,
 		uint32 workspace = B_CURRENT_WORKSPACE);
-	BWindow(BRect frame, const char* title, window_look look,
-		window_feel feel, uint32 flags,
-		uint32 workspace = B_CURRENT_WORKSPACE);
+	BWindow(BRect frame, const char* title, window_look look, window_feel feel,
+		uint32 flags, uint32 workspace = B_CURRENT_WORKSPACE);
 	// Deletes its views.
 	virtual ~BWindow();
 

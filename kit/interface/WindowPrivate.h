@@ -25,19 +25,28 @@ class WindowAccess {
 private:
 	friend class ::BView;
 
-	static WindowCanvas& Canvas(BWindow* window)
-		{ return window->Canvas(); }
+	static WindowCanvas& Canvas(BWindow* window) { return window->Canvas(); }
 	static void InvalidateInWindow(BWindow* window, BRect rect)
-		{ window->InvalidateInWindow(rect); }
+	{
+		window->InvalidateInWindow(rect);
+	}
 	static void SetFocusView(BWindow* window, BView* view)
-		{ window->SetFocusView(view); }
+	{
+		window->SetFocusView(view);
+	}
 	static void SetMouseHolder(BWindow* window, BView* view)
-		{ window->SetMouseHolder(view); }
-	static void GetMouseInWindow(const BWindow* window, BPoint* where,
-			uint32* buttons)
-		{ window->GetMouseInWindow(where, buttons); }
+	{
+		window->SetMouseHolder(view);
+	}
+	static void GetMouseInWindow(
+		const BWindow* window, BPoint* where, uint32* buttons)
+	{
+		window->GetMouseInWindow(where, buttons);
+	}
 	static void ViewRemoved(BWindow* window, BView* view)
-		{ window->ViewRemoved(view); }
+	{
+		window->ViewRemoved(view);
+	}
 };
 
 // What a window may do to its views.
@@ -45,22 +54,27 @@ class ViewAccess {
 private:
 	friend class ::BWindow;
 
-	static void MakeTopView(BView* view)
-		{ view->MakeTopView(); }
+	static void MakeTopView(BView* view) { view->MakeTopView(); }
 	static void AttachTo(BView* view, BWindow* window)
-		{ view->AttachTo(window); }
-	static void CallAllAttached(BView* view)
-		{ view->CallAllAttached(); }
-	static void DetachFrom(BView* view)
-		{ view->DetachFrom(); }
+	{
+		view->AttachTo(window);
+	}
+	static void CallAllAttached(BView* view) { view->CallAllAttached(); }
+	static void DetachFrom(BView* view) { view->DetachFrom(); }
 	static BView* ViewAt(BView* view, BPoint where)
-		{ return view->ViewAt(where); }
+	{
+		return view->ViewAt(where);
+	}
 	static BPoint OffsetInWindow(const BView* view)
-		{ return view->OffsetInWindow(); }
+	{
+		return view->OffsetInWindow();
+	}
 	static void DrawTree(BView* view, BRect updateInWindow)
-		{ view->DrawTree(updateInWindow); }
+	{
+		view->DrawTree(updateInWindow);
+	}
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

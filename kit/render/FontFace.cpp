@@ -27,7 +27,8 @@ const FaceRequest kRequests[] = {
 	{"DejaVu Sans Mono", "monospace", FC_WEIGHT_BOOK},
 };
 
-FT_Library Library()
+FT_Library
+Library()
 {
 	static FT_Library library = [] {
 		FT_Library created = nullptr;
@@ -42,7 +43,8 @@ FT_Library Library()
 
 // The file fontconfig picks for the request (DejaVu first, then the generic
 // family), and the face index in it.
-std::string MatchFile(const FaceRequest& request, int* index)
+std::string
+MatchFile(const FaceRequest& request, int* index)
 {
 	FcPattern* pattern = FcPatternCreate();
 	FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)request.family);
@@ -66,7 +68,8 @@ std::string MatchFile(const FaceRequest& request, int* index)
 	return file;
 }
 
-int32 Size64(float size)
+int32
+Size64(float size)
 {
 	return std::max<int32>(1, (int32)std::lround(size * 64));
 }
@@ -77,7 +80,8 @@ const uint32 kReplacementCharacter = 0xfffd;
 // it. A byte that starts no well-formed character (a surrogate and an
 // overlong form included) is drawn as U+FFFD on its own, so that the text
 // after it still shows.
-uint32 NextCodePoint(const char*& text, const char* end)
+uint32
+NextCodePoint(const char*& text, const char* end)
 {
 	uint32 codePoint;
 	int32 count;
@@ -89,9 +93,10 @@ uint32 NextCodePoint(const char*& text, const char* end)
 	return codePoint;
 }
 
-}	// namespace
+} // namespace
 
-FontFace& FontFace::Get(int32 kind)
+FontFace&
+FontFace::Get(int32 kind)
 {
 	// Built once, kept to the end of the process (window threads may
 	// draw while it exits).
@@ -102,9 +107,9 @@ FontFace& FontFace::Get(int32 kind)
 	return *faces[kind];
 }
 
-FontFace::FontFace(int32 kind)
-	: fFace(nullptr),
-	  fCurrentSize64(0)
+FontFace::FontFace(int32 kind) :
+	fFace(nullptr),
+	fCurrentSize64(0)
 {
 	int index = 0;
 	fFile = MatchFile(kRequests[kind], &index);
@@ -116,7 +121,8 @@ FontFace::FontFace(int32 kind)
 	}
 }
 
-void FontFace::GetGlyphs(const char* text, int32 length, float size,
+void
+FontFace::GetGlyphs(const char* text, int32 length, float size,
 	std::vector<const Glyph*>& glyphs)
 {
 	const int32 size64 = Size64(size);
@@ -126,7 +132,8 @@ void FontFace::GetGlyphs(const char* text, int32 length, float size,
 		glyphs.push_back(&GlyphLocked(NextCodePoint(text, end), size64));
 }
 
-float FontFace::StringWidth(const char* text, int32 length, float size)
+float
+FontFace::StringWidth(const char* text, int32 length, float size)
 {
 	const int32 size64 = Size64(size);
 	const char* end = text + length;
@@ -137,7 +144,8 @@ float FontFace::StringWidth(const char* text, int32 length, float size)
 	return width;
 }
 
-const Glyph& FontFace::GlyphLocked(uint32 codePoint, int32 size64)
+const Glyph&
+FontFace::GlyphLocked(uint32 codePoint, int32 size64)
 {
 	const uint64 key = (uint64)size64 << 32 | codePoint;
 	auto found = fGlyphs.find(key);
@@ -150,7 +158,7 @@ const Glyph& FontFace::GlyphLocked(uint32 codePoint, int32 size64)
 		fCurrentSize64 = size64;
 	}
 	if (FT_Load_Char(fFace, codePoint, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)
-			!= 0)
+		!= 0)
 		return glyph;
 	const FT_GlyphSlot slot = fFace->glyph;
 	const FT_Bitmap& bitmap = slot->bitmap;
@@ -168,7 +176,8 @@ const Glyph& FontFace::GlyphLocked(uint32 codePoint, int32 size64)
 	return glyph;
 }
 
-FaceMetrics FontFace::Metrics(float size) const
+FaceMetrics
+FontFace::Metrics(float size) const
 {
 	const float scale = size / fFace->units_per_EM;
 	const float ascent = fFace->ascender * scale;
@@ -177,15 +186,17 @@ FaceMetrics FontFace::Metrics(float size) const
 		std::max(0.0f, fFace->height * scale - ascent - descent)};
 }
 
-bool FontFace::HasGlyph(uint32 codePoint) const
+bool
+FontFace::HasGlyph(uint32 codePoint) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return FT_Get_Char_Index(fFace, codePoint) != 0;
 }
 
-bool FontFace::IsFixed() const
+bool
+FontFace::IsFixed() const
 {
 	return FT_IS_FIXED_WIDTH(fFace);
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -17,17 +17,17 @@ namespace BPrivate {
 
 // The layer's system faces.
 enum FontFaceKind {
-	kPlainFace = 0,		// DejaVu Sans Book, else sans-serif
-	kBoldFace = 1,		// DejaVu Sans Bold, else sans-serif bold
-	kFixedFace = 2		// DejaVu Sans Mono, else monospace
+	kPlainFace = 0, // DejaVu Sans Book, else sans-serif
+	kBoldFace = 1, // DejaVu Sans Bold, else sans-serif bold
+	kFixedFace = 2 // DejaVu Sans Mono, else monospace
 };
 
 struct Glyph {
-	int32 left = 0;		// bitmap origin relative to the pen
-	int32 top = 0;		// rows above the baseline
+	int32 left = 0; // bitmap origin relative to the pen
+	int32 top = 0; // rows above the baseline
 	int32 width = 0;
 	int32 rows = 0;
-	int32 advance = 0;	// pixels
+	int32 advance = 0; // pixels
 	std::vector<uint8> coverage;
 };
 
@@ -63,6 +63,6 @@ private:
 	std::unordered_map<uint64, Glyph> fGlyphs;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

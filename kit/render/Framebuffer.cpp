@@ -10,14 +10,16 @@ Framebuffer::Framebuffer(int32 width, int32 height)
 	Resize(width, height);
 }
 
-void Framebuffer::Resize(int32 width, int32 height)
+void
+Framebuffer::Resize(int32 width, int32 height)
 {
 	fWidth = std::max<int32>(width, 0);
 	fHeight = std::max<int32>(height, 0);
 	fPixels.assign((size_t)fWidth * fHeight, 0xff000000u);
 }
 
-PixelRect Framebuffer::CopyRegion(const Framebuffer& source, PixelRect region)
+PixelRect
+Framebuffer::CopyRegion(const Framebuffer& source, PixelRect region)
 {
 	if (fWidth != source.fWidth || fHeight != source.fHeight) {
 		Resize(source.fWidth, source.fHeight);
@@ -31,4 +33,4 @@ PixelRect Framebuffer::CopyRegion(const Framebuffer& source, PixelRect region)
 	return region;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

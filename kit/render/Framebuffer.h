@@ -23,7 +23,9 @@ public:
 
 	uint32* Row(int32 y) { return fPixels.data() + (size_t)y * fWidth; }
 	const uint32* Row(int32 y) const
-		{ return fPixels.data() + (size_t)y * fWidth; }
+	{
+		return fPixels.data() + (size_t)y * fWidth;
+	}
 	const uint32* Data() const { return fPixels.data(); }
 	uint32 Pixel(int32 x, int32 y) const { return Row(y)[x]; }
 
@@ -33,11 +35,14 @@ public:
 	PixelRect CopyRegion(const Framebuffer& source, PixelRect region);
 
 	static uint32 Pack(rgb_color color)
-		{ return 0xff000000u | (uint32)color.red << 16
-			| (uint32)color.green << 8 | color.blue; }
+	{
+		return 0xff000000u | (uint32)color.red << 16 | (uint32)color.green << 8
+			| color.blue;
+	}
 	static rgb_color Unpack(uint32 pixel)
-		{ return make_color(pixel >> 16 & 0xff, pixel >> 8 & 0xff,
-			pixel & 0xff); }
+	{
+		return make_color(pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff);
+	}
 
 private:
 	int32 fWidth = 0;
@@ -45,6 +50,6 @@ private:
 	std::vector<uint32> fPixels;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

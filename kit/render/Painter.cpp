@@ -9,18 +9,21 @@ namespace BPrivate {
 
 namespace {
 
-bool PatternBit(const pattern& p, int32 x, int32 y)
+bool
+PatternBit(const pattern& p, int32 x, int32 y)
 {
 	return (p.data[y & 7] >> (7 - (x & 7))) & 1;
 }
 
-bool IsSolid(const pattern& p, uint8 value)
+bool
+IsSolid(const pattern& p, uint8 value)
 {
-	return std::all_of(p.data, p.data + 8,
-		[value](uint8 row) { return row == value; });
+	return std::all_of(
+		p.data, p.data + 8, [value](uint8 row) { return row == value; });
 }
 
-uint32 Blend(uint32 from, uint32 to, uint32 coverage)
+uint32
+Blend(uint32 from, uint32 to, uint32 coverage)
 {
 	const uint32 inverse = 255 - coverage;
 	uint32 result = 0xff000000u;
@@ -32,21 +35,23 @@ uint32 Blend(uint32 from, uint32 to, uint32 coverage)
 	return result;
 }
 
-}	// namespace
+} // namespace
 
-Painter::Painter(Framebuffer& buffer)
-	: fBuffer(buffer),
-	  fState{BPoint(0, 0), buffer.Bounds(), make_color(0, 0, 0),
+Painter::Painter(Framebuffer& buffer) :
+	fBuffer(buffer),
+	fState{BPoint(0, 0), buffer.Bounds(), make_color(0, 0, 0),
 		make_color(255, 255, 255), B_OP_COPY, 1.0f}
 {
 }
 
-void Painter::PushState()
+void
+Painter::PushState()
 {
 	fStack.push_back(fState);
 }
 
-void Painter::PopState()
+void
+Painter::PopState()
 {
 	if (fStack.empty())
 		return;
@@ -54,52 +59,62 @@ void Painter::PopState()
 	fStack.pop_back();
 }
 
-void Painter::SetOrigin(BPoint origin)
+void
+Painter::SetOrigin(BPoint origin)
 {
 	fState.origin = origin;
 }
 
-void Painter::ClipTo(PixelRect clip)
+void
+Painter::ClipTo(PixelRect clip)
 {
 	fState.clip = fState.clip.Intersect(clip);
 }
 
-void Painter::SetHighColor(rgb_color color)
+void
+Painter::SetHighColor(rgb_color color)
 {
 	fState.high = color;
 }
 
-void Painter::SetLowColor(rgb_color color)
+void
+Painter::SetLowColor(rgb_color color)
 {
 	fState.low = color;
 }
 
-void Painter::SetDrawingMode(drawing_mode mode)
+void
+Painter::SetDrawingMode(drawing_mode mode)
 {
 	fState.mode = mode;
 }
 
-void Painter::SetPenSize(float size)
+void
+Painter::SetPenSize(float size)
 {
 	fState.penSize = size;
 }
 
-int32 Painter::PenWidth() const
+int32
+Painter::PenWidth() const
 {
 	return std::max<int32>(1, (int32)std::lround(fState.penSize));
 }
 
-PixelRect Painter::Pixels(BRect rect) const
+PixelRect
+Painter::Pixels(BRect rect) const
 {
 	return ToPixelRect(rect.OffsetByCopy(fState.origin.x, fState.origin.y));
 }
 
-void Painter::FillSpan(int32 y, int32 x0, int32 x1, const pattern& p)
+void
+Painter::FillSpan(int32 y, int32 x0, int32 x1, const pattern& p)
 {
 	FillPixelRect(PixelRect{x0, y, x1, y + 1}, p);
 }
 
-void Painter::FillPixelRect(PixelRect rect, const pattern& p)
+void
+Painter::FillPixelRect(PixelRect rect, const pattern& p)
 {
 	rect = rect.Intersect(fState.clip);
 	if (rect.IsEmpty())
@@ -120,28 +135,34 @@ void Painter::FillPixelRect(PixelRect rect, const pattern& p)
 	fDamage = fDamage.Union(rect);
 }
 
-void Painter::FillRect(BRect rect, const pattern& p)
+void
+Painter::FillRect(BRect rect, const pattern& p)
 {
 	FillPixelRect(Pixels(rect), p);
 }
 
-void Painter::StrokeRect(BRect rect, const pattern& p)
+void
+Painter::StrokeRect(BRect rect, const pattern& p)
 {
 	const PixelRect outer = Pixels(rect);
 	if (outer.IsEmpty())
 		return;
 	const int32 pen = std::min({PenWidth(), outer.Width(), outer.Height()});
-	FillPixelRect(PixelRect{outer.left, outer.top, outer.right,
-		outer.top + pen}, p);
-	FillPixelRect(PixelRect{outer.left, outer.bottom - pen, outer.right,
-		outer.bottom}, p);
+	FillPixelRect(
+		PixelRect{outer.left, outer.top, outer.right, outer.top + pen}, p);
+	FillPixelRect(
+		PixelRect{outer.left, outer.bottom - pen, outer.right, outer.bottom},
+		p);
 	FillPixelRect(PixelRect{outer.left, outer.top + pen, outer.left + pen,
-		outer.bottom - pen}, p);
+					  outer.bottom - pen},
+		p);
 	FillPixelRect(PixelRect{outer.right - pen, outer.top + pen, outer.right,
-		outer.bottom - pen}, p);
+					  outer.bottom - pen},
+		p);
 }
 
-void Painter::StrokeLine(BPoint start, BPoint end, const pattern& p)
+void
+Painter::StrokeLine(BPoint start, BPoint end, const pattern& p)
 {
 	// Bresenham between the two end pixels, both included; a wider pen
 	// draws a square of its size centred on each point.
@@ -154,15 +175,18 @@ void Painter::StrokeLine(BPoint start, BPoint end, const pattern& p)
 	if (dx == 0 || dy == 0) {
 		// A straight rule covers one rectangle: grids and bevels are made
 		// of them, so they take one fill instead of one per pixel.
-		FillPixelRect(PixelRect{std::min(x, b.left) - before,
-			std::min(y, b.top) - before, std::max(x, b.left) - before + pen,
-			std::max(y, b.top) - before + pen}, p);
+		FillPixelRect(
+			PixelRect{std::min(x, b.left) - before, std::min(y, b.top) - before,
+				std::max(x, b.left) - before + pen,
+				std::max(y, b.top) - before + pen},
+			p);
 		return;
 	}
 	int32 error = dx + dy;
 	while (true) {
 		FillPixelRect(PixelRect{x - before, y - before, x - before + pen,
-			y - before + pen}, p);
+						  y - before + pen},
+			p);
 		if (x == b.left && y == b.top)
 			break;
 		const int32 doubled = 2 * error;
@@ -181,7 +205,8 @@ namespace {
 
 // The pixels [x0, x1) of row y inside the ellipse that fills `bounds`
 // (pixel edges), or false when the row misses it.
-bool EllipseSpan(PixelRect bounds, int32 y, int32* x0, int32* x1)
+bool
+EllipseSpan(PixelRect bounds, int32 y, int32* x0, int32* x1)
 {
 	const float cx = (bounds.left + bounds.right) / 2.0f;
 	const float cy = (bounds.top + bounds.bottom) / 2.0f;
@@ -197,9 +222,10 @@ bool EllipseSpan(PixelRect bounds, int32 y, int32* x0, int32* x1)
 	return *x0 < *x1;
 }
 
-}
+} // namespace
 
-void Painter::FillEllipse(BRect rect, const pattern& p)
+void
+Painter::FillEllipse(BRect rect, const pattern& p)
 {
 	const PixelRect bounds = Pixels(rect);
 	for (int32 y = bounds.top; y < bounds.bottom; y++) {
@@ -209,7 +235,8 @@ void Painter::FillEllipse(BRect rect, const pattern& p)
 	}
 }
 
-void Painter::StrokeEllipse(BRect rect, const pattern& p)
+void
+Painter::StrokeEllipse(BRect rect, const pattern& p)
 {
 	const PixelRect bounds = Pixels(rect);
 	const int32 pen = PenWidth();
@@ -230,7 +257,8 @@ void Painter::StrokeEllipse(BRect rect, const pattern& p)
 	}
 }
 
-void Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
+void
+Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
 {
 	// Pixel centres are the integer points after the origin; every centre
 	// on or inside the triangle is filled.
@@ -240,7 +268,7 @@ void Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
 	const float bottom = std::max({v[0].y, v[1].y, v[2].y});
 	const float epsilon = 1e-3f;
 	for (int32 y = (int32)std::ceil(top - epsilon);
-			y <= (int32)std::floor(bottom + epsilon); y++) {
+		 y <= (int32)std::floor(bottom + epsilon); y++) {
 		float left = 1e30f, right = -1e30f;
 		for (int i = 0; i < 3; i++) {
 			const BPoint& p0 = v[i];
@@ -265,8 +293,9 @@ void Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
 	}
 }
 
-float Painter::DrawString(FontFace& face, float size, const char* text,
-	int32 length, BPoint where)
+float
+Painter::DrawString(
+	FontFace& face, float size, const char* text, int32 length, BPoint where)
 {
 	thread_local std::vector<const Glyph*> glyphs;
 	glyphs.clear();
@@ -282,28 +311,30 @@ float Painter::DrawString(FontFace& face, float size, const char* text,
 	return (float)(x - start);
 }
 
-void Painter::DrawGlyph(const Glyph& glyph, int32 left, int32 top)
+void
+Painter::DrawGlyph(const Glyph& glyph, int32 left, int32 top)
 {
-	const PixelRect box = PixelRect{left, top, left + glyph.width,
-		top + glyph.rows}.Intersect(fState.clip);
+	const PixelRect box =
+		PixelRect{left, top, left + glyph.width, top + glyph.rows}.Intersect(
+			fState.clip);
 	if (box.IsEmpty())
 		return;
 	const uint32 high = Framebuffer::Pack(fState.high);
 	const uint32 low = Framebuffer::Pack(fState.low);
 	const bool over = fState.mode == B_OP_OVER;
 	for (int32 y = box.top; y < box.bottom; y++) {
-		const uint8* coverage = glyph.coverage.data()
-			+ (ptrdiff_t)(y - top) * glyph.width - left;
+		const uint8* coverage =
+			glyph.coverage.data() + (ptrdiff_t)(y - top) * glyph.width - left;
 		uint32* row = fBuffer.Row(y);
 		for (int32 x = box.left; x < box.right; x++) {
 			const uint32 amount = coverage[x];
 			if (amount == 0)
 				continue;
-			row[x] = amount == 255 ? high
-				: Blend(over ? row[x] : low, high, amount);
+			row[x] =
+				amount == 255 ? high : Blend(over ? row[x] : low, high, amount);
 		}
 	}
 	fDamage = fDamage.Union(box);
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

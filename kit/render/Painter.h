@@ -36,13 +36,13 @@ public:
 	void StrokeLine(BPoint start, BPoint end, const pattern& p = B_SOLID_HIGH);
 	void FillEllipse(BRect rect, const pattern& p = B_SOLID_HIGH);
 	void StrokeEllipse(BRect rect, const pattern& p = B_SOLID_HIGH);
-	void FillTriangle(BPoint a, BPoint b, BPoint c,
-		const pattern& p = B_SOLID_HIGH);
+	void FillTriangle(
+		BPoint a, BPoint b, BPoint c, const pattern& p = B_SOLID_HIGH);
 	// UTF-8 text with its baseline starting at `where`; B_OP_COPY blends the
 	// glyph coverage between the high and the low colour, B_OP_OVER between
 	// the pixel there and the high colour. Returns the advance.
-	float DrawString(FontFace& face, float size, const char* text,
-		int32 length, BPoint where);
+	float DrawString(FontFace& face, float size, const char* text, int32 length,
+		BPoint where);
 
 	PixelRect Damage() const { return fDamage; }
 
@@ -69,6 +69,6 @@ private:
 	PixelRect fDamage;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -9,8 +9,8 @@ namespace BPrivate {
 struct PixelRect {
 	int32 left = 0;
 	int32 top = 0;
-	int32 right = 0;	// exclusive
-	int32 bottom = 0;	// exclusive
+	int32 right = 0; // exclusive
+	int32 bottom = 0; // exclusive
 
 	int32 Width() const { return right - left; }
 	int32 Height() const { return bottom - top; }
@@ -25,6 +25,6 @@ struct PixelRect {
 // the 16 × 16 pixels 15..30. An invalid rectangle gives an empty one.
 PixelRect ToPixelRect(BRect rect);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -7,7 +7,8 @@
 
 namespace BPrivate {
 
-std::unique_ptr<DisplayBackend> CreateDefaultDisplay()
+std::unique_ptr<DisplayBackend>
+CreateDefaultDisplay()
 {
 	std::string error;
 	std::unique_ptr<X11Display> display = X11Display::Open(nullptr, &error);
@@ -18,4 +19,4 @@ std::unique_ptr<DisplayBackend> CreateDefaultDisplay()
 	return display;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -10,13 +10,14 @@ std::mutex sDisplayLock;
 // Never deleted: window threads may still present while the process exits.
 DisplayBackend* sDisplay = nullptr;
 
-}
+} // namespace
 
 DisplayBackend::DisplayBackend() = default;
 
 DisplayBackend::~DisplayBackend() = default;
 
-display_window_id DisplayBackend::OpenWindow(DisplayWindowSpec spec)
+display_window_id
+DisplayBackend::OpenWindow(DisplayWindowSpec spec)
 {
 	static std::atomic<display_window_id> nextId{1};
 	const display_window_id id = nextId++;
@@ -27,28 +28,33 @@ display_window_id DisplayBackend::OpenWindow(DisplayWindowSpec spec)
 	return id;
 }
 
-void DisplayBackend::ShowWindow(display_window_id id, bool show)
+void
+DisplayBackend::ShowWindow(display_window_id id, bool show)
 {
 	fRouter.SetWindowShown(id, show);
 	SetWindowVisible(id, show);
 }
 
-void DisplayBackend::MoveWindow(display_window_id id, BRect frame)
+void
+DisplayBackend::MoveWindow(display_window_id id, BRect frame)
 {
 	SetWindowFrame(id, frame);
 }
 
-void DisplayBackend::SetTitle(display_window_id id, const char* title)
+void
+DisplayBackend::SetTitle(display_window_id id, const char* title)
 {
 	SetWindowTitle(id, title);
 }
 
-void DisplayBackend::ActivateWindow(display_window_id id)
+void
+DisplayBackend::ActivateWindow(display_window_id id)
 {
 	RaiseWindow(id);
 }
 
-void DisplayBackend::CloseWindow(display_window_id id)
+void
+DisplayBackend::CloseWindow(display_window_id id)
 {
 	fRouter.RemoveWindow(id);
 	DestroyWindow(id);
@@ -56,8 +62,9 @@ void DisplayBackend::CloseWindow(display_window_id id)
 	fPresented.erase(id);
 }
 
-void DisplayBackend::Present(display_window_id id, const Framebuffer& buffer,
-	PixelRect region)
+void
+DisplayBackend::Present(
+	display_window_id id, const Framebuffer& buffer, PixelRect region)
 {
 	PixelRect copied;
 	{
@@ -68,7 +75,8 @@ void DisplayBackend::Present(display_window_id id, const Framebuffer& buffer,
 		Presented(id, copied);
 }
 
-bool DisplayBackend::WithPresented(display_window_id id,
+bool
+DisplayBackend::WithPresented(display_window_id id,
 	const std::function<void(const Framebuffer&)>& reader) const
 {
 	std::lock_guard<std::mutex> lock(fPresentLock);
@@ -79,7 +87,8 @@ bool DisplayBackend::WithPresented(display_window_id id,
 	return true;
 }
 
-DisplayBackend& CurrentDisplay()
+DisplayBackend&
+CurrentDisplay()
 {
 	std::lock_guard<std::mutex> lock(sDisplayLock);
 	if (sDisplay == nullptr)
@@ -87,7 +96,8 @@ DisplayBackend& CurrentDisplay()
 	return *sDisplay;
 }
 
-bool InstallDisplay(std::unique_ptr<DisplayBackend> display)
+bool
+InstallDisplay(std::unique_ptr<DisplayBackend> display)
 {
 	std::lock_guard<std::mutex> lock(sDisplayLock);
 	if (sDisplay != nullptr)
@@ -96,9 +106,10 @@ bool InstallDisplay(std::unique_ptr<DisplayBackend> display)
 	return true;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
-status_t get_key_info(key_info* info)
+status_t
+get_key_info(key_info* info)
 {
 	if (info == NULL)
 		return B_BAD_VALUE;

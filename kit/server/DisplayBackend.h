@@ -35,12 +35,12 @@ typedef int32 display_window_id;
 const display_window_id kNoDisplayWindow = -1;
 
 struct DisplayWindowSpec {
-	BLooper* looper = nullptr;		// gets the window's input
-	BRect frame;					// content area, screen coordinates
+	BLooper* looper = nullptr; // gets the window's input
+	BRect frame; // content area, screen coordinates
 	std::string title;
 	bool resizable = true;
 	bool closable = true;
-	bool modal = false;				// B_MODAL_APP_WINDOW_FEEL
+	bool modal = false; // B_MODAL_APP_WINDOW_FEEL
 	// The window it is transient for (modal windows: the newest other
 	// window), or kNoDisplayWindow.
 	display_window_id under = kNoDisplayWindow;
@@ -67,8 +67,8 @@ public:
 	// Copies `region` of the window's framebuffer into the window's
 	// presented picture (the caller may draw on at once) and tells the
 	// backend. Called with the window locked.
-	void Present(display_window_id id, const Framebuffer& buffer,
-		PixelRect region);
+	void Present(
+		display_window_id id, const Framebuffer& buffer, PixelRect region);
 	// Runs `reader` on the window's last presented picture under the
 	// presentation lock (X11: Expose; headless: pixel reads). False when
 	// there is no such window.
@@ -83,8 +83,8 @@ public:
 protected:
 	// The hooks run on the caller's thread; a backend with a display thread
 	// queues them to it.
-	virtual void CreateWindow(display_window_id id,
-		const DisplayWindowSpec& spec) = 0;
+	virtual void CreateWindow(
+		display_window_id id, const DisplayWindowSpec& spec) = 0;
 	virtual void DestroyWindow(display_window_id id) = 0;
 	virtual void SetWindowVisible(display_window_id id, bool visible) = 0;
 	virtual void SetWindowFrame(display_window_id id, BRect frame) = 0;
@@ -108,6 +108,6 @@ bool InstallDisplay(std::unique_ptr<DisplayBackend> display);
 // there is none. Defined in DefaultDisplay.cpp.
 std::unique_ptr<DisplayBackend> CreateDefaultDisplay();
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

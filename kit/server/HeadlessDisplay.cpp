@@ -15,11 +15,12 @@ namespace BPrivate {
 namespace {
 
 // Polls `condition` every millisecond until it holds or the time is up.
-template<typename Condition>
-bool WaitFor(int32 timeoutMs, Condition condition)
+template <typename Condition>
+bool
+WaitFor(int32 timeoutMs, Condition condition)
 {
-	const auto deadline = std::chrono::steady_clock::now()
-		+ std::chrono::milliseconds(timeoutMs);
+	const auto deadline =
+		std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 	while (!condition()) {
 		if (std::chrono::steady_clock::now() >= deadline)
 			return false;
@@ -28,15 +29,17 @@ bool WaitFor(int32 timeoutMs, Condition condition)
 	return true;
 }
 
-}	// namespace
+} // namespace
 
-HeadlessDisplay& HeadlessDisplay::Install()
+HeadlessDisplay&
+HeadlessDisplay::Install()
 {
 	static HeadlessDisplay* installed = [] {
 		auto display = std::make_unique<HeadlessDisplay>();
 		HeadlessDisplay* raw = display.get();
 		if (!InstallDisplay(std::move(display))) {
-			fprintf(stderr, "HeadlessDisplay::Install: another display is "
+			fprintf(stderr,
+				"HeadlessDisplay::Install: another display is "
 				"already in use\n");
 			abort();
 		}
@@ -45,7 +48,8 @@ HeadlessDisplay& HeadlessDisplay::Install()
 	return *installed;
 }
 
-std::vector<display_window_id> HeadlessDisplay::Windows() const
+std::vector<display_window_id>
+HeadlessDisplay::Windows() const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	std::vector<display_window_id> ids;
@@ -54,7 +58,8 @@ std::vector<display_window_id> HeadlessDisplay::Windows() const
 	return ids;
 }
 
-display_window_id HeadlessDisplay::FindWindow(const char* title) const
+display_window_id
+HeadlessDisplay::FindWindow(const char* title) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	for (auto it = fWindows.rbegin(); it != fWindows.rend(); ++it) {
@@ -64,8 +69,8 @@ display_window_id HeadlessDisplay::FindWindow(const char* title) const
 	return kNoDisplayWindow;
 }
 
-display_window_id HeadlessDisplay::WaitForWindow(const char* title,
-	int32 timeoutMs) const
+display_window_id
+HeadlessDisplay::WaitForWindow(const char* title, int32 timeoutMs) const
 {
 	display_window_id id = kNoDisplayWindow;
 	WaitFor(timeoutMs, [&] {
@@ -75,95 +80,107 @@ display_window_id HeadlessDisplay::WaitForWindow(const char* title,
 	return id;
 }
 
-const HeadlessDisplay::Window* HeadlessDisplay::Find(
-	display_window_id id) const
+const HeadlessDisplay::Window*
+HeadlessDisplay::Find(display_window_id id) const
 {
 	auto found = fWindows.find(id);
 	return found != fWindows.end() ? &found->second : nullptr;
 }
 
-BLooper* HeadlessDisplay::LooperOf(display_window_id id) const
+BLooper*
+HeadlessDisplay::LooperOf(display_window_id id) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	const Window* window = Find(id);
 	return window != nullptr ? window->spec.looper : nullptr;
 }
 
-BRect HeadlessDisplay::FrameOf(display_window_id id) const
+BRect
+HeadlessDisplay::FrameOf(display_window_id id) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	const Window* window = Find(id);
 	return window != nullptr ? window->spec.frame : BRect();
 }
 
-bool HeadlessDisplay::IsShown(display_window_id id) const
+bool
+HeadlessDisplay::IsShown(display_window_id id) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	const Window* window = Find(id);
 	return window != nullptr && window->shown;
 }
 
-void HeadlessDisplay::MouseDown(display_window_id id, BPoint where,
-	uint32 button)
+void
+HeadlessDisplay::MouseDown(display_window_id id, BPoint where, uint32 button)
 {
 	Router().MouseDown(id, where, button);
 }
 
-void HeadlessDisplay::MouseUp(display_window_id id, BPoint where,
-	uint32 button)
+void
+HeadlessDisplay::MouseUp(display_window_id id, BPoint where, uint32 button)
 {
 	Router().MouseUp(id, where, button);
 }
 
-void HeadlessDisplay::MouseMove(display_window_id id, BPoint where)
+void
+HeadlessDisplay::MouseMove(display_window_id id, BPoint where)
 {
 	Router().MouseMoved(id, where);
 }
 
-void HeadlessDisplay::Click(display_window_id id, BPoint where,
-	uint32 button)
+void
+HeadlessDisplay::Click(display_window_id id, BPoint where, uint32 button)
 {
 	MouseDown(id, where, button);
 	MouseUp(id, where, button);
 }
 
-void HeadlessDisplay::Wheel(display_window_id id, float steps)
+void
+HeadlessDisplay::Wheel(display_window_id id, float steps)
 {
 	Router().WheelChanged(id, steps);
 }
 
-void HeadlessDisplay::KeyDown(display_window_id id, uint32 key)
+void
+HeadlessDisplay::KeyDown(display_window_id id, uint32 key)
 {
 	Router().KeyEvent(id, key, true);
 }
 
-void HeadlessDisplay::KeyUp(display_window_id id, uint32 key)
+void
+HeadlessDisplay::KeyUp(display_window_id id, uint32 key)
 {
 	Router().KeyEvent(id, key, false);
 }
 
-void HeadlessDisplay::PressKey(display_window_id id, uint32 key)
+void
+HeadlessDisplay::PressKey(display_window_id id, uint32 key)
 {
 	KeyDown(id, key);
 	KeyUp(id, key);
 }
 
-void HeadlessDisplay::Close(display_window_id id)
+void
+HeadlessDisplay::Close(display_window_id id)
 {
 	Router().CloseRequested(id);
 }
 
-void HeadlessDisplay::KeymapChanged()
+void
+HeadlessDisplay::KeymapChanged()
 {
 	Router().KeymapChanged();
 }
 
-void HeadlessDisplay::SetHeldKeys(std::initializer_list<uint8> keys)
+void
+HeadlessDisplay::SetHeldKeys(std::initializer_list<uint8> keys)
 {
 	SetHeldKeys(std::vector<uint8>(keys));
 }
 
-void HeadlessDisplay::SetHeldKeys(const std::vector<uint8>& keys)
+void
+HeadlessDisplay::SetHeldKeys(const std::vector<uint8>& keys)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	memset(fKeys.key_states, 0, sizeof(fKeys.key_states));
@@ -173,7 +190,8 @@ void HeadlessDisplay::SetHeldKeys(const std::vector<uint8>& keys)
 	}
 }
 
-status_t HeadlessDisplay::GetKeyInfo(key_info* info)
+status_t
+HeadlessDisplay::GetKeyInfo(key_info* info)
 {
 	{
 		std::lock_guard<std::mutex> lock(fLock);
@@ -183,7 +201,8 @@ status_t HeadlessDisplay::GetKeyInfo(key_info* info)
 	return B_OK;
 }
 
-bool HeadlessDisplay::WaitIdle(display_window_id id, int32 timeoutMs) const
+bool
+HeadlessDisplay::WaitIdle(display_window_id id, int32 timeoutMs) const
 {
 	return WaitFor(timeoutMs, [&] {
 		BLooper* looper = LooperOf(id);
@@ -191,13 +210,14 @@ bool HeadlessDisplay::WaitIdle(display_window_id id, int32 timeoutMs) const
 	});
 }
 
-bool HeadlessDisplay::WaitAllIdle(int32 timeoutMs) const
+bool
+HeadlessDisplay::WaitAllIdle(int32 timeoutMs) const
 {
 	return WaitForAllLoopersIdle(timeoutMs);
 }
 
-rgb_color HeadlessDisplay::PixelAt(display_window_id id, int32 x,
-	int32 y) const
+rgb_color
+HeadlessDisplay::PixelAt(display_window_id id, int32 x, int32 y) const
 {
 	rgb_color color = make_color(0, 0, 0, 0);
 	WithPresented(id, [&](const Framebuffer& buffer) {
@@ -207,59 +227,67 @@ rgb_color HeadlessDisplay::PixelAt(display_window_id id, int32 x,
 	return color;
 }
 
-Framebuffer HeadlessDisplay::Snapshot(display_window_id id) const
+Framebuffer
+HeadlessDisplay::Snapshot(display_window_id id) const
 {
 	Framebuffer copy;
 	WithPresented(id, [&](const Framebuffer& buffer) { copy = buffer; });
 	return copy;
 }
 
-status_t HeadlessDisplay::SavePng(display_window_id id,
-	const char* path) const
+status_t
+HeadlessDisplay::SavePng(display_window_id id, const char* path) const
 {
 	return WritePng(Snapshot(id), path);
 }
 
-void HeadlessDisplay::CreateWindow(display_window_id id,
-	const DisplayWindowSpec& spec)
+void
+HeadlessDisplay::CreateWindow(
+	display_window_id id, const DisplayWindowSpec& spec)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fWindows[id] = Window{spec, false};
 }
 
-void HeadlessDisplay::DestroyWindow(display_window_id id)
+void
+HeadlessDisplay::DestroyWindow(display_window_id id)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fWindows.erase(id);
 }
 
-void HeadlessDisplay::SetWindowVisible(display_window_id id, bool visible)
+void
+HeadlessDisplay::SetWindowVisible(display_window_id id, bool visible)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (auto found = fWindows.find(id); found != fWindows.end())
 		found->second.shown = visible;
 }
 
-void HeadlessDisplay::SetWindowFrame(display_window_id id, BRect frame)
+void
+HeadlessDisplay::SetWindowFrame(display_window_id id, BRect frame)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (auto found = fWindows.find(id); found != fWindows.end())
 		found->second.spec.frame = frame;
 }
 
-void HeadlessDisplay::SetWindowTitle(display_window_id id, const char* title)
+void
+HeadlessDisplay::SetWindowTitle(display_window_id id, const char* title)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (auto found = fWindows.find(id); found != fWindows.end())
 		found->second.spec.title = title;
 }
 
-void HeadlessDisplay::RaiseWindow(display_window_id)
+void
+HeadlessDisplay::RaiseWindow(display_window_id)
 {
 }
 
-void HeadlessDisplay::Presented(display_window_id, PixelRect)
+void
+HeadlessDisplay::Presented(display_window_id, PixelRect)
 {
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -35,15 +35,14 @@ public:
 	// The newest open window with this title, or kNoDisplayWindow.
 	display_window_id FindWindow(const char* title) const;
 	// Waits up to `timeoutMs` for such a window; kNoDisplayWindow if none.
-	display_window_id WaitForWindow(const char* title,
-		int32 timeoutMs = 5000) const;
+	display_window_id WaitForWindow(
+		const char* title, int32 timeoutMs = 5000) const;
 	BLooper* LooperOf(display_window_id id) const;
 	BRect FrameOf(display_window_id id) const;
 	bool IsShown(display_window_id id) const;
 
 	// Input, in the window's content coordinates. Click is down then up.
-	void MouseDown(display_window_id id, BPoint where,
-		uint32 button = 1);
+	void MouseDown(display_window_id id, BPoint where, uint32 button = 1);
 	void MouseUp(display_window_id id, BPoint where, uint32 button = 1);
 	void MouseMove(display_window_id id, BPoint where);
 	void Click(display_window_id id, BPoint where, uint32 button = 1);
@@ -78,8 +77,8 @@ public:
 	status_t GetKeyInfo(key_info* info) override;
 
 protected:
-	void CreateWindow(display_window_id id,
-		const DisplayWindowSpec& spec) override;
+	void CreateWindow(
+		display_window_id id, const DisplayWindowSpec& spec) override;
 	void DestroyWindow(display_window_id id) override;
 	void SetWindowVisible(display_window_id id, bool visible) override;
 	void SetWindowFrame(display_window_id id, BRect frame) override;
@@ -100,6 +99,6 @@ private:
 	key_info fKeys;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -14,43 +14,48 @@ namespace {
 const bigtime_t kDoubleClickTime = 500000;
 const float kDoubleClickDistance = 4;
 
-}
+} // namespace
 
-InputRouter::InputRouter()
-	: fButtons(0),
-	  fPressWindow(-1),
-	  fClickWindow(-1),
-	  fClickButton(0),
-	  fClickTime(0),
-	  fClicks(0)
+InputRouter::InputRouter() :
+	fButtons(0),
+	fPressWindow(-1),
+	fClickWindow(-1),
+	fClickButton(0),
+	fClickTime(0),
+	fClicks(0)
 {
 }
 
-bigtime_t InputRouter::Now()
+bigtime_t
+InputRouter::Now()
 {
 	return system_time();
 }
 
-void InputRouter::AddWindow(int32 id, BLooper* looper, bool modal)
+void
+InputRouter::AddWindow(int32 id, BLooper* looper, bool modal)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fWindows.push_back(Window{id, looper, modal, false, BPoint()});
 }
 
-void InputRouter::SetWindowShown(int32 id, bool shown)
+void
+InputRouter::SetWindowShown(int32 id, bool shown)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (Window* window = Find(id))
 		window->shown = shown;
 }
 
-void InputRouter::RemoveWindow(int32 id)
+void
+InputRouter::RemoveWindow(int32 id)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	std::erase_if(fWindows, [id](const Window& w) { return w.id == id; });
 }
 
-int32 InputRouter::NewestShownWindow(int32 exceptId) const
+int32
+InputRouter::NewestShownWindow(int32 exceptId) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	for (auto it = fWindows.rbegin(); it != fWindows.rend(); ++it) {
@@ -60,13 +65,15 @@ int32 InputRouter::NewestShownWindow(int32 exceptId) const
 	return -1;
 }
 
-bool InputRouter::TakesInput(int32 window) const
+bool
+InputRouter::TakesInput(int32 window) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return TakesInputLocked(window);
 }
 
-bool InputRouter::TakesInputLocked(int32 id) const
+bool
+InputRouter::TakesInputLocked(int32 id) const
 {
 	for (auto it = fWindows.rbegin(); it != fWindows.rend(); ++it) {
 		if (it->modal && it->shown)
@@ -75,12 +82,14 @@ bool InputRouter::TakesInputLocked(int32 id) const
 	return true;
 }
 
-InputRouter::Window* InputRouter::Find(int32 id)
+InputRouter::Window*
+InputRouter::Find(int32 id)
 {
 	return const_cast<Window*>(std::as_const(*this).Find(id));
 }
 
-const InputRouter::Window* InputRouter::Find(int32 id) const
+const InputRouter::Window*
+InputRouter::Find(int32 id) const
 {
 	for (const Window& window : fWindows) {
 		if (window.id == id)
@@ -89,7 +98,8 @@ const InputRouter::Window* InputRouter::Find(int32 id) const
 	return nullptr;
 }
 
-void InputRouter::PostLocked(int32 id, BMessage& message, bool isInput)
+void
+InputRouter::PostLocked(int32 id, BMessage& message, bool isInput)
 {
 	Window* window = Find(id);
 	if (window == nullptr || (isInput && !TakesInputLocked(id)))
@@ -97,8 +107,8 @@ void InputRouter::PostLocked(int32 id, BMessage& message, bool isInput)
 	window->looper->PostMessage(&message);
 }
 
-void InputRouter::KeyEvent(int32 window, uint32 key, bool down,
-	bigtime_t when)
+void
+InputRouter::KeyEvent(int32 window, uint32 key, bool down, bigtime_t when)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	BMessage message;
@@ -106,8 +116,9 @@ void InputRouter::KeyEvent(int32 window, uint32 key, bool down,
 		PostLocked(window, message, true);
 }
 
-BMessage InputRouter::MouseMessage(uint32 what, Window& window, BPoint where,
-	bigtime_t when) const
+BMessage
+InputRouter::MouseMessage(
+	uint32 what, Window& window, BPoint where, bigtime_t when) const
 {
 	window.mouse = where;
 	BMessage message(what);
@@ -118,8 +129,8 @@ BMessage InputRouter::MouseMessage(uint32 what, Window& window, BPoint where,
 	return message;
 }
 
-void InputRouter::MouseDown(int32 id, BPoint where, uint32 button,
-	bigtime_t when)
+void
+InputRouter::MouseDown(int32 id, BPoint where, uint32 button, bigtime_t when)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	Window* window = Find(id);
@@ -143,8 +154,8 @@ void InputRouter::MouseDown(int32 id, BPoint where, uint32 button,
 	PostLocked(id, message, true);
 }
 
-void InputRouter::MouseUp(int32 id, BPoint where, uint32 button,
-	bigtime_t when)
+void
+InputRouter::MouseUp(int32 id, BPoint where, uint32 button, bigtime_t when)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fButtons &= ~button;
@@ -157,7 +168,8 @@ void InputRouter::MouseUp(int32 id, BPoint where, uint32 button,
 	}
 }
 
-void InputRouter::MouseMoved(int32 id, BPoint where, bigtime_t when)
+void
+InputRouter::MouseMoved(int32 id, BPoint where, bigtime_t when)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (Window* window = Find(id)) {
@@ -166,32 +178,36 @@ void InputRouter::MouseMoved(int32 id, BPoint where, bigtime_t when)
 	}
 }
 
-void InputRouter::WheelChanged(int32 id, float deltaY, bigtime_t when)
+void
+InputRouter::WheelChanged(int32 id, float deltaY, bigtime_t when)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (Window* window = Find(id)) {
-		BMessage message = MouseMessage(B_MOUSE_WHEEL_CHANGED, *window,
-			window->mouse, when);
+		BMessage message =
+			MouseMessage(B_MOUSE_WHEEL_CHANGED, *window, window->mouse, when);
 		message.AddFloat("be:wheel_delta_x", 0);
 		message.AddFloat("be:wheel_delta_y", deltaY);
 		PostLocked(id, message, true);
 	}
 }
 
-void InputRouter::CloseRequested(int32 id)
+void
+InputRouter::CloseRequested(int32 id)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	BMessage message(B_QUIT_REQUESTED);
 	PostLocked(id, message, false);
 }
 
-void InputRouter::KeymapChanged()
+void
+InputRouter::KeymapChanged()
 {
 	if (be_app != nullptr)
 		be_app->PostMessage(B_KEYMAP_CHANGED);
 }
 
-void InputRouter::WindowMoved(int32 id, BPoint contentOrigin)
+void
+InputRouter::WindowMoved(int32 id, BPoint contentOrigin)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	BMessage message(kMsgWindowMoved);
@@ -199,7 +215,8 @@ void InputRouter::WindowMoved(int32 id, BPoint contentOrigin)
 	PostLocked(id, message, false);
 }
 
-void InputRouter::WindowActivated(int32 id, bool active)
+void
+InputRouter::WindowActivated(int32 id, bool active)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	BMessage message(kMsgWindowActivated);
@@ -207,13 +224,15 @@ void InputRouter::WindowActivated(int32 id, bool active)
 	PostLocked(id, message, false);
 }
 
-uint32 InputRouter::Modifiers() const
+uint32
+InputRouter::Modifiers() const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	return fKeys.Modifiers();
 }
 
-void InputRouter::GetMouse(int32 id, BPoint* where, uint32* buttons) const
+void
+InputRouter::GetMouse(int32 id, BPoint* where, uint32* buttons) const
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	const Window* window = Find(id);
@@ -223,4 +242,4 @@ void InputRouter::GetMouse(int32 id, BPoint* where, uint32* buttons) const
 		*buttons = fButtons;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

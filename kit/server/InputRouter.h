@@ -27,9 +27,9 @@ namespace BPrivate {
 
 // Private messages from the display to a window.
 enum {
-	kMsgWindowMoved = '_WMV',		// "where": BPoint, new content origin
-	kMsgWindowActivated = '_WAC',	// "active": bool
-	kMsgWindowUpdate = '_UPD'		// draw what is invalid
+	kMsgWindowMoved = '_WMV', // "where": BPoint, new content origin
+	kMsgWindowActivated = '_WAC', // "active": bool
+	kMsgWindowUpdate = '_UPD' // draw what is invalid
 };
 
 class InputRouter {
@@ -45,10 +45,9 @@ public:
 
 	// Events; `when` in microseconds (0: now).
 	void KeyEvent(int32 window, uint32 key, bool down, bigtime_t when = 0);
-	void MouseDown(int32 window, BPoint where, uint32 button,
-		bigtime_t when = 0);
-	void MouseUp(int32 window, BPoint where, uint32 button,
-		bigtime_t when = 0);
+	void MouseDown(
+		int32 window, BPoint where, uint32 button, bigtime_t when = 0);
+	void MouseUp(int32 window, BPoint where, uint32 button, bigtime_t when = 0);
 	void MouseMoved(int32 window, BPoint where, bigtime_t when = 0);
 	void WheelChanged(int32 window, float deltaY, bigtime_t when = 0);
 	void CloseRequested(int32 window);
@@ -79,11 +78,11 @@ private:
 	const Window* Find(int32 id) const;
 	bool TakesInputLocked(int32 id) const;
 	void PostLocked(int32 window, BMessage& message, bool isInput);
-	BMessage MouseMessage(uint32 what, Window& window, BPoint where,
-		bigtime_t when) const;
+	BMessage MouseMessage(
+		uint32 what, Window& window, BPoint where, bigtime_t when) const;
 
 	mutable std::mutex fLock;
-	std::vector<Window> fWindows;	// oldest first
+	std::vector<Window> fWindows; // oldest first
 	KeyClassifier fKeys;
 	uint32 fButtons;
 	// The window whose press was delivered: its release is delivered too,
@@ -96,6 +95,6 @@ private:
 	int32 fClicks;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

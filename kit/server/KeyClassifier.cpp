@@ -20,10 +20,10 @@ const uint32 kRoleBits[] = {0, B_CAPS_LOCK, B_SCROLL_LOCK, B_NUM_LOCK,
 
 const uint32 kLockBits = B_CAPS_LOCK | B_SCROLL_LOCK | B_NUM_LOCK;
 
-uint32 WithSideSummaries(uint32 modifiers)
+uint32
+WithSideSummaries(uint32 modifiers)
 {
-	modifiers &= ~(B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY
-		| B_OPTION_KEY);
+	modifiers &= ~(B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY);
 	if (modifiers & (B_LEFT_SHIFT_KEY | B_RIGHT_SHIFT_KEY))
 		modifiers |= B_SHIFT_KEY;
 	if (modifiers & (B_LEFT_COMMAND_KEY | B_RIGHT_COMMAND_KEY))
@@ -35,13 +35,13 @@ uint32 WithSideSummaries(uint32 modifiers)
 	return modifiers;
 }
 
-}	// namespace
+} // namespace
 
-KeyClassifier::KeyClassifier()
-	: fMap(nullptr),
-	  fChars(nullptr),
-	  fLoaded(false),
-	  fModifiers(0)
+KeyClassifier::KeyClassifier() :
+	fMap(nullptr),
+	fChars(nullptr),
+	fLoaded(false),
+	fModifiers(0)
 {
 	memset(fHeld, 0, sizeof(fHeld));
 }
@@ -52,7 +52,8 @@ KeyClassifier::~KeyClassifier()
 	free(fChars);
 }
 
-KeyClassifier::KeymapStamp KeyClassifier::CurrentStamp()
+KeyClassifier::KeymapStamp
+KeyClassifier::CurrentStamp()
 {
 	KeymapStamp stamp;
 	stamp.path = KeymapStore().Path().String();
@@ -61,14 +62,15 @@ KeyClassifier::KeymapStamp KeyClassifier::CurrentStamp()
 		stamp.exists = true;
 		stamp.device = info.st_dev;
 		stamp.inode = info.st_ino;
-		stamp.mtime = (int64)info.st_mtim.tv_sec * 1000000000
-			+ info.st_mtim.tv_nsec;
+		stamp.mtime =
+			(int64)info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec;
 		stamp.size = info.st_size;
 	}
 	return stamp;
 }
 
-void KeyClassifier::ReloadIfChanged()
+void
+KeyClassifier::ReloadIfChanged()
 {
 	KeymapStamp stamp = CurrentStamp();
 	if (fLoaded && stamp == fStamp && fMap != nullptr)
@@ -84,8 +86,9 @@ void KeyClassifier::ReloadIfChanged()
 	fLoaded = true;
 }
 
-bool KeyClassifier::Classify(uint32 key, bool down, bigtime_t when,
-	BMessage* message)
+bool
+KeyClassifier::Classify(
+	uint32 key, bool down, bigtime_t when, BMessage* message)
 {
 	if (key > 127)
 		return false;
@@ -127,7 +130,8 @@ bool KeyClassifier::Classify(uint32 key, bool down, bigtime_t when,
 	return true;
 }
 
-int32 KeyClassifier::RoleOf(uint32 key) const
+int32
+KeyClassifier::RoleOf(uint32 key) const
 {
 	for (int32 role = kCapsLockRole; role <= kMenuRole; role++) {
 		if (KeyMapModifierKey(fMap, role) == key)
@@ -137,7 +141,8 @@ int32 KeyClassifier::RoleOf(uint32 key) const
 }
 
 // Returns whether the modifier state changed.
-bool KeyClassifier::ApplyModifierKey(int32 role, bool down)
+bool
+KeyClassifier::ApplyModifierKey(int32 role, bool down)
 {
 	const uint32 old = fModifiers;
 	const uint32 bit = kRoleBits[role];
@@ -151,7 +156,8 @@ bool KeyClassifier::ApplyModifierKey(int32 role, bool down)
 }
 
 // The keymap table that the modifiers select.
-int32 KeyClassifier::TableFor(uint32 modifiers) const
+int32
+KeyClassifier::TableFor(uint32 modifiers) const
 {
 	if (modifiers & B_CONTROL_KEY)
 		return kControlTable;
@@ -159,17 +165,18 @@ int32 KeyClassifier::TableFor(uint32 modifiers) const
 	const bool caps = modifiers & B_CAPS_LOCK;
 	if (modifiers & B_OPTION_KEY) {
 		return caps ? (shift ? kOptionCapsShiftTable : kOptionCapsTable)
-			: (shift ? kOptionShiftTable : kOptionTable);
+					: (shift ? kOptionShiftTable : kOptionTable);
 	}
 	return caps ? (shift ? kCapsShiftTable : kCapsTable)
-		: (shift ? kShiftTable : kNormalTable);
+				: (shift ? kShiftTable : kNormalTable);
 }
 
-std::string KeyClassifier::BytesOf(uint32 key, int32 table) const
+std::string
+KeyClassifier::BytesOf(uint32 key, int32 table) const
 {
 	const int32 offset = KeyMapTable(fMap, table)[key];
 	const uint8 count = (uint8)fChars[offset];
 	return std::string(fChars + offset + 1, count);
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -50,6 +50,6 @@ private:
 	uint8 fHeld[16];
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

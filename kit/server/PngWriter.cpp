@@ -7,15 +7,16 @@
 
 namespace BPrivate {
 
-status_t WritePng(const Framebuffer& buffer, const char* path)
+status_t
+WritePng(const Framebuffer& buffer, const char* path)
 {
 	if (buffer.Width() == 0 || buffer.Height() == 0)
 		return B_BAD_VALUE;
 	FILE* file = fopen(path, "wb");
 	if (file == NULL)
 		return B_ERROR;
-	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL,
-		NULL, NULL);
+	png_structp png =
+		png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
 	png_infop info = png != NULL ? png_create_info_struct(png) : NULL;
 	std::vector<png_byte> row((size_t)buffer.Width() * 3);
 	status_t status = B_ERROR;
@@ -43,4 +44,4 @@ status_t WritePng(const Framebuffer& buffer, const char* path)
 	return status;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

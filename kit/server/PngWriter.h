@@ -10,6 +10,6 @@ namespace BPrivate {
 // written.
 status_t WritePng(const Framebuffer& buffer, const char* path);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -12,18 +12,20 @@ namespace {
 
 const char kStoreName[] = "system.keymap";
 
-}	// namespace
+} // namespace
 
 // The store is replaced by a rename, and written in place by nobody; the
 // folder is made here when there is none yet, so that the first store is
 // seen too.
-StoreWatch::StoreWatch()
-	:
+StoreWatch::StoreWatch() :
 	fFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
 	KeymapStore store;
-	if (fFd >= 0 && (store.MakeFolder() != 0 || inotify_add_watch(fFd,
-			store.Folder().String(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)) {
+	if (fFd >= 0
+		&& (store.MakeFolder() != 0
+			|| inotify_add_watch(
+				   fFd, store.Folder().String(), IN_MOVED_TO | IN_CLOSE_WRITE)
+				< 0)) {
 		close(fFd);
 		fFd = -1;
 	}
@@ -35,7 +37,8 @@ StoreWatch::~StoreWatch()
 		close(fFd);
 }
 
-bool StoreWatch::TakeChanges()
+bool
+StoreWatch::TakeChanges()
 {
 	bool changed = false;
 	alignas(inotify_event) char buffer[4096];
@@ -45,11 +48,11 @@ bool StoreWatch::TakeChanges()
 			return changed;
 		for (char* at = buffer; at < buffer + length;) {
 			inotify_event* event = (inotify_event*)at;
-			changed = changed || (event->len > 0
-				&& strcmp(event->name, kStoreName) == 0);
+			changed = changed
+				|| (event->len > 0 && strcmp(event->name, kStoreName) == 0);
 			at += sizeof(inotify_event) + event->len;
 		}
 	}
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -22,6 +22,6 @@ private:
 	int fFd;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

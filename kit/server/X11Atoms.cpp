@@ -6,19 +6,15 @@ namespace BPrivate {
 
 X11Atoms::X11Atoms(Display* display)
 {
-	char* names[] = {
-		(char*)"WM_PROTOCOLS", (char*)"WM_DELETE_WINDOW",
+	char* names[] = {(char*)"WM_PROTOCOLS", (char*)"WM_DELETE_WINDOW",
 		(char*)"UTF8_STRING", (char*)"_NET_WM_NAME", (char*)"_NET_WM_STATE",
 		(char*)"_NET_WM_STATE_MODAL", (char*)"_NET_WM_WINDOW_TYPE",
 		(char*)"_NET_WM_WINDOW_TYPE_NORMAL",
 		(char*)"_NET_WM_WINDOW_TYPE_DIALOG", (char*)"_MOTIF_WM_HINTS",
-		(char*)"_NET_ACTIVE_WINDOW"
-	};
-	Atom* atoms[] = {
-		&wmProtocols, &wmDeleteWindow, &utf8String, &netWmName, &netWmState,
-		&netWmStateModal, &netWmWindowType, &netWmWindowTypeNormal,
-		&netWmWindowTypeDialog, &motifWmHints, &netActiveWindow
-	};
+		(char*)"_NET_ACTIVE_WINDOW"};
+	Atom* atoms[] = {&wmProtocols, &wmDeleteWindow, &utf8String, &netWmName,
+		&netWmState, &netWmStateModal, &netWmWindowType, &netWmWindowTypeNormal,
+		&netWmWindowTypeDialog, &motifWmHints, &netActiveWindow};
 	static_assert(std::size(names) == std::size(atoms));
 	Atom values[std::size(names)];
 	XInternAtoms(display, names, std::size(names), False, values);
@@ -26,4 +22,4 @@ X11Atoms::X11Atoms(Display* display)
 		*atoms[i] = values[i];
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -22,6 +22,6 @@ struct X11Atoms {
 	Atom netActiveWindow;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -6,8 +6,7 @@
 
 namespace BPrivate {
 
-X11KeyState::X11KeyState(const std::string& displayName)
-	:
+X11KeyState::X11KeyState(const std::string& displayName) :
 	fName(displayName),
 	fDisplay(nullptr)
 {
@@ -19,7 +18,8 @@ X11KeyState::~X11KeyState()
 		XCloseDisplay(fDisplay);
 }
 
-status_t X11KeyState::Query(uint32 modifiers, key_info* info)
+status_t
+X11KeyState::Query(uint32 modifiers, key_info* info)
 {
 	info->modifiers = modifiers;
 	memset(info->key_states, 0, sizeof(info->key_states));
@@ -35,4 +35,4 @@ status_t X11KeyState::Query(uint32 modifiers, key_info* info)
 	return B_OK;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

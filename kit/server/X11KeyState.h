@@ -32,6 +32,6 @@ private:
 	Display* fDisplay;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

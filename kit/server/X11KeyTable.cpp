@@ -17,14 +17,13 @@ struct SharedKey {
 	uint8 key;
 };
 
-const SharedKey kSharedKeys[] = {
-	{kKeyPrintScreen, B_COMMAND_KEY, kKeySysRq},
-	{kKeyPause, B_CONTROL_KEY, kKeyBreak}
-};
+const SharedKey kSharedKeys[] = {{kKeyPrintScreen, B_COMMAND_KEY, kKeySysRq},
+	{kKeyPause, B_CONTROL_KEY, kKeyBreak}};
 
-}	// namespace
+} // namespace
 
-int32 XKeycodeToKeyCode(uint32 keycode, uint32 modifiers)
+int32
+XKeycodeToKeyCode(uint32 keycode, uint32 modifiers)
 {
 	if (keycode < kXKeycodeOffset)
 		return -1;
@@ -36,7 +35,8 @@ int32 XKeycodeToKeyCode(uint32 keycode, uint32 modifiers)
 	return key;
 }
 
-uint32 KeyCodeToXKeycode(uint8 key)
+uint32
+KeyCodeToXKeycode(uint8 key)
 {
 	for (const SharedKey& shared : kSharedKeys) {
 		if (key == shared.key)
@@ -46,8 +46,8 @@ uint32 KeyCodeToXKeycode(uint8 key)
 	return evdev != 0 ? evdev + kXKeycodeOffset : 0;
 }
 
-void XKeymapToKeyStates(const char xkeys[32], uint32 modifiers,
-	uint8 states[16])
+void
+XKeymapToKeyStates(const char xkeys[32], uint32 modifiers, uint8 states[16])
 {
 	memset(states, 0, 16);
 	for (uint32 keycode = 0; keycode < 256; keycode++) {
@@ -59,4 +59,4 @@ void XKeymapToKeyStates(const char xkeys[32], uint32 modifiers,
 	}
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

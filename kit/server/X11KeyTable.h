@@ -22,9 +22,9 @@ uint32 KeyCodeToXKeycode(uint8 key);
 // Moves the 32 bytes of XQueryKeymap (keycode 8·j + i in bit i of byte j)
 // into key_info::key_states (key 8·j in the most significant bit of byte j),
 // key by key; `modifiers` chooses SysRq and Break as above.
-void XKeymapToKeyStates(const char xkeys[32], uint32 modifiers,
-	uint8 states[16]);
+void XKeymapToKeyStates(
+	const char xkeys[32], uint32 modifiers, uint8 states[16]);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

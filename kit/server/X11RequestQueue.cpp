@@ -8,8 +8,7 @@
 
 namespace BPrivate {
 
-X11RequestQueue::X11RequestQueue()
-	:
+X11RequestQueue::X11RequestQueue() :
 	fWoken(false)
 {
 	if (pipe2(fPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -24,14 +23,16 @@ X11RequestQueue::~X11RequestQueue()
 	close(fPipe[1]);
 }
 
-void X11RequestQueue::Post(Request request)
+void
+X11RequestQueue::Post(Request request)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fRequests.push_back(std::move(request));
 	Wake();
 }
 
-void X11RequestQueue::MarkDirty(display_window_id id, PixelRect region)
+void
+X11RequestQueue::MarkDirty(display_window_id id, PixelRect region)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	auto [entry, added] = fDirty.try_emplace(id, region);
@@ -40,7 +41,8 @@ void X11RequestQueue::MarkDirty(display_window_id id, PixelRect region)
 	Wake();
 }
 
-void X11RequestQueue::Take(std::vector<Request>* requests, DirtyMap* dirty)
+void
+X11RequestQueue::Take(std::vector<Request>* requests, DirtyMap* dirty)
 {
 	char drain[64];
 	while (read(fPipe[0], drain, sizeof(drain)) > 0)
@@ -54,7 +56,8 @@ void X11RequestQueue::Take(std::vector<Request>* requests, DirtyMap* dirty)
 }
 
 // Called with fLock held; one byte in the pipe is enough until the next Take.
-void X11RequestQueue::Wake()
+void
+X11RequestQueue::Wake()
 {
 	if (fWoken)
 		return;
@@ -64,4 +67,4 @@ void X11RequestQueue::Wake()
 		;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

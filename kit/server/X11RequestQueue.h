@@ -46,6 +46,6 @@ private:
 	int fPipe[2];
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -32,11 +32,10 @@ const unsigned long kMotifFunctionMinimize = 8;
 const unsigned long kMotifFunctionMaximize = 16;
 const unsigned long kMotifFunctionClose = 32;
 
-}	// namespace
+} // namespace
 
 X11Window::X11Window(Display* display, const X11Atoms& atoms,
-	const DisplayWindowSpec& spec, ::Window transientFor)
-	:
+	const DisplayWindowSpec& spec, ::Window transientFor) :
 	fDisplay(display),
 	fAtoms(atoms),
 	fResizable(spec.resizable),
@@ -47,10 +46,10 @@ X11Window::X11Window(Display* display, const X11Atoms& atoms,
 	attributes.background_pixel = kBackground;
 	attributes.bit_gravity = StaticGravity;
 	attributes.event_mask = kEventMask;
-	fWindow = XCreateWindow(fDisplay, DefaultRootWindow(fDisplay),
-		frame.left, frame.top, frame.Width(), frame.Height(), 0,
-		CopyFromParent, InputOutput, CopyFromParent,
-		CWBackPixel | CWBitGravity | CWEventMask, &attributes);
+	fWindow = XCreateWindow(fDisplay, DefaultRootWindow(fDisplay), frame.left,
+		frame.top, frame.Width(), frame.Height(), 0, CopyFromParent,
+		InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask,
+		&attributes);
 	fOrigin = BPoint(frame.left, frame.top);
 	SetSizeHints(frame);
 	SetProtocolsAndState(spec, transientFor);
@@ -63,7 +62,8 @@ X11Window::~X11Window()
 	XDestroyWindow(fDisplay, fWindow);
 }
 
-void X11Window::SetVisible(bool visible)
+void
+X11Window::SetVisible(bool visible)
 {
 	if (visible)
 		XMapRaised(fDisplay, fWindow);
@@ -71,7 +71,8 @@ void X11Window::SetVisible(bool visible)
 		XUnmapWindow(fDisplay, fWindow);
 }
 
-void X11Window::SetFrame(BRect frame)
+void
+X11Window::SetFrame(BRect frame)
 {
 	PixelRect pixels = ToPixelRect(frame);
 	SetSizeHints(pixels);
@@ -79,14 +80,16 @@ void X11Window::SetFrame(BRect frame)
 		pixels.Width(), pixels.Height());
 }
 
-void X11Window::SetTitle(const char* title)
+void
+X11Window::SetTitle(const char* title)
 {
 	XStoreName(fDisplay, fWindow, title);
-	XChangeProperty(fDisplay, fWindow, fAtoms.netWmName, fAtoms.utf8String,
-		8, PropModeReplace, (const unsigned char*)title, strlen(title));
+	XChangeProperty(fDisplay, fWindow, fAtoms.netWmName, fAtoms.utf8String, 8,
+		PropModeReplace, (const unsigned char*)title, strlen(title));
 }
 
-void X11Window::Raise()
+void
+X11Window::Raise()
 {
 	// Under a window manager, activation is its business (EWMH); it also
 	// raises the window.
@@ -95,14 +98,15 @@ void X11Window::Raise()
 	event.xclient.window = fWindow;
 	event.xclient.message_type = fAtoms.netActiveWindow;
 	event.xclient.format = 32;
-	event.xclient.data.l[0] = 1;	// from an application
+	event.xclient.data.l[0] = 1; // from an application
 	event.xclient.data.l[1] = CurrentTime;
 	XSendEvent(fDisplay, DefaultRootWindow(fDisplay), False,
 		SubstructureRedirectMask | SubstructureNotifyMask, &event);
 	XRaiseWindow(fDisplay, fWindow);
 }
 
-void X11Window::Put(const Framebuffer& picture, PixelRect region)
+void
+X11Window::Put(const Framebuffer& picture, PixelRect region)
 {
 	region = region.Intersect(picture.Bounds());
 	if (region.IsEmpty())
@@ -110,9 +114,8 @@ void X11Window::Put(const Framebuffer& picture, PixelRect region)
 	int screen = DefaultScreen(fDisplay);
 	// The image borrows the picture's pixels for this one call.
 	XImage* image = XCreateImage(fDisplay, DefaultVisual(fDisplay, screen),
-		DefaultDepth(fDisplay, screen), ZPixmap, 0,
-		(char*)picture.Data(), picture.Width(), picture.Height(), 32,
-		picture.Width() * 4);
+		DefaultDepth(fDisplay, screen), ZPixmap, 0, (char*)picture.Data(),
+		picture.Width(), picture.Height(), 32, picture.Width() * 4);
 	XPutImage(fDisplay, fWindow, DefaultGC(fDisplay, screen), image,
 		region.left, region.top, region.left, region.top, region.Width(),
 		region.Height());
@@ -120,13 +123,14 @@ void X11Window::Put(const Framebuffer& picture, PixelRect region)
 	XDestroyImage(image);
 }
 
-bool X11Window::Moved(BPoint* origin)
+bool
+X11Window::Moved(BPoint* origin)
 {
 	int x = 0;
 	int y = 0;
 	::Window child;
-	XTranslateCoordinates(fDisplay, fWindow, DefaultRootWindow(fDisplay), 0,
-		0, &x, &y, &child);
+	XTranslateCoordinates(
+		fDisplay, fWindow, DefaultRootWindow(fDisplay), 0, 0, &x, &y, &child);
 	BPoint now(x, y);
 	if (now == fOrigin)
 		return false;
@@ -135,7 +139,8 @@ bool X11Window::Moved(BPoint* origin)
 	return true;
 }
 
-void X11Window::SetSizeHints(PixelRect frame)
+void
+X11Window::SetSizeHints(PixelRect frame)
 {
 	XSizeHints* hints = XAllocSizeHints();
 	// Position hints and static gravity: a window manager keeps the content
@@ -155,8 +160,9 @@ void X11Window::SetSizeHints(PixelRect frame)
 	XFree(hints);
 }
 
-void X11Window::SetProtocolsAndState(const DisplayWindowSpec& spec,
-	::Window transientFor)
+void
+X11Window::SetProtocolsAndState(
+	const DisplayWindowSpec& spec, ::Window transientFor)
 {
 	Atom protocols[] = {fAtoms.wmDeleteWindow};
 	XSetWMProtocols(fDisplay, fWindow, protocols, 1);
@@ -167,20 +173,20 @@ void X11Window::SetProtocolsAndState(const DisplayWindowSpec& spec,
 	XSetWMHints(fDisplay, fWindow, wmHints);
 	XFree(wmHints);
 
-	Atom type = spec.modal
-		? fAtoms.netWmWindowTypeDialog : fAtoms.netWmWindowTypeNormal;
+	Atom type = spec.modal ? fAtoms.netWmWindowTypeDialog
+						   : fAtoms.netWmWindowTypeNormal;
 	XChangeProperty(fDisplay, fWindow, fAtoms.netWmWindowType, XA_ATOM, 32,
 		PropModeReplace, (const unsigned char*)&type, 1);
 	if (transientFor != None)
 		XSetTransientForHint(fDisplay, fWindow, transientFor);
 	if (spec.modal) {
 		XChangeProperty(fDisplay, fWindow, fAtoms.netWmState, XA_ATOM, 32,
-			PropModeReplace, (const unsigned char*)&fAtoms.netWmStateModal,
-			1);
+			PropModeReplace, (const unsigned char*)&fAtoms.netWmStateModal, 1);
 	}
 }
 
-void X11Window::SetMotifHints(const DisplayWindowSpec& spec)
+void
+X11Window::SetMotifHints(const DisplayWindowSpec& spec)
 {
 	MotifHints hints = {};
 	hints.flags = kMotifFunctions;
@@ -189,9 +195,8 @@ void X11Window::SetMotifHints(const DisplayWindowSpec& spec)
 		hints.functions |= kMotifFunctionResize | kMotifFunctionMaximize;
 	if (spec.closable)
 		hints.functions |= kMotifFunctionClose;
-	XChangeProperty(fDisplay, fWindow, fAtoms.motifWmHints,
-		fAtoms.motifWmHints, 32, PropModeReplace,
-		(const unsigned char*)&hints, 5);
+	XChangeProperty(fDisplay, fWindow, fAtoms.motifWmHints, fAtoms.motifWmHints,
+		32, PropModeReplace, (const unsigned char*)&hints, 5);
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

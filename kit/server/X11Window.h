@@ -39,8 +39,8 @@ public:
 
 private:
 	void SetSizeHints(PixelRect frame);
-	void SetProtocolsAndState(const DisplayWindowSpec& spec,
-		::Window transientFor);
+	void SetProtocolsAndState(
+		const DisplayWindowSpec& spec, ::Window transientFor);
 	void SetMotifHints(const DisplayWindowSpec& spec);
 
 	Display* fDisplay;
@@ -51,6 +51,6 @@ private:
 	BPoint fOrigin;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

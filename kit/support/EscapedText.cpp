@@ -8,12 +8,14 @@ namespace BPrivate {
 
 namespace {
 
-bool IsControl(uint32 c)
+bool
+IsControl(uint32 c)
 {
 	return c < 0x20 || (c >= 0x7f && c < 0xa0);
 }
 
-void AppendEscaped(BString& text, const char* bytes, int32 count)
+void
+AppendEscaped(BString& text, const char* bytes, int32 count)
 {
 	for (int32 i = 0; i < count; i++) {
 		char escaped[8];
@@ -22,9 +24,10 @@ void AppendEscaped(BString& text, const char* bytes, int32 count)
 	}
 }
 
-}	// namespace
+} // namespace
 
-BString EscapedText(const BString& text)
+BString
+EscapedText(const BString& text)
 {
 	BString result;
 	const char* at = text.String();
@@ -44,4 +47,4 @@ BString EscapedText(const BString& text)
 	return result;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -13,6 +13,6 @@ namespace BPrivate {
 // character as it is.
 BString EscapedText(const BString& text);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -13,16 +13,25 @@ struct rgb_color {
 	uint8 alpha;
 
 	void set_to(uint8 r, uint8 g, uint8 b, uint8 a = 255)
-		{ red = r; green = g; blue = b; alpha = a; }
+	{
+		red = r;
+		green = g;
+		blue = b;
+		alpha = a;
+	}
 	constexpr bool operator==(const rgb_color& other) const
-		{ return red == other.red && green == other.green
-			&& blue == other.blue && alpha == other.alpha; }
+	{
+		return red == other.red && green == other.green && blue == other.blue
+			&& alpha == other.alpha;
+	}
 	constexpr bool operator!=(const rgb_color& other) const
-		{ return !(*this == other); }
+	{
+		return !(*this == other);
+	}
 };
 
-constexpr rgb_color make_color(uint8 red, uint8 green, uint8 blue,
-	uint8 alpha = 255)
+constexpr rgb_color
+make_color(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255)
 {
 	return rgb_color{red, green, blue, alpha};
 }
@@ -33,11 +42,11 @@ struct pattern {
 	uint8 data[8];
 };
 
-inline constexpr pattern B_SOLID_HIGH = {{0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-	0xff, 0xff}};
+inline constexpr pattern B_SOLID_HIGH = {
+	{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff}};
 inline constexpr pattern B_SOLID_LOW = {{0, 0, 0, 0, 0, 0, 0, 0}};
-inline constexpr pattern B_MIXED_COLORS = {{0xaa, 0x55, 0xaa, 0x55, 0xaa,
-	0x55, 0xaa, 0x55}};
+inline constexpr pattern B_MIXED_COLORS = {
+	{0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55}};
 
 // Only B_OP_COPY (text blends between the high and the low colour) and
 // B_OP_OVER (text blends over what is there) are implemented; the others

@@ -9,23 +9,51 @@ public:
 	float x;
 	float y;
 
-	constexpr BPoint() : x(0), y(0) {}
-	constexpr BPoint(float newX, float newY) : x(newX), y(newY) {}
+	constexpr BPoint() :
+		x(0),
+		y(0)
+	{
+	}
+	constexpr BPoint(float newX, float newY) :
+		x(newX),
+		y(newY)
+	{
+	}
 
-	void Set(float newX, float newY) { x = newX; y = newY; }
+	void Set(float newX, float newY)
+	{
+		x = newX;
+		y = newY;
+	}
 
 	constexpr BPoint operator+(const BPoint& other) const
-		{ return BPoint(x + other.x, y + other.y); }
+	{
+		return BPoint(x + other.x, y + other.y);
+	}
 	constexpr BPoint operator-(const BPoint& other) const
-		{ return BPoint(x - other.x, y - other.y); }
+	{
+		return BPoint(x - other.x, y - other.y);
+	}
 	BPoint& operator+=(const BPoint& other)
-		{ x += other.x; y += other.y; return *this; }
+	{
+		x += other.x;
+		y += other.y;
+		return *this;
+	}
 	BPoint& operator-=(const BPoint& other)
-		{ x -= other.x; y -= other.y; return *this; }
+	{
+		x -= other.x;
+		y -= other.y;
+		return *this;
+	}
 	constexpr bool operator==(const BPoint& other) const
-		{ return x == other.x && y == other.y; }
+	{
+		return x == other.x && y == other.y;
+	}
 	constexpr bool operator!=(const BPoint& other) const
-		{ return !(*this == other); }
+	{
+		return !(*this == other);
+	}
 };
 
 inline constexpr BPoint B_ORIGIN(0, 0);

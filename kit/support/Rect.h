@@ -16,15 +16,35 @@ public:
 	float bottom;
 
 	// An invalid rectangle: (0, 0, -1, -1).
-	constexpr BRect() : left(0), top(0), right(-1), bottom(-1) {}
-	constexpr BRect(float l, float t, float r, float b)
-		: left(l), top(t), right(r), bottom(b) {}
-	constexpr BRect(BPoint leftTop, BPoint rightBottom)
-		: left(leftTop.x), top(leftTop.y), right(rightBottom.x),
-		  bottom(rightBottom.y) {}
+	constexpr BRect() :
+		left(0),
+		top(0),
+		right(-1),
+		bottom(-1)
+	{
+	}
+	constexpr BRect(float l, float t, float r, float b) :
+		left(l),
+		top(t),
+		right(r),
+		bottom(b)
+	{
+	}
+	constexpr BRect(BPoint leftTop, BPoint rightBottom) :
+		left(leftTop.x),
+		top(leftTop.y),
+		right(rightBottom.x),
+		bottom(rightBottom.y)
+	{
+	}
 
 	void Set(float l, float t, float r, float b)
-		{ left = l; top = t; right = r; bottom = b; }
+	{
+		left = l;
+		top = t;
+		right = r;
+		bottom = b;
+	}
 
 	constexpr float Width() const { return right - left; }
 	constexpr float Height() const { return bottom - top; }
@@ -40,49 +60,94 @@ public:
 
 	void OffsetTo(BPoint point) { OffsetTo(point.x, point.y); }
 	void OffsetTo(float x, float y)
-		{ right += x - left; bottom += y - top; left = x; top = y; }
+	{
+		right += x - left;
+		bottom += y - top;
+		left = x;
+		top = y;
+	}
 	void OffsetBy(float dx, float dy)
-		{ left += dx; right += dx; top += dy; bottom += dy; }
+	{
+		left += dx;
+		right += dx;
+		top += dy;
+		bottom += dy;
+	}
 	void OffsetBy(BPoint delta) { OffsetBy(delta.x, delta.y); }
 	void InsetBy(float dx, float dy)
-		{ left += dx; right -= dx; top += dy; bottom -= dy; }
+	{
+		left += dx;
+		right -= dx;
+		top += dy;
+		bottom -= dy;
+	}
 	void InsetBy(BPoint delta) { InsetBy(delta.x, delta.y); }
 
 	BRect OffsetToCopy(BPoint point) const
-		{ BRect copy = *this; copy.OffsetTo(point); return copy; }
+	{
+		BRect copy = *this;
+		copy.OffsetTo(point);
+		return copy;
+	}
 	BRect OffsetToCopy(float x, float y) const
-		{ BRect copy = *this; copy.OffsetTo(x, y); return copy; }
+	{
+		BRect copy = *this;
+		copy.OffsetTo(x, y);
+		return copy;
+	}
 	BRect OffsetByCopy(float dx, float dy) const
-		{ BRect copy = *this; copy.OffsetBy(dx, dy); return copy; }
+	{
+		BRect copy = *this;
+		copy.OffsetBy(dx, dy);
+		return copy;
+	}
 	BRect InsetByCopy(float dx, float dy) const
-		{ BRect copy = *this; copy.InsetBy(dx, dy); return copy; }
+	{
+		BRect copy = *this;
+		copy.InsetBy(dx, dy);
+		return copy;
+	}
 
 	constexpr bool Contains(BPoint point) const
-		{ return point.x >= left && point.x <= right && point.y >= top
-			&& point.y <= bottom; }
+	{
+		return point.x >= left && point.x <= right && point.y >= top
+			&& point.y <= bottom;
+	}
 	constexpr bool Contains(BRect other) const
-		{ return IsValid() && other.IsValid() && other.left >= left
+	{
+		return IsValid() && other.IsValid() && other.left >= left
 			&& other.right <= right && other.top >= top
-			&& other.bottom <= bottom; }
+			&& other.bottom <= bottom;
+	}
 	constexpr bool Intersects(BRect other) const
-		{ return IsValid() && other.IsValid() && other.left <= right
+	{
+		return IsValid() && other.IsValid() && other.left <= right
 			&& other.right >= left && other.top <= bottom
-			&& other.bottom >= top; }
+			&& other.bottom >= top;
+	}
 
 	// The common part (invalid when they do not meet).
 	BRect operator&(BRect other) const
-		{ return BRect(std::max(left, other.left), std::max(top, other.top),
-			std::min(right, other.right), std::min(bottom, other.bottom)); }
+	{
+		return BRect(std::max(left, other.left), std::max(top, other.top),
+			std::min(right, other.right), std::min(bottom, other.bottom));
+	}
 	// The smallest rectangle holding both.
 	BRect operator|(BRect other) const
-		{ return BRect(std::min(left, other.left), std::min(top, other.top),
-			std::max(right, other.right), std::max(bottom, other.bottom)); }
+	{
+		return BRect(std::min(left, other.left), std::min(top, other.top),
+			std::max(right, other.right), std::max(bottom, other.bottom));
+	}
 
 	constexpr bool operator==(const BRect& other) const
-		{ return left == other.left && top == other.top
-			&& right == other.right && bottom == other.bottom; }
+	{
+		return left == other.left && top == other.top && right == other.right
+			&& bottom == other.bottom;
+	}
 	constexpr bool operator!=(const BRect& other) const
-		{ return !(*this == other); }
+	{
+		return !(*this == other);
+	}
 };
 
 #endif

@@ -13,14 +13,16 @@ const uint32 kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
 // The marker bits of a lead byte, by byte count.
 const uint8 kLeadMarks[] = {0, 0, 0xc0, 0xe0, 0xf0};
 
-bool IsSurrogate(uint32 codePoint)
+bool
+IsSurrogate(uint32 codePoint)
 {
 	return codePoint >= 0xd800 && codePoint <= 0xdfff;
 }
 
 // The byte count that a lead byte announces, 0 for a continuation byte
 // (0x80-0xBF) or a byte that leads nothing (0xF8-0xFF).
-int32 LengthOfLead(uint8 lead)
+int32
+LengthOfLead(uint8 lead)
 {
 	if (lead < 0x80)
 		return 1;
@@ -35,10 +37,11 @@ int32 LengthOfLead(uint8 lead)
 	return 0;
 }
 
-}	// namespace
+} // namespace
 
-bool DecodeUtf8(const char* text, size_t length, uint32* codePoint,
-	int32* byteCount, uint32 flags)
+bool
+DecodeUtf8(const char* text, size_t length, uint32* codePoint, int32* byteCount,
+	uint32 flags)
 {
 	if (length == 0)
 		return false;
@@ -63,7 +66,8 @@ bool DecodeUtf8(const char* text, size_t length, uint32* codePoint,
 	return true;
 }
 
-int32 EncodeUtf8(uint32 codePoint, char bytes[4], uint32 flags)
+int32
+EncodeUtf8(uint32 codePoint, char bytes[4], uint32 flags)
 {
 	if (codePoint > kLastCodePoint)
 		return 0;
@@ -82,4 +86,4 @@ int32 EncodeUtf8(uint32 codePoint, char bytes[4], uint32 flags)
 	return count;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -28,6 +28,6 @@ bool DecodeUtf8(const char* text, size_t length, uint32* codePoint,
 // nothing, for a surrogate or a code point above U+10FFFF, which have none.
 int32 EncodeUtf8(uint32 codePoint, char bytes[4], uint32 flags = 0);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

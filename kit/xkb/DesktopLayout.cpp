@@ -32,24 +32,27 @@ struct DisplayFacts {
 };
 
 // The five NUL-separated strings of _XKB_RULES_NAMES.
-bool ReadRuleNames(Display* display, XkbRuleNames* names)
+bool
+ReadRuleNames(Display* display, XkbRuleNames* names)
 {
 	Atom property = XInternAtom(display, "_XKB_RULES_NAMES", True);
 	Atom type = None;
 	int format = 0;
 	unsigned long count = 0, after = 0;
 	unsigned char* value = nullptr;
-	if (property == None || XGetWindowProperty(display,
-			DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
-			&type, &format, &count, &after, &value) != Success
-			|| value == nullptr)
+	if (property == None
+		|| XGetWindowProperty(display, DefaultRootWindow(display), property, 0,
+			   1024, False, XA_STRING, &type, &format, &count, &after, &value)
+			!= Success
+		|| value == nullptr)
 		return false;
 	BString* fields[] = {&names->rules, &names->model, &names->layout,
 		&names->variant, &names->options};
 	const char* position = (const char*)value;
 	const char* end = position + count;
 	for (BString* field : fields) {
-		const char* fieldEnd = (const char*)memchr(position, '\0', end - position);
+		const char* fieldEnd =
+			(const char*)memchr(position, '\0', end - position);
 		if (fieldEnd == nullptr)
 			fieldEnd = end;
 		field->SetTo(position, fieldEnd - position);
@@ -59,12 +62,12 @@ bool ReadRuleNames(Display* display, XkbRuleNames* names)
 	return format == 8 && names->IsSafe();
 }
 
-status_t ReadDisplayFacts(const BString& name, DisplayFacts* facts,
-	BString* error)
+status_t
+ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
 {
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
-	Display* display = XkbOpenDisplay(name.String(), nullptr, nullptr, &major,
-		&minor, &reason);
+	Display* display = XkbOpenDisplay(
+		name.String(), nullptr, nullptr, &major, &minor, &reason);
 	if (display == nullptr) {
 		*error = reason == XkbOD_NonXkbServer
 			? BString("display ") << name << " has no XKEYBOARD extension"
@@ -72,32 +75,34 @@ status_t ReadDisplayFacts(const BString& name, DisplayFacts* facts,
 		return B_ERROR;
 	}
 	int opcode, event, errorBase;
-	facts->xwayland = XQueryExtension(display, "XWAYLAND", &opcode, &event,
-		&errorBase);
+	facts->xwayland =
+		XQueryExtension(display, "XWAYLAND", &opcode, &event, &errorBase);
 	facts->serverIsOverlay = ServerHoldsOverlay(display);
-	facts->hasRuleNames = !facts->xwayland
-		&& ReadRuleNames(display, &facts->names);
+	facts->hasRuleNames =
+		!facts->xwayland && ReadRuleNames(display, &facts->names);
 	XCloseDisplay(display);
 	return B_OK;
 }
 
 // A digest of the Be keymap, so that a server keymap has a name that
 // changes with what it gives.
-BString DigestName(const KeymapData& data)
+BString
+DigestName(const KeymapData& data)
 {
 	uint64 hash = 14695981039346656037ull;
 	const uint8* bytes = (const uint8*)&data;
 	for (size_t i = 0; i < sizeof(data); i++)
 		hash = (hash ^ bytes[i]) * 1099511628211ull;
 	char text[40];
-	snprintf(text, sizeof(text), "server-keymap=%016llx",
-		(unsigned long long)hash);
+	snprintf(
+		text, sizeof(text), "server-keymap=%016llx", (unsigned long long)hash);
 	return BString(text);
 }
 
-}	// namespace
+} // namespace
 
-xkb_context* NewSystemXkbContext(const char* firstFolder)
+xkb_context*
+NewSystemXkbContext(const char* firstFolder)
 {
 	xkb_context* context = xkb_context_new(xkb_context_flags(
 		XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
@@ -107,15 +112,18 @@ xkb_context* NewSystemXkbContext(const char* firstFolder)
 	return context;
 }
 
-bool ServerHoldsOverlay(Display* display)
+bool
+ServerHoldsOverlay(Display* display)
 {
 	XkbDescPtr keyboard = XkbAllocKeyboard();
 	bool overlay = false;
-	if (keyboard != nullptr && XkbGetNames(display, XkbSymbolsNameMask,
-			keyboard) == Success && keyboard->names->symbols != None) {
+	if (keyboard != nullptr
+		&& XkbGetNames(display, XkbSymbolsNameMask, keyboard) == Success
+		&& keyboard->names->symbols != None) {
 		char* name = XGetAtomName(display, keyboard->names->symbols);
-		overlay = name != nullptr && strncmp(name, kOverlaySymbolsName,
-			strlen(kOverlaySymbolsName)) == 0;
+		overlay = name != nullptr
+			&& strncmp(name, kOverlaySymbolsName, strlen(kOverlaySymbolsName))
+				== 0;
 		XFree(name);
 	}
 	if (keyboard != nullptr)
@@ -123,8 +131,7 @@ bool ServerHoldsOverlay(Display* display)
 	return overlay;
 }
 
-DesktopLayout::DesktopLayout()
-	:
+DesktopLayout::DesktopLayout() :
 	fContext(NewSystemXkbContext())
 {
 }
@@ -135,7 +142,8 @@ DesktopLayout::~DesktopLayout()
 	xkb_context_unref(fContext);
 }
 
-status_t DesktopLayout::ReadFromDisplay(const BString& display,
+status_t
+DesktopLayout::ReadFromDisplay(const BString& display,
 	const KeyboardBase* recorded, bool forDisplayStep, BString* error)
 {
 	DisplayFacts facts;
@@ -150,7 +158,7 @@ status_t DesktopLayout::ReadFromDisplay(const BString& display,
 	fHasRuleNames = true;
 	fRuleNames = facts.names;
 	if (recorded != nullptr && recorded->HasKeysyms()
-			&& recorded->name == facts.names.BaseName()) {
+		&& recorded->name == facts.names.BaseName()) {
 		fBase = *recorded;
 		return B_OK;
 	}
@@ -158,7 +166,8 @@ status_t DesktopLayout::ReadFromDisplay(const BString& display,
 }
 
 // setxkbmap prints the components while libxkbcommon compiles the names.
-status_t DesktopLayout::CompileKeymap(BString* error)
+status_t
+DesktopLayout::CompileKeymap(BString* error)
 {
 	if (fKeymap != nullptr && fComponents.symbols.Length() > 0)
 		return B_OK;
@@ -171,7 +180,8 @@ status_t DesktopLayout::CompileKeymap(BString* error)
 	SetxkbmapArguments arguments(fDisplay, fRuleNames, true);
 	RunningProgram print;
 	if (print.Start("setxkbmap", arguments.Arguments(), BString(),
-			kDisplayProgramTimeoutMs, error) != B_OK)
+			kDisplayProgramTimeoutMs, error)
+		!= B_OK)
 		return B_ERROR;
 	KeyboardBase recorded = fBase;
 	bool wasRecorded = fKeymap == nullptr && recorded.HasKeysyms();
@@ -188,11 +198,13 @@ status_t DesktopLayout::CompileKeymap(BString* error)
 	return status;
 }
 
-status_t DesktopLayout::Compile(const XkbRuleNames& names, BString* error)
+status_t
+DesktopLayout::Compile(const XkbRuleNames& names, BString* error)
 {
 	xkb_rule_names ruleNames = names.ForXkbcommon();
-	xkb_keymap* keymap = names.IsSafe() ? xkb_keymap_new_from_names(fContext,
-		&ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
+	xkb_keymap* keymap = names.IsSafe() ? xkb_keymap_new_from_names(
+							 fContext, &ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS)
+										: nullptr;
 	if (keymap == nullptr) {
 		*error = BString("cannot compile the layout ") << names.BaseName();
 		return B_ERROR;
@@ -203,17 +215,19 @@ status_t DesktopLayout::Compile(const XkbRuleNames& names, BString* error)
 	return B_OK;
 }
 
-status_t DesktopLayout::ReadServerKeymap(const BString& display, BString* error)
+status_t
+DesktopLayout::ReadServerKeymap(const BString& display, BString* error)
 {
 	xcb_connection_t* connection = xcb_connect(display.String(), nullptr);
 	xkb_keymap* keymap = nullptr;
 	if (xcb_connection_has_error(connection))
 		*error = BString("cannot open display ") << display;
 	else if (!xkb_x11_setup_xkb_extension(connection,
-			XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-			XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr,
-			nullptr))
-		*error = BString("display ") << display << " has no XKEYBOARD extension";
+				 XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+				 XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
+				 nullptr, nullptr))
+		*error = BString("display ")
+			<< display << " has no XKEYBOARD extension";
 	else {
 		keymap = xkb_x11_keymap_new_from_device(fContext, connection,
 			xkb_x11_get_core_keyboard_device_id(connection),
@@ -229,7 +243,8 @@ status_t DesktopLayout::ReadServerKeymap(const BString& display, BString* error)
 	return B_OK;
 }
 
-void DesktopLayout::SetKeymap(xkb_keymap* keymap, const BString& name)
+void
+DesktopLayout::SetKeymap(xkb_keymap* keymap, const BString& name)
 {
 	xkb_keymap_unref(fKeymap);
 	fKeymap = keymap;
@@ -240,10 +255,10 @@ void DesktopLayout::SetKeymap(xkb_keymap* keymap, const BString& name)
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		xkb_keycode_t code = kEvdevKeys[i].evdev + kXKeycodeOffset;
 		for (int32 combination = 0; combination < kStateCount; combination++) {
-			fBase.keysyms[kEvdevKeys[i].key][combination]
-				= states.Keysym(code, combination);
+			fBase.keysyms[kEvdevKeys[i].key][combination] =
+				states.Keysym(code, combination);
 		}
 	}
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -78,6 +78,6 @@ private:
 	KeyboardBase fBase;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -16,41 +16,42 @@ namespace BPrivate {
 
 namespace {
 
-const char* DisplayFromEnvironment()
+const char*
+DisplayFromEnvironment()
 {
 	const char* name = getenv("DISPLAY");
 	return name != nullptr ? name : "";
 }
 
-bool ImportForSystemKeymap(KeyboardBase* base)
+bool
+ImportForSystemKeymap(KeyboardBase* base)
 {
 	DisplayKeyboard keyboard;
 	DesktopLayout layout;
 	BString error;
 	if (!keyboard.HasDisplay()
-			|| keyboard.ReadLayout(&layout, nullptr, false, &error) != B_OK)
+		|| keyboard.ReadLayout(&layout, nullptr, false, &error) != B_OK)
 		return false;
 	*base = layout.Base();
 	return true;
 }
 
-}	// namespace
+} // namespace
 
-DisplayKeyboard::DisplayKeyboard()
-	:
+DisplayKeyboard::DisplayKeyboard() :
 	fName(DisplayFromEnvironment())
 {
 }
 
-DisplayKeyboard::DisplayKeyboard(const char* displayName)
-	:
+DisplayKeyboard::DisplayKeyboard(const char* displayName) :
 	fName(displayName)
 {
 }
 
 // The name ends up as an argument of xkbcomp and setxkbmap: one that starts
 // with '-' would be taken for an option.
-status_t DisplayKeyboard::CheckName(BString* error) const
+status_t
+DisplayKeyboard::CheckName(BString* error) const
 {
 	if (!HasDisplay())
 		return B_NO_INIT;
@@ -61,30 +62,32 @@ status_t DisplayKeyboard::CheckName(BString* error) const
 	return B_OK;
 }
 
-status_t DisplayKeyboard::ReadLayout(DesktopLayout* layout,
-	const KeyboardBase* recorded, bool forDisplayStep, BString* error) const
+status_t
+DisplayKeyboard::ReadLayout(DesktopLayout* layout, const KeyboardBase* recorded,
+	bool forDisplayStep, BString* error) const
 {
 	status_t status = CheckName(error);
 	return status == B_OK
-		? layout->ReadFromDisplay(fName, recorded, forDisplayStep, error) : status;
+		? layout->ReadFromDisplay(fName, recorded, forDisplayStep, error)
+		: status;
 }
 
 // The server's number of key types and its lowest keycode, which the new
 // keymap must fit.
-status_t DisplayKeyboard::ServerFit(const XkbOverlayWriter& writer,
-	XkbServerFit* fit, BString* error) const
+status_t
+DisplayKeyboard::ServerFit(
+	const XkbOverlayWriter& writer, XkbServerFit* fit, BString* error) const
 {
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
-	Display* display = XkbOpenDisplay(fName.String(), nullptr, nullptr, &major,
-		&minor, &reason);
+	Display* display = XkbOpenDisplay(
+		fName.String(), nullptr, nullptr, &major, &minor, &reason);
 	if (display == nullptr) {
 		*error = BString("cannot open display ") << fName;
 		return B_ERROR;
 	}
 	XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask, XkbUseCoreKbd);
 	if (keyboard != nullptr) {
-		int32 spares = keyboard->map->num_types
-			- writer.DesktopTypeCount()
+		int32 spares = keyboard->map->num_types - writer.DesktopTypeCount()
 			- XkbOverlayWriter::kTypeCount;
 		fit->spareTypes = spares > 0 ? spares : 0;
 		fit->minimumKeycode = keyboard->min_key_code == 8 ? 9 : 8;
@@ -95,8 +98,9 @@ status_t DisplayKeyboard::ServerFit(const XkbOverlayWriter& writer,
 	return keyboard != nullptr ? B_OK : B_ERROR;
 }
 
-status_t DisplayKeyboard::Apply(DesktopLayout* desktop,
-	const KeyboardBase& base, const KeymapData& result, BString* error) const
+status_t
+DisplayKeyboard::Apply(DesktopLayout* desktop, const KeyboardBase& base,
+	const KeymapData& result, BString* error) const
 {
 	status_t status = CheckName(error);
 	if (status == B_OK)
@@ -110,19 +114,21 @@ status_t DisplayKeyboard::Apply(DesktopLayout* desktop,
 		return B_OK;
 	if (!changed && layout.HasRuleNames()) {
 		SetxkbmapArguments arguments(fName, layout.RuleNames(), false);
-		return RunToSuccess("setxkbmap", arguments.Arguments(), BString(),
-			nullptr, error);
+		return RunToSuccess(
+			"setxkbmap", arguments.Arguments(), BString(), nullptr, error);
 	}
 	XkbServerFit fit;
 	if (ServerFit(writer, &fit, error) != B_OK)
 		return B_ERROR;
 	BString keymap = layout.HasRuleNames()
-		? writer.Keymap(layout.Components(), fit) : writer.OnKeymapText(fit);
+		? writer.Keymap(layout.Components(), fit)
+		: writer.OnKeymapText(fit);
 	const char* arguments[] = {"-w", "0", "-", fName.String(), nullptr};
 	return RunToSuccess("xkbcomp", arguments, keymap, nullptr, error);
 }
 
-status_t DisplayKeyboard::Import(KeymapData* data, BString* error) const
+status_t
+DisplayKeyboard::Import(KeymapData* data, BString* error) const
 {
 	status_t status = CheckName(error);
 	DesktopLayout server;
@@ -133,9 +139,10 @@ status_t DisplayKeyboard::Import(KeymapData* data, BString* error) const
 	return status;
 }
 
-void DisplayKeyboard::InstallAsImporter()
+void
+DisplayKeyboard::InstallAsImporter()
 {
 	SetKeymapImporter(ImportForSystemKeymap);
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

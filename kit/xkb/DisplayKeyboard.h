@@ -59,6 +59,6 @@ private:
 	BString fName;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -24,14 +24,16 @@ namespace {
 
 volatile sig_atomic_t sRunningProgram = 0;
 
-bool IsExecutableFile(const BString& path)
+bool
+IsExecutableFile(const BString& path)
 {
 	struct stat info;
 	return stat(path.String(), &info) == 0 && S_ISREG(info.st_mode)
 		&& access(path.String(), X_OK) == 0;
 }
 
-BString OwnFolder()
+BString
+OwnFolder()
 {
 	char path[PATH_MAX];
 	ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
@@ -42,7 +44,8 @@ BString OwnFolder()
 	return slash != nullptr ? BString(path, slash - path) : BString();
 }
 
-int64 NowMs()
+int64
+NowMs()
 {
 	timespec now;
 	clock_gettime(CLOCK_MONOTONIC, &now);
@@ -52,7 +55,8 @@ int64 NowMs()
 // A socket rather than a pipe carries the input, so that a program that
 // dies early gives EPIPE here (MSG_NOSIGNAL) instead of killing us with
 // SIGPIPE; a send timeout keeps one that never reads from holding us.
-int SendAll(int fd, const BString& text, int32 timeoutMs)
+int
+SendAll(int fd, const BString& text, int32 timeoutMs)
 {
 	timeval timeout = {timeoutMs / 1000, (timeoutMs % 1000) * 1000};
 	setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
@@ -70,7 +74,8 @@ int SendAll(int fd, const BString& text, int32 timeoutMs)
 	return 0;
 }
 
-BString ReadOutput(int fd)
+BString
+ReadOutput(int fd)
 {
 	BString text;
 	char buffer[4096];
@@ -86,7 +91,8 @@ BString ReadOutput(int fd)
 
 // Waits until the deadline; kills the child when it is still running then.
 // Returns the wait status, or -1 when it had to be killed.
-int WaitUntil(pid_t pid, int64 deadline)
+int
+WaitUntil(pid_t pid, int64 deadline)
 {
 	int pidfd = syscall(SYS_pidfd_open, pid, 0);
 	for (;;) {
@@ -114,12 +120,13 @@ int WaitUntil(pid_t pid, int64 deadline)
 	return -1;
 }
 
-pid_t Spawn(const BString& path, const char* name,
-	const char* const* arguments, int input, int output, int* result)
+pid_t
+Spawn(const BString& path, const char* name, const char* const* arguments,
+	int input, int output, int* result)
 {
 	std::vector<char*> argv = {const_cast<char*>(name)};
 	for (const char* const* argument = arguments; *argument != nullptr;
-			argument++)
+		 argument++)
 		argv.push_back(const_cast<char*>(*argument));
 	argv.push_back(nullptr);
 	posix_spawn_file_actions_t actions;
@@ -129,15 +136,16 @@ pid_t Spawn(const BString& path, const char* name,
 	posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
 	posix_spawn_file_actions_addchdir_np(&actions, "/");
 	pid_t pid = -1;
-	*result = posix_spawn(&pid, path.String(), &actions, nullptr, argv.data(),
-		environ);
+	*result = posix_spawn(
+		&pid, path.String(), &actions, nullptr, argv.data(), environ);
 	posix_spawn_file_actions_destroy(&actions);
 	return *result == 0 ? pid : -1;
 }
 
-}	// namespace
+} // namespace
 
-BString FindProgram(const char* name)
+BString
+FindProgram(const char* name)
 {
 	BString own = OwnFolder();
 	if (own.Length() > 0 && IsExecutableFile(own + "/" + name))
@@ -163,7 +171,8 @@ RunningProgram::~RunningProgram()
 		close(fOutput);
 }
 
-status_t RunningProgram::Start(const char* name, const char* const* arguments,
+status_t
+RunningProgram::Start(const char* name, const char* const* arguments,
 	const BString& input, int32 timeoutMs, BString* error)
 {
 	fName = name;
@@ -171,8 +180,9 @@ status_t RunningProgram::Start(const char* name, const char* const* arguments,
 	fDeadline = NowMs() + timeoutMs;
 	BString path = FindProgram(name);
 	if (path.Length() == 0) {
-		*error = BString("cannot run ") << name << ": not found in the"
-			" absolute folders of PATH";
+		*error = BString("cannot run ") << name
+										<< ": not found in the"
+										   " absolute folders of PATH";
 		return B_ERROR;
 	}
 	int sockets[2];
@@ -183,7 +193,8 @@ status_t RunningProgram::Start(const char* name, const char* const* arguments,
 	fOutput = memfd_create("program-output", MFD_CLOEXEC);
 	int spawned = fOutput < 0 ? errno : 0;
 	fPid = spawned == 0
-		? Spawn(path, name, arguments, sockets[1], fOutput, &spawned) : -1;
+		? Spawn(path, name, arguments, sockets[1], fOutput, &spawned)
+		: -1;
 	close(sockets[1]);
 	if (fPid < 0) {
 		close(sockets[0]);
@@ -196,22 +207,24 @@ status_t RunningProgram::Start(const char* name, const char* const* arguments,
 	return B_OK;
 }
 
-status_t RunningProgram::Finish(ProgramRun* run, BString* error)
+status_t
+RunningProgram::Finish(ProgramRun* run, BString* error)
 {
 	int status = WaitUntil(fPid, fDeadline);
 	fPid = -1;
 	sRunningProgram = 0;
 	run->output = ReadOutput(fOutput);
 	if (status == -1) {
-		*error = BString(fName) << " gave no answer within "
-			<< fTimeoutMs / 1000 << " s";
+		*error = BString(fName)
+			<< " gave no answer within " << fTimeoutMs / 1000 << " s";
 		return B_ERROR;
 	}
 	run->exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	return B_OK;
 }
 
-status_t RunningProgram::FinishWithSuccess(BString* output, BString* error)
+status_t
+RunningProgram::FinishWithSuccess(BString* output, BString* error)
 {
 	ProgramRun run;
 	if (Finish(&run, error) != B_OK)
@@ -234,18 +247,20 @@ status_t RunningProgram::FinishWithSuccess(BString* output, BString* error)
 	return B_ERROR;
 }
 
-status_t RunToSuccess(const char* name, const char* const* arguments,
+status_t
+RunToSuccess(const char* name, const char* const* arguments,
 	const BString& input, BString* output, BString* error)
 {
 	RunningProgram program;
 	if (program.Start(name, arguments, input, kDisplayProgramTimeoutMs, error)
-			!= B_OK)
+		!= B_OK)
 		return B_ERROR;
 	return program.FinishWithSuccess(output, error);
 }
 
-status_t RunProgram(const char* name, const char* const* arguments,
-	const BString& input, int32 timeoutMs, ProgramRun* run, BString* error)
+status_t
+RunProgram(const char* name, const char* const* arguments, const BString& input,
+	int32 timeoutMs, ProgramRun* run, BString* error)
 {
 	RunningProgram program;
 	if (program.Start(name, arguments, input, timeoutMs, error) != B_OK)
@@ -253,11 +268,12 @@ status_t RunProgram(const char* name, const char* const* arguments,
 	return program.Finish(run, error);
 }
 
-void KillRunningProgram()
+void
+KillRunningProgram()
 {
 	pid_t pid = sRunningProgram;
 	if (pid > 0)
 		kill(pid, SIGKILL);
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

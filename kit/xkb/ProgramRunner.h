@@ -12,8 +12,8 @@
 namespace BPrivate {
 
 struct ProgramRun {
-	int exitStatus = -1;	// the exit status; -1 when it was killed
-	BString output;			// standard output and standard error together
+	int exitStatus = -1; // the exit status; -1 when it was killed
+	BString output; // standard output and standard error together
 };
 
 // The program's full path: beside our own binary, else the first absolute
@@ -64,6 +64,6 @@ private:
 // signal handler (a deadline that ends the whole process).
 void KillRunningProgram();
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

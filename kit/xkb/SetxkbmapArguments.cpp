@@ -4,8 +4,8 @@ namespace BPrivate {
 
 // "-option" with an empty value first, or setxkbmap adds the options to
 // those already set.
-SetxkbmapArguments::SetxkbmapArguments(const BString& display,
-	const XkbRuleNames& names, bool print)
+SetxkbmapArguments::SetxkbmapArguments(
+	const BString& display, const XkbRuleNames& names, bool print)
 {
 	Add("-display", display);
 	Add("-rules", names.rules);
@@ -20,7 +20,8 @@ SetxkbmapArguments::SetxkbmapArguments(const BString& display,
 	fArguments[fCount] = nullptr;
 }
 
-void SetxkbmapArguments::Add(const char* option, const BString& value)
+void
+SetxkbmapArguments::Add(const char* option, const BString& value)
 {
 	if (value.Length() == 0)
 		return;
@@ -28,4 +29,4 @@ void SetxkbmapArguments::Add(const char* option, const BString& value)
 	fArguments[fCount++] = value.String();
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -10,8 +10,8 @@ class SetxkbmapArguments {
 public:
 	// With `print`, setxkbmap prints the components instead of loading them.
 	// The names must outlive the arguments.
-	SetxkbmapArguments(const BString& display, const XkbRuleNames& names,
-		bool print);
+	SetxkbmapArguments(
+		const BString& display, const XkbRuleNames& names, bool print);
 
 	// Null-terminated, without argv[0].
 	const char* const* Arguments() const { return fArguments; }
@@ -23,6 +23,6 @@ private:
 	int32 fCount = 0;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

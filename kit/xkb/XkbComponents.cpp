@@ -8,7 +8,8 @@ namespace {
 
 // Characters of component names ("pc+us+ru:2+inet(evdev)"); nothing that
 // could end the quoted include it is written back into.
-bool IsComponentText(const BString& text)
+bool
+IsComponentText(const BString& text)
 {
 	for (int32 i = 0; i < text.Length(); i++) {
 		char c = text.ByteAt(i);
@@ -18,9 +19,10 @@ bool IsComponentText(const BString& text)
 	return text.Length() > 0;
 }
 
-}	// namespace
+} // namespace
 
-bool XkbComponents::Parse(const BString& printed)
+bool
+XkbComponents::Parse(const BString& printed)
 {
 	struct Section {
 		const char* keyword;
@@ -31,9 +33,10 @@ bool XkbComponents::Parse(const BString& printed)
 	for (const Section& section : sections) {
 		*section.value = "";
 		const char* found = strstr(printed.String(), section.keyword);
-		const char* include = found != nullptr ? strstr(found, "include \"")
-			: nullptr;
-		const char* lineEnd = found != nullptr ? strchrnul(found, '\n') : nullptr;
+		const char* include =
+			found != nullptr ? strstr(found, "include \"") : nullptr;
+		const char* lineEnd =
+			found != nullptr ? strchrnul(found, '\n') : nullptr;
 		if (include == nullptr || include > lineEnd)
 			continue;
 		const char* start = include + strlen("include \"");
@@ -41,9 +44,9 @@ bool XkbComponents::Parse(const BString& printed)
 		if (end != nullptr && end < lineEnd)
 			section.value->SetTo(start, end - start);
 	}
-	return IsComponentText(types)
-		&& IsComponentText(compat) && IsComponentText(symbols)
+	return IsComponentText(types) && IsComponentText(compat)
+		&& IsComponentText(symbols)
 		&& (geometry.Length() == 0 || IsComponentText(geometry));
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -11,7 +11,7 @@ struct XkbComponents {
 	BString types;
 	BString compat;
 	BString symbols;
-	BString geometry;	// may stay empty
+	BString geometry; // may stay empty
 
 	// Reads the output of `setxkbmap -print`: one `xkb_<section> { include
 	// "<components>" };` line per section. False unless types, compat and
@@ -20,6 +20,6 @@ struct XkbComponents {
 	bool Parse(const BString& printed);
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

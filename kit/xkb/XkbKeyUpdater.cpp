@@ -15,19 +15,22 @@ namespace {
 
 int sServerError = 0;
 
-int NoteError(Display*, XErrorEvent* event)
+int
+NoteError(Display*, XErrorEvent* event)
 {
 	sServerError = event->error_code;
 	return 0;
 }
 
-bool SameRoles(const KeymapData& a, const KeymapData& b)
+bool
+SameRoles(const KeymapData& a, const KeymapData& b)
 {
 	return memcmp(a.modifierKeys, b.modifierKeys, sizeof(a.modifierKeys)) == 0;
 }
 
 // The index of the server's key type named `name`, or -1.
-int TypeIndex(Display* display, XkbDescPtr keyboard, const char* name)
+int
+TypeIndex(Display* display, XkbDescPtr keyboard, const char* name)
 {
 	Atom atom = XInternAtom(display, name, True);
 	for (int i = 0; atom != None && i < keyboard->map->num_types; i++) {
@@ -63,11 +66,12 @@ struct OurTypes {
 	}
 };
 
-bool HoldsLevels(XkbDescPtr keyboard, int keycode, int type,
-	const OverlayLevels& levels)
+bool
+HoldsLevels(
+	XkbDescPtr keyboard, int keycode, int type, const OverlayLevels& levels)
 {
 	if (XkbKeyNumGroups(keyboard, keycode) < 1
-			|| keyboard->map->key_sym_map[keycode].kt_index[0] != type)
+		|| keyboard->map->key_sym_map[keycode].kt_index[0] != type)
 		return false;
 	const KeySym* syms = XkbKeySymsPtr(keyboard, keycode);
 	for (int32 level = 0; level < levels.count; level++) {
@@ -78,7 +82,8 @@ bool HoldsLevels(XkbDescPtr keyboard, int keycode, int type,
 }
 
 // Widens the change to take in one more key.
-void TakeKey(unsigned char* first, unsigned char* count, int key)
+void
+TakeKey(unsigned char* first, unsigned char* count, int key)
 {
 	int last = *count > 0 ? *first + *count - 1 : key;
 	int start = *count > 0 && *first < key ? *first : key;
@@ -89,8 +94,9 @@ void TakeKey(unsigned char* first, unsigned char* count, int key)
 
 // Gives the key one of our types in group 1 and the levels; its other
 // groups keep their types and symbols.
-status_t SetKey(XkbDescPtr keyboard, int keycode, int type,
-	const OverlayLevels& levels, XkbMapChangesRec* changes)
+status_t
+SetKey(XkbDescPtr keyboard, int keycode, int type, const OverlayLevels& levels,
+	XkbMapChangesRec* changes)
 {
 	int groups = XkbKeyNumGroups(keyboard, keycode);
 	groups = groups > 0 ? groups : 1;
@@ -98,8 +104,9 @@ status_t SetKey(XkbDescPtr keyboard, int keycode, int type,
 	for (int group = 0; group < XkbNumKbdGroups; group++)
 		types[group] = keyboard->map->key_sym_map[keycode].kt_index[group];
 	types[0] = type;
-	if (XkbChangeTypesOfKey(keyboard, keycode, groups, XkbGroup1Mask, types,
-			changes) != Success)
+	if (XkbChangeTypesOfKey(
+			keyboard, keycode, groups, XkbGroup1Mask, types, changes)
+		!= Success)
 		return B_ERROR;
 	KeySym* syms = XkbKeySymsPtr(keyboard, keycode);
 	for (int32 level = 0; level < levels.count; level++)
@@ -111,16 +118,18 @@ status_t SetKey(XkbDescPtr keyboard, int keycode, int type,
 	return B_OK;
 }
 
-status_t UpdateKeys(Display* display, const KeyboardBase& base,
-	const KeymapData& after)
+status_t
+UpdateKeys(Display* display, const KeyboardBase& base, const KeymapData& after)
 {
 	if (!ServerHoldsOverlay(display))
 		return B_NOT_ALLOWED;
 	// The actions too: a key whose width changes has them resized.
-	XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask
-		| XkbKeyActionsMask | XkbExplicitComponentsMask, XkbUseCoreKbd);
+	XkbDescPtr keyboard = XkbGetMap(display,
+		XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
+			| XkbExplicitComponentsMask,
+		XkbUseCoreKbd);
 	if (keyboard == nullptr
-			|| XkbGetNames(display, XkbKeyTypeNamesMask, keyboard) != Success) {
+		|| XkbGetNames(display, XkbKeyTypeNamesMask, keyboard) != Success) {
 		XkbFreeKeyboard(keyboard, 0, True);
 		return B_ERROR;
 	}
@@ -133,33 +142,34 @@ status_t UpdateKeys(Display* display, const KeyboardBase& base,
 		// Keys whose role differs from the base's keep what the whole
 		// overlay gave them; the cells of a role's key do not reach X.
 		if (keycode > keyboard->max_key_code || RoleOfKey(after, key) != 0
-				|| RoleOfKey(base.data, key) != 0)
+			|| RoleOfKey(base.data, key) != 0)
 			continue;
 		if (!HasChangedCells(base.data, after, key)
-				&& !ours.HeldBy(keyboard, keycode))
+			&& !ours.HeldBy(keyboard, keycode))
 			continue;
 		OverlayLevels levels = LevelsOfKey(base, after, key, false);
 		int type = ours.Of(levels.typeName);
 		if (!HoldsLevels(keyboard, keycode, type, levels))
 			status = SetKey(keyboard, keycode, type, levels, &changes);
 	}
-	if (status == B_OK && changes.changed != 0 && !XkbChangeMap(display,
-			keyboard, &changes))
+	if (status == B_OK && changes.changed != 0
+		&& !XkbChangeMap(display, keyboard, &changes))
 		status = B_ERROR;
 	XkbFreeKeyboard(keyboard, 0, True);
 	return status;
 }
 
-}	// namespace
+} // namespace
 
-status_t UpdateChangedKeys(const BString& displayName, const KeyboardBase& base,
+status_t
+UpdateChangedKeys(const BString& displayName, const KeyboardBase& base,
 	const KeymapData& before, const KeymapData& after, BString* error)
 {
 	if (!base.HasKeysyms() || !SameRoles(before, after))
 		return B_NOT_ALLOWED;
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
-	Display* display = XkbOpenDisplay(displayName.String(), nullptr, nullptr,
-		&major, &minor, &reason);
+	Display* display = XkbOpenDisplay(
+		displayName.String(), nullptr, nullptr, &major, &minor, &reason);
 	if (display == nullptr) {
 		*error = BString("cannot open display ") << displayName;
 		return B_ERROR;
@@ -173,10 +183,10 @@ status_t UpdateChangedKeys(const BString& displayName, const KeyboardBase& base,
 	if (status == B_OK && sServerError != 0)
 		status = B_ERROR;
 	if (status == B_ERROR) {
-		*error = BString("display ") << displayName
-			<< " refused the changed keys";
+		*error = BString("display ")
+			<< displayName << " refused the changed keys";
 	}
 	return status;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -25,6 +25,6 @@ namespace BPrivate {
 status_t UpdateChangedKeys(const BString& display, const KeyboardBase& base,
 	const KeymapData& before, const KeymapData& after, BString* error);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -19,6 +19,6 @@ namespace BPrivate {
 // group only; version 3, no lock settings.
 void ReadXkbKeymap(xkb_keymap* keymap, KeymapData* data);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -10,7 +10,7 @@ namespace BPrivate {
 
 namespace {
 
-const uint32 kFunctionKeyByte = 0x10;	// B_FUNCTION_KEY
+const uint32 kFunctionKeyByte = 0x10; // B_FUNCTION_KEY
 const xkb_keysym_t kUnicodeKeysymBase = 0x01000000;
 
 // The Be key bytes of the keys that yield no character, with the keysym of
@@ -51,16 +51,17 @@ const ByteSym kKeyByteAliases[] = {
 
 // The characters of the keypad's own keysyms.
 const ByteSym kKeypadChars[] = {
-	{'/', XKB_KEY_KP_Divide}, {'*', XKB_KEY_KP_Multiply},
-	{'-', XKB_KEY_KP_Subtract}, {'+', XKB_KEY_KP_Add},
-	{'.', XKB_KEY_KP_Decimal}, {'=', XKB_KEY_KP_Equal},
+	{'/', XKB_KEY_KP_Divide},
+	{'*', XKB_KEY_KP_Multiply},
+	{'-', XKB_KEY_KP_Subtract},
+	{'+', XKB_KEY_KP_Add},
+	{'.', XKB_KEY_KP_Decimal},
+	{'=', XKB_KEY_KP_Equal},
 };
 
-const uint8 kKeypadKeys[] = {
-	kKeyPadSlash, kKeyPadAsterisk, kKeyPadMinus, kKeyPad7, kKeyPad8,
-	kKeyPad9, kKeyPadPlus, kKeyPad4, kKeyPad5, kKeyPad6, kKeyPad1, kKeyPad2,
-	kKeyPad3, kKeyPadEnter, kKeyPad0, kKeyPadPeriod
-};
+const uint8 kKeypadKeys[] = {kKeyPadSlash, kKeyPadAsterisk, kKeyPadMinus,
+	kKeyPad7, kKeyPad8, kKeyPad9, kKeyPadPlus, kKeyPad4, kKeyPad5, kKeyPad6,
+	kKeyPad1, kKeyPad2, kKeyPad3, kKeyPadEnter, kKeyPad0, kKeyPadPeriod};
 
 // The keys whose B_FUNCTION_KEY byte has a keysym of its own.
 struct FunctionKeySym {
@@ -68,17 +69,17 @@ struct FunctionKeySym {
 	xkb_keysym_t sym;
 };
 
-const FunctionKeySym kFunctionKeySyms[] = {
-	{kKeyF1, XKB_KEY_F1}, {kKeyF2, XKB_KEY_F2}, {kKeyF3, XKB_KEY_F3},
-	{kKeyF4, XKB_KEY_F4}, {kKeyF5, XKB_KEY_F5}, {kKeyF6, XKB_KEY_F6},
-	{kKeyF7, XKB_KEY_F7}, {kKeyF8, XKB_KEY_F8}, {kKeyF9, XKB_KEY_F9},
-	{kKeyF10, XKB_KEY_F10}, {kKeyF11, XKB_KEY_F11}, {kKeyF12, XKB_KEY_F12},
+const FunctionKeySym kFunctionKeySyms[] = {{kKeyF1, XKB_KEY_F1},
+	{kKeyF2, XKB_KEY_F2}, {kKeyF3, XKB_KEY_F3}, {kKeyF4, XKB_KEY_F4},
+	{kKeyF5, XKB_KEY_F5}, {kKeyF6, XKB_KEY_F6}, {kKeyF7, XKB_KEY_F7},
+	{kKeyF8, XKB_KEY_F8}, {kKeyF9, XKB_KEY_F9}, {kKeyF10, XKB_KEY_F10},
+	{kKeyF11, XKB_KEY_F11}, {kKeyF12, XKB_KEY_F12},
 	{kKeyPrintScreen, XKB_KEY_Print}, {kKeyScrollLock, XKB_KEY_Scroll_Lock},
 	{kKeyPause, XKB_KEY_Pause}, {kKeySysRq, XKB_KEY_Sys_Req},
-	{kKeyBreak, XKB_KEY_Break}
-};
+	{kKeyBreak, XKB_KEY_Break}};
 
-bool IsFunctionKeysym(xkb_keysym_t sym)
+bool
+IsFunctionKeysym(xkb_keysym_t sym)
 {
 	if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F35)
 		return true;
@@ -89,14 +90,16 @@ bool IsFunctionKeysym(xkb_keysym_t sym)
 	return false;
 }
 
-bool IsControlCharacter(uint32 c)
+bool
+IsControlCharacter(uint32 c)
 {
 	return c < 0x20 || (c >= 0x7f && c < 0xa0);
 }
 
 // The code point of a complete UTF-8 character that fills the entry, or 0.
 // Surrogates are refused: X has no keysym for them.
-uint32 DecodeEntry(const KeymapEntry& entry)
+uint32
+DecodeEntry(const KeymapEntry& entry)
 {
 	uint32 c;
 	int32 count;
@@ -108,7 +111,8 @@ uint32 DecodeEntry(const KeymapEntry& entry)
 
 // The entry of one character; empty for a code point that has no UTF-8 form
 // or needs more bytes than an entry holds.
-KeymapEntry EncodeEntry(uint32 c)
+KeymapEntry
+EncodeEntry(uint32 c)
 {
 	KeymapEntry entry = {};
 	char bytes[4];
@@ -120,7 +124,8 @@ KeymapEntry EncodeEntry(uint32 c)
 	return entry;
 }
 
-xkb_keysym_t KeypadKeysym(uint32 c)
+xkb_keysym_t
+KeypadKeysym(uint32 c)
 {
 	if (c >= '0' && c <= '9')
 		return XKB_KEY_KP_0 + (c - '0');
@@ -135,7 +140,8 @@ xkb_keysym_t KeypadKeysym(uint32 c)
 	return XKB_KEY_NoSymbol;
 }
 
-xkb_keysym_t KeyByteKeysym(uint8 key, uint32 c)
+xkb_keysym_t
+KeyByteKeysym(uint8 key, uint32 c)
 {
 	if (c == kFunctionKeyByte) {
 		for (const FunctionKeySym& entry : kFunctionKeySyms) {
@@ -151,7 +157,8 @@ xkb_keysym_t KeyByteKeysym(uint8 key, uint32 c)
 }
 
 // The Be key byte for a keysym of a key that yields no character, or -1.
-int32 KeysymKeyByte(xkb_keysym_t sym)
+int32
+KeysymKeyByte(xkb_keysym_t sym)
 {
 	if (IsFunctionKeysym(sym))
 		return kFunctionKeyByte;
@@ -166,9 +173,10 @@ int32 KeysymKeyByte(xkb_keysym_t sym)
 	return -1;
 }
 
-}	// namespace
+} // namespace
 
-bool IsKeypadKey(uint8 key)
+bool
+IsKeypadKey(uint8 key)
 {
 	for (uint8 keypadKey : kKeypadKeys) {
 		if (keypadKey == key)
@@ -177,7 +185,8 @@ bool IsKeypadKey(uint8 key)
 	return false;
 }
 
-xkb_keysym_t EntryToKeysym(uint8 key, const KeymapEntry& entry)
+xkb_keysym_t
+EntryToKeysym(uint8 key, const KeymapEntry& entry)
 {
 	if (entry.length == 0)
 		return XKB_KEY_NoSymbol;
@@ -194,7 +203,8 @@ xkb_keysym_t EntryToKeysym(uint8 key, const KeymapEntry& entry)
 	return sym;
 }
 
-KeymapEntry KeysymToEntry(xkb_keysym_t keysym, uint32 utf32)
+KeymapEntry
+KeysymToEntry(xkb_keysym_t keysym, uint32 utf32)
 {
 	int32 byte = KeysymKeyByte(keysym);
 	if (byte >= 0)
@@ -206,7 +216,8 @@ KeymapEntry KeysymToEntry(xkb_keysym_t keysym, uint32 utf32)
 	return KeymapEntry{};
 }
 
-void AppendKeysymName(BString& text, xkb_keysym_t keysym)
+void
+AppendKeysymName(BString& text, xkb_keysym_t keysym)
 {
 	char name[64];
 	bool unnamed = keysym >= kUnicodeKeysymBase
@@ -216,4 +227,4 @@ void AppendKeysymName(BString& text, xkb_keysym_t keysym)
 	text << name;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -30,6 +30,6 @@ bool IsKeypadKey(uint8 key);
 // those, and "U0010" does not resolve).
 void AppendKeysymName(BString& text, xkb_keysym_t keysym);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

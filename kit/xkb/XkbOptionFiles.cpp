@@ -18,18 +18,17 @@ namespace BPrivate {
 
 namespace {
 
-const char kMarker[]
-	= "// Written by Zorvel's keymap command: the XKB option zorvel:changes.";
-const char kXmlMarker[]
-	= "<!-- Written by Zorvel's keymap command: the XKB option zorvel:changes. -->";
+const char kMarker[] =
+	"// Written by Zorvel's keymap command: the XKB option zorvel:changes.";
+const char kXmlMarker[] = "<!-- Written by Zorvel's keymap command: the XKB "
+						  "option zorvel:changes. -->";
 const char* const kFolders[] = {"rules", "symbols", "types"};
 
-const char kOptionRules[] =
-	"! option = symbols\n"
-	"  zorvel:changes = +zorvel(changes)\n"
-	"\n"
-	"! option = types\n"
-	"  zorvel:changes = +zorvel(changes)\n";
+const char kOptionRules[] = "! option = symbols\n"
+							"  zorvel:changes = +zorvel(changes)\n"
+							"\n"
+							"! option = types\n"
+							"  zorvel:changes = +zorvel(changes)\n";
 
 // The option in the registry that settings panels list, after the XML
 // declaration, the document type and kXmlMarker.
@@ -57,7 +56,8 @@ const char kRegistry[] =
 
 // The rules names the option is compiled with: the base's own, else the
 // default layout's (the built-in base is a US layout).
-XkbRuleNames NamesOfBase(const KeyboardBase& base)
+XkbRuleNames
+NamesOfBase(const KeyboardBase& base)
 {
 	XkbRuleNames names;
 	if (!XkbRuleNames::FromBaseName(base.name, &names))
@@ -65,23 +65,27 @@ XkbRuleNames NamesOfBase(const KeyboardBase& base)
 	return names;
 }
 
-BString EvdevRules(const BString& xkbFolder)
+BString
+EvdevRules(const BString& xkbFolder)
 {
-	return BString(kMarker) << "\n! include %S/evdev\n! include " << xkbFolder
-		<< "/rules/zorvel\n";
+	return BString(kMarker)
+		<< "\n! include %S/evdev\n! include " << xkbFolder << "/rules/zorvel\n";
 }
 
-BString Registry()
+BString
+Registry()
 {
 	return BString(kRegistryHead) << kXmlMarker << "\n" << kRegistry;
 }
 
 // A file of ours in the user's folder, read without following a link and
 // without blocking; empty when it is not there or not a regular file.
-BString ReadOwnFile(const BString& path)
+BString
+ReadOwnFile(const BString& path)
 {
 	BString text;
-	int fd = open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	int fd =
+		open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 	struct stat info;
 	if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
 		ReadLimited(fd, 1024 * 1024, &text);
@@ -90,18 +94,20 @@ BString ReadOwnFile(const BString& path)
 	return text;
 }
 
-bool Exists(const BString& path)
+bool
+Exists(const BString& path)
 {
 	struct stat info;
 	return lstat(path.String(), &info) == 0;
 }
 
 struct OptionFile {
-	const char* path;		// in the XKB folder
+	const char* path; // in the XKB folder
 	BString text;
 };
 
-int WriteFiles(const BString& folder, const OptionFile* files, int32 count)
+int
+WriteFiles(const BString& folder, const OptionFile* files, int32 count)
 {
 	int result = 0;
 	for (const char* sub : kFolders) {
@@ -113,8 +119,8 @@ int WriteFiles(const BString& folder, const OptionFile* files, int32 count)
 	return result;
 }
 
-void RemoveStaging(const BString& staging, const OptionFile* files,
-	int32 count)
+void
+RemoveStaging(const BString& staging, const OptionFile* files, int32 count)
 {
 	for (int32 i = 0; i < count; i++)
 		unlink((staging + "/" + files[i].path).String());
@@ -124,31 +130,33 @@ void RemoveStaging(const BString& staging, const OptionFile* files,
 }
 
 // True the first time only: a mark in the config folder remembers it.
-bool TellOnce()
+bool
+TellOnce()
 {
 	BString folder = ConfigHome() << "/zorvel";
-	int fd = MakeFolders(folder) == 0 ? open((folder + "/wayland-told").String(),
-		O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600) : -1;
+	int fd = MakeFolders(folder) == 0
+		? open((folder + "/wayland-told").String(),
+			O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600)
+		: -1;
 	if (fd >= 0)
 		close(fd);
 	return fd >= 0;
 }
 
-}	// namespace
+} // namespace
 
-XkbOptionFiles::XkbOptionFiles()
-	:
+XkbOptionFiles::XkbOptionFiles() :
 	XkbOptionFiles(ConfigHome() << "/xkb")
 {
 }
 
-XkbOptionFiles::XkbOptionFiles(const BString& folder)
-	:
+XkbOptionFiles::XkbOptionFiles(const BString& folder) :
 	fFolder(folder)
 {
 }
 
-bool XkbOptionFiles::IsOurs(const char* relativePath) const
+bool
+XkbOptionFiles::IsOurs(const char* relativePath) const
 {
 	BString path = fFolder + "/" + relativePath;
 	if (!Exists(path))
@@ -160,9 +168,9 @@ bool XkbOptionFiles::IsOurs(const char* relativePath) const
 
 // The changed keys as the X overlay writes them, on the base's keysyms (the
 // default layout's where the base has none).
-status_t XkbOptionFiles::Compose(const KeyboardBase& base,
-	const KeymapData& result, BString* symbols, BString* types,
-	BString* error) const
+status_t
+XkbOptionFiles::Compose(const KeyboardBase& base, const KeymapData& result,
+	BString* symbols, BString* types, BString* error) const
 {
 	DesktopLayout layout;
 	if (layout.Compile(NamesOfBase(base), error) != B_OK)
@@ -172,7 +180,8 @@ status_t XkbOptionFiles::Compose(const KeyboardBase& base,
 		memcpy(known.keysyms, layout.Base().keysyms, sizeof(known.keysyms));
 	XkbOverlayWriter writer(layout.Keymap(), known, result);
 	bool changed = writer.HasChangedKeys();
-	*symbols = BString(kMarker) << "\ndefault partial xkb_symbols \"changes\" {\n";
+	*symbols = BString(kMarker)
+		<< "\ndefault partial xkb_symbols \"changes\" {\n";
 	*types = BString(kMarker) << "\ndefault partial xkb_types \"changes\" {\n";
 	if (changed) {
 		writer.AppendKeys(*symbols);
@@ -186,14 +195,16 @@ status_t XkbOptionFiles::Compose(const KeyboardBase& base,
 
 // In a staging folder searched before the system's data: a keymap of the
 // base's rules names with the option must compile.
-status_t XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
+status_t
+XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
 	const BString& types, BString* error) const
 {
-	std::string pattern = std::string(fFolder.String()) + "/.zorvel-check-XXXXXX";
+	std::string pattern =
+		std::string(fFolder.String()) + "/.zorvel-check-XXXXXX";
 	int made = MakeFolders(fFolder);
 	if (made != 0 || mkdtemp(pattern.data()) == nullptr) {
-		*error = BString("cannot write ") << fFolder << ": "
-			<< strerror(made != 0 ? made : errno);
+		*error = BString("cannot write ")
+			<< fFolder << ": " << strerror(made != 0 ? made : errno);
 		return B_ERROR;
 	}
 	BString staging(pattern.c_str());
@@ -202,11 +213,13 @@ status_t XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
 		{"types/zorvel", types}};
 	int written = WriteFiles(staging, files, 4);
 	XkbRuleNames names = NamesOfBase(base);
-	names.options << (names.options.Length() > 0 ? "," : "") << "zorvel:changes";
+	names.options << (names.options.Length() > 0 ? "," : "")
+				  << "zorvel:changes";
 	xkb_context* context = NewSystemXkbContext(staging.String());
 	xkb_rule_names ruleNames = names.ForXkbcommon();
-	xkb_keymap* keymap = written == 0 ? xkb_keymap_new_from_names(context,
-		&ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
+	xkb_keymap* keymap = written == 0 ? xkb_keymap_new_from_names(
+							 context, &ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS)
+									  : nullptr;
 	xkb_keymap_unref(keymap);
 	xkb_context_unref(context);
 	RemoveStaging(staging, files, 4);
@@ -219,8 +232,9 @@ status_t XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
 	return B_ERROR;
 }
 
-status_t XkbOptionFiles::Write(const KeyboardBase& base,
-	const KeymapData& result, BString* notice, BString* error) const
+status_t
+XkbOptionFiles::Write(const KeyboardBase& base, const KeymapData& result,
+	BString* notice, BString* error) const
 {
 	*notice = "";
 	BString symbols, types;
@@ -236,26 +250,34 @@ status_t XkbOptionFiles::Write(const KeyboardBase& base,
 		files[count++] = {"rules/evdev.xml", Registry()};
 	bool same = true;
 	for (int32 i = 0; i < count; i++)
-		same = same && ReadOwnFile(fFolder + "/" + files[i].path) == files[i].text;
+		same =
+			same && ReadOwnFile(fFolder + "/" + files[i].path) == files[i].text;
 	if (same)
 		return B_OK;
 	if (Check(base, symbols, types, error) != B_OK)
 		return B_ERROR;
 	int written = WriteFiles(fFolder, files, count);
 	if (written != 0) {
-		*error = BString("cannot write ") << fFolder << ": " << strerror(written);
+		*error = BString("cannot write ")
+			<< fFolder << ": " << strerror(written);
 		return B_ERROR;
 	}
 	BString include = BString("! include ") << fFolder << "/rules/zorvel";
-	if (!ownRules && strstr(ReadOwnFile(fFolder + "/rules/evdev").String(),
-			include.String()) == nullptr) {
-		*notice = BString("keymap: ") << fFolder << "/rules/evdev is not ours;"
-			" for the XKB option zorvel:changes add this line to it: " << include;
+	if (!ownRules
+		&& strstr(
+			   ReadOwnFile(fFolder + "/rules/evdev").String(), include.String())
+			== nullptr) {
+		*notice = BString("keymap: ")
+			<< fFolder
+			<< "/rules/evdev is not ours;"
+			   " for the XKB option zorvel:changes add this line to it: "
+			<< include;
 	} else if (getenv("WAYLAND_DISPLAY") != nullptr && TellOnce()) {
-		*notice = "keymap: programs of the Wayland session follow the changes"
+		*notice =
+			"keymap: programs of the Wayland session follow the changes"
 			" once the XKB option zorvel:changes is enabled (see the README)";
 	}
 	return B_OK;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

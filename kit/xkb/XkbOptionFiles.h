@@ -46,6 +46,6 @@ private:
 	BString fFolder;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

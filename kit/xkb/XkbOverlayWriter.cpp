@@ -20,28 +20,31 @@ struct OverlayType {
 	const char* name;
 	int32 modifierCount;
 	const char* modifiers[4];
-	int32 states[4];	// the XkbStates bit of each modifier
+	int32 states[4]; // the XkbStates bit of each modifier
 };
 
 const OverlayType kEightLevel = {"ZORVEL_EIGHT_LEVEL", 3,
-	{"Shift", "Lock", "LevelThree"}, {kStateShift, kStateLock, kStateLevelThree}};
+	{"Shift", "Lock", "LevelThree"},
+	{kStateShift, kStateLock, kStateLevelThree}};
 const OverlayType kKeypad = {"ZORVEL_KEYPAD", 4,
 	{"Shift", "Lock", "NumLock", "LevelThree"},
 	{kStateShift, kStateLock, kStateNumLock, kStateLevelThree}};
 
-}	// namespace
+} // namespace
 
 const char* const kOverlayTypeNames[2] = {kEightLevel.name, kKeypad.name};
 
 namespace {
 
-const OverlayType& TypeOfKey(uint8 key)
+const OverlayType&
+TypeOfKey(uint8 key)
 {
 	return IsKeypadKey(key) ? kKeypad : kEightLevel;
 }
 
 // The XkbStates combination of a level (0-based) of the type.
-int32 CombinationOfLevel(const OverlayType& type, int32 level)
+int32
+CombinationOfLevel(const OverlayType& type, int32 level)
 {
 	int32 combination = 0;
 	for (int32 i = 0; i < type.modifierCount; i++) {
@@ -51,47 +54,53 @@ int32 CombinationOfLevel(const OverlayType& type, int32 level)
 	return combination;
 }
 
-BString ModifiersOfLevel(const OverlayType& type, int32 level)
+BString
+ModifiersOfLevel(const OverlayType& type, int32 level)
 {
 	BString modifiers;
 	for (int32 i = 0; i < type.modifierCount; i++) {
 		if ((level & (1 << i)) != 0)
-			modifiers << (modifiers.Length() > 0 ? "+" : "") << type.modifiers[i];
+			modifiers << (modifiers.Length() > 0 ? "+" : "")
+					  << type.modifiers[i];
 	}
 	return modifiers;
 }
 
-void AppendType(BString& text, const OverlayType& type)
+void
+AppendType(BString& text, const OverlayType& type)
 {
 	text << "\ttype \"" << type.name << "\" {\n\t\tmodifiers = ";
 	text << ModifiersOfLevel(type, (1 << type.modifierCount) - 1) << ";\n";
 	for (int32 level = 1; level < (1 << type.modifierCount); level++) {
-		text << "\t\tmap[" << ModifiersOfLevel(type, level) << "] = "
-			<< level + 1 << ";\n";
+		text << "\t\tmap[" << ModifiersOfLevel(type, level)
+			 << "] = " << level + 1 << ";\n";
 	}
 	// Without a name for every level the server takes the map but refuses
 	// the names, and the load stops half done.
 	for (int32 level = 0; level < (1 << type.modifierCount); level++) {
-		text << "\t\tlevel_name[" << level + 1 << "] = \"Level"
-			<< level + 1 << "\";\n";
+		text << "\t\tlevel_name[" << level + 1 << "] = \"Level" << level + 1
+			 << "\";\n";
 	}
 	text << "\t};\n";
 }
 
-xkb_keycode_t XKeycode(uint8 key)
+xkb_keycode_t
+XKeycode(uint8 key)
 {
 	uint32 evdev = KeyCodeToEvdev(key);
 	return evdev != 0 ? evdev + kXKeycodeOffset : 0;
 }
 
-void AppendKeyName(BString& text, xkb_keymap* keymap, uint8 key)
+void
+AppendKeyName(BString& text, xkb_keymap* keymap, uint8 key)
 {
 	text << '<' << xkb_keymap_key_get_name(keymap, XKeycode(key)) << '>';
 }
 
 // The text of a libxkbcommon keymap and where its section of `keyword`
 // starts and ends (at its closing "};"); false when it has none.
-BString KeymapText(xkb_keymap* keymap)
+BString
+KeymapText(xkb_keymap* keymap)
 {
 	char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
 	BString result(text != nullptr ? text : "");
@@ -99,8 +108,8 @@ BString KeymapText(xkb_keymap* keymap)
 	return result;
 }
 
-bool FindSection(const BString& text, const char* keyword, int32* start,
-	int32* end)
+bool
+FindSection(const BString& text, const char* keyword, int32* start, int32* end)
 {
 	const char* found = strstr(text.String(), keyword);
 	const char* close = found != nullptr ? strstr(found, "\n};") : nullptr;
@@ -112,7 +121,8 @@ bool FindSection(const BString& text, const char* keyword, int32* start,
 }
 
 // The value of "<field> = <n>;" in a section set to `value`.
-BString WithField(const BString& section, const char* field, uint32 value)
+BString
+WithField(const BString& section, const char* field, uint32 value)
 {
 	const char* found = strstr(section.String(), field);
 	if (found == nullptr)
@@ -125,24 +135,28 @@ BString WithField(const BString& section, const char* field, uint32 value)
 
 // The keycodes section of a keymap text with the range X can hold, its
 // lowest keycode set (libxkbcommon reaches past 255).
-BString KeycodesSection(const BString& text, uint32 minimum)
+BString
+KeycodesSection(const BString& text, uint32 minimum)
 {
 	int32 start, end;
 	if (!FindSection(text, "xkb_keycodes", &start, &end))
 		return BString();
 	BString section(text.String() + start, end - start + 3);
-	return WithField(WithField(section, "minimum = ", minimum), "maximum = ", 255);
+	return WithField(
+		WithField(section, "minimum = ", minimum), "maximum = ", 255);
 }
 
-bool HasKeyName(xkb_keymap* keymap, uint8 key)
+bool
+HasKeyName(xkb_keymap* keymap, uint8 key)
 {
 	xkb_keycode_t code = XKeycode(key);
 	return code != 0 && xkb_keymap_key_get_name(keymap, code) != nullptr;
 }
 
-}	// namespace
+} // namespace
 
-int32 RoleOfKey(const KeymapData& data, uint8 key)
+int32
+RoleOfKey(const KeymapData& data, uint8 key)
 {
 	for (int32 role = kCapsLockRole; role <= kMenuRole; role++) {
 		if (data.modifierKeys[role - 1] == key)
@@ -151,7 +165,8 @@ int32 RoleOfKey(const KeymapData& data, uint8 key)
 	return 0;
 }
 
-bool HasChangedCells(const KeymapData& base, const KeymapData& result, uint8 key)
+bool
+HasChangedCells(const KeymapData& base, const KeymapData& result, uint8 key)
 {
 	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
 		if (!(result.tables[table - 1][key] == base.tables[table - 1][key]))
@@ -164,18 +179,21 @@ bool HasChangedCells(const KeymapData& base, const KeymapData& result, uint8 key
 // table it selects differs from the base's; a key that lost its role types
 // its cells alone. A changed cell with no character is VoidSymbol: NoSymbol
 // would let the desktop's symbol of that level through.
-OverlayLevels LevelsOfKey(const KeyboardBase& base, const KeymapData& result,
-	uint8 key, bool cellsAlone)
+OverlayLevels
+LevelsOfKey(const KeyboardBase& base, const KeymapData& result, uint8 key,
+	bool cellsAlone)
 {
 	const OverlayType& type = TypeOfKey(key);
 	OverlayLevels levels = {type.name, 1 << type.modifierCount, {}};
 	for (int32 level = 0; level < levels.count; level++) {
 		int32 combination = CombinationOfLevel(type, level);
-		int32 table = XkbStates::TableOfCombination(combination, IsKeypadKey(key));
+		int32 table =
+			XkbStates::TableOfCombination(combination, IsKeypadKey(key));
 		const KeymapEntry& cell = result.tables[table - 1][key];
 		bool cellChanged = !(cell == base.data.tables[table - 1][key]);
 		xkb_keysym_t sym = !cellsAlone && !cellChanged
-			? base.keysyms[key][combination] : EntryToKeysym(key, cell);
+			? base.keysyms[key][combination]
+			: EntryToKeysym(key, cell);
 		if (sym == XKB_KEY_NoSymbol && (cellChanged || cellsAlone))
 			sym = XKB_KEY_VoidSymbol;
 		levels.syms[level] = sym;
@@ -183,16 +201,16 @@ OverlayLevels LevelsOfKey(const KeyboardBase& base, const KeymapData& result,
 	return levels;
 }
 
-XkbOverlayWriter::XkbOverlayWriter(xkb_keymap* desktop,
-	const KeyboardBase& base, const KeymapData& result)
-	:
+XkbOverlayWriter::XkbOverlayWriter(
+	xkb_keymap* desktop, const KeyboardBase& base, const KeymapData& result) :
 	fDesktop(desktop),
 	fBase(base),
 	fResult(result)
 {
 }
 
-XkbOverlayWriter::KeyChange XkbOverlayWriter::ChangeOfKey(uint8 key) const
+XkbOverlayWriter::KeyChange
+XkbOverlayWriter::ChangeOfKey(uint8 key) const
 {
 	if (!HasKeyName(fDesktop, key))
 		return kUnchanged;
@@ -201,10 +219,12 @@ XkbOverlayWriter::KeyChange XkbOverlayWriter::ChangeOfKey(uint8 key) const
 		return role != 0 ? kRoleTaken : kRoleLost;
 	if (role != 0)
 		return kUnchanged;
-	return HasChangedCells(fBase.data, fResult, key) ? kCellsChanged : kUnchanged;
+	return HasChangedCells(fBase.data, fResult, key) ? kCellsChanged
+													 : kUnchanged;
 }
 
-bool XkbOverlayWriter::HasChangedKeys() const
+bool
+XkbOverlayWriter::HasChangedKeys() const
 {
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		if (ChangeOfKey(kEvdevKeys[i].key) != kUnchanged)
@@ -213,21 +233,24 @@ bool XkbOverlayWriter::HasChangedKeys() const
 	return false;
 }
 
-void XkbOverlayWriter::AppendTypes(BString& text, int32 spareTypes) const
+void
+XkbOverlayWriter::AppendTypes(BString& text, int32 spareTypes) const
 {
 	AppendType(text, kEightLevel);
 	AppendType(text, kKeypad);
 	for (int32 spare = 0; spare < spareTypes; spare++) {
 		text << "\ttype \"ZORVEL_SPARE_" << spare
-			<< "\" { modifiers = none; level_name[Level1] = \"Any\"; };\n";
+			 << "\" { modifiers = none; level_name[Level1] = \"Any\"; };\n";
 	}
 }
 
-void XkbOverlayWriter::AppendLevels(BString& text, uint8 key,
-	KeyChange change) const
+void
+XkbOverlayWriter::AppendLevels(BString& text, uint8 key, KeyChange change) const
 {
-	OverlayLevels levels = LevelsOfKey(fBase, fResult, key, change == kRoleLost);
-	text << "type[Group1] = \"" << levels.typeName << "\", symbols[Group1] = [ ";
+	OverlayLevels levels =
+		LevelsOfKey(fBase, fResult, key, change == kRoleLost);
+	text << "type[Group1] = \"" << levels.typeName
+		 << "\", symbols[Group1] = [ ";
 	for (int32 level = 0; level < levels.count; level++) {
 		text << (level > 0 ? ", " : "");
 		AppendKeysymName(text, levels.syms[level]);
@@ -243,8 +266,8 @@ void XkbOverlayWriter::AppendLevels(BString& text, uint8 key,
 	text << " ]";
 }
 
-void XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change)
-	const
+void
+XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change) const
 {
 	text << "\toverride key ";
 	AppendKeyName(text, fDesktop, key);
@@ -257,7 +280,8 @@ void XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change)
 		AppendLevels(text, key, change);
 	text << " };\n";
 	const char* modifier = change == kRoleTaken
-		? kXkbRoles[RoleOfKey(fResult, key) - 1].modifier : nullptr;
+		? kXkbRoles[RoleOfKey(fResult, key) - 1].modifier
+		: nullptr;
 	if (modifier != nullptr) {
 		text << "\tmodifier_map " << modifier << " { ";
 		AppendKeyName(text, fDesktop, key);
@@ -265,7 +289,8 @@ void XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change)
 	}
 }
 
-void XkbOverlayWriter::AppendKeys(BString& text) const
+void
+XkbOverlayWriter::AppendKeys(BString& text) const
 {
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		uint8 key = kEvdevKeys[i].key;
@@ -275,8 +300,9 @@ void XkbOverlayWriter::AppendKeys(BString& text) const
 	}
 }
 
-BString XkbOverlayWriter::Keymap(const XkbComponents& components,
-	const XkbServerFit& fit) const
+BString
+XkbOverlayWriter::Keymap(
+	const XkbComponents& components, const XkbServerFit& fit) const
 {
 	// The keycodes as compiled, for their range can be set there.
 	BString text("xkb_keymap {\n");
@@ -285,12 +311,12 @@ BString XkbOverlayWriter::Keymap(const XkbComponents& components,
 	// theirs (Alt turns into LevelThree); libxkbcommon needs the names
 	// declared in the section that uses them.
 	text << "xkb_types {\n\tvirtual_modifiers NumLock,LevelThree;\n"
-		<< "\tinclude \"" << components.types << "\"\n";
+		 << "\tinclude \"" << components.types << "\"\n";
 	AppendTypes(text, fit.spareTypes);
 	text << "};\n";
 	text << "xkb_compat { include \"" << components.compat << "\" };\n";
 	text << "xkb_symbols \"" << kOverlaySymbolsName << "\" { include \""
-		<< components.symbols << "\"\n";
+		 << components.symbols << "\"\n";
 	AppendKeys(text);
 	text << "};\n";
 	if (components.geometry.Length() > 0)
@@ -302,15 +328,16 @@ BString XkbOverlayWriter::Keymap(const XkbComponents& components,
 // Our types go at the end of its types section, after its own declarations
 // of the virtual modifiers; our keys at the end of its symbols section,
 // which takes our name.
-BString XkbOverlayWriter::OnKeymapText(const XkbServerFit& fit) const
+BString
+XkbOverlayWriter::OnKeymapText(const XkbServerFit& fit) const
 {
 	const BString& text = DesktopText();
 	int32 keycodesStart, keycodesEnd, typesStart, typesEnd, symbolsStart,
 		symbolsEnd;
 	if (!FindSection(text, "xkb_keycodes", &keycodesStart, &keycodesEnd)
-			|| !FindSection(text, "xkb_types", &typesStart, &typesEnd)
-			|| !FindSection(text, "xkb_symbols", &symbolsStart, &symbolsEnd)
-			|| typesStart < keycodesEnd || symbolsStart < typesEnd)
+		|| !FindSection(text, "xkb_types", &typesStart, &typesEnd)
+		|| !FindSection(text, "xkb_symbols", &symbolsStart, &symbolsEnd)
+		|| typesStart < keycodesEnd || symbolsStart < typesEnd)
 		return text;
 	const char* start = text.String();
 	const char* symbolsBody = strchr(start + symbolsStart, '{') + 1;
@@ -326,24 +353,26 @@ BString XkbOverlayWriter::OnKeymapText(const XkbServerFit& fit) const
 	return result;
 }
 
-const BString& XkbOverlayWriter::DesktopText() const
+const BString&
+XkbOverlayWriter::DesktopText() const
 {
 	if (fDesktopText.Length() == 0)
 		fDesktopText = KeymapText(fDesktop);
 	return fDesktopText;
 }
 
-int32 XkbOverlayWriter::DesktopTypeCount() const
+int32
+XkbOverlayWriter::DesktopTypeCount() const
 {
 	const BString& text = DesktopText();
 	int32 start, end, count = 0;
 	if (!FindSection(text, "xkb_types", &start, &end))
 		return 0;
 	for (const char* type = strstr(text.String() + start, "\ttype \"");
-			type != nullptr && type < text.String() + end;
-			type = strstr(type + 1, "\ttype \""))
+		 type != nullptr && type < text.String() + end;
+		 type = strstr(type + 1, "\ttype \""))
 		count++;
 	return count;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -47,8 +47,8 @@ OverlayLevels LevelsOfKey(const KeyboardBase& base, const KeymapData& result,
 
 // The role a key holds, 0 for none; whether tables 1-8 of a key differ.
 int32 RoleOfKey(const KeymapData& data, uint8 key);
-bool HasChangedCells(const KeymapData& base, const KeymapData& result,
-	uint8 key);
+bool HasChangedCells(
+	const KeymapData& base, const KeymapData& result, uint8 key);
 
 class XkbOverlayWriter {
 public:
@@ -72,8 +72,8 @@ public:
 
 	// A whole keymap: the desktop's components each included, ours added to
 	// its types and symbols (named kOverlaySymbolsName).
-	BString Keymap(const XkbComponents& components, const XkbServerFit& fit)
-		const;
+	BString Keymap(
+		const XkbComponents& components, const XkbServerFit& fit) const;
 
 	// The same on top of the desktop keymap's whole text as libxkbcommon
 	// writes it (a server's keymap, where there are no rules names).
@@ -99,6 +99,6 @@ private:
 	const KeymapData& fResult;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

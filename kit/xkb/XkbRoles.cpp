@@ -19,4 +19,4 @@ const XkbRole kXkbRoles[kKeymapModifierCount] = {
 	{XKB_KEY_Menu, nullptr},
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate

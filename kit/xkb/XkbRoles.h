@@ -11,12 +11,12 @@ namespace BPrivate {
 
 struct XkbRole {
 	xkb_keysym_t sym;
-	const char* modifier;	// the modifier_map entry, or NULL for none
+	const char* modifier; // the modifier_map entry, or NULL for none
 };
 
 // In role order, kCapsLockRole first: index with [role - 1].
 extern const XkbRole kXkbRoles[kKeymapModifierCount];
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

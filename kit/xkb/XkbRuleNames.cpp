@@ -6,49 +6,55 @@ namespace BPrivate {
 
 namespace {
 
-const char* const kFieldNames[] = {"rules", "model", "layout", "variant",
-	"options"};
+const char* const kFieldNames[] = {
+	"rules", "model", "layout", "variant", "options"};
 
-BString XkbRuleNames::* const kFields[] = {&XkbRuleNames::rules,
+BString XkbRuleNames::*const kFields[] = {&XkbRuleNames::rules,
 	&XkbRuleNames::model, &XkbRuleNames::layout, &XkbRuleNames::variant,
 	&XkbRuleNames::options};
 
-bool IsSafeName(const BString& name)
+bool
+IsSafeName(const BString& name)
 {
 	if (name.ByteAt(0) == '-')
 		return false;
 	const char* allowed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-		"0123456789_-+,:().";
+						  "0123456789_-+,:().";
 	for (int32 i = 0; i < name.Length(); i++) {
-		if (name.ByteAt(i) == '\0' || strchr(allowed, name.ByteAt(i)) == nullptr)
+		if (name.ByteAt(i) == '\0'
+			|| strchr(allowed, name.ByteAt(i)) == nullptr)
 			return false;
 	}
 	return name.Length() <= 1024;
 }
 
-const char* OrNull(const BString& text)
+const char*
+OrNull(const BString& text)
 {
 	return text.Length() > 0 ? text.String() : nullptr;
 }
 
-}	// namespace
+} // namespace
 
-BString XkbRuleNames::BaseName() const
+BString
+XkbRuleNames::BaseName() const
 {
 	BString name;
 	for (int32 i = 0; i < 5; i++)
-		name << (i > 0 ? " " : "") << kFieldNames[i] << "=" << this->*kFields[i];
+		name << (i > 0 ? " " : "") << kFieldNames[i] << "="
+			 << this->*kFields[i];
 	return name;
 }
 
-bool XkbRuleNames::FromBaseName(const BString& name, XkbRuleNames* names)
+bool
+XkbRuleNames::FromBaseName(const BString& name, XkbRuleNames* names)
 {
 	XkbRuleNames read;
 	const char* position = name.String();
 	for (int32 i = 0; i < 5; i++) {
 		size_t length = strlen(kFieldNames[i]);
 		if (strncmp(position, kFieldNames[i], length) != 0
-				|| position[length] != '=')
+			|| position[length] != '=')
 			return false;
 		position += length + 1;
 		const char* end = strchrnul(position, ' ');
@@ -63,19 +69,21 @@ bool XkbRuleNames::FromBaseName(const BString& name, XkbRuleNames* names)
 	return true;
 }
 
-bool XkbRuleNames::IsSafe() const
+bool
+XkbRuleNames::IsSafe() const
 {
-	for (BString XkbRuleNames::* field : kFields) {
+	for (BString XkbRuleNames::*field : kFields) {
 		if (!IsSafeName(this->*field))
 			return false;
 	}
 	return rules.Length() > 0 && layout.Length() > 0;
 }
 
-xkb_rule_names XkbRuleNames::ForXkbcommon() const
+xkb_rule_names
+XkbRuleNames::ForXkbcommon() const
 {
 	return xkb_rule_names{OrNull(rules), OrNull(model), OrNull(layout),
 		OrNull(variant), OrNull(options)};
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

@@ -32,6 +32,6 @@ struct XkbRuleNames {
 	bool operator==(const XkbRuleNames& other) const = default;
 };
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

@@ -6,7 +6,8 @@ namespace BPrivate {
 
 namespace {
 
-xkb_mod_mask_t ModifierMask(xkb_keymap* keymap, const char* name)
+xkb_mod_mask_t
+ModifierMask(xkb_keymap* keymap, const char* name)
 {
 	xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, name);
 	return index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t(1) << index;
@@ -15,11 +16,12 @@ xkb_mod_mask_t ModifierMask(xkb_keymap* keymap, const char* name)
 // The real modifier of the level-three shift: what a key that carries
 // ISO_Level3_Shift sets (wherever it sits; us puts it on keycode 92), Mod5
 // when there is none.
-xkb_mod_mask_t LevelThreeMask(xkb_keymap* keymap)
+xkb_mod_mask_t
+LevelThreeMask(xkb_keymap* keymap)
 {
 	xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
 	for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= last;
-			code++) {
+		 code++) {
 		if (FirstLevelKeysym(keymap, code) != XKB_KEY_ISO_Level3_Shift)
 			continue;
 		xkb_mod_mask_t mask = ModifiersOfKey(keymap, code);
@@ -29,7 +31,7 @@ xkb_mod_mask_t LevelThreeMask(xkb_keymap* keymap)
 	return ModifierMask(keymap, "Mod5");
 }
 
-}	// namespace
+} // namespace
 
 XkbStates::XkbStates(xkb_keymap* keymap)
 {
@@ -53,17 +55,20 @@ XkbStates::~XkbStates()
 		xkb_state_unref(state);
 }
 
-xkb_keysym_t XkbStates::Keysym(xkb_keycode_t keycode, int32 combination) const
+xkb_keysym_t
+XkbStates::Keysym(xkb_keycode_t keycode, int32 combination) const
 {
 	return xkb_state_key_get_one_sym(fStates[combination], keycode);
 }
 
-uint32 XkbStates::Utf32(xkb_keycode_t keycode, int32 combination) const
+uint32
+XkbStates::Utf32(xkb_keycode_t keycode, int32 combination) const
 {
 	return xkb_state_key_get_utf32(fStates[combination], keycode);
 }
 
-int32 XkbStates::CombinationOfTable(int32 table, bool keypad)
+int32
+XkbStates::CombinationOfTable(int32 table, bool keypad)
 {
 	int32 bits = table - kNormalTable;
 	int32 shift = (bits & 1) != 0 ? (keypad ? kStateNumLock : kStateShift) : 0;
@@ -71,7 +76,8 @@ int32 XkbStates::CombinationOfTable(int32 table, bool keypad)
 		| ((bits & 4) != 0 ? kStateLevelThree : 0);
 }
 
-int32 XkbStates::TableOfCombination(int32 combination, bool keypad)
+int32
+XkbStates::TableOfCombination(int32 combination, bool keypad)
 {
 	bool shift = (combination & kStateShift) != 0;
 	if (keypad && (combination & kStateNumLock) != 0)
@@ -81,20 +87,23 @@ int32 XkbStates::TableOfCombination(int32 combination, bool keypad)
 		+ ((combination & kStateLevelThree) != 0 ? 4 : 0);
 }
 
-xkb_mod_mask_t ModifiersOfKey(xkb_keymap* keymap, xkb_keycode_t keycode)
+xkb_mod_mask_t
+ModifiersOfKey(xkb_keymap* keymap, xkb_keycode_t keycode)
 {
 	xkb_state* state = xkb_state_new(keymap);
 	xkb_state_update_key(state, keycode, XKB_KEY_DOWN);
-	xkb_mod_mask_t mask = xkb_state_serialize_mods(state, XKB_STATE_MODS_EFFECTIVE);
+	xkb_mod_mask_t mask =
+		xkb_state_serialize_mods(state, XKB_STATE_MODS_EFFECTIVE);
 	xkb_state_unref(state);
 	return mask;
 }
 
-xkb_keysym_t FirstLevelKeysym(xkb_keymap* keymap, xkb_keycode_t keycode)
+xkb_keysym_t
+FirstLevelKeysym(xkb_keymap* keymap, xkb_keycode_t keycode)
 {
 	const xkb_keysym_t* syms;
 	int count = xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms);
 	return count > 0 ? syms[0] : XKB_KEY_NoSymbol;
 }
 
-}	// namespace BPrivate
+} // namespace BPrivate

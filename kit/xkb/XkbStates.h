@@ -48,6 +48,6 @@ xkb_mod_mask_t ModifiersOfKey(xkb_keymap* keymap, xkb_keycode_t keycode);
 // The first keysym of the key's first level in group 1.
 xkb_keysym_t FirstLevelKeysym(xkb_keymap* keymap, xkb_keycode_t keycode);
 
-}	// namespace BPrivate
+} // namespace BPrivate
 
 #endif

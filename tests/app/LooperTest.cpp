@@ -29,8 +29,11 @@ const uint32 kQuitFromInside = 'quit';
 // and reports its deletion.
 class RecordingLooper : public BLooper {
 public:
-	explicit RecordingLooper(std::promise<void>* deleted = nullptr)
-		: BLooper("recorder"), fDeleted(deleted) {}
+	explicit RecordingLooper(std::promise<void>* deleted = nullptr) :
+		BLooper("recorder"),
+		fDeleted(deleted)
+	{
+	}
 	~RecordingLooper() override
 	{
 		if (fDeleted != nullptr)
@@ -47,8 +50,7 @@ public:
 		message->FindInt32("sender", &sender);
 		message->FindInt32("sequence", &sequence);
 		std::lock_guard<std::mutex> lock(fRecordLock);
-		fReceived.push_back({message->what, sender, sequence,
-			IsLocked()});
+		fReceived.push_back({message->what, sender, sequence, IsLocked()});
 	}
 
 	struct Entry {
@@ -81,7 +83,8 @@ private:
 	std::vector<Entry> fReceived;
 };
 
-BMessage Numbered(int32 sender, int32 sequence)
+BMessage
+Numbered(int32 sender, int32 sequence)
 {
 	BMessage message(kStep);
 	message.AddInt32("sender", sender);
@@ -89,7 +92,7 @@ BMessage Numbered(int32 sender, int32 sequence)
 	return message;
 }
 
-}	// namespace
+} // namespace
 
 TEST(Looper, MessagesPostedBeforeRunComeFirstAndInOrder)
 {
@@ -183,7 +186,7 @@ TEST(Looper, LockNestsAndExcludesOtherThreads)
 	other.join();
 	EXPECT_FALSE(looper->IsLocked());
 	EXPECT_TRUE(sawReleased) << "the other thread got the lock only after "
-		"the last Unlock";
+								"the last Unlock";
 	looper->Lock();
 	looper->Quit();
 	deleted.get_future().wait();
@@ -214,7 +217,7 @@ TEST(Looper, MessagesToAHandlerReachIt)
 {
 	std::promise<void> deleted;
 	RecordingLooper* looper = new RecordingLooper(&deleted);
-	RecordingLooper stranger;	// not one of the looper's handlers
+	RecordingLooper stranger; // not one of the looper's handlers
 
 	struct Target : BHandler {
 		std::atomic<int32> got{0};

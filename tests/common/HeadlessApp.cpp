@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-HeadlessApp::HeadlessApp(bool run, const char* signature)
-	: fDisplay(BPrivate::HeadlessDisplay::Install()),
-	  fApp(std::make_unique<BApplication>(signature))
+HeadlessApp::HeadlessApp(bool run, const char* signature) :
+	fDisplay(BPrivate::HeadlessDisplay::Install()),
+	fApp(std::make_unique<BApplication>(signature))
 {
 	if (run)
 		fRunner = std::thread([this] { fApp->Run(); });
@@ -21,13 +21,15 @@ HeadlessApp::~HeadlessApp()
 	fApp.reset();
 }
 
-bool HeadlessApp::WaitIdle(int32 timeoutMs)
+bool
+HeadlessApp::WaitIdle(int32 timeoutMs)
 {
 	return fDisplay.WaitAllIdle(timeoutMs);
 }
 
-bool HeadlessApp::WithWindow(BPrivate::display_window_id id,
-	const std::function<void(BWindow*)>& action)
+bool
+HeadlessApp::WithWindow(
+	BPrivate::display_window_id id, const std::function<void(BWindow*)>& action)
 {
 	BLooper* looper = fDisplay.LooperOf(id);
 	if (looper == nullptr || !looper->Lock())
@@ -37,12 +39,12 @@ bool HeadlessApp::WithWindow(BPrivate::display_window_id id,
 	return true;
 }
 
-std::string HeadlessApp::SaveScreenshot(BPrivate::display_window_id id,
-	const char* name)
+std::string
+HeadlessApp::SaveScreenshot(BPrivate::display_window_id id, const char* name)
 {
 	const char* build = getenv("ZORVEL_BUILD_DIR");
-	std::filesystem::path folder = std::filesystem::path(
-		build != nullptr ? build : ".") / "screenshots";
+	std::filesystem::path folder =
+		std::filesystem::path(build != nullptr ? build : ".") / "screenshots";
 	std::error_code error;
 	std::filesystem::create_directories(folder, error);
 	const std::string path = (folder / (std::string(name) + ".png")).string();

@@ -56,8 +56,8 @@ public:
 		const std::function<void(BWindow*)>& action);
 
 	// $ZORVEL_BUILD_DIR/screenshots/<name>.png; the path, or "" on failure.
-	std::string SaveScreenshot(BPrivate::display_window_id id,
-		const char* name);
+	std::string SaveScreenshot(
+		BPrivate::display_window_id id, const char* name);
 
 private:
 	BPrivate::HeadlessDisplay& fDisplay;

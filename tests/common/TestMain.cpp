@@ -13,8 +13,9 @@ class PrivateConfigHome : public ::testing::Environment {
 public:
 	void SetUp() override
 	{
-		std::string pattern
-			= (std::filesystem::temp_directory_path() / "zorvel-test-XXXXXX").string();
+		std::string pattern =
+			(std::filesystem::temp_directory_path() / "zorvel-test-XXXXXX")
+				.string();
 		if (mkdtemp(pattern.data()) == nullptr)
 			std::abort();
 		fHome = pattern;
@@ -35,9 +36,10 @@ private:
 	std::string fHome;
 };
 
-}
+} // namespace
 
-int main(int argc, char** argv)
+int
+main(int argc, char** argv)
 {
 	setenv("ZORVEL_BUILD_DIR", ZORVEL_TEST_BUILD_DIR, 0);
 	setenv("ZORVEL_SOURCE_DIR", ZORVEL_TEST_SOURCE_DIR, 0);
@@ -46,7 +48,8 @@ int main(int argc, char** argv)
 	const char* path = getenv("PATH");
 	std::string built = std::string(ZORVEL_TEST_BUILD_DIR) + "/bin";
 	if (path == nullptr || std::string(path).rfind(built + ":", 0) != 0)
-		setenv("PATH", (built + ":" + (path != nullptr ? path : "")).c_str(), 1);
+		setenv(
+			"PATH", (built + ":" + (path != nullptr ? path : "")).c_str(), 1);
 	::testing::InitGoogleTest(&argc, argv);
 	::testing::AddGlobalTestEnvironment(new PrivateConfigHome);
 	return RUN_ALL_TESTS();

@@ -11,7 +11,8 @@ namespace {
 
 // Forked rather than spawned, so that the server can be told to end with
 // this process (PR_SET_PDEATHSIG) even when it dies without a destructor.
-pid_t StartXvfb(int displayFd)
+pid_t
+StartXvfb(int displayFd)
 {
 	pid_t pid = fork();
 	if (pid != 0)
@@ -28,7 +29,7 @@ pid_t StartXvfb(int displayFd)
 	_exit(127);
 }
 
-}	// namespace
+} // namespace
 
 XvfbServer::XvfbServer()
 {
@@ -41,7 +42,7 @@ XvfbServer::XvfbServer()
 	pollfd ready = {fds[0], POLLIN, 0};
 	char c;
 	while (fPid > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1
-			&& c != '\n')
+		&& c != '\n')
 		number += c;
 	close(fds[0]);
 	if (!number.empty())
@@ -56,7 +57,8 @@ XvfbServer::~XvfbServer()
 	waitpid(fPid, nullptr, 0);
 }
 
-void XvfbServer::Kill()
+void
+XvfbServer::Kill()
 {
 	if (fPid <= 0)
 		return;

@@ -17,7 +17,8 @@ namespace e2e {
 
 namespace {
 
-std::vector<char*> CStrings(const std::vector<std::string>& strings)
+std::vector<char*>
+CStrings(const std::vector<std::string>& strings)
 {
 	std::vector<char*> pointers;
 	for (const std::string& string : strings)
@@ -27,8 +28,9 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings)
 }
 
 // `name` looked up on the PATH that `environment` gives the child.
-std::string FindProgram(const std::string& name,
-	const std::vector<std::string>& environment)
+std::string
+FindProgram(
+	const std::string& name, const std::vector<std::string>& environment)
 {
 	if (name.find('/') != std::string::npos)
 		return name;
@@ -47,9 +49,10 @@ std::string FindProgram(const std::string& name,
 }
 
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void ExecChild(const char* program, char** argv,
-	char** environment, const char* inPath, const char* outPath,
-	const char* errPath, int inheritFd, pid_t parent)
+[[noreturn]] void
+ExecChild(const char* program, char** argv, char** environment,
+	const char* inPath, const char* outPath, const char* errPath, int inheritFd,
+	pid_t parent)
 {
 	prctl(PR_SET_PDEATHSIG, SIGKILL);
 	if (getppid() != parent)
@@ -71,13 +74,11 @@ std::string FindProgram(const std::string& name,
 	_exit(127);
 }
 
-}	// namespace
+} // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-	const std::vector<std::string>& environment,
-	const std::string& logPrefix, const std::string& inputPath,
-	int inheritFd)
-	:
+	const std::vector<std::string>& environment, const std::string& logPrefix,
+	const std::string& inputPath, int inheritFd) :
 	fName(argv.at(0)),
 	fOutPath(logPrefix + ".out"),
 	fErrPath(logPrefix + ".err"),
@@ -103,7 +104,8 @@ ChildProcess::~ChildProcess()
 	Stop();
 }
 
-bool ChildProcess::Reap(int options)
+bool
+ChildProcess::Reap(int options)
 {
 	if (fExited)
 		return true;
@@ -116,10 +118,11 @@ bool ChildProcess::Reap(int options)
 	return true;
 }
 
-int ChildProcess::Wait(int timeoutMs)
+int
+ChildProcess::Wait(int timeoutMs)
 {
-	auto end = std::chrono::steady_clock::now()
-		+ std::chrono::milliseconds(timeoutMs);
+	auto end =
+		std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 	while (!Reap(WNOHANG)) {
 		if (std::chrono::steady_clock::now() >= end)
 			return -1;
@@ -128,7 +131,8 @@ int ChildProcess::Wait(int timeoutMs)
 	return WIFEXITED(fStatus) ? WEXITSTATUS(fStatus) : -1;
 }
 
-void ChildProcess::Stop()
+void
+ChildProcess::Stop()
 {
 	if (fExited)
 		return;
@@ -139,31 +143,36 @@ void ChildProcess::Stop()
 	}
 }
 
-std::string ChildProcess::Output() const
+std::string
+ChildProcess::Output() const
 {
 	return ReadFile(fOutPath);
 }
 
-std::string ChildProcess::Errors() const
+std::string
+ChildProcess::Errors() const
 {
 	return ReadFile(fErrPath);
 }
 
-bool ChildProcess::WaitForOutput(const std::string& text, int timeoutMs) const
+bool
+ChildProcess::WaitForOutput(const std::string& text, int timeoutMs) const
 {
 	return WaitForText(fOutPath, text, timeoutMs);
 }
 
-bool ChildProcess::WaitForErrors(const std::string& text, int timeoutMs) const
+bool
+ChildProcess::WaitForErrors(const std::string& text, int timeoutMs) const
 {
 	return WaitForText(fErrPath, text, timeoutMs);
 }
 
-bool ChildProcess::WaitForText(const std::string& path,
-	const std::string& text, int timeoutMs)
+bool
+ChildProcess::WaitForText(
+	const std::string& path, const std::string& text, int timeoutMs)
 {
-	auto end = std::chrono::steady_clock::now()
-		+ std::chrono::milliseconds(timeoutMs);
+	auto end =
+		std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 	while (ReadFile(path).find(text) == std::string::npos) {
 		if (std::chrono::steady_clock::now() >= end)
 			return false;
@@ -172,7 +181,8 @@ bool ChildProcess::WaitForText(const std::string& path,
 	return true;
 }
 
-std::string ReadFile(const std::string& path)
+std::string
+ReadFile(const std::string& path)
 {
 	std::ifstream file(path, std::ios::binary);
 	std::ostringstream text;
@@ -180,9 +190,10 @@ std::string ReadFile(const std::string& path)
 	return text.str();
 }
 
-void SleepMs(int ms)
+void
+SleepMs(int ms)
 {
 	std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-}	// namespace e2e
+} // namespace e2e

@@ -47,8 +47,8 @@ public:
 	bool WaitForErrors(const std::string& text, int timeoutMs = 5000) const;
 
 private:
-	static bool WaitForText(const std::string& path, const std::string& text,
-		int timeoutMs);
+	static bool WaitForText(
+		const std::string& path, const std::string& text, int timeoutMs);
 	bool Reap(int options);
 
 	std::string fName;
@@ -65,6 +65,6 @@ std::string ReadFile(const std::string& path);
 // Sleeps `ms` milliseconds.
 void SleepMs(int ms);
 
-}	// namespace e2e
+} // namespace e2e
 
 #endif

@@ -20,23 +20,34 @@ namespace {
 const rgb_color kPanel = {216, 216, 216, 255};
 
 // The top-left pixel of the demo's key cell of `key`.
-int CellX(int key) { return 20 + 14 * (key % 16); }
-int CellY(int key) { return 120 + 14 * (key / 16); }
+int
+CellX(int key)
+{
+	return 20 + 14 * (key % 16);
+}
+int
+CellY(int key)
+{
+	return 120 + 14 * (key / 16);
+}
 
-unsigned XKey(uint8 key)
+unsigned
+XKey(uint8 key)
 {
 	return KeyCodeToXKeycode(key);
 }
 
-rgb_color PixelAt(const Framebuffer& picture, int x, int y)
+rgb_color
+PixelAt(const Framebuffer& picture, int x, int y)
 {
 	return Framebuffer::Unpack(picture.Pixel(x, y));
 }
 
-std::string ColorText(rgb_color color)
+std::string
+ColorText(rgb_color color)
 {
-	return std::to_string(color.red) + "," + std::to_string(color.green)
-		+ "," + std::to_string(color.blue);
+	return std::to_string(color.red) + "," + std::to_string(color.green) + ","
+		+ std::to_string(color.blue);
 }
 
 #define EXPECT_PIXEL(picture, x, y, color) \
@@ -80,7 +91,7 @@ protected:
 	Window fWindow = 0;
 };
 
-}	// namespace
+} // namespace
 
 TEST_F(LayerDemo, ShowsItsWindowAtItsFrameWithWhatItPainted)
 {
@@ -93,8 +104,8 @@ TEST_F(LayerDemo, ShowsItsWindowAtItsFrameWithWhatItPainted)
 
 	XSizeHints hints;
 	long supplied;
-	ASSERT_TRUE(XGetWMNormalHints(fSession.Connection(), fWindow, &hints,
-		&supplied));
+	ASSERT_TRUE(
+		XGetWMNormalHints(fSession.Connection(), fWindow, &hints, &supplied));
 	EXPECT_TRUE(hints.flags & PMinSize && hints.flags & PMaxSize);
 	EXPECT_EQ(hints.min_width, 400);
 	EXPECT_EQ(hints.max_width, 400);
@@ -133,8 +144,8 @@ TEST_F(LayerDemo, ShowsTheKeysHeldAtEachKeyMessage)
 	fSession.SaveScreenshot(shot, "layer_demo_held_keys");
 	for (int key = 0; key < 128; key++) {
 		bool held = key == kKeyA || key == kKeyLeftShift;
-		EXPECT_PIXEL(shot, CellX(key) + 5, CellY(key) + 5,
-			held ? kDemoLit : kDemoUnlit);
+		EXPECT_PIXEL(
+			shot, CellX(key) + 5, CellY(key) + 5, held ? kDemoLit : kDemoUnlit);
 	}
 
 	// Letting go polls again (Shift), finds nothing held and keeps the
@@ -142,8 +153,8 @@ TEST_F(LayerDemo, ShowsTheKeysHeldAtEachKeyMessage)
 	fSession.KeyUp(XKey(kKeyA));
 	fSession.KeyUp(XKey(kKeyLeftShift));
 	ASSERT_TRUE(fDemo->WaitForOutput("modifiers-changed modifiers=0x0 "));
-	EXPECT_PIXEL(fSession.Capture(fWindow), CellX(kKeyA), CellY(kKeyA),
-		kDemoLit);
+	EXPECT_PIXEL(
+		fSession.Capture(fWindow), CellX(kKeyA), CellY(kKeyA), kDemoLit);
 	fSession.KeyDown(XKey(kKeyS));
 	ASSERT_TRUE(fDemo->WaitForOutput("held 0x3d\n"));
 	fSession.KeyUp(XKey(kKeyS));
@@ -158,9 +169,9 @@ TEST_F(LayerDemo, SendsKeyMessagesByKindFromTheSystemKeymap)
 	// A keymap where the letter A yields nothing.
 	e2e::RunResult current = fSession.Run({"keymap", "-d"});
 	ASSERT_EQ(current.status, 0) << current.errors;
-	std::string unmapped = std::regex_replace(current.output,
-		std::regex("Key 0x3C = [^\n]*"),
-		"Key 0x3C = ''  ''  ''  ''  ''  ''  ''  ''  ''");
+	std::string unmapped =
+		std::regex_replace(current.output, std::regex("Key 0x3C = [^\n]*"),
+			"Key 0x3C = ''  ''  ''  ''  ''  ''  ''  ''  ''");
 	ASSERT_NE(unmapped, current.output);
 	e2e::RunResult load = fSession.Run({"keymap", "-l"}, unmapped);
 	ASSERT_NE(load.status, 1) << load.errors;
@@ -194,7 +205,8 @@ TEST_F(LayerDemo, SendsKeyMessagesByKindFromTheSystemKeymap)
 			fSession.KeyUp(XKey(step.key));
 		if (step.line != nullptr) {
 			EXPECT_TRUE(fDemo->WaitForOutput(step.line))
-				<< "no \"" << step.line << "\" in:\n" << fDemo->Output();
+				<< "no \"" << step.line << "\" in:\n"
+				<< fDemo->Output();
 		}
 	}
 	// A key with a modifier role sends no key message of its own.
@@ -209,8 +221,8 @@ TEST_F(LayerDemo, AModifierLetGoOfInAnotherProgramIsNotLeftHeld)
 	ASSERT_TRUE(fDemo->WaitForOutput("modifiers-changed modifiers=0x101 "));
 
 	Display* display = fSession.Connection();
-	Window other = XCreateSimpleWindow(display, DefaultRootWindow(display),
-		600, 100, 200, 200, 0, 0, 0);
+	Window other = XCreateSimpleWindow(
+		display, DefaultRootWindow(display), 600, 100, 200, 200, 0, 0, 0);
 	XStoreName(display, other, "Other Program");
 	XMapWindow(display, other);
 	XSync(display, False);
@@ -220,8 +232,9 @@ TEST_F(LayerDemo, AModifierLetGoOfInAnotherProgramIsNotLeftHeld)
 	fSession.Activate(fWindow);
 
 	fSession.KeyDown(XKey(kKeyS));
-	EXPECT_TRUE(fDemo->WaitForOutput(
-		"main key-down key=0x3d modifiers=0x0 bytes=73")) << fDemo->Output();
+	EXPECT_TRUE(
+		fDemo->WaitForOutput("main key-down key=0x3d modifiers=0x0 bytes=73"))
+		<< fDemo->Output();
 	fSession.KeyUp(XKey(kKeyS));
 }
 
@@ -245,11 +258,13 @@ TEST_F(LayerDemo, DeliversAClickToTheViewUnderIt)
 	for (const auto& click : clicks) {
 		fSession.Click(fWindow, click.x, click.y, click.button);
 		EXPECT_TRUE(fDemo->WaitForOutput(click.line))
-			<< "no \"" << click.line << "\" in:\n" << fDemo->Output();
+			<< "no \"" << click.line << "\" in:\n"
+			<< fDemo->Output();
 	}
 	// The pad repainted itself, darker at each click.
 	EXPECT_TRUE(WaitForPixel(fWindow, 150, 30,
-		make_color(kDemoBlue.red / 8, kDemoBlue.green / 8, kDemoBlue.blue / 8)));
+		make_color(
+			kDemoBlue.red / 8, kDemoBlue.green / 8, kDemoBlue.blue / 8)));
 }
 
 TEST_F(LayerDemo, AModalWindowTakesTheInputAndTheOneUnderItNone)
@@ -281,8 +296,7 @@ TEST_F(LayerDemo, AModalWindowTakesTheInputAndTheOneUnderItNone)
 	// Input for the window under it is dropped: a click and keys sent to
 	// it arrive before the next click on the modal window, and leave no trace.
 	fSession.Click(fWindow, 150, 30);
-	XSetInputFocus(fSession.Connection(), fWindow, RevertToParent,
-		CurrentTime);
+	XSetInputFocus(fSession.Connection(), fWindow, RevertToParent, CurrentTime);
 	fSession.PressKey(XKey(kKeyD));
 	fSession.Click(modal, 60, 60);
 	ASSERT_TRUE(fDemo->WaitForOutput("mouse-down ModalPad 60 60"));
@@ -310,8 +324,8 @@ TEST_F(LayerDemo, ABusyWindowStillShowsItsPictureWhenUncovered)
 	XSetWindowAttributes attributes;
 	attributes.override_redirect = True;
 	attributes.background_pixel = 0;
-	Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0,
-		600, 500, 0, CopyFromParent, InputOutput, CopyFromParent,
+	Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 600,
+		500, 0, CopyFromParent, InputOutput, CopyFromParent,
 		CWOverrideRedirect | CWBackPixel, &attributes);
 	XMapRaised(display, cover);
 	XSync(display, False);
@@ -342,7 +356,7 @@ TEST_F(LayerDemo, TheCloseBoxEndsTheDemo)
 TEST(LayerDemoWithoutDisplay, SaysSoAndFails)
 {
 	const struct {
-		const char* display;	// NULL: DISPLAY unset
+		const char* display; // NULL: DISPLAY unset
 		const char* message;
 	} cases[] = {
 		{"DISPLAY=:64999", "cannot open display :64999\n"},

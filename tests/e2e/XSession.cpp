@@ -24,17 +24,21 @@ namespace {
 const int kStartTimeoutMs = 10000;
 
 // Test and benchmark binaries live in <build>/bin.
-std::string BuildDir()
+std::string
+BuildDir()
 {
 	const char* dir = getenv("ZORVEL_BUILD_DIR");
 	if (dir != nullptr)
 		return dir;
-	return std::filesystem::read_symlink("/proc/self/exe").parent_path()
-		.parent_path().string();
+	return std::filesystem::read_symlink("/proc/self/exe")
+		.parent_path()
+		.parent_path()
+		.string();
 }
 
 // Reads the display number Xvfb writes on its -displayfd.
-std::string ReadDisplayNumber(int fd)
+std::string
+ReadDisplayNumber(int fd)
 {
 	std::string number;
 	auto end = std::chrono::steady_clock::now()
@@ -42,7 +46,8 @@ std::string ReadDisplayNumber(int fd)
 	while (number.empty() || number.back() != '\n') {
 		pollfd ready = {fd, POLLIN, 0};
 		auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-			end - std::chrono::steady_clock::now()).count();
+			end - std::chrono::steady_clock::now())
+						.count();
 		if (left <= 0 || poll(&ready, 1, left) <= 0)
 			throw std::runtime_error("Xvfb did not report its display");
 		char buffer[16];
@@ -55,11 +60,12 @@ std::string ReadDisplayNumber(int fd)
 	return number;
 }
 
-template<typename Condition>
-bool WaitUntil(Condition condition, int timeoutMs)
+template <typename Condition>
+bool
+WaitUntil(Condition condition, int timeoutMs)
 {
-	auto end = std::chrono::steady_clock::now()
-		+ std::chrono::milliseconds(timeoutMs);
+	auto end =
+		std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 	while (!condition()) {
 		if (std::chrono::steady_clock::now() >= end)
 			return false;
@@ -70,9 +76,9 @@ bool WaitUntil(Condition condition, int timeoutMs)
 
 // The items of a window property (32-bit items come as longs); none when
 // the window has no such property.
-template<typename Item>
-std::vector<Item> ReadProperty(Display* display, Window window,
-	const char* name, Atom type)
+template <typename Item>
+std::vector<Item>
+ReadProperty(Display* display, Window window, const char* name, Atom type)
 {
 	Atom actualType;
 	int format;
@@ -81,28 +87,29 @@ std::vector<Item> ReadProperty(Display* display, Window window,
 	unsigned char* data = nullptr;
 	std::vector<Item> items;
 	if (XGetWindowProperty(display, window, XInternAtom(display, name, False),
-			0, 4096, False, type, &actualType, &format, &count, &after,
-			&data) == Success && data != nullptr)
+			0, 4096, False, type, &actualType, &format, &count, &after, &data)
+			== Success
+		&& data != nullptr)
 		items.assign((const Item*)data, (const Item*)data + count);
 	if (data != nullptr)
 		XFree(data);
 	return items;
 }
 
-std::string WindowArgument(Window window)
+std::string
+WindowArgument(Window window)
 {
 	return std::to_string(window);
 }
 
-}	// namespace
+} // namespace
 
-XSession::XSession()
-	:
+XSession::XSession() :
 	fConnection(nullptr),
 	fLogCount(0)
 {
-	std::string pattern = (std::filesystem::temp_directory_path()
-		/ "zorvel-e2e-XXXXXX").string();
+	std::string pattern =
+		(std::filesystem::temp_directory_path() / "zorvel-e2e-XXXXXX").string();
 	if (mkdtemp(pattern.data()) == nullptr)
 		throw std::runtime_error("cannot make a log folder");
 	fLogDir = pattern;
@@ -127,7 +134,8 @@ XSession::~XSession()
 	StopAll();
 }
 
-void XSession::StopAll()
+void
+XSession::StopAll()
 {
 	fPrograms.clear();
 	if (fConnection != nullptr)
@@ -139,14 +147,15 @@ void XSession::StopAll()
 	std::filesystem::remove_all(fLogDir, ignored);
 }
 
-void XSession::StartServer()
+void
+XSession::StartServer()
 {
 	int fds[2];
 	if (pipe2(fds, O_CLOEXEC) != 0)
 		throw std::runtime_error("cannot make a pipe");
-	fServer = std::make_unique<ChildProcess>(std::vector<std::string>{
-			"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-			"-noreset", "-nolisten", "tcp"},
+	fServer = std::make_unique<ChildProcess>(
+		std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+			"1280x1024x24", "-noreset", "-nolisten", "tcp"},
 		Environment(), LogPrefix("Xvfb"), "", fds[1]);
 	close(fds[1]);
 	try {
@@ -159,46 +168,55 @@ void XSession::StartServer()
 	close(fds[0]);
 }
 
-void XSession::StartWindowManager()
+void
+XSession::StartWindowManager()
 {
 	fWindowManager = std::make_unique<ChildProcess>(
 		std::vector<std::string>{"openbox", "--sm-disable"}, Environment(),
 		LogPrefix("openbox"));
-	if (!WaitUntil([this] { return WindowManagerRunning(); },
-			kStartTimeoutMs) || !WindowManagerMapsWindows())
+	if (!WaitUntil([this] { return WindowManagerRunning(); }, kStartTimeoutMs)
+		|| !WindowManagerMapsWindows())
 		throw std::runtime_error("openbox did not start");
 }
 
 // An EWMH window manager announces itself on the root window.
-bool XSession::WindowManagerRunning()
+bool
+XSession::WindowManagerRunning()
 {
 	return ReadProperty<long>(fConnection, DefaultRootWindow(fConnection),
-		"_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
+			   "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
+			   .size()
+		== 1;
 }
 
 // The window manager announces itself before it handles map requests, and
 // a window mapped in between stays unmapped for good. So map probe windows
 // until the manager shows one.
-bool XSession::WindowManagerMapsWindows()
+bool
+XSession::WindowManagerMapsWindows()
 {
-	return WaitUntil([this] {
-		Window probe = XCreateSimpleWindow(fConnection,
-			DefaultRootWindow(fConnection), 0, 0, 10, 10, 0, 0, 0);
-		XMapWindow(fConnection, probe);
-		XSync(fConnection, False);
-		bool shown = WaitUntil([&] {
-			XWindowAttributes attributes;
-			return XGetWindowAttributes(fConnection, probe, &attributes)
-				&& attributes.map_state == IsViewable;
-		}, 200);
-		XDestroyWindow(fConnection, probe);
-		XSync(fConnection, False);
-		return shown;
-	}, kStartTimeoutMs);
+	return WaitUntil(
+		[this] {
+			Window probe = XCreateSimpleWindow(fConnection,
+				DefaultRootWindow(fConnection), 0, 0, 10, 10, 0, 0, 0);
+			XMapWindow(fConnection, probe);
+			XSync(fConnection, False);
+			bool shown = WaitUntil(
+				[&] {
+					XWindowAttributes attributes;
+					return XGetWindowAttributes(fConnection, probe, &attributes)
+						&& attributes.map_state == IsViewable;
+				},
+				200);
+			XDestroyWindow(fConnection, probe);
+			XSync(fConnection, False);
+			return shown;
+		},
+		kStartTimeoutMs);
 }
 
-std::vector<std::string> XSession::Environment(
-	const std::vector<std::string>& extra) const
+std::vector<std::string>
+XSession::Environment(const std::vector<std::string>& extra) const
 {
 	std::vector<std::string> environment;
 	auto replaced = [&](const std::string& entry) {
@@ -214,29 +232,32 @@ std::vector<std::string> XSession::Environment(
 			environment.push_back(*entry);
 	}
 	const char* path = getenv("PATH");
-	environment.push_back("PATH=" + BuildDir() + "/bin:"
-		+ (path != nullptr ? path : "/usr/bin:/bin"));
+	environment.push_back("PATH=" + BuildDir()
+		+ "/bin:" + (path != nullptr ? path : "/usr/bin:/bin"));
 	if (!fDisplayName.empty())
 		environment.push_back("DISPLAY=" + fDisplayName);
 	environment.insert(environment.end(), extra.begin(), extra.end());
 	return environment;
 }
 
-std::string XSession::LogPrefix(const std::string& name)
+std::string
+XSession::LogPrefix(const std::string& name)
 {
 	return fLogDir + "/" + std::to_string(fLogCount++) + "-"
 		+ std::filesystem::path(name).filename().string();
 }
 
-ChildProcess& XSession::Start(const std::vector<std::string>& argv,
+ChildProcess&
+XSession::Start(const std::vector<std::string>& argv,
 	const std::vector<std::string>& environment)
 {
-	return fPrograms.emplace_back(argv, Environment(environment),
-		LogPrefix(argv.at(0)));
+	return fPrograms.emplace_back(
+		argv, Environment(environment), LogPrefix(argv.at(0)));
 }
 
-RunResult XSession::Run(const std::vector<std::string>& argv,
-	const std::string& input, int timeoutMs)
+RunResult
+XSession::Run(const std::vector<std::string>& argv, const std::string& input,
+	int timeoutMs)
 {
 	std::string prefix = LogPrefix(argv.at(0));
 	std::string inputPath;
@@ -252,7 +273,8 @@ RunResult XSession::Run(const std::vector<std::string>& argv,
 	return result;
 }
 
-std::string XSession::TitleOf(Window window)
+std::string
+XSession::TitleOf(Window window)
 {
 	std::vector<char> title = ReadProperty<char>(fConnection, window,
 		"_NET_WM_NAME", XInternAtom(fConnection, "UTF8_STRING", False));
@@ -261,11 +283,12 @@ std::string XSession::TitleOf(Window window)
 	return std::string(title.begin(), title.end());
 }
 
-std::vector<std::string> XSession::WindowStates(Window window)
+std::vector<std::string>
+XSession::WindowStates(Window window)
 {
 	std::vector<std::string> names;
-	for (long atom : ReadProperty<long>(fConnection, window, "_NET_WM_STATE",
-			XA_ATOM)) {
+	for (long atom :
+		ReadProperty<long>(fConnection, window, "_NET_WM_STATE", XA_ATOM)) {
 		char* name = XGetAtomName(fConnection, atom);
 		names.push_back(name);
 		XFree(name);
@@ -274,7 +297,8 @@ std::vector<std::string> XSession::WindowStates(Window window)
 }
 
 // Depth first, newest (topmost) child first; only mapped windows count.
-Window XSession::FindWindow(Window parent, const std::string& title)
+Window
+XSession::FindWindow(Window parent, const std::string& title)
 {
 	Window root;
 	Window up;
@@ -288,32 +312,37 @@ Window XSession::FindWindow(Window parent, const std::string& title)
 		if (!XGetWindowAttributes(fConnection, children[i], &attributes)
 			|| attributes.map_state != IsViewable)
 			continue;
-		found = TitleOf(children[i]) == title
-			? children[i] : FindWindow(children[i], title);
+		found = TitleOf(children[i]) == title ? children[i]
+											  : FindWindow(children[i], title);
 	}
 	if (children != nullptr)
 		XFree(children);
 	return found;
 }
 
-Window XSession::WaitForWindow(const std::string& title, int timeoutMs)
+Window
+XSession::WaitForWindow(const std::string& title, int timeoutMs)
 {
 	Window found = 0;
-	WaitUntil([&] {
-		found = FindWindow(DefaultRootWindow(fConnection), title);
-		return found != 0;
-	}, timeoutMs);
+	WaitUntil(
+		[&] {
+			found = FindWindow(DefaultRootWindow(fConnection), title);
+			return found != 0;
+		},
+		timeoutMs);
 	return found;
 }
 
-bool XSession::WaitForNoWindow(const std::string& title, int timeoutMs)
+bool
+XSession::WaitForNoWindow(const std::string& title, int timeoutMs)
 {
-	return WaitUntil([&] {
-		return FindWindow(DefaultRootWindow(fConnection), title) == 0;
-	}, timeoutMs);
+	return WaitUntil(
+		[&] { return FindWindow(DefaultRootWindow(fConnection), title) == 0; },
+		timeoutMs);
 }
 
-WindowGeometry XSession::Geometry(Window window)
+WindowGeometry
+XSession::Geometry(Window window)
 {
 	WindowGeometry geometry;
 	XWindowAttributes attributes;
@@ -327,7 +356,8 @@ WindowGeometry XSession::Geometry(Window window)
 	return geometry;
 }
 
-Window XSession::Focused()
+Window
+XSession::Focused()
 {
 	Window focus = 0;
 	int revert;
@@ -335,53 +365,60 @@ Window XSession::Focused()
 	return focus;
 }
 
-void XSession::Activate(Window window)
+void
+XSession::Activate(Window window)
 {
 	Run({"xdotool", "windowactivate", "--sync", WindowArgument(window)});
 	WaitUntil([&] { return Focused() == window; }, 2000);
 }
 
-void XSession::Click(Window window, int x, int y, int button)
+void
+XSession::Click(Window window, int x, int y, int button)
 {
 	Run({"xdotool", "mousemove", "--window", WindowArgument(window),
-		std::to_string(x), std::to_string(y), "click",
-		std::to_string(button)});
+		std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
-void XSession::MovePointer(Window window, int x, int y)
+void
+XSession::MovePointer(Window window, int x, int y)
 {
 	Run({"xdotool", "mousemove", "--window", WindowArgument(window),
 		std::to_string(x), std::to_string(y)});
 }
 
-void XSession::KeyDown(unsigned keycode)
+void
+XSession::KeyDown(unsigned keycode)
 {
 	XTestFakeKeyEvent(fConnection, keycode, True, CurrentTime);
 	XSync(fConnection, False);
 }
 
-void XSession::KeyUp(unsigned keycode)
+void
+XSession::KeyUp(unsigned keycode)
 {
 	XTestFakeKeyEvent(fConnection, keycode, False, CurrentTime);
 	XSync(fConnection, False);
 }
 
-void XSession::PressKey(unsigned keycode)
+void
+XSession::PressKey(unsigned keycode)
 {
 	KeyDown(keycode);
 	KeyUp(keycode);
 }
 
-void XSession::Close(Window window)
+void
+XSession::Close(Window window)
 {
 	Run({"wmctrl", "-i", "-c", WindowArgument(window)});
 }
 
-BPrivate::Framebuffer XSession::Grab(Window window, int width, int height)
+BPrivate::Framebuffer
+XSession::Grab(Window window, int width, int height)
 {
 	BPrivate::Framebuffer picture(width, height);
-	XImage* image = XGetImage(fConnection, window, 0, 0, width, height,
-		AllPlanes, ZPixmap);
+	XImage* image =
+		XGetImage(fConnection, window, 0, 0, width, height, AllPlanes, ZPixmap);
 	if (image == nullptr)
 		throw std::runtime_error("cannot read the window's pixels");
 	for (int y = 0; y < height; y++) {
@@ -393,24 +430,27 @@ BPrivate::Framebuffer XSession::Grab(Window window, int width, int height)
 	return picture;
 }
 
-BPrivate::Framebuffer XSession::Capture(Window window)
+BPrivate::Framebuffer
+XSession::Capture(Window window)
 {
 	WindowGeometry geometry = Geometry(window);
 	return Grab(window, geometry.width, geometry.height);
 }
 
-BPrivate::Framebuffer XSession::CaptureScreen()
+BPrivate::Framebuffer
+XSession::CaptureScreen()
 {
 	Window root = DefaultRootWindow(fConnection);
 	return Grab(root, DisplayWidth(fConnection, DefaultScreen(fConnection)),
 		DisplayHeight(fConnection, DefaultScreen(fConnection)));
 }
 
-std::string XSession::SaveScreenshot(const BPrivate::Framebuffer& picture,
-	const std::string& name)
+std::string
+XSession::SaveScreenshot(
+	const BPrivate::Framebuffer& picture, const std::string& name)
 {
-	std::filesystem::path dir = std::filesystem::path(BuildDir())
-		/ "screenshots";
+	std::filesystem::path dir =
+		std::filesystem::path(BuildDir()) / "screenshots";
 	std::filesystem::create_directories(dir);
 	std::string path = (dir / (name + ".png")).string();
 	if (BPrivate::WritePng(picture, path.c_str()) != B_OK)
@@ -418,4 +458,4 @@ std::string XSession::SaveScreenshot(const BPrivate::Framebuffer& picture,
 	return path;
 }
 
-}	// namespace e2e
+} // namespace e2e

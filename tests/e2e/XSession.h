@@ -50,7 +50,7 @@ struct WindowGeometry {
 
 // How a program run to its end went.
 struct RunResult {
-	int status = -1;	// exit status; -1 on timeout or a signal
+	int status = -1; // exit status; -1 on timeout or a signal
 	std::string output;
 	std::string errors;
 };
@@ -105,8 +105,8 @@ public:
 	BPrivate::Framebuffer Capture(Window window);
 	BPrivate::Framebuffer CaptureScreen();
 	// Writes a PNG as build/screenshots/`name`.png and returns its path.
-	std::string SaveScreenshot(const BPrivate::Framebuffer& picture,
-		const std::string& name);
+	std::string SaveScreenshot(
+		const BPrivate::Framebuffer& picture, const std::string& name);
 
 private:
 	void StartServer();
@@ -128,6 +128,6 @@ private:
 	int fLogCount;
 };
 
-}	// namespace e2e
+} // namespace e2e
 
 #endif

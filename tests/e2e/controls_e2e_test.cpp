@@ -57,7 +57,7 @@ protected:
 	Window fWindow = 0;
 };
 
-}	// namespace
+} // namespace
 
 TEST_F(ControlsDemo, ButtonsAndRadioButtonsReachTheWindow)
 {
@@ -88,8 +88,7 @@ TEST_F(ControlsDemo, ListScrollsToItsLastRowAndSelectsIt)
 	e2e::SleepMs(200);
 	fSession.Click(list, 100, 303);
 	fSession.Click(list, 170, 330);
-	EXPECT_TRUE(fDemo->WaitForOutput("list selected 103"))
-		<< fDemo->Output();
+	EXPECT_TRUE(fDemo->WaitForOutput("list selected 103")) << fDemo->Output();
 	Shoot(list, "controls-list");
 
 	fSession.Close(fWindow);

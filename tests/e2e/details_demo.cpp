@@ -23,7 +23,8 @@ const char* const kLineNames[] = {"lblIndex", "lbl0", "lbl1", "lbl2", "lbl3",
 	"lbl4", "lbl5", "lbl6", "lbl7", "lbl8", "lbl9"};
 
 // The lines as printed; empty while no details window is open.
-std::string CurrentLines()
+std::string
+CurrentLines()
 {
 	std::string lines;
 	BWindow* window;
@@ -36,9 +37,10 @@ std::string CurrentLines()
 			continue;
 		}
 		for (const char* name : kLineNames) {
-			BStringView* line = static_cast<BStringView*>(window->FindView(name));
-			lines += std::string(name) + "=" + (line != NULL ? line->Text() : "")
-				+ "\n";
+			BStringView* line =
+				static_cast<BStringView*>(window->FindView(name));
+			lines += std::string(name) + "="
+				+ (line != NULL ? line->Text() : "") + "\n";
 		}
 		window->Unlock();
 		break;
@@ -46,7 +48,8 @@ std::string CurrentLines()
 	return lines;
 }
 
-void ReportChanges()
+void
+ReportChanges()
 {
 	std::string printed;
 	for (;;) {
@@ -60,9 +63,10 @@ void ReportChanges()
 	}
 }
 
-}	// namespace
+} // namespace
 
-int main(int argc, char** argv)
+int
+main(int argc, char** argv)
 {
 	char* end = NULL;
 	const long key = argc == 2 ? strtol(argv[1], &end, 0) : -1;

@@ -19,40 +19,67 @@ const char* const kKey = "0x27";
 
 // In the details window's content (box inset 10): the centre of the
 // "Modify" button of line 0-9.
-int ModifyX() { return 10 + 405; }
-int ModifyY(int line) { return 10 + 60 + 25 * line; }
+int
+ModifyX()
+{
+	return 10 + 405;
+}
+int
+ModifyY(int line)
+{
+	return 10 + 60 + 25 * line;
+}
 
 // In the picker: the centre of a code point's cell on the first page, and
 // its "Modify" button.
-int CellX(int code) { return 20 + 20 * (code % 34); }
-int CellY(int code) { return 20 + 20 * (code / 34); }
+int
+CellX(int code)
+{
+	return 20 + 20 * (code % 34);
+}
+int
+CellY(int code)
+{
+	return 20 + 20 * (code / 34);
+}
 const int kPickerModifyX = 655;
 const int kPickerModifyY = 480;
 
 // In the chooser (box inset 10): a role's radio button and "Modify".
-int RadioX() { return 10 + 30; }
-int RadioY(int role) { return 10 + 27 + 20 * role; }
+int
+RadioX()
+{
+	return 10 + 30;
+}
+int
+RadioY(int role)
+{
+	return 10 + 27 + 20 * role;
+}
 const int kChooserModifyX = 10 + 97;
 const int kChooserModifyY = 10 + 300;
 
 const int kMenuRole = 12;
 const int kEAcute = 0xE9;
 
-std::string DumpedKeymap(const std::string& display)
+std::string
+DumpedKeymap(const std::string& display)
 {
 	std::string command = "DISPLAY=" + display + " keymap -d";
 	FILE* pipe = popen(command.c_str(), "r");
 	std::string text;
 	char buffer[4096];
 	size_t count;
-	while (pipe != nullptr && (count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+	while (
+		pipe != nullptr && (count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
 		text.append(buffer, count);
 	EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0);
 	return text;
 }
 
 // The line of the keymap text that starts with `start`.
-std::string LineStarting(const std::string& text, const std::string& start)
+std::string
+LineStarting(const std::string& text, const std::string& start)
 {
 	std::istringstream in(text);
 	std::string line;
@@ -64,7 +91,8 @@ std::string LineStarting(const std::string& text, const std::string& start)
 }
 
 // The cells of a key line, split at blanks.
-std::vector<std::string> Cells(const std::string& keyLine)
+std::vector<std::string>
+Cells(const std::string& keyLine)
 {
 	std::istringstream in(keyLine.substr(keyLine.find('=') + 1));
 	std::vector<std::string> cells;
@@ -75,7 +103,8 @@ std::vector<std::string> Cells(const std::string& keyLine)
 }
 
 // The last report of the demo's lines.
-std::string LastReport(const e2e::ChildProcess& demo)
+std::string
+LastReport(const e2e::ChildProcess& demo)
 {
 	std::string output = demo.Output();
 	size_t end = output.rfind("end\n");
@@ -86,13 +115,15 @@ std::string LastReport(const e2e::ChildProcess& demo)
 	return output.substr(start, end - start);
 }
 
-std::string ReportedLine(const e2e::ChildProcess& demo, const std::string& name)
+std::string
+ReportedLine(const e2e::ChildProcess& demo, const std::string& name)
 {
 	std::string line = LineStarting(LastReport(demo), name + "=");
 	return line.empty() ? "" : line.substr(name.size() + 1);
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+bool
+WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
 {
 	for (int waited = 0; waited < timeoutMs; waited += 20) {
 		if (condition())
@@ -102,7 +133,7 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
 	return condition();
 }
 
-}	// namespace
+} // namespace
 
 TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
 {
@@ -116,12 +147,14 @@ TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
 	EXPECT_EQ(geometry.height, 336);
 
 	// The lines as the display's own keymap gives them.
-	std::vector<std::string> cells = Cells(LineStarting(
-		DumpedKeymap(session.DisplayName()), std::string("Key ") + kKey + " ="));
+	std::vector<std::string> cells =
+		Cells(LineStarting(DumpedKeymap(session.DisplayName()),
+			std::string("Key ") + kKey + " ="));
 	ASSERT_EQ(cells.size(), 9u);
 	EXPECT_EQ(cells[0], "'q'");
 	EXPECT_EQ(ReportedLine(demo, "lblIndex"), "Selected key index : 39 - 0x27");
-	EXPECT_EQ(ReportedLine(demo, "lbl0"), "Modifier              : Not a modifier");
+	EXPECT_EQ(
+		ReportedLine(demo, "lbl0"), "Modifier              : Not a modifier");
 	EXPECT_EQ(ReportedLine(demo, "lbl1"),
 		"Normal Map            : UTF-8/ASCII Code 113 - \"q\"");
 	session.SaveScreenshot(session.Capture(details), "details");
@@ -135,10 +168,11 @@ TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
 	session.Click(picker, CellX(kEAcute), CellY(kEAcute));
 	session.Click(picker, kPickerModifyX, kPickerModifyY);
 	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
-	const std::string shiftLine
-		= "Shift Map             : UTF-8 Code xC3xA9    - \"\xC3\xA9\"";
-	EXPECT_TRUE(WaitFor([&] { return ReportedLine(demo, "lbl2") == shiftLine; }))
-		<< ReportedLine(demo, "lbl2");
+	const std::string shiftLine =
+		"Shift Map             : UTF-8 Code xC3xA9    - \"\xC3\xA9\"";
+	EXPECT_TRUE(WaitFor([&] {
+		return ReportedLine(demo, "lbl2") == shiftLine;
+	})) << ReportedLine(demo, "lbl2");
 
 	// The role through the chooser.
 	session.Activate(details);

@@ -29,21 +29,31 @@ const int kSelectX = 170, kSelectY = 330;
 const int kCjkBlock = 87;
 
 // The centre of a cell of the grid, and its top left pixel inside the rules.
-int CellX(int column) { return 20 + 20 * column; }
-int CellY(int row) { return 20 + 20 * row; }
+int
+CellX(int column)
+{
+	return 20 + 20 * column;
+}
+int
+CellY(int row)
+{
+	return 20 + 20 * row;
+}
 
-rgb_color CellColour(const Framebuffer& shot, int row, int column)
+rgb_color
+CellColour(const Framebuffer& shot, int row, int column)
 {
 	return Framebuffer::Unpack(shot.Pixel(20 * column + 11, 20 * row + 11));
 }
 
 // Captures the window until `seen` holds for the picture (true), or five
 // seconds have passed (false); the last picture is left in `shot`.
-bool WaitForPicture(e2e::XSession& session, Window window, Framebuffer& shot,
+bool
+WaitForPicture(e2e::XSession& session, Window window, Framebuffer& shot,
 	const std::function<bool(const Framebuffer&)>& seen)
 {
-	const auto deadline
-		= std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	const auto deadline =
+		std::chrono::steady_clock::now() + std::chrono::seconds(5);
 	for (;;) {
 		shot = session.Capture(window);
 		if (shot.Width() > 0 && seen(shot))
@@ -57,33 +67,35 @@ bool WaitForPicture(e2e::XSession& session, Window window, Framebuffer& shot,
 // Where the chooser shows the row of a block once its list is scrolled to
 // the end, in the window's content: the same view laid out on the headless
 // display, so the figure follows the list's font and row height.
-BPoint RowAtListEnd(int32 row)
+BPoint
+RowAtListEnd(int32 row)
 {
 	HeadlessApp app(false);
-	BWindow* window = new BWindow(BRect(50, 50, 280, 400), "Layout",
-		B_TITLED_WINDOW, 0);
-	window->AddChild(new ZorvelTablesView(BRect(0, 0, 230, 350),
-		"ZorvelTablesView"));
+	BWindow* window =
+		new BWindow(BRect(50, 50, 280, 400), "Layout", B_TITLED_WINDOW, 0);
+	window->AddChild(
+		new ZorvelTablesView(BRect(0, 0, 230, 350), "ZorvelTablesView"));
 	BPoint where;
 	window->Lock();
 	BListView* list = static_cast<BListView*>(window->FindView("Utf8Tables"));
-	BScrollView* scroller
-		= static_cast<BScrollView*>(window->FindView("scroll_tables"));
+	BScrollView* scroller =
+		static_cast<BScrollView*>(window->FindView("scroll_tables"));
 	BScrollBar* bar = scroller->ScrollBar(B_VERTICAL);
 	float min, max;
 	bar->GetRange(&min, &max);
 	bar->SetValue(max);
 	BRect frame = list->ItemFrame(row);
-	where = list->ConvertToScreen(BPoint(frame.left + 30,
-		(frame.top + frame.bottom) / 2)) - window->Frame().LeftTop();
+	where = list->ConvertToScreen(
+				BPoint(frame.left + 30, (frame.top + frame.bottom) / 2))
+		- window->Frame().LeftTop();
 	window->Quit();
 	return where;
 }
 
 // The text of one cell (0-8) of a key line of `keymap -d`, without its
 // padding.
-std::string DumpedCell(e2e::XSession& session, const std::string& key,
-	int cell)
+std::string
+DumpedCell(e2e::XSession& session, const std::string& key, int cell)
 {
 	e2e::RunResult dump = session.Run({"keymap", "-d"});
 	EXPECT_EQ(dump.status, 0) << dump.errors;
@@ -106,8 +118,8 @@ protected:
 		fPicker = fSession.WaitForWindow("Select a character");
 		ASSERT_NE(fPicker, 0u);
 		fSession.Activate(fPicker);
-		ASSERT_TRUE(WaitForPicture(fSession, fPicker, fShot,
-			[](const Framebuffer& shot) {
+		ASSERT_TRUE(WaitForPicture(
+			fSession, fPicker, fShot, [](const Framebuffer& shot) {
 				return CellColour(shot, 0, 0) == make_color(255, 140, 140);
 			}));
 	}
@@ -121,8 +133,8 @@ TEST_F(PickerEndToEnd, PickedCharacterReachesTheSystemKeymap)
 {
 	// é, U+00E9, on page 1: row 6, column 29, in "Latin-1 Supplement".
 	fSession.Click(fPicker, CellX(29), CellY(6));
-	ASSERT_TRUE(WaitForPicture(fSession, fPicker, fShot,
-		[](const Framebuffer& shot) {
+	ASSERT_TRUE(
+		WaitForPicture(fSession, fPicker, fShot, [](const Framebuffer& shot) {
 			return Framebuffer::Unpack(shot.Pixel(206, 456))
 				== make_color(140, 255, 210);
 		}));
@@ -150,14 +162,14 @@ TEST_F(PickerEndToEnd, BlockChooserJumpsToTheIdeographs)
 
 	// Page 27 starts in "CJK Unified Ideographs Extension A" (block 85);
 	// U+4E00 is row 15, column 10.
-	ASSERT_TRUE(WaitForPicture(fSession, fPicker, fShot,
-		[](const Framebuffer& shot) {
+	ASSERT_TRUE(
+		WaitForPicture(fSession, fPicker, fShot, [](const Framebuffer& shot) {
 			return CellColour(shot, 0, 0) == make_color(255, 200, 140)
 				&& CellColour(shot, 15, 10) == make_color(140, 210, 255)
 				&& Framebuffer::Unpack(shot.Pixel(206, 456))
-					== make_color(140, 210, 255);
+				== make_color(140, 210, 255);
 		}));
 	fSession.SaveScreenshot(fShot, "picker-cjk");
 }
 
-}	// namespace
+} // namespace

@@ -51,8 +51,16 @@ PixelAt(const Framebuffer& picture, int x, int y)
 }
 
 // The middle of key `key`'s cell, in the main window's content.
-int CellX(int key) { return kGridX + 15 + 19 * (key % 16) + 8; }
-int CellY(int key) { return kGridY + 15 + 19 * (key / 16) + 8; }
+int
+CellX(int key)
+{
+	return kGridX + 15 + 19 * (key % 16) + 8;
+}
+int
+CellY(int key)
+{
+	return kGridY + 15 + 19 * (key / 16) + 8;
+}
 
 // The keys whose cells are lit in `picture`.
 std::set<int>
@@ -95,14 +103,11 @@ protected:
 		ASSERT_TRUE(WaitFor([this] {
 			return LitCells(fSession.Capture(fWindow)).empty()
 				&& PixelAt(fSession.Capture(fWindow), CellX(0), CellY(0))
-					== kUnlit;
+				== kUnlit;
 		})) << "the grid never showed";
 	}
 
-	std::string KeymapText()
-	{
-		return fSession.Run({"keymap", "-d"}).output;
-	}
+	std::string KeymapText() { return fSession.Run({"keymap", "-d"}).output; }
 
 	// Opens a menu of the bar by its title and clicks one of its items.
 	void ChooseMenuItem(int titleX, int itemY)
@@ -137,9 +142,8 @@ TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)
 	fSession.KeyDown(KeyCodeToXKeycode(kLeftShift));
 	fSession.KeyDown(KeyCodeToXKeycode(kKeyA));
 	const std::set<int> held = {kKeyA, kLeftShift};
-	EXPECT_TRUE(WaitFor([&] {
-		return LitCells(fSession.Capture(fWindow)) == held;
-	}));
+	EXPECT_TRUE(
+		WaitFor([&] { return LitCells(fSession.Capture(fWindow)) == held; }));
 	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-keys-held");
 
 	fSession.KeyUp(KeyCodeToXKeycode(kKeyA));
@@ -261,4 +265,4 @@ TEST_F(ZorvelProgram, TheCloseBoxEndsWithStatus0AndClosesTheDetails)
 	EXPECT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
 }
 
-}
+} // namespace

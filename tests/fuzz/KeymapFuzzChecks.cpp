@@ -29,25 +29,30 @@ struct Parsed {
 	BString error;
 };
 
-Parsed Parse(const char* text, size_t length)
+Parsed
+Parse(const char* text, size_t length)
 {
 	Parsed parsed;
-	parsed.ok = ParseKeymapSource(text, length, &parsed.data, &parsed.error) == B_OK;
+	parsed.ok =
+		ParseKeymapSource(text, length, &parsed.data, &parsed.error) == B_OK;
 	return parsed;
 }
 
-Parsed Parse(const BString& text)
+Parsed
+Parse(const BString& text)
 {
 	return Parse(text.String(), text.Length());
 }
 
-std::string Quote(const BString& text)
+std::string
+Quote(const BString& text)
 {
 	return std::string("\"") + text.String() + "\"";
 }
 
 // A rejection names the line it stopped on, in one line.
-std::string CheckRejection(const BString& error)
+std::string
+CheckRejection(const BString& error)
 {
 	const std::string text(error.String(), error.Length());
 	if (text != "no input" && text.rfind("line ", 0) != 0)
@@ -57,20 +62,22 @@ std::string CheckRejection(const BString& error)
 	return std::string();
 }
 
-const SystemKeymap& BuiltInDefault()
+const SystemKeymap&
+BuiltInDefault()
 {
 	static const SystemKeymap keymap = [] {
 		SystemKeymap built;
 		built.source.SetTo(kDefaultKeymapSource, kDefaultKeymapSourceSize);
 		BString error;
-		ParseKeymapSource(built.source.String(), built.source.Length(), &built.data,
-			&error);
+		ParseKeymapSource(
+			built.source.String(), built.source.Length(), &built.data, &error);
 		return built;
 	}();
 	return keymap;
 }
 
-std::string WriteStore(const uint8_t* bytes, size_t size)
+std::string
+WriteStore(const uint8_t* bytes, size_t size)
 {
 	const char* home = getenv("XDG_CONFIG_HOME");
 	if (home == nullptr || home[0] != '/')
@@ -78,7 +85,8 @@ std::string WriteStore(const uint8_t* bytes, size_t size)
 	const std::string folder = std::string(home) + "/zorvel";
 	mkdir(folder.c_str(), 0700);
 	const std::string path = folder + "/system.keymap";
-	const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+	const int fd =
+		open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 	if (fd < 0)
 		return "cannot write " + path;
 	const bool written = write(fd, bytes, size) == ssize_t(size);
@@ -88,7 +96,8 @@ std::string WriteStore(const uint8_t* bytes, size_t size)
 
 // Every offset of the record leads to a count of 0-3 and that many bytes,
 // all inside the character buffer, and they are the keymap's entries.
-std::string CheckRecord(const key_map* map, const char* chars, const KeymapData& data)
+std::string
+CheckRecord(const key_map* map, const char* chars, const KeymapData& data)
 {
 	if (map == nullptr || chars == nullptr)
 		return "get_key_map handed back no record";
@@ -106,10 +115,12 @@ std::string CheckRecord(const key_map* map, const char* chars, const KeymapData&
 			if (offset < 0 || size_t(offset) >= bufferSize)
 				return "record offset outside the character buffer";
 			const uint8 count = chars[offset];
-			if (count > kKeymapEntryMaxBytes || size_t(offset) + 1 + count > bufferSize)
+			if (count > kKeymapEntryMaxBytes
+				|| size_t(offset) + 1 + count > bufferSize)
 				return "record entry runs past the character buffer";
 			const KeymapEntry& entry = data.tables[table - 1][key];
-			if (count != entry.length || memcmp(chars + offset + 1, entry.bytes, count) != 0)
+			if (count != entry.length
+				|| memcmp(chars + offset + 1, entry.bytes, count) != 0)
 				return "record entry differs from the keymap";
 		}
 	}
@@ -118,16 +129,19 @@ std::string CheckRecord(const key_map* map, const char* chars, const KeymapData&
 
 // What the program writes from the record must be what the keymap command
 // accepts, or a change could never be loaded.
-std::string CheckSnapshotWrites(const key_map* map, const char* chars)
+std::string
+CheckSnapshotWrites(const key_map* map, const char* chars)
 {
 	const Parsed parsed = Parse(BKeymap(*map, chars).SourceText());
-	return parsed.ok ? std::string() : "the program's writer wrote text the parser rejects: "
-		+ Quote(parsed.error);
+	return parsed.ok ? std::string()
+					 : "the program's writer wrote text the parser rejects: "
+			+ Quote(parsed.error);
 }
 
-}	// namespace
+} // namespace
 
-std::string CheckKeymapSource(const uint8_t* bytes, size_t size)
+std::string
+CheckKeymapSource(const uint8_t* bytes, size_t size)
 {
 	const Parsed first = Parse(reinterpret_cast<const char*>(bytes), size);
 	if (!first.ok)
@@ -135,7 +149,8 @@ std::string CheckKeymapSource(const uint8_t* bytes, size_t size)
 	const BString written = WriteKeymapSource(first.data);
 	const Parsed second = Parse(written);
 	if (!second.ok)
-		return "WriteKeymapSource wrote text the parser rejects: " + Quote(second.error);
+		return "WriteKeymapSource wrote text the parser rejects: "
+			+ Quote(second.error);
 	if (!(second.data == first.data))
 		return "written and read back, the keymap changed";
 	if (WriteKeymapSource(second.data) != written)
@@ -143,17 +158,21 @@ std::string CheckKeymapSource(const uint8_t* bytes, size_t size)
 	return std::string();
 }
 
-std::string CheckStoreBytes(const uint8_t* bytes, size_t size)
+std::string
+CheckStoreBytes(const uint8_t* bytes, size_t size)
 {
 	std::string failure = WriteStore(bytes, size);
 	if (!failure.empty())
 		return failure;
 	const Parsed stored = Parse(reinterpret_cast<const char*>(bytes), size);
 	const SystemKeymap current = CurrentSystemKeymap();
-	if (stored.ok && (!(current.data == stored.data)
-			|| current.source != BString(reinterpret_cast<const char*>(bytes), size)))
+	if (stored.ok
+		&& (!(current.data == stored.data)
+			|| current.source
+				!= BString(reinterpret_cast<const char*>(bytes), size)))
 		return "a store that parses was not handed back as it is";
-	if (!stored.ok && (!(current.data == BuiltInDefault().data)
+	if (!stored.ok
+		&& (!(current.data == BuiltInDefault().data)
 			|| current.source != BuiltInDefault().source))
 		return "a damaged store did not give the built-in default";
 
@@ -168,4 +187,4 @@ std::string CheckStoreBytes(const uint8_t* bytes, size_t size)
 	return failure;
 }
 
-}	// namespace fuzz
+} // namespace fuzz

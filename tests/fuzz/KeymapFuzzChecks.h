@@ -25,6 +25,6 @@ std::string CheckKeymapSource(const uint8_t* bytes, size_t size);
 // parses. Empty when all holds, else what broke.
 std::string CheckStoreBytes(const uint8_t* bytes, size_t size);
 
-}	// namespace fuzz
+} // namespace fuzz
 
 #endif

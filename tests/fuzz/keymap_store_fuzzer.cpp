@@ -10,20 +10,23 @@ namespace {
 
 std::string sFolder;
 
-void RemoveFolder()
+void
+RemoveFolder()
 {
 	std::error_code ignored;
 	std::filesystem::remove_all(sFolder, ignored);
 }
 
-}	// namespace
+} // namespace
 
 // A private store folder for the whole run, so that the user's own keymap
 // is never read or replaced.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int
+LLVMFuzzerInitialize(int*, char***)
 {
 	const char* tmp = getenv("TMPDIR");
-	std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/zorvel-fuzz-XXXXXX";
+	std::string folder =
+		std::string(tmp != nullptr ? tmp : "/tmp") + "/zorvel-fuzz-XXXXXX";
 	if (mkdtemp(folder.data()) == nullptr)
 		abort();
 	setenv("XDG_CONFIG_HOME", folder.c_str(), 1);

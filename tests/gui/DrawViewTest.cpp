@@ -11,7 +11,7 @@
 namespace {
 
 struct HeldCase {
-	std::map<int, unsigned char> bytes;	// key_states index -> byte
+	std::map<int, unsigned char> bytes; // key_states index -> byte
 	const char* text;
 };
 
@@ -27,15 +27,13 @@ TEST_P(DrawViewKeys, ListsTheKeysOfTheSetBits)
 	EXPECT_STREQ(GetParam().text, grid.HexValueKeysPressed().String());
 }
 
-INSTANTIATE_TEST_SUITE_P(BitOrder, DrawViewKeys, ::testing::Values(
-	HeldCase{{}, ""},
-	HeldCase{{{0, 0x80}}, "0 - 0x00"},
-	HeldCase{{{0, 0x01}}, "7 - 0x07"},
-	HeldCase{{{1, 0x80}}, "8 - 0x08"},
-	HeldCase{{{2, 0x20}, {9, 0x10}}, "18 - 0x12; 75 - 0x4B"},
-	HeldCase{{{15, 0x01}}, "127 - 0x7F"},
-	HeldCase{{{0, 0xC0}, {15, 0x03}},
-		"0 - 0x00; 1 - 0x01; 126 - 0x7E; 127 - 0x7F"}),
+INSTANTIATE_TEST_SUITE_P(BitOrder, DrawViewKeys,
+	::testing::Values(HeldCase{{}, ""}, HeldCase{{{0, 0x80}}, "0 - 0x00"},
+		HeldCase{{{0, 0x01}}, "7 - 0x07"}, HeldCase{{{1, 0x80}}, "8 - 0x08"},
+		HeldCase{{{2, 0x20}, {9, 0x10}}, "18 - 0x12; 75 - 0x4B"},
+		HeldCase{{{15, 0x01}}, "127 - 0x7F"},
+		HeldCase{{{0, 0xC0}, {15, 0x03}},
+			"0 - 0x00; 1 - 0x01; 126 - 0x7E; 127 - 0x7F"}),
 	[](const ::testing::TestParamInfo<HeldCase>& caseInfo) {
 		std::string name = "Bytes";
 		for (const auto& [index, byte] : caseInfo.param.bytes)
@@ -55,4 +53,4 @@ TEST(DrawView, ReadingKeyStatesForgetsTheKeysHeldBefore)
 	EXPECT_STREQ("127 - 0x7F", grid.HexValueKeysPressed().String());
 }
 
-}
+} // namespace

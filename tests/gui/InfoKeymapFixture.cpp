@@ -8,13 +8,14 @@
 
 namespace {
 
-std::string LineKey(const std::string& line)
+std::string
+LineKey(const std::string& line)
 {
 	return line.substr(0, line.find('=') + 1);
 }
 
-std::string Replaced(const std::string& text,
-	const std::vector<std::string>& lines)
+std::string
+Replaced(const std::string& text, const std::vector<std::string>& lines)
 {
 	std::istringstream in(text);
 	std::string result, line;
@@ -33,22 +34,25 @@ std::string Replaced(const std::string& text,
 	return result;
 }
 
-}	// namespace
+} // namespace
 
-std::string DumpedKeymap()
+std::string
+DumpedKeymap()
 {
 	FILE* pipe = popen("keymap -d", "r");
 	EXPECT_NE(pipe, nullptr);
 	std::string text;
 	char buffer[4096];
 	size_t count;
-	while (pipe != nullptr && (count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+	while (
+		pipe != nullptr && (count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
 		text.append(buffer, count);
 	EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0) << "keymap -d failed";
 	return text;
 }
 
-void LoadKeymapWithLines(const std::vector<std::string>& lines)
+void
+LoadKeymapWithLines(const std::vector<std::string>& lines)
 {
 	std::string text = Replaced(DumpedKeymap(), lines);
 	FILE* pipe = popen("keymap -l", "w");
@@ -57,7 +61,8 @@ void LoadKeymapWithLines(const std::vector<std::string>& lines)
 	ASSERT_EQ(pclose(pipe), 0) << "keymap -l refused the fixture";
 }
 
-std::string FileContents(const std::string& path)
+std::string
+FileContents(const std::string& path)
 {
 	std::ifstream file(path, std::ios::binary);
 	std::ostringstream contents;

@@ -22,7 +22,8 @@ namespace {
 
 const BRect kInfoFrame(150, 250, 610, 585);
 
-BChar CharOfBytes(const char* bytes, int length)
+BChar
+CharOfBytes(const char* bytes, int length)
 {
 	char buffer[3] = {};
 	memcpy(buffer, bytes, length);
@@ -31,7 +32,8 @@ BChar CharOfBytes(const char* bytes, int length)
 	return character;
 }
 
-std::string LineText(HeadlessApp& app, display_window_id id, const char* name)
+std::string
+LineText(HeadlessApp& app, display_window_id id, const char* name)
 {
 	std::string text;
 	EXPECT_TRUE(app.WithWindow(id, [&](BWindow* window) {
@@ -43,20 +45,22 @@ std::string LineText(HeadlessApp& app, display_window_id id, const char* name)
 }
 
 // The centre of the "Modify" button of line 0-9, in window coordinates.
-BPoint ModifyButtonOfLine(int line)
+BPoint
+ModifyButtonOfLine(int line)
 {
 	return BPoint(10 + 405, 10 + 60 + 25 * line);
 }
 
 // The centre of the picker's cell of a code point on its first page.
-BPoint PickerCell(int code)
+BPoint
+PickerCell(int code)
 {
 	return BPoint(20 + 20 * (code % 34), 20 + 20 * (code / 34));
 }
 
 const BPoint kPickerModify(655, 480);
 
-}	// namespace
+} // namespace
 
 TEST(InfoText, TableEntryTexts)
 {
@@ -76,7 +80,9 @@ TEST(InfoText, TableEntryTexts)
 	};
 	for (const Case& c : cases) {
 		EXPECT_EQ(ZorvelInfoView::RetrieveKeyFromKeymap(
-			CharOfBytes(c.bytes, c.length)).String(), std::string(c.text))
+					  CharOfBytes(c.bytes, c.length))
+					  .String(),
+			std::string(c.text))
 			<< "for " << c.length << " bytes";
 	}
 }
@@ -145,17 +151,19 @@ TEST(InfoWindow, UpLbRereadsTheKeymapIntoEveryDetailsWindow)
 	ASSERT_NE(first, second);
 	ASSERT_TRUE(app.WaitIdle());
 
-	LoadKeymapWithLines({"Menu = 0x3C",
-		"Key 0x3C = 'b' 'A' '' '' '' '' '' '' ''"});
+	LoadKeymapWithLines(
+		{"Menu = 0x3C", "Key 0x3C = 'b' 'A' '' '' '' '' '' '' ''"});
 	PostToWindowsTitled("Key Mapping", 'UpLb');
 	ASSERT_TRUE(app.WaitIdle());
 
 	for (display_window_id id : {first, second}) {
-		EXPECT_EQ(LineText(app, id, "lblIndex"), "Selected key index : 60 - 0x3C");
+		EXPECT_EQ(
+			LineText(app, id, "lblIndex"), "Selected key index : 60 - 0x3C");
 		EXPECT_EQ(LineText(app, id, "lbl0"), "Modifier              : Menu");
 		EXPECT_EQ(LineText(app, id, "lbl1"),
 			"Normal Map            : UTF-8/ASCII Code 98  - \"b\"");
-		EXPECT_EQ(LineText(app, id, "lbl9"), "Control Map           : Not mapped");
+		EXPECT_EQ(
+			LineText(app, id, "lbl9"), "Control Map           : Not mapped");
 	}
 }
 
@@ -172,20 +180,20 @@ TEST(InfoWindow, EachTableButtonOpensThePickerForItsTable)
 	for (int table = 1; table <= 9; table++) {
 		app.Display().Click(info, ModifyButtonOfLine(table));
 		ASSERT_TRUE(app.WaitIdle());
-		display_window_id picker
-			= app.Display().FindWindow("Select a character");
+		display_window_id picker =
+			app.Display().FindWindow("Select a character");
 		ASSERT_NE(picker, kNoDisplayWindow) << "table " << table;
 		EXPECT_EQ(app.Display().FrameOf(picker), BRect(50, 50, 750, 550));
 		app.Display().Click(picker, PickerCell('A' + table));
 		ASSERT_TRUE(app.WaitIdle());
 		app.Display().Click(picker, kPickerModify);
 		ASSERT_TRUE(app.WaitIdle());
-		ASSERT_EQ(app.Display().FindWindow("Select a character"),
-			kNoDisplayWindow);
+		ASSERT_EQ(
+			app.Display().FindWindow("Select a character"), kNoDisplayWindow);
 	}
 
-	const char* const names[] = {"lbl1", "lbl2", "lbl3", "lbl4", "lbl5",
-		"lbl6", "lbl7", "lbl8", "lbl9"};
+	const char* const names[] = {
+		"lbl1", "lbl2", "lbl3", "lbl4", "lbl5", "lbl6", "lbl7", "lbl8", "lbl9"};
 	for (int table = 1; table <= 9; table++) {
 		std::string text = LineText(app, info, names[table - 1]);
 		std::string tail = "UTF-8/ASCII Code " + std::to_string('A' + table)
@@ -209,8 +217,8 @@ TEST(InfoWindow, ModifierButtonOpensTheChooserForThisKey)
 	EXPECT_EQ(app.Display().FrameOf(chooser), BRect(350, 150, 510, 490));
 	EXPECT_EQ(app.Display().FindWindow("Select a character"), kNoDisplayWindow);
 	app.WithWindow(chooser, [](BWindow* window) {
-		BControl* leftShift
-			= dynamic_cast<BControl*>(window->FindView("LeftShift"));
+		BControl* leftShift =
+			dynamic_cast<BControl*>(window->FindView("LeftShift"));
 		ASSERT_NE(leftShift, nullptr);
 		EXPECT_EQ(leftShift->Value(), B_CONTROL_ON);
 	});

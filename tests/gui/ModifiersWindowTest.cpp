@@ -34,11 +34,12 @@ const char* const kKeymapFile = "/tmp/ZorvelKeymap.txt";
 // Which key holds which role in every case, whatever the starting keymap.
 const std::vector<std::string> kRoleLines = {"CapsLock = 0x3B",
 	"ScrollLock = 0x0F", "NumLock = 0x22", "LShift = 0x4B", "RShift = 0x56",
-	"LCommand = 0x5D", "RCommand = 0x5F", "LControl = 0x5C",
-	"RControl = 0x60", "LOption = 0x66", "ROption = 0x67", "Menu = 0x68"};
+	"LCommand = 0x5D", "RCommand = 0x5F", "LControl = 0x5C", "RControl = 0x60",
+	"LOption = 0x66", "ROption = 0x67", "Menu = 0x68"};
 
 // The role lines, then `lines`, which win where both name a line.
-void LoadRolesWith(const std::vector<std::string>& lines)
+void
+LoadRolesWith(const std::vector<std::string>& lines)
 {
 	std::vector<std::string> all = kRoleLines;
 	all.insert(all.end(), lines.begin(), lines.end());
@@ -50,7 +51,8 @@ const char* const kRadioNames[] = {"NotMod", "CapsLock", "ScrollLock",
 	"LeftControl", "RightControl", "LeftOption", "RightOption", "Menu"};
 
 // Centres in the chooser, in window coordinates (the box is inset 10).
-BPoint RadioOfRole(int role)
+BPoint
+RadioOfRole(int role)
 {
 	return BPoint(10 + 30, 10 + 27 + 20 * role);
 }
@@ -58,7 +60,8 @@ const BPoint kCancel(10 + 42, 10 + 300);
 const BPoint kModify(10 + 97, 10 + 300);
 
 // The names of the radio buttons that are on.
-std::vector<std::string> RadiosOn(HeadlessApp& app, display_window_id id)
+std::vector<std::string>
+RadiosOn(HeadlessApp& app, display_window_id id)
 {
 	std::vector<std::string> on;
 	app.WithWindow(id, [&](BWindow* window) {
@@ -72,7 +75,8 @@ std::vector<std::string> RadiosOn(HeadlessApp& app, display_window_id id)
 	return on;
 }
 
-std::string ModifierLine(HeadlessApp& app, display_window_id id)
+std::string
+ModifierLine(HeadlessApp& app, display_window_id id)
 {
 	std::string text;
 	app.WithWindow(id, [&](BWindow* window) {
@@ -86,14 +90,16 @@ struct FileState {
 	timespec modified;
 };
 
-FileState StateOf(const std::string& path)
+FileState
+StateOf(const std::string& path)
 {
 	struct stat status = {};
 	stat(path.c_str(), &status);
 	return {FileContents(path), status.st_mtim};
 }
 
-std::string StorePath()
+std::string
+StorePath()
 {
 	return std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap";
 }
@@ -104,7 +110,8 @@ struct OpenChooser {
 	display_window_id chooser;
 };
 
-OpenChooser OpenFromDetails(HeadlessApp& app, int key)
+OpenChooser
+OpenFromDetails(HeadlessApp& app, int key)
 {
 	new ZorvelInfoWindow(kInfoFrame, key);
 	display_window_id info = app.Display().WaitForWindow("Key Mapping");
@@ -114,7 +121,7 @@ OpenChooser OpenFromDetails(HeadlessApp& app, int key)
 	return {info, app.Display().FindWindow("Choose a modifier")};
 }
 
-}	// namespace
+} // namespace
 
 struct OpeningCase {
 	const char* what;
@@ -123,7 +130,8 @@ struct OpeningCase {
 	const char* on;
 };
 
-void PrintTo(const OpeningCase& c, std::ostream* out)
+void
+PrintTo(const OpeningCase& c, std::ostream* out)
 {
 	*out << c.what;
 }
@@ -143,14 +151,14 @@ TEST_P(ModifiersOpening, TurnsTheKeysRoleOn)
 	EXPECT_EQ(RadiosOn(app, id), std::vector<std::string>{c.on});
 }
 
-INSTANTIATE_TEST_SUITE_P(Roles, ModifiersOpening, ::testing::Values(
-	OpeningCase{"NoRole", {}, 0x3C, "NotMod"},
-	OpeningCase{"OneRole", {}, 0x4B, "LeftShift"},
-	OpeningCase{"TwoRoles", {"LShift = 0x3C", "RShift = 0x3C"}, 0x3C,
-		"RightShift"},
-	OpeningCase{"KeyZeroAllRolesHeld", {}, 0, "NotMod"},
-	OpeningCase{"KeyZeroTwoRolesFree", {"ROption = 0x00", "Menu = 0x00"}, 0,
-		"Menu"}),
+INSTANTIATE_TEST_SUITE_P(Roles, ModifiersOpening,
+	::testing::Values(OpeningCase{"NoRole", {}, 0x3C, "NotMod"},
+		OpeningCase{"OneRole", {}, 0x4B, "LeftShift"},
+		OpeningCase{
+			"TwoRoles", {"LShift = 0x3C", "RShift = 0x3C"}, 0x3C, "RightShift"},
+		OpeningCase{"KeyZeroAllRolesHeld", {}, 0, "NotMod"},
+		OpeningCase{"KeyZeroTwoRolesFree", {"ROption = 0x00", "Menu = 0x00"}, 0,
+			"Menu"}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 // The role each key holds afterwards, as a fresh snapshot reads it.
@@ -163,13 +171,14 @@ struct ModifyCase {
 	const char* what;
 	std::vector<std::string> lines;
 	int key;
-	int click;		// the role to click, -1 for none
+	int click; // the role to click, -1 for none
 	const char* modifierLine;
 	std::vector<KeyRole> roles;
 	bool unchanged;
 };
 
-void PrintTo(const ModifyCase& c, std::ostream* out)
+void
+PrintTo(const ModifyCase& c, std::ostream* out)
 {
 	*out << c.what;
 }
@@ -207,22 +216,23 @@ TEST_P(ModifiersModify, AppliesTheRoleAndRefreshesTheDetails)
 	EXPECT_EQ(FileContents(kKeymapFile), after.SourceText().String());
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, ModifiersModify, ::testing::Values(
-	// Left Shift taken away: role 4 is held by no key, so key 0 has it.
-	ModifyCase{"NoneForAKeyWithARole", {}, 0x4B, 0, "Not a modifier",
-		{{0x4B, 0}, {0x56, 5}, {0, 4}}, false},
-	// The menu key loses its role; the left shift key gives up its own.
-	ModifyCase{"MenuHeldByAnotherKey", {}, 0x4B, 12, "Menu",
-		{{0x4B, 12}, {0x68, 0}, {0, 4}}, false},
-	ModifyCase{"NoChangeOneRole", {}, 0x4B, -1, "Left Shift",
-		{{0x4B, 4}}, true},
-	ModifyCase{"NoChangeNoRole", {}, 0x3C, -1, "Not a modifier",
-		{{0x3C, 0}}, true},
-	// Keeps the higher of the two roles only.
-	ModifyCase{"NoChangeTwoRoles", {"LShift = 0x3C", "RShift = 0x3C"}, 0x3C,
-		-1, "Right Shift", {{0x3C, 5}, {0, 4}}, false},
-	ModifyCase{"NoChangeKeyZero", {"ROption = 0x00", "Menu = 0x00"}, 0, -1,
-		"Menu", {{0, 12}, {0x67, 0}, {0x68, 0}}, true}),
+INSTANTIATE_TEST_SUITE_P(Choices, ModifiersModify,
+	::testing::Values(
+		// Left Shift taken away: role 4 is held by no key, so key 0 has it.
+		ModifyCase{"NoneForAKeyWithARole", {}, 0x4B, 0, "Not a modifier",
+			{{0x4B, 0}, {0x56, 5}, {0, 4}}, false},
+		// The menu key loses its role; the left shift key gives up its own.
+		ModifyCase{"MenuHeldByAnotherKey", {}, 0x4B, 12, "Menu",
+			{{0x4B, 12}, {0x68, 0}, {0, 4}}, false},
+		ModifyCase{
+			"NoChangeOneRole", {}, 0x4B, -1, "Left Shift", {{0x4B, 4}}, true},
+		ModifyCase{"NoChangeNoRole", {}, 0x3C, -1, "Not a modifier",
+			{{0x3C, 0}}, true},
+		// Keeps the higher of the two roles only.
+		ModifyCase{"NoChangeTwoRoles", {"LShift = 0x3C", "RShift = 0x3C"}, 0x3C,
+			-1, "Right Shift", {{0x3C, 5}, {0, 4}}, false},
+		ModifyCase{"NoChangeKeyZero", {"ROption = 0x00", "Menu = 0x00"}, 0, -1,
+			"Menu", {{0, 12}, {0x67, 0}, {0x68, 0}}, true}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 class ModifiersCancel : public ::testing::TestWithParam<bool> {};
@@ -251,7 +261,8 @@ TEST_P(ModifiersCancel, ChangesNothing)
 	ASSERT_TRUE(app.WaitIdle());
 
 	EXPECT_EQ(app.Display().FindWindow("Choose a modifier"), kNoDisplayWindow);
-	EXPECT_EQ(ModifierLine(app, open.info), "Modifier              : Left Shift");
+	EXPECT_EQ(
+		ModifierLine(app, open.info), "Modifier              : Left Shift");
 	FileState fileAfter = StateOf(kKeymapFile);
 	EXPECT_EQ(fileAfter.contents, file.contents);
 	EXPECT_EQ(fileAfter.modified.tv_sec, file.modified.tv_sec);
@@ -260,8 +271,8 @@ TEST_P(ModifiersCancel, ChangesNothing)
 	EXPECT_EQ(BKeymap().ModifierNum(0x68), 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ModifiersCancel, ::testing::Bool(),
-	[](const auto& caseInfo) {
+INSTANTIATE_TEST_SUITE_P(
+	Ways, ModifiersCancel, ::testing::Bool(), [](const auto& caseInfo) {
 		return std::string(caseInfo.param ? "CloseBox" : "CancelButton");
 	});
 
@@ -278,7 +289,8 @@ TEST(ModifiersBroadcast, RefreshesEveryDetailsWindow)
 	}
 	ASSERT_NE(details[0], details[1]);
 	new GuiZorvelModifiersWindow(kChooserFrame, 0x4B);
-	display_window_id chooser = app.Display().WaitForWindow("Choose a modifier");
+	display_window_id chooser =
+		app.Display().WaitForWindow("Choose a modifier");
 	ASSERT_TRUE(app.WaitIdle());
 	app.Display().Click(chooser, RadioOfRole(12));
 	ASSERT_TRUE(app.WaitIdle());
@@ -318,10 +330,11 @@ TEST(ModifiersFailure, AFailedLoadIsShownAndTheChooserStillCloses)
 			<< text;
 	});
 	EXPECT_NE(app.Display().FindWindow("Choose a modifier"), kNoDisplayWindow);
-	app.Display().PressKey(alert, 0x47);	// Enter
+	app.Display().PressKey(alert, 0x47); // Enter
 	ASSERT_TRUE(app.WaitIdle());
 
 	EXPECT_EQ(app.Display().FindWindow("Choose a modifier"), kNoDisplayWindow);
-	EXPECT_EQ(ModifierLine(app, open.info), "Modifier              : Left Shift");
+	EXPECT_EQ(
+		ModifierLine(app, open.info), "Modifier              : Left Shift");
 	EXPECT_EQ(BKeymap().ModifierNum(0x68), 12);
 }

@@ -19,15 +19,17 @@
 using BPrivate::display_window_id;
 
 // Failures print texts and colours readably.
-inline void PrintTo(const BString& text, std::ostream* stream)
+inline void
+PrintTo(const BString& text, std::ostream* stream)
 {
 	*stream << '"' << text.String() << '"';
 }
 
-inline void PrintTo(const rgb_color& colour, std::ostream* stream)
+inline void
+PrintTo(const rgb_color& colour, std::ostream* stream)
 {
 	*stream << '(' << int(colour.red) << ", " << int(colour.green) << ", "
-		<< int(colour.blue) << ", " << int(colour.alpha) << ')';
+			<< int(colour.blue) << ", " << int(colour.alpha) << ')';
 }
 
 constexpr rgb_color kPanel = {216, 216, 216, 255};

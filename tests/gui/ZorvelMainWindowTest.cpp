@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-using BPrivate::HeadlessDisplay;
 using BPrivate::display_window_id;
+using BPrivate::HeadlessDisplay;
 using BPrivate::kNoDisplayWindow;
 
 namespace {
@@ -91,7 +91,7 @@ AlertText(HeadlessApp& app, display_window_id id)
 	return text;
 }
 
-template<typename Condition>
+template <typename Condition>
 bool
 WaitUntil(Condition condition)
 {
@@ -140,8 +140,8 @@ protected:
 	{
 		std::string text = "<no window>";
 		fApp.WithWindow(id, [&](BWindow* window) {
-			BStringView* view
-				= dynamic_cast<BStringView*>(window->FindView(name));
+			BStringView* view =
+				dynamic_cast<BStringView*>(window->FindView(name));
 			text = view != NULL ? view->Text() : "<no view>";
 		});
 		return text;
@@ -159,8 +159,7 @@ protected:
 
 	rgb_color GridPixel(float x, float y) const
 	{
-		return fDisplay->PixelAt(fWindow, kGridOrigin.x + x,
-			kGridOrigin.y + y);
+		return fDisplay->PixelAt(fWindow, kGridOrigin.x + x, kGridOrigin.y + y);
 	}
 
 	// Every cell, at its four corners, lit exactly when its key is in `lit`.
@@ -170,8 +169,8 @@ protected:
 			BRect cell = CellOf(key);
 			rgb_color want = lit.count(key) ? kLit : kUnlit;
 			for (BPoint corner : {cell.LeftTop(), cell.RightBottom(),
-					BPoint(cell.right, cell.top),
-					BPoint(cell.left, cell.bottom)}) {
+					 BPoint(cell.right, cell.top),
+					 BPoint(cell.left, cell.bottom)}) {
 				rgb_color got = GridPixel(corner.x, corner.y);
 				EXPECT_EQ(Describe(want), Describe(got))
 					<< "key " << key << " at " << corner.x << "," << corner.y;
@@ -184,8 +183,8 @@ protected:
 	{
 		bool found = false;
 		fApp.WithWindow(fWindow, [&](BWindow* window) {
-			BMenuBar* bar
-				= dynamic_cast<BMenuBar*>(window->FindView("MenuBar"));
+			BMenuBar* bar =
+				dynamic_cast<BMenuBar*>(window->FindView("MenuBar"));
 			for (int32 i = 0; bar != NULL && i < bar->CountItems(); i++) {
 				BMenu* menu = bar->ItemAt(i)->Submenu();
 				BMenuItem* item = menu != NULL ? menu->FindItem(label) : NULL;
@@ -207,8 +206,8 @@ TEST_F(MainWindow, StartsWithEveryCellUnlitAndNoKeyListed)
 {
 	EXPECT_EQ("No key(s) pressed", HeldText());
 	EXPECT_EQ("Key(s) pressed hex value :", TextOf(fWindow, "lbl1"));
-	EXPECT_EQ("Click over a key to see the keymap info",
-		TextOf(fWindow, "lbl3"));
+	EXPECT_EQ(
+		"Click over a key to see the keymap info", TextOf(fWindow, "lbl3"));
 	ExpectCells({});
 }
 
@@ -227,7 +226,7 @@ struct HeldCase {
 };
 
 class MainWindowHeld : public MainWindow,
-	public ::testing::WithParamInterface<HeldCase> {};
+					   public ::testing::WithParamInterface<HeldCase> {};
 
 TEST_P(MainWindowHeld, LightsExactlyTheHeldCellsAndListsThem)
 {
@@ -238,11 +237,10 @@ TEST_P(MainWindowHeld, LightsExactlyTheHeldCellsAndListsThem)
 	ExpectCells(std::set<int>(GetParam().keys.begin(), GetParam().keys.end()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, MainWindowHeld, ::testing::Values(
-	HeldCase{{0x12}, "18 - 0x12"},
-	HeldCase{{0x4B, 0x12}, "18 - 0x12; 75 - 0x4B"},
-	HeldCase{{0x00}, "0 - 0x00"},
-	HeldCase{{0x7F}, "127 - 0x7F"}),
+INSTANTIATE_TEST_SUITE_P(Keys, MainWindowHeld,
+	::testing::Values(HeldCase{{0x12}, "18 - 0x12"},
+		HeldCase{{0x4B, 0x12}, "18 - 0x12; 75 - 0x4B"},
+		HeldCase{{0x00}, "0 - 0x00"}, HeldCase{{0x7F}, "127 - 0x7F"}),
 	[](const ::testing::TestParamInfo<HeldCase>& caseInfo) {
 		std::string name;
 		for (uint8 key : caseInfo.param.keys)
@@ -301,9 +299,8 @@ TEST(MainWindowPolls, OnePollPerKeyDownOrModifiersChangeAndNoneForKeyUps)
 	const struct {
 		uint32 code;
 		int polls;
-	} kCases[] = {
-		{B_KEY_DOWN, 1}, {B_UNMAPPED_KEY_DOWN, 1}, {B_MODIFIERS_CHANGED, 1},
-		{B_KEY_UP, 0}, {B_UNMAPPED_KEY_UP, 0}};
+	} kCases[] = {{B_KEY_DOWN, 1}, {B_UNMAPPED_KEY_DOWN, 1},
+		{B_MODIFIERS_CHANGED, 1}, {B_KEY_UP, 0}, {B_UNMAPPED_KEY_UP, 0}};
 	for (const auto& message : kCases) {
 		int before = display.fPolls;
 		window->PostMessage(message.code);
@@ -329,8 +326,7 @@ TEST_F(MainWindow, ReleasingEveryKeyKeepsTheLastCombination)
 		std::vector<uint8> held;
 		uint8 key;
 		bool down;
-	} kSteps[] = {
-		{{0x4B}, 0x4B, true}, {{0x4B, 0x3C}, 0x3C, true},
+	} kSteps[] = {{{0x4B}, 0x4B, true}, {{0x4B, 0x3C}, 0x3C, true},
 		{{0x4B}, 0x3C, false}, {{}, 0x4B, false}};
 	for (const auto& step : kSteps) {
 		fDisplay->SetHeldKeys(step.held);
@@ -345,12 +341,12 @@ TEST_F(MainWindow, ReleasingEveryKeyKeepsTheLastCombination)
 }
 
 struct ClickCase {
-	BPoint where;	// grid coordinates
-	int key;		// -1: no details window
+	BPoint where; // grid coordinates
+	int key; // -1: no details window
 };
 
 class MainWindowClick : public MainWindow,
-	public ::testing::WithParamInterface<ClickCase> {};
+						public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(MainWindowClick, OpensTheDetailsOfTheCellUnderThePoint)
 {
@@ -372,14 +368,11 @@ TEST_P(MainWindowClick, OpensTheDetailsOfTheCellUnderThePoint)
 	EXPECT_EQ(BRect(150, 250, 610, 585), fDisplay->FrameOf(details));
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, MainWindowClick, ::testing::Values(
-	ClickCase{BPoint(15, 15), 0},
-	ClickCase{BPoint(30, 30), 0},
-	ClickCase{BPoint(31, 20), -1},
-	ClickCase{BPoint(34, 15), 1},
-	ClickCase{BPoint(53, 34), 0x12},
-	ClickCase{BPoint(315, 163), 127},
-	ClickCase{BPoint(316, 163), -1}),
+INSTANTIATE_TEST_SUITE_P(Edges, MainWindowClick,
+	::testing::Values(ClickCase{BPoint(15, 15), 0},
+		ClickCase{BPoint(30, 30), 0}, ClickCase{BPoint(31, 20), -1},
+		ClickCase{BPoint(34, 15), 1}, ClickCase{BPoint(53, 34), 0x12},
+		ClickCase{BPoint(315, 163), 127}, ClickCase{BPoint(316, 163), -1}),
 	[](const ::testing::TestParamInfo<ClickCase>& caseInfo) {
 		return "At" + std::to_string(int(caseInfo.param.where.x)) + "_"
 			+ std::to_string(int(caseInfo.param.where.y));
@@ -412,8 +405,8 @@ TEST_F(MainWindow, RestoreWithoutABackupSaysWhy)
 	EXPECT_NE(std::string::npos, text.find("could not be restored"));
 	EXPECT_NE(std::string::npos, text.find(kBackupPath));
 	fDisplay->PressKey(alert, kEnter);
-	EXPECT_TRUE(WaitUntil([&] { return fDisplay->FindWindow("Keymap")
-		== kNoDisplayWindow; }));
+	EXPECT_TRUE(WaitUntil(
+		[&] { return fDisplay->FindWindow("Keymap") == kNoDisplayWindow; }));
 }
 
 TEST_F(MainWindow, AboutShowsTenCentredLinesInTheFixedFont)
@@ -442,8 +435,8 @@ TEST_F(MainWindow, AboutShowsTenCentredLinesInTheFixedFont)
 	for (int filled : {0, 2, 3, 5, 6, 8})
 		EXPECT_EQ(' ', lines[filled].at(0)) << filled;
 	fDisplay->PressKey(about, kEnter);
-	EXPECT_TRUE(WaitUntil([&] { return fDisplay->FindWindow("About")
-		== kNoDisplayWindow; }));
+	EXPECT_TRUE(WaitUntil(
+		[&] { return fDisplay->FindWindow("About") == kNoDisplayWindow; }));
 }
 
 TEST_F(MainWindow, QuitEndsTheProgram)
@@ -466,8 +459,8 @@ TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
 	// however the test ends.
 	unlink(kBackupPath);
 	ASSERT_EQ(0, mkdir(kBackupPath, 0700));
-	std::unique_ptr<const char, int (*)(const char*)> directory(kBackupPath,
-		rmdir);
+	std::unique_ptr<const char, int (*)(const char*)> directory(
+		kBackupPath, rmdir);
 	HeadlessApp app;
 	HeadlessDisplay& display = app.Display();
 	std::thread startUp([] { new ZorvelWindow(BRect(20, 20, 400, 320)); });
@@ -476,11 +469,11 @@ TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
 	EXPECT_NE(kNoDisplayWindow, alert);
 	display_window_id main = display.FindWindow("Zorvel");
 	EXPECT_FALSE(display.IsShown(main));
-	EXPECT_NE(std::string::npos, AlertText(app, alert).find(
-		"The keymap backup could not be taken."));
+	EXPECT_NE(std::string::npos,
+		AlertText(app, alert).find("The keymap backup could not be taken."));
 	display.PressKey(alert, kEnter);
 	startUp.join();
 	EXPECT_TRUE(display.IsShown(main));
 }
 
-}
+} // namespace

@@ -20,9 +20,10 @@ namespace {
 const BPoint kModify(655, 480);
 const char* kKeymapPath = "/tmp/ZorvelKeymap.txt";
 
-typedef std::pair<int, int> Entry;		// key, table
+typedef std::pair<int, int> Entry; // key, table
 
-bool SameCharacter(const BChar& a, const BChar& b)
+bool
+SameCharacter(const BChar& a, const BChar& b)
 {
 	char aBytes[3], bBytes[3];
 	int aLength, bLength;
@@ -33,13 +34,14 @@ bool SameCharacter(const BChar& a, const BChar& b)
 
 // Every entry and modifier role in which the two snapshots differ; a role
 // difference is reported as table 0.
-std::vector<Entry> Differences(const BKeymap& before, const BKeymap& after)
+std::vector<Entry>
+Differences(const BKeymap& before, const BKeymap& after)
 {
 	std::vector<Entry> differences;
 	for (int key = 0; key < BKeymap::kKeyCount; key++) {
 		for (int table = 1; table <= BKeymap::kTableCount; table++) {
-			if (!SameCharacter(before.GetKey(key, table),
-					after.GetKey(key, table)))
+			if (!SameCharacter(
+					before.GetKey(key, table), after.GetKey(key, table)))
 				differences.push_back(Entry(key, table));
 		}
 		if (before.ModifierNum(key) != after.ModifierNum(key))
@@ -83,17 +85,18 @@ TEST_F(PickerModifyTest, ModifyBeforeAPickDoesNothing)
 struct ModifyCase {
 	int32 table;
 	int32 key;
-	int32 row, column;		// of the picked cell on page 1
+	int32 row, column; // of the picked cell on page 1
 	int32 code;
 };
 
-void PrintTo(const ModifyCase& change, std::ostream* stream)
+void
+PrintTo(const ModifyCase& change, std::ostream* stream)
 {
 	*stream << "table " << change.table << " key " << change.key;
 }
 
 class PickerModifyCaseTest : public PickerModifyTest,
-	public ::testing::WithParamInterface<ModifyCase> {
+							 public ::testing::WithParamInterface<ModifyCase> {
 };
 
 TEST_P(PickerModifyCaseTest, ChangesExactlyOneEntryAndTellsKeyMapping)
@@ -112,10 +115,10 @@ TEST_P(PickerModifyCaseTest, ChangesExactlyOneEntryAndTellsKeyMapping)
 	EXPECT_EQ(after.GetKey(change.key, change.table).GetUtf8(), change.code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Picks, PickerModifyCaseTest, ::testing::Values(
-	ModifyCase{2, 0x26, 6, 29, 0x00E9},		// Shift Map of tab: é
-	ModifyCase{9, 0x3C, 1, 31, 0x0041},		// Control Map of A: A
-	ModifyCase{5, 0x12, 21, 33, 0x02EB}));	// Option Map of 1: U+02EB
+INSTANTIATE_TEST_SUITE_P(Picks, PickerModifyCaseTest,
+	::testing::Values(ModifyCase{2, 0x26, 6, 29, 0x00E9}, // Shift Map of tab: é
+		ModifyCase{9, 0x3C, 1, 31, 0x0041}, // Control Map of A: A
+		ModifyCase{5, 0x12, 21, 33, 0x02EB})); // Option Map of 1: U+02EB
 
 // A directory at the file's path makes the write fail for every user.
 class KeymapPathBlocked {
@@ -149,7 +152,7 @@ TEST_F(PickerModifyTest, FailedWriteIsShownAndThePickerStillCloses)
 	// The picker waits for the alert before it tells anyone.
 	EXPECT_TRUE(IsOpen("Select a character"));
 	ExpectUpdatesSent(0);
-	Display().PressKey(alert, 0x47);		// Enter
+	Display().PressKey(alert, 0x47); // Enter
 	fApp.WaitIdle();
 
 	EXPECT_TRUE(WaitUntilClosed("Keymap"));
@@ -158,4 +161,4 @@ TEST_F(PickerModifyTest, FailedWriteIsShownAndThePickerStillCloses)
 	EXPECT_TRUE(Differences(before, BKeymap()).empty());
 }
 
-}	// namespace
+} // namespace

@@ -21,21 +21,21 @@ const BPoint kBlockBoxBorder(204, 454);
 const BRect kPreview(10, 451, 55, 500);
 
 // The colours of the blocks by block number modulo 10.
-constexpr rgb_color kBlockColours[10] = {
-	{255, 140, 140, 255}, {140, 255, 210, 255}, {255, 140, 210, 255},
-	{200, 255, 140, 255}, {140, 240, 255, 255}, {255, 200, 140, 255},
-	{170, 140, 255, 255}, {140, 210, 255, 255}, {230, 140, 255, 255},
-	{140, 155, 255, 255}
-};
+constexpr rgb_color kBlockColours[10] = {{255, 140, 140, 255},
+	{140, 255, 210, 255}, {255, 140, 210, 255}, {200, 255, 140, 255},
+	{140, 240, 255, 255}, {255, 200, 140, 255}, {170, 140, 255, 255},
+	{140, 210, 255, 255}, {230, 140, 255, 255}, {140, 155, 255, 255}};
 
-BString SelectedText(int32 code)
+BString
+SelectedText(int32 code)
 {
 	char text[40];
 	snprintf(text, sizeof(text), "Selected : %d - %04X", code, code);
 	return BString(text);
 }
 
-bool FontHasGlyph(int32 code)
+bool
+FontHasGlyph(int32 code)
 {
 	BChar character;
 	character.SetUtf8(code);
@@ -81,18 +81,18 @@ TEST_F(PickerTest, OpensOnPageOneWithNothingPicked)
 struct ClickCase {
 	int32 page;
 	BPoint where;
-	int32 code;		// -1: the click is ignored
+	int32 code; // -1: the click is ignored
 };
 
-void PrintTo(const ClickCase& click, std::ostream* stream)
+void
+PrintTo(const ClickCase& click, std::ostream* stream)
 {
 	*stream << "page " << click.page << " at (" << click.where.x << ", "
-		<< click.where.y << ")";
+			<< click.where.y << ")";
 }
 
 class PickerClickTest : public PickerTest,
-	public ::testing::WithParamInterface<ClickCase> {
-};
+						public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(PickerClickTest, PicksTheCellUnderThePointer)
 {
@@ -111,20 +111,20 @@ TEST_P(PickerClickTest, PicksTheCellUnderThePointer)
 		UnicodeTable().GetTableNameByValue(click.code));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PickerClickTest, ::testing::Values(
-	ClickCase{1, CellCentre(0, 0), 0x0000},
-	ClickCase{1, BPoint(15, 15), 0x0000},
-	ClickCase{1, BPoint(5, 5), 0x0000},
-	ClickCase{1, CellCentre(6, 29), 0x00E9},
-	ClickCase{1, CellCentre(21, 33), 0x02EB},
-	ClickCase{2, CellCentre(0, 0), 0x02EC},
-	ClickCase{2, CellCentre(21, 33), 0x05D7},
-	ClickCase{88, CellCentre(0, 0), 0xFE34},
-	ClickCase{88, CellCentre(13, 17), 0xFFFF},
-	ClickCase{88, CellCentre(13, 18), -1},
-	ClickCase{88, CellCentre(21, 33), -1},
-	ClickCase{1, BPoint(695, 100), -1},
-	ClickCase{1, BPoint(100, 455), -1}));
+INSTANTIATE_TEST_SUITE_P(Pages, PickerClickTest,
+	::testing::Values(ClickCase{1, CellCentre(0, 0), 0x0000},
+		ClickCase{1, BPoint(15, 15), 0x0000},
+		ClickCase{1, BPoint(5, 5), 0x0000},
+		ClickCase{1, CellCentre(6, 29), 0x00E9},
+		ClickCase{1, CellCentre(21, 33), 0x02EB},
+		ClickCase{2, CellCentre(0, 0), 0x02EC},
+		ClickCase{2, CellCentre(21, 33), 0x05D7},
+		ClickCase{88, CellCentre(0, 0), 0xFE34},
+		ClickCase{88, CellCentre(13, 17), 0xFFFF},
+		ClickCase{88, CellCentre(13, 18), -1},
+		ClickCase{88, CellCentre(21, 33), -1},
+		ClickCase{1, BPoint(695, 100), -1},
+		ClickCase{1, BPoint(100, 455), -1}));
 
 TEST_F(PickerTest, LastPageLeavesTheCellsAfterFFFFEmpty)
 {
@@ -156,14 +156,14 @@ struct ColourCase {
 	rgb_color colour;
 };
 
-void PrintTo(const ColourCase& cell, std::ostream* stream)
+void
+PrintTo(const ColourCase& cell, std::ostream* stream)
 {
 	*stream << "U+" << std::hex << cell.code;
 }
 
 class PickerColourTest : public PickerTest,
-	public ::testing::WithParamInterface<ColourCase> {
-};
+						 public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(PickerColourTest, TintsTheCellWithItsBlockColour)
 {
@@ -173,21 +173,23 @@ TEST_P(PickerColourTest, TintsTheCellWithItsBlockColour)
 	EXPECT_EQ(CellColour(fPicker, cell / 34, cell % 34), GetParam().colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, PickerColourTest, ::testing::Values(
-	ColourCase{0x0041, {255, 140, 140, 255}},	// Basic Latin, block 0
-	ColourCase{0x0180, {200, 255, 140, 255}},	// Latin Extended-B, block 3
-	ColourCase{0xFFF0, {200, 255, 140, 255}},	// Specials, block 103
-	ColourCase{0x19E0, {140, 240, 255, 255}}));	// Khmer Symbols, block 44
+INSTANTIATE_TEST_SUITE_P(Blocks, PickerColourTest,
+	::testing::Values(
+		ColourCase{0x0041, {255, 140, 140, 255}}, // Basic Latin, block 0
+		ColourCase{0x0180, {200, 255, 140, 255}}, // Latin Extended-B, block 3
+		ColourCase{0xFFF0, {200, 255, 140, 255}}, // Specials, block 103
+		ColourCase{0x19E0, {140, 240, 255, 255}})); // Khmer Symbols, block 44
 
 TEST_F(PickerTest, DrawsTextOnlyWhereTheFontHasAGlyph)
 {
 	ASSERT_TRUE(FontHasGlyph(0x20AC));
 	// U+209E-U+20BC never get text, even where the font has the glyph.
-	const struct { int32 code; bool text; } cells[] = {
-		{0x0041, true}, {0x0000, false}, {0x001B, false},
+	const struct {
+		int32 code;
+		bool text;
+	} cells[] = {{0x0041, true}, {0x0000, false}, {0x001B, false},
 		{0x209D, FontHasGlyph(0x209D)}, {0x209E, false}, {0x20AC, false},
-		{0x20BC, false}, {0x20BD, FontHasGlyph(0x20BD)}
-	};
+		{0x20BC, false}, {0x20BD, FontHasGlyph(0x20BD)}};
 	for (const auto& expected : cells) {
 		ChooseBlock(fPicker, UnicodeTable().GetTableNum(expected.code));
 		const int32 cell = expected.code % 748;
@@ -216,7 +218,7 @@ TEST_F(PickerTest, BlockColourSetsBothColoursAndANegativeBlockNone)
 
 TEST_F(PickerTest, PickShowsThePreviewAndTheBlockBox)
 {
-	ClickAndWait(fPicker, CellCentre(1, 31));		// U+0041
+	ClickAndWait(fPicker, CellCentre(1, 31)); // U+0041
 	EXPECT_EQ(LabelText(fPicker, "lbl1"), SelectedText(0x41));
 	EXPECT_EQ(LabelText(fPicker, "lbl3"), "Basic Latin");
 	EXPECT_TRUE(AreaHasText(fPicker, kPreview));
@@ -227,16 +229,16 @@ TEST_F(PickerTest, PickShowsThePreviewAndTheBlockBox)
 
 TEST_F(PickerTest, PickOnALaterPageOfABlockGoesBackToItsFirstPage)
 {
-	ChooseBlock(fPicker, 87);		// CJK Unified Ideographs, page 27
+	ChooseBlock(fPicker, 87); // CJK Unified Ideographs, page 27
 	ASSERT_EQ(LabelText(fPicker, "lbl2"), "Page 27/88");
-	ClickAndWait(fPicker, CellCentre(15, 10));		// U+4E00
+	ClickAndWait(fPicker, CellCentre(15, 10)); // U+4E00
 	EXPECT_EQ(LabelText(fPicker, "lbl1"), SelectedText(0x4E00));
 	EXPECT_EQ(LabelText(fPicker, "lbl2"), "Page 27/88");
 
 	for (int32 i = 0; i < 3; i++)
 		ClickAndWait(fPicker, kNext);
 	ASSERT_EQ(LabelText(fPicker, "lbl2"), "Page 30/88");
-	ClickAndWait(fPicker, CellCentre(0, 0));		// 29 × 748 = U+54BC
+	ClickAndWait(fPicker, CellCentre(0, 0)); // 29 × 748 = U+54BC
 	EXPECT_EQ(LabelText(fPicker, "lbl2"), "Page 27/88");
 	EXPECT_EQ(LabelText(fPicker, "lbl1"), SelectedText(0x54BC));
 	EXPECT_EQ(LabelText(fPicker, "lbl3"), "CJK Unified Ideographs");
@@ -248,8 +250,8 @@ TEST_F(PickerTest, PickOnALaterPageOfABlockGoesBackToItsFirstPage)
 
 TEST_F(PickerTest, ChoosingABlockOnTheShownPageKeepsTheGrid)
 {
-	ClickAndWait(fPicker, CellCentre(1, 31));		// U+0041
-	ChooseBlock(fPicker, 3);		// Latin Extended-B, also on page 1
+	ClickAndWait(fPicker, CellCentre(1, 31)); // U+0041
+	ChooseBlock(fPicker, 3); // Latin Extended-B, also on page 1
 	EXPECT_EQ(LabelText(fPicker, "lbl2"), "Page 1/88");
 	EXPECT_EQ(LabelText(fPicker, "lbl3"), "Latin Extended-B");
 	EXPECT_EQ(LabelText(fPicker, "lbl1"), SelectedText(0x41));
@@ -275,4 +277,4 @@ TEST_F(PickerTest, PagingStopsAtBothEnds)
 	EXPECT_EQ(CellColour(fPicker, 13, 18), kPanel);
 }
 
-}	// namespace
+} // namespace

@@ -18,12 +18,12 @@ const BPoint kPickerTable(345, 484);
 class ChooserTest : public SelectFixture {
 protected:
 	// Runs `work` on the chooser's list under the window lock.
-	template<typename Work>
+	template <typename Work>
 	void WithList(display_window_id chooser, Work work)
 	{
 		ASSERT_TRUE(fApp.WithWindow(chooser, [&](BWindow* window) {
-			BListView* list
-				= dynamic_cast<BListView*>(window->FindView("Utf8Tables"));
+			BListView* list =
+				dynamic_cast<BListView*>(window->FindView("Utf8Tables"));
 			ASSERT_NE(list, nullptr);
 			work(*list, *window);
 		}));
@@ -39,8 +39,9 @@ protected:
 			list.ScrollToSelection();
 			list.DeselectAll();
 			BRect frame = list.ItemFrame(row);
-			where = list.ConvertToScreen(BPoint(frame.left + 20,
-				(frame.top + frame.bottom) / 2)) - window.Frame().LeftTop();
+			where = list.ConvertToScreen(
+						BPoint(frame.left + 20, (frame.top + frame.bottom) / 2))
+				- window.Frame().LeftTop();
 		});
 		fApp.WaitIdle();
 		ClickAndWait(chooser, where);
@@ -58,20 +59,19 @@ TEST_F(ChooserTest, ListsTheBlocksInBlockNumberOrder)
 			ASSERT_NE(item, nullptr);
 			EXPECT_EQ(blocks.GetTableNameByTableNum(row), item->Text());
 		}
-		EXPECT_STREQ(static_cast<BStringItem*>(list.ItemAt(0))->Text(),
-			"Basic Latin");
-		EXPECT_STREQ(static_cast<BStringItem*>(list.ItemAt(103))->Text(),
-			"Specials");
+		EXPECT_STREQ(
+			static_cast<BStringItem*>(list.ItemAt(0))->Text(), "Basic Latin");
+		EXPECT_STREQ(
+			static_cast<BStringItem*>(list.ItemAt(103))->Text(), "Specials");
 		EXPECT_LT(list.CurrentSelection(0), 0);
-		EXPECT_NE(dynamic_cast<BScrollView*>(
-			window.FindView("scroll_tables")), nullptr);
+		EXPECT_NE(dynamic_cast<BScrollView*>(window.FindView("scroll_tables")),
+			nullptr);
 	});
 }
 
 TEST_F(ChooserTest, SelectWithoutARowSendsNothingAndStaysOpen)
 {
-	RecordingWindow* picker = new RecordingWindow("Select a character",
-		'UpTb');
+	RecordingWindow* picker = new RecordingWindow("Select a character", 'UpTb');
 	display_window_id chooser = OpenChooser();
 	ClickAndWait(chooser, kSelect);
 	EXPECT_TRUE(IsOpen("Select a table"));
@@ -84,20 +84,20 @@ struct RowCase {
 	const char* name;
 };
 
-void PrintTo(const RowCase& choice, std::ostream* stream)
+void
+PrintTo(const RowCase& choice, std::ostream* stream)
 {
 	*stream << "row " << choice.row;
 }
 
 class ChooserRowTest : public ChooserTest,
-	public ::testing::WithParamInterface<RowCase> {
-};
+					   public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(ChooserRowTest, SelectTellsEveryPickerAndCloses)
 {
 	const RowCase& choice = GetParam();
-	RecordingWindow* recorder = new RecordingWindow("Select a character",
-		'UpTb');
+	RecordingWindow* recorder =
+		new RecordingWindow("Select a character", 'UpTb');
 	RecordingWindow* other = new RecordingWindow("Select a table 2", 'UpTb');
 	display_window_id picker = OpenPicker();
 	ClickAndWait(picker, kPickerTable);
@@ -113,10 +113,10 @@ TEST_P(ChooserRowTest, SelectTellsEveryPickerAndCloses)
 	EXPECT_EQ(LabelText(picker, "lbl3"), choice.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ChooserRowTest, ::testing::Values(
-	RowCase{0, "Page 1/88", "Basic Latin"},
-	RowCase{87, "Page 27/88", "CJK Unified Ideographs"},
-	RowCase{103, "Page 88/88", "Specials"}));
+INSTANTIATE_TEST_SUITE_P(Rows, ChooserRowTest,
+	::testing::Values(RowCase{0, "Page 1/88", "Basic Latin"},
+		RowCase{87, "Page 27/88", "CJK Unified Ideographs"},
+		RowCase{103, "Page 88/88", "Specials"}));
 
 TEST_F(ChooserTest, CancelClosesAndLeavesThePickerAsItWas)
 {
@@ -132,4 +132,4 @@ TEST_F(ChooserTest, CancelClosesAndLeavesThePickerAsItWas)
 	EXPECT_EQ(LabelText(picker, "lbl3"), "Selected Table");
 }
 
-}	// namespace
+} // namespace

@@ -27,7 +27,7 @@ struct Fault {
 	const char* name;
 	// Makes the keymap command fail.
 	std::function<void()> cause;
-	const char* reason;		// what the alert must name
+	const char* reason; // what the alert must name
 };
 
 class ChangeFault;
@@ -56,9 +56,8 @@ StorePath()
 	return std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap";
 }
 
-class ChangeFault
-	: public SelectFixture,
-	  public ::testing::WithParamInterface<FaultCase> {
+class ChangeFault : public SelectFixture,
+					public ::testing::WithParamInterface<FaultCase> {
 public:
 	// é on the Shift Map of the tab key.
 	void Pick()
@@ -120,28 +119,35 @@ TEST_P(ChangeFault, IsNamedInAnAlertAndLeavesTheKeymap)
 	EXPECT_TRUE(ReadFile(StorePath()) == before);
 }
 
-const Fault kNoCommand{"no keymap command", [] {
+const Fault kNoCommand{"no keymap command",
+	[] {
 		const std::string nowhere = ScratchPath("empty");
 		mkdir(nowhere.c_str(), 0700);
 		SetKeymapFolderForTesting(nowhere.c_str());
 		setenv("PATH", nowhere.c_str(), 1);
-	}, "Cannot find the keymap command beside this program or on PATH"};
+	},
+	"Cannot find the keymap command beside this program or on PATH"};
 
-const Fault kCommandFails{"keymap exits 1", [] {
+const Fault kCommandFails{"keymap exits 1",
+	[] {
 		const std::string folder = ScratchPath("fake");
 		mkdir(folder.c_str(), 0700);
 		WriteFile(folder + "/keymap",
-			"#!/bin/sh\necho 'keymap: cannot write the store: disk on fire' >&2\nexit 1\n", 0755);
+			"#!/bin/sh\necho 'keymap: cannot write the store: disk on fire' "
+			">&2\nexit 1\n",
+			0755);
 		SetKeymapFolderForTesting(folder.c_str());
-	}, "keymap: cannot write the store: disk on fire"};
+	},
+	"keymap: cannot write the store: disk on fire"};
 
-const ChangingWindow kPicker{"the picker", "Select a character", &ChangeFault::Pick};
-const ChangingWindow kChooser{"the chooser", "Choose a modifier", &ChangeFault::ChooseMenuRole};
+const ChangingWindow kPicker{
+	"the picker", "Select a character", &ChangeFault::Pick};
+const ChangingWindow kChooser{
+	"the chooser", "Choose a modifier", &ChangeFault::ChooseMenuRole};
 
-INSTANTIATE_TEST_SUITE_P(Faults, ChangeFault, ::testing::Values(
-	FaultCase{kNoCommand, kPicker},
-	FaultCase{kNoCommand, kChooser},
-	FaultCase{kCommandFails, kPicker},
-	FaultCase{kCommandFails, kChooser}));
+INSTANTIATE_TEST_SUITE_P(Faults, ChangeFault,
+	::testing::Values(FaultCase{kNoCommand, kPicker},
+		FaultCase{kNoCommand, kChooser}, FaultCase{kCommandFails, kPicker},
+		FaultCase{kCommandFails, kChooser}));
 
-}	// namespace
+} // namespace

@@ -21,10 +21,10 @@ const int kChangedKey = 38;
 
 struct KillPoint {
 	const char* step;
-	bool inCommand;		// kill the keymap command, else the changing process
-	const char* syscalls;	// killed on entering the when'th of these
+	bool inCommand; // kill the keymap command, else the changing process
+	const char* syscalls; // killed on entering the when'th of these
 	int when;
-	bool changeKept;	// the store ends with the change
+	bool changeKept; // the store ends with the change
 };
 
 void
@@ -47,9 +47,10 @@ FindStrace()
 std::vector<std::string>
 StraceKilling(const KillPoint& point)
 {
-	return {FindStrace(), "-f", "-o", "/dev/null", "-e", std::string("trace=") + point.syscalls,
-		"-e", std::string("inject=") + point.syscalls + ":signal=KILL:when="
-			+ std::to_string(point.when)};
+	return {FindStrace(), "-f", "-o", "/dev/null", "-e",
+		std::string("trace=") + point.syscalls, "-e",
+		std::string("inject=") + point.syscalls
+			+ ":signal=KILL:when=" + std::to_string(point.when)};
 }
 
 bool
@@ -57,31 +58,35 @@ IsWholeKeymap(const std::string& text)
 {
 	BPrivate::KeymapData data;
 	BString error;
-	return BPrivate::ParseKeymapSource(text.data(), text.size(), &data, &error) == B_OK;
+	return BPrivate::ParseKeymapSource(text.data(), text.size(), &data, &error)
+		== B_OK;
 }
 
 void
 RemoveLeftTemporaryFiles()
 {
 	glob_t found;
-	if (glob((std::string(kKeymapPath) + ".*").c_str(), 0, nullptr, &found) == 0) {
+	if (glob((std::string(kKeymapPath) + ".*").c_str(), 0, nullptr, &found)
+		== 0) {
 		for (size_t i = 0; i < found.gl_pathc; i++)
 			unlink(found.gl_pathv[i]);
 	}
 	globfree(&found);
 }
 
-class ChangeKilled
-	: public TmpFiles,
-	  public ::testing::WithParamInterface<KillPoint> {
+class ChangeKilled : public TmpFiles,
+					 public ::testing::WithParamInterface<KillPoint> {
 protected:
 	void SetUp() override
 	{
 		TmpFiles::SetUp();
 		if (FindStrace().empty())
-			GTEST_SKIP() << "strace is not installed (scripts/install-deps installs it)";
-		if (RunToEnd({FindStrace(), "-o", "/dev/null", "/bin/true"}).status != 0)
-			GTEST_SKIP() << "strace cannot trace here (ptrace is not permitted)";
+			GTEST_SKIP()
+				<< "strace is not installed (scripts/install-deps installs it)";
+		if (RunToEnd({FindStrace(), "-o", "/dev/null", "/bin/true"}).status
+			!= 0)
+			GTEST_SKIP()
+				<< "strace cannot trace here (ptrace is not permitted)";
 		// The built-in default, without the changes of an earlier case.
 		unlink(StorePath().c_str());
 		ASSERT_TRUE(LoadKeymapFile(BKeymap().DumpToFile()).ok);
@@ -95,11 +100,12 @@ protected:
 	}
 
 	// One change (key 38, table 1, U+00C0) by hardening_changer.
-	Finished Change(const std::vector<std::string>& prefix, const char* keymapFolder = nullptr)
+	Finished Change(const std::vector<std::string>& prefix,
+		const char* keymapFolder = nullptr)
 	{
 		std::vector<std::string> argv = prefix;
 		for (const std::string& arg : {BuiltProgram("hardening_changer"),
-				std::to_string(kChangedKey), std::string("1")})
+				 std::to_string(kChangedKey), std::string("1")})
 			argv.push_back(arg);
 		if (keymapFolder != nullptr)
 			argv.push_back(keymapFolder);
@@ -143,11 +149,12 @@ TEST_P(ChangeKilled, LeavesAWholeStoreAndTheNextChangeWorks)
 	EXPECT_EQ(BKeymap().GetKey(kChangedKey, 1).GetUtf8(), 0xC0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ChangeKilled, ::testing::Values(
-	KillPoint{"DumpToFile writing", false, "write", 1, false},
-	KillPoint{"DumpToFile before its rename", false, kRenames, 1, false},
-	KillPoint{"keymap -l writing its temporary file", true, "write", 1, false},
-	KillPoint{"keymap -l before its rename", true, kRenames, 1, false},
-	KillPoint{"keymap -l after its rename", true, "fsync", 2, true}));
+INSTANTIATE_TEST_SUITE_P(Steps, ChangeKilled,
+	::testing::Values(KillPoint{"DumpToFile writing", false, "write", 1, false},
+		KillPoint{"DumpToFile before its rename", false, kRenames, 1, false},
+		KillPoint{
+			"keymap -l writing its temporary file", true, "write", 1, false},
+		KillPoint{"keymap -l before its rename", true, kRenames, 1, false},
+		KillPoint{"keymap -l after its rename", true, "fsync", 2, true}));
 
-}	// namespace
+} // namespace

@@ -24,16 +24,18 @@ std::string
 RecordingKeymap(const std::string& log)
 {
 	return "#!/bin/sh\n"
-		"cat > '" + log + "'/$PPID.last || exit 1\n"
-		"exec '" + BuiltProgram("keymap") + "' \"$@\" < '" + log + "'/$PPID.last\n";
+		   "cat > '"
+		+ log
+		+ "'/$PPID.last || exit 1\n"
+		  "exec '"
+		+ BuiltProgram("keymap") + "' \"$@\" < '" + log + "'/$PPID.last\n";
 }
 
 // Reads the store over and over while the changes run; every read must be
 // one whole keymap.
 class StoreWatcher {
 public:
-	StoreWatcher()
-		:
+	StoreWatcher() :
 		fThread([this] { Watch(); })
 	{
 	}
@@ -60,7 +62,9 @@ private:
 			fReads++;
 			BPrivate::KeymapData data;
 			BString error;
-			if (BPrivate::ParseKeymapSource(text.data(), text.size(), &data, &error) != B_OK
+			if (BPrivate::ParseKeymapSource(
+					text.data(), text.size(), &data, &error)
+					!= B_OK
 				&& fBroken.empty())
 				fBroken = error.String();
 		}
@@ -91,10 +95,14 @@ TEST_F(ChangeRace, EachInstanceLoadsItsOwnFileAndTheStoreStaysWhole)
 	StoreWatcher watcher;
 	const std::string changes = std::to_string(kChangesEach);
 	const std::string fake = ScratchPath("fake");
-	Spawned first = Spawn({BuiltProgram("hardening_changer"), "32", changes, fake});
-	Spawned second = Spawn({BuiltProgram("hardening_changer"), "48", changes, fake});
-	const std::string firstFinal = log + "/" + std::to_string(first.Pid()) + ".final";
-	const std::string secondFinal = log + "/" + std::to_string(second.Pid()) + ".final";
+	Spawned first =
+		Spawn({BuiltProgram("hardening_changer"), "32", changes, fake});
+	Spawned second =
+		Spawn({BuiltProgram("hardening_changer"), "48", changes, fake});
+	const std::string firstFinal =
+		log + "/" + std::to_string(first.Pid()) + ".final";
+	const std::string secondFinal =
+		log + "/" + std::to_string(second.Pid()) + ".final";
 	const Finished firstEnd = first.Finish();
 	const Finished secondEnd = second.Finish();
 	watcher.Stop();
@@ -110,7 +118,8 @@ TEST_F(ChangeRace, EachInstanceLoadsItsOwnFileAndTheStoreStaysWhole)
 	EXPECT_EQ(watcher.Broken(), "");
 	// The store is the last whole keymap that one of them loaded.
 	const std::string store = StoreText();
-	EXPECT_TRUE(store == ReadFile(firstFinal) || store == ReadFile(secondFinal));
+	EXPECT_TRUE(
+		store == ReadFile(firstFinal) || store == ReadFile(secondFinal));
 }
 
-}	// namespace
+} // namespace

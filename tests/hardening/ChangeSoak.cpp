@@ -41,12 +41,11 @@ PeakKiB()
 // copy in memory.
 class RandomChange {
 public:
-	explicit RandomChange(std::mt19937& random)
-		:
+	explicit RandomChange(std::mt19937& random) :
 		fIsRole(random() % 4 == 0),
 		fKey(random() % BKeymap::kKeyCount),
 		fTableOrRole(fIsRole ? 1 + random() % BKeymap::kRoleCount
-			: 1 + random() % BKeymap::kTableCount),
+							 : 1 + random() % BKeymap::kTableCount),
 		fCode(random() % 0x10000)
 	{
 	}
@@ -64,9 +63,10 @@ public:
 
 	std::string Describe() const
 	{
-		return fIsRole ? "role " + std::to_string(fTableOrRole) + " to key " + std::to_string(fKey)
-			: "key " + std::to_string(fKey) + " table " + std::to_string(fTableOrRole)
-				+ " U+" + std::to_string(fCode);
+		return fIsRole ? "role " + std::to_string(fTableOrRole) + " to key "
+				+ std::to_string(fKey)
+					   : "key " + std::to_string(fKey) + " table "
+				+ std::to_string(fTableOrRole) + " U+" + std::to_string(fCode);
 	}
 
 private:
@@ -98,22 +98,23 @@ TEST_F(ChangeSoak, TwoThousandChangesEndAsInMemoryWithFlatPeakMemory)
 		change.ApplyTo(snapshot);
 		change.ApplyTo(inMemory);
 		const KeymapStatus loaded = LoadKeymapFile(snapshot.DumpToFile());
-		ASSERT_TRUE(loaded.ok) << "change " << i << " (" << change.Describe() << "): "
-			<< loaded.reason.String();
+		ASSERT_TRUE(loaded.ok) << "change " << i << " (" << change.Describe()
+							   << "): " << loaded.reason.String();
 		if (i == kFirstMeasure)
 			peakAtFirstMeasure = PeakKiB();
 	}
-	const double seconds = std::chrono::duration<double>(
-		std::chrono::steady_clock::now() - start).count();
+	const double seconds =
+		std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+			.count();
 	EXPECT_EQ(Text(BKeymap()), Text(inMemory));
 
 	const long peakAtEnd = PeakKiB();
 	std::cout << kChanges << " changes in " << seconds << " s; VmHWM after "
-		<< kFirstMeasure << ": " << peakAtFirstMeasure << " kB, after " << kChanges << ": "
-		<< peakAtEnd << " kB" << std::endl;
+			  << kFirstMeasure << ": " << peakAtFirstMeasure << " kB, after "
+			  << kChanges << ": " << peakAtEnd << " kB" << std::endl;
 	RecordProperty("VmHWMAfter200kB", std::to_string(peakAtFirstMeasure));
 	RecordProperty("VmHWMAfter2000kB", std::to_string(peakAtEnd));
 	EXPECT_LE(peakAtEnd, peakAtFirstMeasure + kPeakSlackKiB);
 }
 
-}	// namespace
+} // namespace

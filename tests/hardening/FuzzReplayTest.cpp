@@ -21,7 +21,8 @@ FilesIn(const fs::path& folder)
 {
 	std::vector<fs::path> files;
 	std::error_code missing;
-	for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
+	for (const fs::directory_entry& entry :
+		fs::directory_iterator(folder, missing))
 		files.push_back(entry.path());
 	return files;
 }
@@ -41,11 +42,13 @@ Inputs(const char* target)
 {
 	const fs::path source = getenv("ZORVEL_SOURCE_DIR");
 	std::vector<fs::path> inputs = {source / "kit/input/default.keymap"};
-	for (const fs::directory_entry& entry : fs::directory_iterator(source / "tests")) {
+	for (const fs::directory_entry& entry :
+		fs::directory_iterator(source / "tests")) {
 		for (const fs::path& fixture : FilesIn(entry.path() / "fixtures"))
 			inputs.push_back(fixture);
 	}
-	for (const fs::path& found : FilesIn(source / "tests/fuzz/regressions" / target))
+	for (const fs::path& found :
+		FilesIn(source / "tests/fuzz/regressions" / target))
 		inputs.push_back(found);
 	return inputs;
 }
@@ -59,7 +62,9 @@ ExpectEveryInputPasses(const char* target, Check check)
 	EXPECT_GT(inputs.size(), 1u);
 	for (const fs::path& input : inputs) {
 		const std::string bytes = Bytes(input);
-		EXPECT_EQ(check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), "")
+		EXPECT_EQ(
+			check(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+			"")
 			<< input;
 	}
 }
@@ -74,4 +79,4 @@ TEST(FuzzReplay, StoreInputsGiveAWellFormedRecord)
 	ExpectEveryInputPasses("keymap_store_fuzzer", fuzz::CheckStoreBytes);
 }
 
-}	// namespace
+} // namespace

@@ -37,15 +37,13 @@ StoreText()
 	return std::string(stored.text.String(), stored.text.Length());
 }
 
-Spawned::Spawned(pid_t pid, int output)
-	:
+Spawned::Spawned(pid_t pid, int output) :
 	fPid(pid),
 	fOutput(output)
 {
 }
 
-Spawned::Spawned(Spawned&& other) noexcept
-	:
+Spawned::Spawned(Spawned&& other) noexcept :
 	fPid(other.fPid),
 	fOutput(other.fOutput)
 {
@@ -65,7 +63,8 @@ Spawned::Finish()
 	Finished finished;
 	char buffer[4096];
 	ssize_t got;
-	while (fOutput >= 0 && ((got = read(fOutput, buffer, sizeof(buffer))) > 0
+	while (fOutput >= 0
+		&& ((got = read(fOutput, buffer, sizeof(buffer))) > 0
 			|| (got < 0 && errno == EINTR))) {
 		if (got > 0)
 			finished.output.append(buffer, got);
@@ -98,7 +97,8 @@ Spawn(const std::vector<std::string>& argv)
 	posix_spawn_file_actions_init(&actions);
 	posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
 	pid_t pid = -1;
-	const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+	const int error =
+		posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
 	posix_spawn_file_actions_destroy(&actions);
 	close(pipeEnds[1]);
 	if (error != 0) {

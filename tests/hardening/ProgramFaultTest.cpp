@@ -32,8 +32,16 @@ const uint8 kEnter = 0x47;
 
 // The middle of key `key`'s cell in the main window's content (content view
 // (0, 19), box (10, 10), grid (10, 10), 19-pixel cells from 15).
-int CellX(int key) { return 20 + 15 + 19 * (key % 16) + 8; }
-int CellY(int key) { return 39 + 15 + 19 * (key / 16) + 8; }
+int
+CellX(int key)
+{
+	return 20 + 15 + 19 * (key % 16) + 8;
+}
+int
+CellY(int key)
+{
+	return 39 + 15 + 19 * (key / 16) + 8;
+}
 
 class ProgramFault : public ::testing::Test {
 protected:
@@ -90,10 +98,14 @@ protected:
 TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 {
 	if (geteuid() != 0)
-		GTEST_SKIP() << "needs root: /tmp is filled in a private mount namespace (unshare -m)";
+		GTEST_SKIP() << "needs root: /tmp is filled in a private mount "
+						"namespace (unshare -m)";
 	if (RunToEnd({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-			"mount -t tmpfs -o size=64k tmpfs /tmp"}).status != 0)
-		GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare -m, mount)";
+					 "mount -t tmpfs -o size=64k tmpfs /tmp"})
+			.status
+		!= 0)
+		GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare "
+						"-m, mount)";
 	CopiedProgram("keymap");
 	const std::string changer = CopiedProgram("hardening_changer");
 	const std::string zorvel = CopiedProgram("zorvel");
@@ -104,10 +116,12 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 	const Window window = MainWindow(session, program);
 	ASSERT_NE(0u, window);
 	const std::string inside = std::to_string(program.Pid());
-	session.Run({"nsenter", "-t", inside, "-m", "dd", "if=/dev/zero", "of=/tmp/fill", "bs=4k"});
+	session.Run({"nsenter", "-t", inside, "-m", "dd", "if=/dev/zero",
+		"of=/tmp/fill", "bs=4k"});
 	// What a change meets in there, in the words the alert gives it.
-	EXPECT_EQ(session.Run({"nsenter", "-t", inside, "-m", changer,
-		"38", "1"}).output, "Cannot write /tmp/ZorvelKeymap.txt: No space left on device\n");
+	EXPECT_EQ(
+		session.Run({"nsenter", "-t", inside, "-m", changer, "38", "1"}).output,
+		"Cannot write /tmp/ZorvelKeymap.txt: No space left on device\n");
 
 	// Shift Map of A: "Modify", then "Q" and "Modify" in the picker.
 	session.Click(window, CellX(kKeyA), CellY(kKeyA));
@@ -147,8 +161,8 @@ public:
 			if (strncmp(*entry, "PATH=", 5) != 0)
 				environment.push_back(*entry);
 		}
-		environment.push_back("PATH=" + std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin:"
-			+ getenv("PATH"));
+		environment.push_back("PATH=" + std::string(getenv("ZORVEL_BUILD_DIR"))
+			+ "/bin:" + getenv("PATH"));
 		if (!Name().empty())
 			environment.push_back("DISPLAY=" + Name());
 		return environment;
@@ -164,11 +178,13 @@ public:
 		bool found = false;
 		Window root, parent, *children = nullptr;
 		unsigned count = 0;
-		XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+		XQueryTree(display, DefaultRootWindow(display), &root, &parent,
+			&children, &count);
 		for (unsigned i = 0; i < count && !found; i++) {
 			char* name = nullptr;
 			XWindowAttributes attributes;
-			found = XFetchName(display, children[i], &name) && strcmp(name, title) == 0
+			found = XFetchName(display, children[i], &name)
+				&& strcmp(name, title) == 0
 				&& XGetWindowAttributes(display, children[i], &attributes)
 				&& attributes.map_state == IsViewable;
 			XFree(name);
@@ -186,7 +202,8 @@ TEST_F(ProgramFault, TheXServerGoingAwayEndsTheProgramWithAMessage)
 {
 	const std::string logs = fConfig + "/";
 	BareServer server;
-	e2e::ChildProcess program({"zorvel"}, server.Environment(), logs + "zorvel");
+	e2e::ChildProcess program(
+		{"zorvel"}, server.Environment(), logs + "zorvel");
 	bool shown = false;
 	for (int waited = 0; waited < 10000 && !shown; waited += 50) {
 		shown = server.HasWindow("Zorvel");
@@ -198,8 +215,9 @@ TEST_F(ProgramFault, TheXServerGoingAwayEndsTheProgramWithAMessage)
 	const int status = program.Wait(10000);
 	EXPECT_TRUE(program.Exited()) << "still running, or ended by a signal";
 	EXPECT_NE(0, status);
-	EXPECT_NE(std::string::npos, program.Errors().find(server.Name())) << program.Errors();
+	EXPECT_NE(std::string::npos, program.Errors().find(server.Name()))
+		<< program.Errors();
 	EXPECT_TRUE(e2e::ReadFile(StorePath()) == fBefore);
 }
 
-}	// namespace
+} // namespace

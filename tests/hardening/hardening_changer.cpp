@@ -45,16 +45,18 @@ bool
 WasGiven(const char* log, const BString& text)
 {
 	return log == nullptr
-		|| ReadAll(LogPath(log, ".last")) == std::string(text.String(), text.Length());
+		|| ReadAll(LogPath(log, ".last"))
+		== std::string(text.String(), text.Length());
 }
 
-}
+} // namespace
 
 int
 main(int argc, char** argv)
 {
 	if (argc < 3) {
-		fprintf(stderr, "usage: hardening_changer <first key> <count> [<keymap folder>]\n");
+		fprintf(stderr,
+			"usage: hardening_changer <first key> <count> [<keymap folder>]\n");
 		return 2;
 	}
 	const int firstKey = atoi(argv[1]);

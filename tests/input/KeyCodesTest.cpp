@@ -16,9 +16,9 @@ TEST(KeyCodes, NameEveryKeyOfThePictureAndTheExtrasOnce)
 	std::regex code("0x([0-9a-f]{2})");
 	std::set<int> pictured;
 	for (std::sregex_iterator it(picture.begin(), picture.end(), code), end;
-			it != end; ++it)
+		 it != end; ++it)
 		pictured.insert(std::stoi((*it)[1].str(), nullptr, 16));
-	ASSERT_EQ(pictured.size(), 103u);	// 0x01-0x65, 0x7e, 0x7f
+	ASSERT_EQ(pictured.size(), 103u); // 0x01-0x65, 0x7e, 0x7f
 
 	std::set<int> expected = pictured;
 	expected.insert({kKeyLeftOption, kKeyRightOption, kKeyMenu, kKeyIso});

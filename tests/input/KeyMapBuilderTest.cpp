@@ -14,7 +14,8 @@ const int kWordCount = 14;
 // A keymap whose every word and every table is told apart: table t gives
 // key 0x10 the letter 'A' + t - 1, key 0x11 a three-byte character in table
 // 1, key 0x12 nothing anywhere.
-KeymapData Fixture()
+KeymapData
+Fixture()
 {
 	KeymapData data = {};
 	data.version = 3;
@@ -27,7 +28,7 @@ KeymapData Fixture()
 	return data;
 }
 
-}	// namespace
+} // namespace
 
 TEST(KeyMapBuilder, LaysOutWordsOffsetsAndCharacters)
 {

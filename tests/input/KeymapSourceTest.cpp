@@ -11,12 +11,14 @@ using namespace BPrivate;
 
 namespace {
 
-std::string DefaultText()
+std::string
+DefaultText()
 {
 	return std::string(kDefaultKeymapSource, kDefaultKeymapSourceSize);
 }
 
-KeymapData Parse(const std::string& text)
+KeymapData
+Parse(const std::string& text)
 {
 	KeymapData data;
 	BString error;
@@ -25,7 +27,8 @@ KeymapData Parse(const std::string& text)
 	return data;
 }
 
-KeymapEntry Entry(const std::string& bytes)
+KeymapEntry
+Entry(const std::string& bytes)
 {
 	KeymapEntry entry = {};
 	entry.length = bytes.size();
@@ -34,7 +37,8 @@ KeymapEntry Entry(const std::string& bytes)
 }
 
 // The line of `key` in source text, without its line feed.
-std::string KeyLine(const std::string& text, int key)
+std::string
+KeyLine(const std::string& text, int key)
 {
 	char prefix[16];
 	snprintf(prefix, sizeof(prefix), "\nKey 0x%02X = ", key);
@@ -42,7 +46,7 @@ std::string KeyLine(const std::string& text, int key)
 	return text.substr(start, text.find('\n', start) - start);
 }
 
-}	// namespace
+} // namespace
 
 TEST(KeymapSource, DefaultKeymapIsInTheWritersExactForm)
 {
@@ -80,7 +84,8 @@ TEST(KeymapSource, EveryKindOfCellRoundTrips)
 		std::string text(written.String(), written.Length());
 		std::string cell = test.cell;
 		cell.resize(21, ' ');
-		EXPECT_EQ(KeyLine(text, 0x05).substr(11 + 3 * 21, 21), cell) << test.cell;
+		EXPECT_EQ(KeyLine(text, 0x05).substr(11 + 3 * 21, 21), cell)
+			<< test.cell;
 		EXPECT_TRUE(Parse(text) == data) << test.cell;
 	}
 }
@@ -101,8 +106,10 @@ TEST(KeymapSource, ReadsHandWrittenCells)
 		std::string text = DefaultText();
 		std::string line = KeyLine(text, 0x05);
 		text.replace(text.find(line), line.size(),
-			std::string("Key 0x05 = ") + test.cell + " '' '' '' '' '' '' '' ''");
-		EXPECT_TRUE(Parse(text).tables[kNormalTable - 1][0x05] == Entry(test.bytes))
+			std::string("Key 0x05 = ") + test.cell
+				+ " '' '' '' '' '' '' '' ''");
+		EXPECT_TRUE(
+			Parse(text).tables[kNormalTable - 1][0x05] == Entry(test.bytes))
 			<< test.cell;
 	}
 }
@@ -110,9 +117,9 @@ TEST(KeymapSource, ReadsHandWrittenCells)
 TEST(KeymapSource, ToleratesBlanksCommentsAndCrLf)
 {
 	auto replaceAll = [](std::string text, const std::string& from,
-		const std::string& to) {
+						  const std::string& to) {
 		for (size_t at = 0; (at = text.find(from, at)) != std::string::npos;
-				at += to.size())
+			 at += to.size())
 			text.replace(at, from.size(), to);
 		return text;
 	};
@@ -123,8 +130,10 @@ TEST(KeymapSource, ToleratesBlanksCommentsAndCrLf)
 		std::string variant;
 	} kCases[] = {
 		{"CRLF", replaceAll(text, "\n", "\r\n")},
-		{"blank lines and comments", replaceAll(text, "\nKey", "\n\n  # note\n\t\nKey")},
-		{"extra blanks", replaceAll(replaceAll(text, " = ", " \t =  \t"), "\n", " \t\n")},
+		{"blank lines and comments",
+			replaceAll(text, "\nKey", "\n\n  # note\n\t\nKey")},
+		{"extra blanks",
+			replaceAll(replaceAll(text, " = ", " \t =  \t"), "\n", " \t\n")},
 		{"leading blanks", replaceAll(text, "\n", "\n  \t")},
 		{"no final line feed", text.substr(0, text.size() - 1)},
 		{"single blanks between cells", replaceAll(text, "    ", " ")},

@@ -18,24 +18,30 @@ using namespace BPrivate;
 
 namespace {
 
-KeymapData DefaultData()
+KeymapData
+DefaultData()
 {
 	KeymapData data;
 	BString error;
 	EXPECT_EQ(ParseKeymapSource(kDefaultKeymapSource, kDefaultKeymapSourceSize,
-		&data, &error), B_OK) << error.String();
+				  &data, &error),
+		B_OK)
+		<< error.String();
 	return data;
 }
 
-void WriteStore(const std::string& text)
+void
+WriteStore(const std::string& text)
 {
 	BString error;
-	ASSERT_EQ(KeymapStore().Replace(BString(text.data(), text.size()), &error),
-		B_OK) << error.String();
+	ASSERT_EQ(
+		KeymapStore().Replace(BString(text.data(), text.size()), &error), B_OK)
+		<< error.String();
 }
 
 // The character of `key` in `table` as get_key_map hands it out.
-std::string KeyMapChar(int table, int key)
+std::string
+KeyMapChar(int table, int key)
 {
 	key_map* map;
 	char* chars;
@@ -47,7 +53,7 @@ std::string KeyMapChar(int table, int key)
 	return result;
 }
 
-}	// namespace
+} // namespace
 
 TEST(SystemKeymap, IsTheDefaultWithoutAStore)
 {
@@ -79,7 +85,9 @@ TEST(SystemKeymap, DamagedStoreGivesTheDefaultAndOneWarning)
 	EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
 	EXPECT_NE(warning.find(KeymapStore().Path().String()), std::string::npos)
 		<< warning;
-	EXPECT_NE(warning.find("input ends with no line for key 0x40"), std::string::npos) << warning;
+	EXPECT_NE(
+		warning.find("input ends with no line for key 0x40"), std::string::npos)
+		<< warning;
 }
 
 TEST(SystemKeymap, StoreFollowsXdgConfigHome)
@@ -151,7 +159,7 @@ TEST(KeymapChanges, AreWhatDiffersAndGoOnAnotherBase)
 	EXPECT_TRUE(KeymapChanges::Between(base, base).IsEmpty());
 	KeymapData changed = base;
 	changed.tables[kNormalTable - 1][0x3c] = {2, {'\xc3', '\xa9'}};
-	changed.modifierKeys[kLeftControlRole - 1] = 0x3b;	// caps lock key
+	changed.modifierKeys[kLeftControlRole - 1] = 0x3b; // caps lock key
 	changed.modifierKeys[kCapsLockRole - 1] = 0;
 	KeymapChanges changes = KeymapChanges::Between(changed, base);
 	EXPECT_FALSE(changes.IsEmpty());
@@ -164,13 +172,16 @@ TEST(KeymapChanges, AreWhatDiffersAndGoOnAnotherBase)
 	other.modifierKeys[kCapsLockRole - 1] = 0;
 	other.modifierKeys[kMenuRole - 1] = 0x3b;
 	KeymapData result = changes.On(other);
-	EXPECT_EQ(result.tables[kNormalTable - 1][0x3c], changed.tables[kNormalTable - 1][0x3c]);
-	EXPECT_EQ(result.tables[kNormalTable - 1][0x2c], other.tables[kNormalTable - 1][0x2c]);
+	EXPECT_EQ(result.tables[kNormalTable - 1][0x3c],
+		changed.tables[kNormalTable - 1][0x3c]);
+	EXPECT_EQ(result.tables[kNormalTable - 1][0x2c],
+		other.tables[kNormalTable - 1][0x2c]);
 	EXPECT_EQ(result.modifierKeys[kLeftControlRole - 1], 0x3bu);
 	EXPECT_EQ(result.modifierKeys[kMenuRole - 1], 0u);
 	EXPECT_TRUE(KeymapChanges::Between(result, other).On(other) == result);
 	// Set back to the base's value, a cell is no change.
-	result.tables[kNormalTable - 1][0x3c] = other.tables[kNormalTable - 1][0x3c];
+	result.tables[kNormalTable - 1][0x3c] =
+		other.tables[kNormalTable - 1][0x3c];
 	EXPECT_FALSE(KeymapChanges::Between(result, other)
-		.IsCellChanged(kNormalTable, 0x3c));
+					 .IsCellChanged(kNormalTable, 0x3c));
 }

@@ -22,10 +22,10 @@ namespace {
 class LogWindow : public BWindow {
 public:
 	LogWindow(const char* title, window_feel feel = B_NORMAL_WINDOW_FEEL,
-		bool agrees = true)
-		: BWindow(BRect(100, 100, 299, 199), title, B_TITLED_WINDOW_LOOK,
-			feel, B_NOT_RESIZABLE),
-		  agreesToQuit(agrees)
+		bool agrees = true) :
+		BWindow(BRect(100, 100, 299, 199), title, B_TITLED_WINDOW_LOOK, feel,
+			B_NOT_RESIZABLE),
+		agreesToQuit(agrees)
 	{
 		AddChild(new BView(Bounds(), "content", B_FOLLOW_ALL, B_WILL_DRAW));
 	}
@@ -48,7 +48,7 @@ public:
 	std::vector<uint32> log;
 };
 
-}	// namespace
+} // namespace
 
 TEST(Application, WindowAtWalksTheLiveWindowsInCreationOrder)
 {
@@ -121,12 +121,13 @@ TEST(Application, QuitAsksEveryWindowAndRunReturnsWhenAllAreGone)
 	EXPECT_EQ(be_app->WindowAt(0), refuses);
 	auto finished = ran.get_future();
 	EXPECT_EQ(finished.wait_for(std::chrono::milliseconds(0)),
-		std::future_status::timeout) << "a window refused: still running";
+		std::future_status::timeout)
+		<< "a window refused: still running";
 
 	refuses->agreesToQuit = true;
 	be_app->PostMessage(B_QUIT_REQUESTED);
-	EXPECT_EQ(finished.wait_for(std::chrono::seconds(5)),
-		std::future_status::ready);
+	EXPECT_EQ(
+		finished.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 	runner.join();
 	EXPECT_EQ(application->CountWindows(), 0);
 	delete application;

@@ -20,9 +20,9 @@ std::vector<std::string> sEvents;
 class LoggingView : public BView {
 public:
 	LoggingView(BRect frame, const char* name, rgb_color color,
-		bool addsChild = false)
-		: BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW),
-		  fAddsChild(addsChild)
+		bool addsChild = false) :
+		BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW),
+		fAddsChild(addsChild)
 	{
 		SetViewColor(color);
 	}
@@ -32,8 +32,7 @@ public:
 		sEvents.push_back(std::string("attached ") + Name());
 		if (fAddsChild) {
 			AddChild(new LoggingView(BRect(0, 0, 4, 4),
-				(std::string(Name()) + ".built").c_str(),
-				make_color(0, 0, 0)));
+				(std::string(Name()) + ".built").c_str(), make_color(0, 0, 0)));
 		}
 	}
 	void AllAttached() override
@@ -63,25 +62,25 @@ const rgb_color kGreen = make_color(0, 200, 0);
 const rgb_color kGrey = make_color(128, 128, 128);
 const rgb_color kBlue = make_color(0, 0, 255);
 
-}	// namespace
+} // namespace
 
 TEST(View, ParentsAttachAndDrawBeforeTheirChildren)
 {
 	sEvents.clear();
 	HeadlessApp app;
-	BWindow* window = new BWindow(BRect(0, 0, 199, 99), "Tree",
-		B_TITLED_WINDOW, 0);
-	LoggingView* outer = new LoggingView(BRect(10, 10, 109, 89), "outer",
-		kGrey, true);
+	BWindow* window =
+		new BWindow(BRect(0, 0, 199, 99), "Tree", B_TITLED_WINDOW, 0);
+	LoggingView* outer =
+		new LoggingView(BRect(10, 10, 109, 89), "outer", kGrey, true);
 	outer->AddChild(new LoggingView(BRect(20, 20, 39, 39), "inner", kGreen));
 	window->AddChild(outer);
 	window->Show();
 	ASSERT_TRUE(app.WaitIdle());
 
-	const std::vector<std::string> expected = {
-		"attached outer", "attached outer.built", "all outer.built",
-		"attached inner", "all inner", "all outer",
-		"draw outer", "draw inner", "draw outer.built"};
+	const std::vector<std::string> expected = {"attached outer",
+		"attached outer.built", "all outer.built", "attached inner",
+		"all inner", "all outer", "draw outer", "draw inner",
+		"draw outer.built"};
 	app.WithWindow(app.Display().FindWindow("Tree"), [&](BWindow* w) {
 		EXPECT_EQ(sEvents, expected);
 		EXPECT_EQ(w->FindView("inner")->Parent(), outer);
@@ -95,12 +94,12 @@ TEST(View, ParentsAttachAndDrawBeforeTheirChildren)
 TEST(View, CoordinatesHitTestingAndClipping)
 {
 	HeadlessApp app;
-	BWindow* window = new BWindow(BRect(50, 60, 249, 159), "Coords",
-		B_TITLED_WINDOW, 0);
-	LoggingView* outer = new LoggingView(BRect(10, 10, 109, 89), "outer",
-		kGrey);
+	BWindow* window =
+		new BWindow(BRect(50, 60, 249, 159), "Coords", B_TITLED_WINDOW, 0);
+	LoggingView* outer =
+		new LoggingView(BRect(10, 10, 109, 89), "outer", kGrey);
 	LoggingView* inner = new LoggingView(BRect(90, 20, 139, 39), "inner",
-		kGreen);	// reaches past its parent's right edge
+		kGreen); // reaches past its parent's right edge
 	outer->AddChild(inner);
 	window->AddChild(outer);
 	window->Show();
@@ -135,8 +134,8 @@ TEST(View, InvalidateRedrawsAfterTheMessageAndHiddenViewsDoNotDraw)
 {
 	sEvents.clear();
 	HeadlessApp app;
-	BWindow* window = new BWindow(BRect(0, 0, 99, 99), "Hide",
-		B_TITLED_WINDOW, 0);
+	BWindow* window =
+		new BWindow(BRect(0, 0, 99, 99), "Hide", B_TITLED_WINDOW, 0);
 	LoggingView* view = new LoggingView(BRect(10, 10, 29, 29), "view", kGreen);
 	window->AddChild(view);
 	window->Show();

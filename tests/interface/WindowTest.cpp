@@ -28,8 +28,10 @@ const rgb_color kPanel = make_color(216, 216, 216);
 // Fills a square in its Draw and remembers the mouse calls it gets.
 class SquareView : public BView {
 public:
-	SquareView(BRect frame, const char* name)
-		: BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW) {}
+	SquareView(BRect frame, const char* name) :
+		BView(frame, name, B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+	}
 
 	void Draw(BRect) override
 	{
@@ -41,8 +43,10 @@ public:
 	void MouseMoved(BPoint where, uint32 transit, const BMessage*) override
 	{
 		calls.push_back({transit == B_INSIDE_VIEW ? "inside"
-			: transit == B_ENTERED_VIEW ? "entered"
-			: transit == B_EXITED_VIEW ? "exited" : "outside", where});
+				: transit == B_ENTERED_VIEW       ? "entered"
+				: transit == B_EXITED_VIEW        ? "exited"
+												  : "outside",
+			where});
 	}
 
 	struct Call {
@@ -55,8 +59,10 @@ public:
 // Counts the key-downs that reach it once made focus.
 class KeyView : public BView {
 public:
-	KeyView(BRect frame, const char* name)
-		: BView(frame, name, B_FOLLOW_NONE, 0) {}
+	KeyView(BRect frame, const char* name) :
+		BView(frame, name, B_FOLLOW_NONE, 0)
+	{
+	}
 
 	void KeyDown(const char*, int32) override { keyDowns++; }
 
@@ -66,8 +72,10 @@ public:
 // Counts the key-downs no focus view took.
 class KeyWindow : public BWindow {
 public:
-	KeyWindow()
-		: BWindow(BRect(0, 0, 200, 100), "Keys", B_TITLED_WINDOW, 0) {}
+	KeyWindow() :
+		BWindow(BRect(0, 0, 200, 100), "Keys", B_TITLED_WINDOW, 0)
+	{
+	}
 
 	void MessageReceived(BMessage* message) override
 	{
@@ -79,13 +87,13 @@ public:
 	int32 keyDowns = 0;
 };
 
-}
+} // namespace
 
 TEST(Window, ContentAreaAndInclusiveFill)
 {
 	HeadlessApp app;
-	BWindow* window = new BWindow(BRect(20, 20, 400, 320), "Frame",
-		B_TITLED_WINDOW, B_NOT_RESIZABLE);
+	BWindow* window = new BWindow(
+		BRect(20, 20, 400, 320), "Frame", B_TITLED_WINDOW, B_NOT_RESIZABLE);
 	window->AddChild(new SquareView(BRect(100, 50, 199, 149), "square"));
 	window->Show();
 	const int32 id = app.Display().FindWindow("Frame");
@@ -106,8 +114,8 @@ TEST(Window, ContentAreaAndInclusiveFill)
 TEST(Window, PressedViewHoldsTheMouseUntilRelease)
 {
 	HeadlessApp app;
-	BWindow* window = new BWindow(BRect(0, 0, 300, 200), "Mouse",
-		B_TITLED_WINDOW, 0);
+	BWindow* window =
+		new BWindow(BRect(0, 0, 300, 200), "Mouse", B_TITLED_WINDOW, 0);
 	SquareView* view = new SquareView(BRect(10, 10, 59, 59), "square");
 	window->AddChild(view);
 	window->Show();
@@ -134,15 +142,14 @@ TEST(Window, PressedViewHoldsTheMouseUntilRelease)
 TEST(Window, AViewAskingForPointerEventsHoldsTheMouseUntilRelease)
 {
 	HeadlessApp app;
-	BWindow* window = new BWindow(BRect(0, 0, 300, 200), "Mask",
-		B_TITLED_WINDOW, 0);
+	BWindow* window =
+		new BWindow(BRect(0, 0, 300, 200), "Mask", B_TITLED_WINDOW, 0);
 	SquareView* view = new SquareView(BRect(10, 10, 59, 59), "square");
 	window->AddChild(view);
 	window->Show();
 	const int32 id = app.Display().FindWindow("Mask");
-	ASSERT_TRUE(app.WithWindow(id, [&](BWindow*) {
-		view->SetMouseEventMask(B_POINTER_EVENTS);
-	}));
+	ASSERT_TRUE(app.WithWindow(
+		id, [&](BWindow*) { view->SetMouseEventMask(B_POINTER_EVENTS); }));
 	// Nowhere near the view, yet it gets all of these.
 	app.Display().MouseMove(id, BPoint(200, 150));
 	app.Display().MouseDown(id, BPoint(200, 150));

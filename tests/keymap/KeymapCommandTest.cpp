@@ -28,22 +28,26 @@ using namespace BPrivate;
 
 namespace {
 
-std::string ConfigHome()
+std::string
+ConfigHome()
 {
 	return getenv("XDG_CONFIG_HOME");
 }
 
-std::string StorePath()
+std::string
+StorePath()
 {
 	return ConfigHome() + "/zorvel/system.keymap";
 }
 
-std::string DefaultText()
+std::string
+DefaultText()
 {
 	return std::string(kDefaultKeymapSource, kDefaultKeymapSourceSize);
 }
 
-KeymapData Parse(const std::string& text)
+KeymapData
+Parse(const std::string& text)
 {
 	KeymapData data = {};
 	BString error;
@@ -52,14 +56,16 @@ KeymapData Parse(const std::string& text)
 	return data;
 }
 
-KeymapEntry Entry(const char* utf8)
+KeymapEntry
+Entry(const char* utf8)
 {
 	KeymapEntry entry = {uint8(strlen(utf8)), {}};
 	memcpy(entry.bytes, utf8, entry.length);
 	return entry;
 }
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string>
+Lines(const std::string& text)
 {
 	std::vector<std::string> lines;
 	std::istringstream stream(text);
@@ -68,7 +74,8 @@ std::vector<std::string> Lines(const std::string& text)
 	return lines;
 }
 
-std::string Joined(const std::vector<std::string>& lines)
+std::string
+Joined(const std::vector<std::string>& lines)
 {
 	std::string text;
 	for (const std::string& line : lines)
@@ -78,7 +85,8 @@ std::string Joined(const std::vector<std::string>& lines)
 
 // The default keymap with line `number` (1-based) replaced, or removed when
 // `line` is null.
-std::string DefaultWithLine(int number, const char* line)
+std::string
+DefaultWithLine(int number, const char* line)
 {
 	std::vector<std::string> lines = Lines(DefaultText());
 	if (line != nullptr)
@@ -88,12 +96,14 @@ std::string DefaultWithLine(int number, const char* line)
 	return Joined(lines);
 }
 
-std::string DefaultPlus(const std::string& line)
+std::string
+DefaultPlus(const std::string& line)
 {
 	return DefaultText() + line + "\n";
 }
 
-void Load(const std::string& text)
+void
+Load(const std::string& text)
 {
 	KeymapRun run = RunKeymap({"-l"}, text);
 	ASSERT_EQ(run.status, 0) << run.err;
@@ -102,13 +112,15 @@ void Load(const std::string& text)
 
 // What -d prints for a text loaded with no display: the text with the
 // built-in base's line after its "#!" line.
-std::string Dumped(const std::string& text)
+std::string
+Dumped(const std::string& text)
 {
 	size_t first = text.starts_with("#!") ? text.find('\n') + 1 : 0;
 	return text.substr(0, first) + "# Base: built-in\n" + text.substr(first);
 }
 
-std::string Dump()
+std::string
+Dump()
 {
 	KeymapRun run = RunKeymap({"-d"});
 	EXPECT_EQ(run.status, 0) << run.err;
@@ -116,18 +128,17 @@ std::string Dump()
 }
 
 // The cells, in cell order, of two key lines that hold one of each kind.
-const char* const kEveryCellKey00[9]
-	= {"''", "0x00", "'\\''", "'\\\\'", "' '", "'#'", "'='", "'a'", "0x01"};
-const char* const kEveryCellKey6A[9]
-	= {"0x7F", "0xC3A9", "0xE282AC", "0xE9", "0x1B", "0xe2809c", "'\xc3\xa9'",
-		"'\xe2\x82\xac'", "0xEDA080"};
-const std::string kEveryCellBytes00[9]
-	= {"", std::string(1, '\0'), "'", "\\", " ", "#", "=", "a", "\x01"};
-const std::string kEveryCellBytes6A[9]
-	= {"\x7f", "\xc3\xa9", "\xe2\x82\xac", "\xe9", "\x1b", "\xe2\x80\x9c",
-		"\xc3\xa9", "\xe2\x82\xac", "\xed\xa0\x80"};
+const char* const kEveryCellKey00[9] = {
+	"''", "0x00", "'\\''", "'\\\\'", "' '", "'#'", "'='", "'a'", "0x01"};
+const char* const kEveryCellKey6A[9] = {"0x7F", "0xC3A9", "0xE282AC", "0xE9",
+	"0x1B", "0xe2809c", "'\xc3\xa9'", "'\xe2\x82\xac'", "0xEDA080"};
+const std::string kEveryCellBytes00[9] = {
+	"", std::string(1, '\0'), "'", "\\", " ", "#", "=", "a", "\x01"};
+const std::string kEveryCellBytes6A[9] = {"\x7f", "\xc3\xa9", "\xe2\x82\xac",
+	"\xe9", "\x1b", "\xe2\x80\x9c", "\xc3\xa9", "\xe2\x82\xac", "\xed\xa0\x80"};
 
-std::string KeyLine(int key, const char* const cells[9])
+std::string
+KeyLine(int key, const char* const cells[9])
 {
 	char line[32];
 	snprintf(line, sizeof(line), "Key 0x%02X =", key);
@@ -137,7 +148,8 @@ std::string KeyLine(int key, const char* const cells[9])
 	return text;
 }
 
-std::string EveryCellKeymap()
+std::string
+EveryCellKeymap()
 {
 	std::vector<std::string> lines = Lines(DefaultText());
 	lines[38 + 0x00 - 1] = KeyLine(0x00, kEveryCellKey00);
@@ -145,7 +157,7 @@ std::string EveryCellKeymap()
 	return Joined(lines);
 }
 
-}	// namespace
+} // namespace
 
 TEST(KeymapCommand, DumpLoadDumpRoundTrips)
 {
@@ -173,16 +185,20 @@ TEST(KeymapCommand, ATextBringsTheChangesOfTheBaseItNames)
 	KeymapData changed = de.Base().data;
 	changed.tables[kNormalTable - 1][kKeyA] = {2, {'\xc3', '\xa9'}};
 	KeymapData expected = Parse(DefaultText());
-	expected.tables[kNormalTable - 1][kKeyA] = changed.tables[kNormalTable - 1][kKeyA];
-	BString text = BaseLine(de.Base().name) << "\n" << WriteKeymapSource(changed);
+	expected.tables[kNormalTable - 1][kKeyA] =
+		changed.tables[kNormalTable - 1][kKeyA];
+	BString text = BaseLine(de.Base().name) << "\n"
+											<< WriteKeymapSource(changed);
 	Load(std::string(text.String(), text.Length()));
 	EXPECT_TRUE(Parse(Dump()) == expected);
 	EXPECT_EQ(StoreBaseName(), "built-in");
 
-	KeymapRun run = RunKeymap({"-l"}, "# Base: server-keymap=0123\n"
-		+ std::string(text.String(), text.Length()));
+	KeymapRun run = RunKeymap({"-l"},
+		"# Base: server-keymap=0123\n"
+			+ std::string(text.String(), text.Length()));
 	EXPECT_EQ(run.status, 0);
-	EXPECT_EQ(run.err, "keymap: warning: the base \"server-keymap=0123\" is"
+	EXPECT_EQ(run.err,
+		"keymap: warning: the base \"server-keymap=0123\" is"
 		" not known here; its changes are taken against built-in\n");
 	EXPECT_EQ(Parse(Dump()).tables[kNormalTable - 1][kKeyY], Entry("z"));
 }
@@ -206,7 +222,7 @@ TEST(KeymapCommand, LoadedCellsMeanTheirBytes)
 	for (int cell = 0; cell < 9; cell++) {
 		int table = kKeymapCellTables[cell];
 		for (auto [key, bytes] : {std::pair{0x00, kEveryCellBytes00},
-				std::pair{0x6a, kEveryCellBytes6A}}) {
+				 std::pair{0x6a, kEveryCellBytes6A}}) {
 			const char* entry = chars + KeyMapTable(map, table)[key];
 			EXPECT_EQ(std::string(entry + 1, entry[0]), bytes[cell])
 				<< "key " << key << " cell " << cell + 1;
@@ -218,8 +234,7 @@ TEST(KeymapCommand, LoadedCellsMeanTheirBytes)
 
 TEST(KeymapCommand, BadInputIsReportedAndLeavesTheStore)
 {
-	const std::string over1MiB
-		= DefaultText() + std::string(1024 * 1024, '#');
+	const std::string over1MiB = DefaultText() + std::string(1024 * 1024, '#');
 	const std::string cells8 = " '' '' '' '' '' '' '' ''";
 	const struct {
 		std::string input;
@@ -255,22 +270,27 @@ TEST(KeymapCommand, BadInputIsReportedAndLeavesTheStore)
 			"line 43: cell 9: unterminated quote"},
 		{DefaultWithLine(43, ("Key 0x05 = '\xc3'" + cells8).c_str()),
 			"line 43: cell 1: invalid UTF-8 inside the quotes"},
-		{DefaultWithLine(43, ("Key 0x05 = '\xf0\x9f\x98\x80'" + cells8).c_str()),
+		{DefaultWithLine(
+			 43, ("Key 0x05 = '\xf0\x9f\x98\x80'" + cells8).c_str()),
 			"line 43: cell 1: character over 3 bytes"},
 		{DefaultWithLine(24, "CapsLock = 0x100"),
 			"line 24: CapsLock value is over 0x7F"},
 		{DefaultWithLine(24, "CapsLock = 0x80"),
 			"line 24: CapsLock value is over 0x7F"},
-		{DefaultWithLine(23, nullptr), "line 164: input ends with no Version line"},
+		{DefaultWithLine(23, nullptr),
+			"line 164: input ends with no Version line"},
 		{DefaultPlus("Version = 3"),
 			"line 166: Version given twice (first on line 23)"},
-		{DefaultPlus("Menu = 0x68"), "line 166: Menu given twice (first on line 35)"},
+		{DefaultPlus("Menu = 0x68"),
+			"line 166: Menu given twice (first on line 35)"},
 		{DefaultWithLine(36, nullptr),
 			"line 164: input ends with no LockSettings line"},
 		{DefaultWithLine(36, "LockSettings = CapsLock Shift"),
-			"line 36: unknown lock word \"Shift\" (known: CapsLock, NumLock, ScrollLock)"},
+			"line 36: unknown lock word \"Shift\" (known: CapsLock, NumLock, "
+			"ScrollLock)"},
 		{DefaultWithLine(36, "LockSettings = \x1b]0;owned\x07"),
-			"line 36: unknown lock word \"\\x1B]0;owned\\x07\" (known: CapsLock,"
+			"line 36: unknown lock word \"\\x1B]0;owned\\x07\" (known: "
+			"CapsLock,"
 			" NumLock, ScrollLock)"},
 		{over1MiB, "input over 1 MiB"},
 		{"", "no input"},
@@ -289,11 +309,11 @@ TEST(KeymapCommand, BadInputIsReportedAndLeavesTheStore)
 // (or "-" for standard input), a surrogate quoted as well as in hex.
 TEST(KeymapCommand, AcceptsWhatEditorsAndScriptsHandIn)
 {
-	const std::string quoted = DefaultWithLine(43,
-		"Key 0x05 = '\xed\xa0\x80' '' '' '' '' '' '' '' ''");
+	const std::string quoted = DefaultWithLine(
+		43, "Key 0x05 = '\xed\xa0\x80' '' '' '' '' '' '' '' ''");
 	Load("\xef\xbb\xbf" + quoted);
-	const std::string hex = DefaultWithLine(43,
-		"Key 0x05 = 0xEDA080 '' '' '' '' '' '' '' ''");
+	const std::string hex =
+		DefaultWithLine(43, "Key 0x05 = 0xEDA080 '' '' '' '' '' '' '' ''");
 	EXPECT_TRUE(Parse(Dump()) == Parse(hex));
 
 	const std::string file = ConfigHome() + "/named.keymap";
@@ -306,8 +326,9 @@ TEST(KeymapCommand, AcceptsWhatEditorsAndScriptsHandIn)
 	EXPECT_EQ(StoreText(), DefaultText());
 	run = RunKeymap({"-l", ConfigHome() + "/missing"});
 	EXPECT_EQ(run.status, 1);
-	EXPECT_EQ(run.err, "keymap: cannot read " + ConfigHome()
-		+ "/missing: No such file or directory\n");
+	EXPECT_EQ(run.err,
+		"keymap: cannot read " + ConfigHome()
+			+ "/missing: No such file or directory\n");
 }
 
 TEST(KeymapCommand, AcceptsInputOfExactly1MiB)
@@ -326,7 +347,8 @@ TEST(KeymapCommand, ConcurrentLoadsLeaveOneWholeKeymap)
 	std::thread reader([&] {
 		while (!__atomic_load_n(&done, __ATOMIC_ACQUIRE)) {
 			std::string stored = StoreText();
-			ASSERT_TRUE(stored == a || stored == b) << stored.size() << " bytes";
+			ASSERT_TRUE(stored == a || stored == b)
+				<< stored.size() << " bytes";
 		}
 	});
 	auto loader = [](const std::string& text) {
@@ -341,26 +363,28 @@ TEST(KeymapCommand, ConcurrentLoadsLeaveOneWholeKeymap)
 	std::string stored = StoreText();
 	EXPECT_TRUE(stored == a || stored == b);
 	std::set<std::string> files;
-	for (const auto& entry
-			: std::filesystem::directory_iterator(ConfigHome() + "/zorvel"))
+	for (const auto& entry :
+		std::filesystem::directory_iterator(ConfigHome() + "/zorvel"))
 		files.insert(entry.path().filename().string());
-	EXPECT_EQ(files, (std::set<std::string>{"system.keymap", "system.keymap.lock"}));
+	EXPECT_EQ(
+		files, (std::set<std::string>{"system.keymap", "system.keymap.lock"}));
 }
 
 TEST(KeymapCommand, CrashBeforeTheRenameKeepsTheOldStore)
 {
 	Load(DefaultText());
-	KeymapRun run = RunKeymap({"-l"}, EveryCellKeymap(),
-		{"ZORVEL_KEYMAP_TEST_CRASH=after-temp"});
+	KeymapRun run = RunKeymap(
+		{"-l"}, EveryCellKeymap(), {"ZORVEL_KEYMAP_TEST_CRASH=after-temp"});
 	EXPECT_EQ(run.status, -SIGKILL);
 	EXPECT_EQ(StoreText(), DefaultText());
 	EXPECT_EQ(Dump(), Dumped(DefaultText()));
 	// What the crash left is a temporary file under another name.
-	for (const auto& entry
-			: std::filesystem::directory_iterator(ConfigHome() + "/zorvel")) {
+	for (const auto& entry :
+		std::filesystem::directory_iterator(ConfigHome() + "/zorvel")) {
 		std::string name = entry.path().filename().string();
 		EXPECT_TRUE(name == "system.keymap" || name == "system.keymap.lock"
-			|| name.starts_with(".system.keymap.")) << name;
+			|| name.starts_with(".system.keymap."))
+			<< name;
 	}
 }
 
@@ -368,11 +392,12 @@ TEST(KeymapCommand, UnwritableFolderIsReported)
 {
 	std::string file = ConfigHome() + "/plain-file";
 	std::ofstream(file) << "not a folder";
-	KeymapRun run = RunKeymap({"-l"}, DefaultText(),
-		{"XDG_CONFIG_HOME=" + file + "/config"});
+	KeymapRun run = RunKeymap(
+		{"-l"}, DefaultText(), {"XDG_CONFIG_HOME=" + file + "/config"});
 	EXPECT_EQ(run.status, 1);
-	EXPECT_EQ(run.err, "keymap: cannot write " + file
-		+ "/config/zorvel/system.keymap: Not a directory\n");
+	EXPECT_EQ(run.err,
+		"keymap: cannot write " + file
+			+ "/config/zorvel/system.keymap: Not a directory\n");
 }
 
 // sudo keeping HOME: root refuses to write into another user's config
@@ -384,11 +409,14 @@ TEST(KeymapCommand, RootRefusesAnotherUsersConfigFolder)
 	const std::string home = ConfigHome() + "/other-user";
 	ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
 	ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
-	KeymapRun run = RunKeymap({"-l"}, DefaultText(), {"XDG_CONFIG_HOME=" + home});
+	KeymapRun run =
+		RunKeymap({"-l"}, DefaultText(), {"XDG_CONFIG_HOME=" + home});
 	EXPECT_EQ(run.status, 1);
-	EXPECT_EQ(run.err, "keymap: refusing to write " + home + "/zorvel as root:"
-		" it belongs to user 65534 (run keymap as that user, or set"
-		" XDG_CONFIG_HOME)\n");
+	EXPECT_EQ(run.err,
+		"keymap: refusing to write " + home
+			+ "/zorvel as root:"
+			  " it belongs to user 65534 (run keymap as that user, or set"
+			  " XDG_CONFIG_HOME)\n");
 	EXPECT_FALSE(std::filesystem::exists(home + "/zorvel"));
 }
 
@@ -403,11 +431,14 @@ TEST(KeymapCommand, ALoadRemovesTheTemporariesOfKilledLoads)
 	std::ofstream(target) << "keep";
 	for (const char* name : {".system.keymap.stale1", ".system.keymap.young1"})
 		std::ofstream(folder + name) << "half a keymap";
-	ASSERT_EQ(symlink(target.c_str(), (folder + ".system.keymap.link01").c_str()), 0);
-	const timespec old[2] = {{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+	ASSERT_EQ(
+		symlink(target.c_str(), (folder + ".system.keymap.link01").c_str()), 0);
+	const timespec old[2] = {
+		{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
 	for (const char* name : {".system.keymap.stale1", ".system.keymap.link01"})
 		ASSERT_EQ(utimensat(AT_FDCWD, (folder + name).c_str(), old,
-			AT_SYMLINK_NOFOLLOW), 0);
+					  AT_SYMLINK_NOFOLLOW),
+			0);
 	Load(EveryCellKeymap());
 	EXPECT_FALSE(std::filesystem::exists(folder + ".system.keymap.stale1"));
 	EXPECT_TRUE(std::filesystem::exists(folder + ".system.keymap.young1"));
@@ -424,9 +455,12 @@ TEST(KeymapCommand, ALoadKeepsAnUnreadableStoreAside)
 	const std::string damaged = ReadFile(StorePath());
 	KeymapRun run = RunKeymap({"-l"}, EveryCellKeymap());
 	ASSERT_EQ(run.status, 0) << run.err;
-	EXPECT_EQ(run.err, "keymap: warning: " + StorePath() + " could not be read"
-		" (line 166: key 0x05 given twice (first on line 43)); it is kept as "
-		+ StorePath() + ".bad\n");
+	EXPECT_EQ(run.err,
+		"keymap: warning: " + StorePath()
+			+ " could not be read"
+			  " (line 166: key 0x05 given twice (first on line 43)); it is "
+			  "kept as "
+			+ StorePath() + ".bad\n");
 	EXPECT_EQ(ReadFile(StorePath() + ".bad"), damaged);
 	EXPECT_EQ(StoreText(), EveryCellKeymap());
 }
@@ -438,9 +472,10 @@ TEST(KeymapCommand, DamagedStoreDumpsTheDefaultWithOneWarning)
 	KeymapRun run = RunKeymap({"-d"});
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.out, Dumped(DefaultText()));
-	EXPECT_EQ(run.err, "keymap: warning: " + StorePath()
-		+ ": line 166: key 0x05 given twice (first on line 43);"
-		" using the built-in default keymap\n");
+	EXPECT_EQ(run.err,
+		"keymap: warning: " + StorePath()
+			+ ": line 166: key 0x05 given twice (first on line 43);"
+			  " using the built-in default keymap\n");
 }
 
 TEST(KeymapCommand, OptionsAndUsage)
@@ -460,8 +495,8 @@ TEST(KeymapCommand, OptionsAndUsage)
 		KeymapRun run = RunKeymap(test.args);
 		const std::string& usage = test.usageOnStdout ? run.out : run.err;
 		EXPECT_EQ(run.status, test.status) << test.args.size();
-		EXPECT_TRUE(usage.starts_with(
-			"usage: keymap -d | -l [FILE] | --apply | --import | --watch | -h\n"))
+		EXPECT_TRUE(usage.starts_with("usage: keymap -d | -l [FILE] | --apply "
+									  "| --import | --watch | -h\n"))
 			<< usage;
 		EXPECT_EQ((test.usageOnStdout ? run.err : run.out), "");
 	}

@@ -19,19 +19,22 @@ namespace {
 
 // A fresh file in the temporary folder, open for reading and writing and
 // already unlinked, so that nothing is left behind.
-int ScratchFile(const std::string& content)
+int
+ScratchFile(const std::string& content)
 {
-	std::string path
-		= (std::filesystem::temp_directory_path() / "keymap-run-XXXXXX").string();
+	std::string path =
+		(std::filesystem::temp_directory_path() / "keymap-run-XXXXXX").string();
 	int fd = mkstemp(path.data());
 	EXPECT_GE(fd, 0);
 	unlink(path.c_str());
-	EXPECT_EQ(write(fd, content.data(), content.size()), (ssize_t)content.size());
+	EXPECT_EQ(
+		write(fd, content.data(), content.size()), (ssize_t)content.size());
 	lseek(fd, 0, SEEK_SET);
 	return fd;
 }
 
-std::string ReadBack(int fd)
+std::string
+ReadBack(int fd)
 {
 	std::string text;
 	char buffer[65536];
@@ -42,18 +45,20 @@ std::string ReadBack(int fd)
 	return text;
 }
 
-}	// namespace
+} // namespace
 
-KeymapRun RunKeymap(const std::vector<std::string>& args,
-	const std::string& input, const std::vector<std::string>& environment)
+KeymapRun
+RunKeymap(const std::vector<std::string>& args, const std::string& input,
+	const std::vector<std::string>& environment)
 {
 	std::vector<std::string> command = {"keymap"};
 	command.insert(command.end(), args.begin(), args.end());
 	return RunWithInput(command, input, environment);
 }
 
-KeymapRun RunWithInput(std::vector<std::string> argStrings,
-	const std::string& input, const std::vector<std::string>& environment)
+KeymapRun
+RunWithInput(std::vector<std::string> argStrings, const std::string& input,
+	const std::vector<std::string>& environment)
 {
 	std::vector<char*> argv;
 	for (std::string& arg : argStrings)
@@ -82,8 +87,8 @@ KeymapRun RunWithInput(std::vector<std::string> argStrings,
 	posix_spawn_file_actions_adddup2(&actions, out, 1);
 	posix_spawn_file_actions_adddup2(&actions, err, 2);
 	pid_t pid;
-	int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(),
-		envp.data());
+	int spawned = posix_spawnp(
+		&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
 	posix_spawn_file_actions_destroy(&actions);
 	close(in);
 	EXPECT_EQ(spawned, 0) << "cannot run " << argv[0] << " from PATH";
@@ -97,13 +102,15 @@ KeymapRun RunWithInput(std::vector<std::string> argStrings,
 	return run;
 }
 
-std::string ReadFile(const std::string& path)
+std::string
+ReadFile(const std::string& path)
 {
 	std::ifstream file(path, std::ios::binary);
 	return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-std::string StoreText()
+std::string
+StoreText()
 {
 	BPrivate::StoredKeymap stored;
 	BString error;
@@ -112,11 +119,13 @@ std::string StoreText()
 	return std::string(stored.text.String(), stored.text.Length());
 }
 
-std::string StoreBaseName()
+std::string
+StoreBaseName()
 {
 	BPrivate::StoredKeymap stored;
 	BString error;
-	if (BPrivate::KeymapStore().Read(&stored, &error) != B_OK || !stored.hasBase)
+	if (BPrivate::KeymapStore().Read(&stored, &error) != B_OK
+		|| !stored.hasBase)
 		return "";
 	return stored.base.name.String();
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct KeymapRun {
-	int status;			// exit status, or -signal when killed by a signal
+	int status; // exit status, or -signal when killed by a signal
 	std::string out;
 	std::string err;
 };

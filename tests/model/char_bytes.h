@@ -31,7 +31,8 @@ PascalBytes(const BChar& c, int* length)
 {
 	char dest[3] = {0x55, 0x55, 0x55};
 	c.GetPascalArray(dest, length);
-	return {static_cast<unsigned char>(dest[0]), static_cast<unsigned char>(dest[1]),
+	return {static_cast<unsigned char>(dest[0]),
+		static_cast<unsigned char>(dest[1]),
 		static_cast<unsigned char>(dest[2])};
 }
 

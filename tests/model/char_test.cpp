@@ -6,7 +6,7 @@ namespace {
 
 struct Encoding {
 	int code;
-	std::vector<int> bytes;		// always three: the padding is zero
+	std::vector<int> bytes; // always three: the padding is zero
 	int length;
 	bool asciiWithGlimphs;
 };
@@ -36,26 +36,27 @@ TEST_P(CharEncoding, SetUtf8GivesTheBytesAndDecodesBack)
 		bytes += static_cast<char>(expected.bytes[i]);
 	EXPECT_EQ(std::string(c.GetString().String(), expected.length), bytes);
 	// Codes above U+FFFF keep only bits 0-15.
-	const int held = expected.code > 0xFFFF ? (expected.code & 0xFFFF) : expected.code;
+	const int held =
+		expected.code > 0xFFFF ? (expected.code & 0xFFFF) : expected.code;
 	EXPECT_EQ(CharOfBytes(bytes).GetUtf8(), held);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, CharEncoding, ::testing::Values(
-	Encoding{0x00, {0x00, 0, 0}, 1, true},
-	Encoding{0x1F, {0x1F, 0, 0}, 1, false},
-	Encoding{0x20, {0x20, 0, 0}, 1, true},
-	Encoding{0x41, {0x41, 0, 0}, 1, true},
-	Encoding{0x7E, {0x7E, 0, 0}, 1, true},
-	Encoding{0x7F, {0x7F, 0, 0}, 1, false},
-	Encoding{-1, {0xFF, 0, 0}, 1, false},
-	Encoding{-128, {0x80, 0, 0}, 1, false},
-	Encoding{0x80, {0xC2, 0x80, 0}, 2, false},
-	Encoding{0xE9, {0xC3, 0xA9, 0}, 2, false},
-	Encoding{0x7FF, {0xDF, 0xBF, 0}, 2, false},
-	Encoding{0x800, {0xE0, 0xA0, 0x80}, 3, false},
-	Encoding{0x20AC, {0xE2, 0x82, 0xAC}, 3, false},
-	Encoding{0xFFFF, {0xEF, 0xBF, 0xBF}, 3, false},
-	Encoding{0x1F600, {0xEF, 0x98, 0x80}, 3, false}));
+INSTANTIATE_TEST_SUITE_P(Codes, CharEncoding,
+	::testing::Values(Encoding{0x00, {0x00, 0, 0}, 1, true},
+		Encoding{0x1F, {0x1F, 0, 0}, 1, false},
+		Encoding{0x20, {0x20, 0, 0}, 1, true},
+		Encoding{0x41, {0x41, 0, 0}, 1, true},
+		Encoding{0x7E, {0x7E, 0, 0}, 1, true},
+		Encoding{0x7F, {0x7F, 0, 0}, 1, false},
+		Encoding{-1, {0xFF, 0, 0}, 1, false},
+		Encoding{-128, {0x80, 0, 0}, 1, false},
+		Encoding{0x80, {0xC2, 0x80, 0}, 2, false},
+		Encoding{0xE9, {0xC3, 0xA9, 0}, 2, false},
+		Encoding{0x7FF, {0xDF, 0xBF, 0}, 2, false},
+		Encoding{0x800, {0xE0, 0xA0, 0x80}, 3, false},
+		Encoding{0x20AC, {0xE2, 0x82, 0xAC}, 3, false},
+		Encoding{0xFFFF, {0xEF, 0xBF, 0xBF}, 3, false},
+		Encoding{0x1F600, {0xEF, 0x98, 0x80}, 3, false}));
 
 TEST(Char, FreshAndClearedAreEmpty)
 {
@@ -106,7 +107,8 @@ TEST(Char, SetPascalWithALengthItCannotHoldStaysEmpty)
 TEST(Char, StrayByteSurvivesARoundTripThroughItsCode)
 {
 	for (int byte = 0x80; byte <= 0xFF; byte++) {
-		const BChar stray = CharOfBytes(std::string(1, static_cast<char>(byte)));
+		const BChar stray =
+			CharOfBytes(std::string(1, static_cast<char>(byte)));
 		int length = -1;
 		EXPECT_EQ(PascalBytes(CharOf(stray.GetUtf8()), &length),
 			(std::vector<int>{byte, 0, 0}));
@@ -126,4 +128,4 @@ TEST(Char, EncodingAndDecodingAreInversesOverTheWholePlane)
 	}
 }
 
-}
+} // namespace

@@ -11,7 +11,7 @@ Text(const Hex& hex)
 	return hex.GetString().String();
 }
 
-template<typename T>
+template <typename T>
 std::string
 HexOf(T value)
 {
@@ -61,4 +61,4 @@ TEST(Hex, UInt8ToStringAppendsAndSetClears)
 	EXPECT_EQ(Text(hex), "CD");
 }
 
-}
+} // namespace

@@ -39,11 +39,15 @@ protected:
 		TmpFiles::TearDown();
 	}
 
-	void ExpectStoreUnchanged() { EXPECT_EQ(SourceOf(BKeymap()), FixtureText("small.keymap")); }
+	void ExpectStoreUnchanged()
+	{
+		EXPECT_EQ(SourceOf(BKeymap()), FixtureText("small.keymap"));
+	}
 
 	KeymapFile WrittenFile(const std::string& text)
 	{
-		return KeymapFile::Write(ScratchPath("change.keymap").c_str(), text.c_str());
+		return KeymapFile::Write(
+			ScratchPath("change.keymap").c_str(), text.c_str());
 	}
 
 	std::string fPath;
@@ -79,14 +83,15 @@ TEST_F(Commands, BackupRemovesAPlantedLinkAndWritesAFreshFile)
 	const std::string fixture = FixtureText("small.keymap");
 	const size_t first = fixture.find('\n') + 1;
 	EXPECT_EQ(ReadFile(kBackupPath),
-		fixture.substr(0, first) + "# Base: built-in\n" + fixture.substr(first));
+		fixture.substr(0, first) + "# Base: built-in\n"
+			+ fixture.substr(first));
 }
 
 struct UnsafeBackup {
 	const char* kind;
 	std::function<void(Commands&)> plant;
 	std::string reason;
-	bool needsRoot = false;		// to give the file away with chown
+	bool needsRoot = false; // to give the file away with chown
 };
 
 void
@@ -95,9 +100,8 @@ PrintTo(const UnsafeBackup& backup, std::ostream* out)
 	*out << backup.kind;
 }
 
-class RestoreRefuses
-	: public Commands,
-	  public ::testing::WithParamInterface<UnsafeBackup> {
+class RestoreRefuses : public Commands,
+					   public ::testing::WithParamInterface<UnsafeBackup> {
 public:
 	void PlantLinkToBackup() { PlantLink(kBackupPath, OtherKeymapText()); }
 };
@@ -121,24 +125,34 @@ WriteBackup(mode_t mode)
 
 const std::string kNotLoaded = "; it was not loaded";
 
-INSTANTIATE_TEST_SUITE_P(Backups, RestoreRefuses, ::testing::Values(
-	UnsafeBackup{"symbolic link", [](Commands& test) {
-			static_cast<RestoreRefuses&>(test).PlantLinkToBackup();
-		},
-		std::string("The backup ") + kBackupPath + " is a symbolic link" + kNotLoaded},
-	UnsafeBackup{"another owner", [](Commands&) {
-			WriteBackup(0600);
-			ASSERT_EQ(chown(kBackupPath, kNobody, kNobody), 0);
-		},
-		std::string("The backup ") + kBackupPath + " belongs to another user" + kNotLoaded, true},
-	UnsafeBackup{"group writable", [](Commands&) { WriteBackup(0620); },
-		std::string("The backup ") + kBackupPath + " can be changed by other users" + kNotLoaded},
-	UnsafeBackup{"others writable", [](Commands&) { WriteBackup(0602); },
-		std::string("The backup ") + kBackupPath + " can be changed by other users" + kNotLoaded},
-	UnsafeBackup{"fifo", [](Commands&) { ASSERT_EQ(mkfifo(kBackupPath, 0600), 0); },
-		std::string("The backup ") + kBackupPath + " is not a regular file" + kNotLoaded},
-	UnsafeBackup{"missing", [](Commands&) {},
-		std::string("There is no backup ") + kBackupPath + " to restore"}));
+INSTANTIATE_TEST_SUITE_P(Backups, RestoreRefuses,
+	::testing::Values(
+		UnsafeBackup{"symbolic link",
+			[](Commands& test) {
+				static_cast<RestoreRefuses&>(test).PlantLinkToBackup();
+			},
+			std::string("The backup ") + kBackupPath + " is a symbolic link"
+				+ kNotLoaded},
+		UnsafeBackup{"another owner",
+			[](Commands&) {
+				WriteBackup(0600);
+				ASSERT_EQ(chown(kBackupPath, kNobody, kNobody), 0);
+			},
+			std::string("The backup ") + kBackupPath
+				+ " belongs to another user" + kNotLoaded,
+			true},
+		UnsafeBackup{"group writable", [](Commands&) { WriteBackup(0620); },
+			std::string("The backup ") + kBackupPath
+				+ " can be changed by other users" + kNotLoaded},
+		UnsafeBackup{"others writable", [](Commands&) { WriteBackup(0602); },
+			std::string("The backup ") + kBackupPath
+				+ " can be changed by other users" + kNotLoaded},
+		UnsafeBackup{"fifo",
+			[](Commands&) { ASSERT_EQ(mkfifo(kBackupPath, 0600), 0); },
+			std::string("The backup ") + kBackupPath + " is not a regular file"
+				+ kNotLoaded},
+		UnsafeBackup{"missing", [](Commands&) {},
+			std::string("There is no backup ") + kBackupPath + " to restore"}));
 
 TEST_F(Commands, AMissingCommandIsReportedByEveryOperation)
 {
@@ -149,8 +163,10 @@ TEST_F(Commands, AMissingCommandIsReportedByEveryOperation)
 	SetKeymapFolderForTesting(nowhere.c_str());
 	setenv("PATH", nowhere.c_str(), 1);
 
-	const BString reason = "Cannot find the keymap command beside this program or on PATH";
-	for (const KeymapStatus& status : {LoadKeymapFile(file), RestoreKeymap(), BackupKeymap()}) {
+	const BString reason =
+		"Cannot find the keymap command beside this program or on PATH";
+	for (const KeymapStatus& status :
+		{LoadKeymapFile(file), RestoreKeymap(), BackupKeymap()}) {
 		EXPECT_FALSE(status.ok);
 		EXPECT_EQ(status.reason, reason);
 	}
@@ -162,8 +178,8 @@ TEST_F(Commands, AMissingCommandIsReportedByEveryOperation)
 TEST_F(Commands, AChangeNeverReplacesAStoreItCouldNotRead)
 {
 	ASSERT_TRUE(BackupKeymap().ok);
-	const std::string store = std::string(getenv("XDG_CONFIG_HOME"))
-		+ "/zorvel/system.keymap";
+	const std::string store =
+		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap";
 	FILE* file = fopen(store.c_str(), "a");
 	fputs("no such line\n", file);
 	fclose(file);
@@ -172,20 +188,24 @@ TEST_F(Commands, AChangeNeverReplacesAStoreItCouldNotRead)
 	const KeymapStatus restored = RestoreKeymap();
 	for (const KeymapStatus& status : {changed, restored}) {
 		EXPECT_FALSE(status.ok);
-		EXPECT_EQ(std::string(status.reason.String()), "The system keymap "
-			+ store + " cannot be read (line 166: unknown line); it was left as"
-			" it is and nothing changed.");
+		EXPECT_EQ(std::string(status.reason.String()),
+			"The system keymap " + store
+				+ " cannot be read (line 166: unknown line); it was left as"
+				  " it is and nothing changed.");
 	}
 	EXPECT_EQ(ReadFile(store), damaged);
 }
 
 TEST_F(Commands, ARejectedFileReportsTheCommandsMessage)
 {
-	const KeymapStatus loaded = LoadKeymapFile(WrittenFile("Version = 3\nno such line\n"));
+	const KeymapStatus loaded =
+		LoadKeymapFile(WrittenFile("Version = 3\nno such line\n"));
 	EXPECT_FALSE(loaded.ok);
-	EXPECT_EQ(std::string(loaded.reason.String()).rfind("keymap: line 2: ", 0), 0u)
+	EXPECT_EQ(
+		std::string(loaded.reason.String()).rfind("keymap: line 2: ", 0), 0u)
 		<< loaded.reason.String();
-	EXPECT_EQ(std::string(loaded.reason.String()).find('\n'), std::string::npos);
+	EXPECT_EQ(
+		std::string(loaded.reason.String()).find('\n'), std::string::npos);
 	ExpectStoreUnchanged();
 }
 
@@ -201,25 +221,28 @@ PrintTo(const FailingCommand& command, std::ostream* out)
 	*out << command.kind;
 }
 
-class CommandFails
-	: public Commands,
-	  public ::testing::WithParamInterface<FailingCommand> {};
+class CommandFails : public Commands,
+					 public ::testing::WithParamInterface<FailingCommand> {};
 
 TEST_P(CommandFails, WithAOneLineReason)
 {
 	FakeKeymap(GetParam().script);
-	const KeymapStatus loaded = LoadKeymapFile(WrittenFile(FixtureText("small.keymap")));
+	const KeymapStatus loaded =
+		LoadKeymapFile(WrittenFile(FixtureText("small.keymap")));
 	EXPECT_FALSE(loaded.ok);
 	EXPECT_EQ(loaded.reason, GetParam().reason.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, CommandFails, ::testing::Values(
-	FailingCommand{"message", "#!/bin/sh\nprintf 'keymap: line 40: bad\\nmore\\n' >&2\nexit 1\n",
-		"keymap: line 40: bad"},
-	FailingCommand{"silent", "#!/bin/sh\nexit 3\n", "keymap -l failed with exit status 3"},
-	FailingCommand{"signal", "#!/bin/sh\nkill -KILL $$\n",
-		"keymap -l was ended by signal 9 (Killed)"},
-	FailingCommand{"cannot start", "#!/nonexistent/interpreter\n",
-		"Cannot start keymap -l: No such file or directory"}));
+INSTANTIATE_TEST_SUITE_P(Commands, CommandFails,
+	::testing::Values(
+		FailingCommand{"message",
+			"#!/bin/sh\nprintf 'keymap: line 40: bad\\nmore\\n' >&2\nexit 1\n",
+			"keymap: line 40: bad"},
+		FailingCommand{"silent", "#!/bin/sh\nexit 3\n",
+			"keymap -l failed with exit status 3"},
+		FailingCommand{"signal", "#!/bin/sh\nkill -KILL $$\n",
+			"keymap -l was ended by signal 9 (Killed)"},
+		FailingCommand{"cannot start", "#!/nonexistent/interpreter\n",
+			"Cannot start keymap -l: No such file or directory"}));
 
-}
+} // namespace

@@ -85,7 +85,8 @@ TEST_F(DumpToFile, LoadReadsTheTextWrittenNotWhatThePathHoldsLater)
 	const KeymapFile file = SmallKeymap().DumpToFile();
 	ASSERT_TRUE(file.IsWritten());
 	unlink(kKeymapPath);
-	WriteFile(kKeymapPath, WithLine(FixtureText("small.keymap"), "Version = 3", "Version = 9"));
+	WriteFile(kKeymapPath,
+		WithLine(FixtureText("small.keymap"), "Version = 3", "Version = 9"));
 
 	const KeymapStatus loaded = LoadKeymapFile(file);
 	ASSERT_TRUE(loaded.ok) << loaded.reason.String();
@@ -96,10 +97,11 @@ TEST_F(DumpToFile, TheSameFileLoadsAgainFromItsStart)
 {
 	const KeymapFile file = SmallKeymap().DumpToFile();
 	ASSERT_TRUE(LoadKeymapFile(file).ok);
-	LoadIntoStore(WithLine(FixtureText("small.keymap"), "Version = 3", "Version = 9"));
+	LoadIntoStore(
+		WithLine(FixtureText("small.keymap"), "Version = 3", "Version = 9"));
 	const KeymapStatus again = LoadKeymapFile(file);
 	ASSERT_TRUE(again.ok) << again.reason.String();
 	EXPECT_EQ(SourceOf(BKeymap()), FixtureText("small.keymap"));
 }
 
-}
+} // namespace

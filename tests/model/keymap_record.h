@@ -10,8 +10,7 @@
 class KeymapRecord {
 public:
 	// Every entry empty, every role unheld.
-	KeymapRecord()
-		:
+	KeymapRecord() :
 		fMap{},
 		fChars(1, '\0')
 	{
@@ -32,15 +31,24 @@ private:
 	int32* MapOf(int table)
 	{
 		switch (table) {
-			case 1: return fMap.normal_map;
-			case 2: return fMap.shift_map;
-			case 3: return fMap.caps_map;
-			case 4: return fMap.caps_shift_map;
-			case 5: return fMap.option_map;
-			case 6: return fMap.option_shift_map;
-			case 7: return fMap.option_caps_map;
-			case 8: return fMap.option_caps_shift_map;
-			default: return fMap.control_map;
+			case 1:
+				return fMap.normal_map;
+			case 2:
+				return fMap.shift_map;
+			case 3:
+				return fMap.caps_map;
+			case 4:
+				return fMap.caps_shift_map;
+			case 5:
+				return fMap.option_map;
+			case 6:
+				return fMap.option_shift_map;
+			case 7:
+				return fMap.option_caps_map;
+			case 8:
+				return fMap.option_caps_shift_map;
+			default:
+				return fMap.control_map;
 		}
 	}
 

@@ -21,8 +21,8 @@ public:
 	{
 		const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
 		fSize = 2 * page;
-		fBase = static_cast<char*>(
-			mmap(nullptr, fSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+		fBase = static_cast<char*>(mmap(nullptr, fSize, PROT_READ | PROT_WRITE,
+			MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
 		EXPECT_NE(fBase, MAP_FAILED);
 		mprotect(fBase + page, page, PROT_NONE);
 		fChars = fBase + page - bytes.size();
@@ -76,7 +76,10 @@ TEST(Record, RolesCompareTheWholeWord)
 // bytes, the last bytes of the buffer.
 TEST(Record, EntriesAtTheEndOfTheBufferAreReadWithinThemselves)
 {
-	const std::string bytes = std::string("\x01" "A", 2) + "\x04\xF0\x9F\x98\x80";
+	const std::string bytes = std::string("\x01"
+										  "A",
+								  2)
+		+ "\x04\xF0\x9F\x98\x80";
 	const GuardedChars chars(bytes);
 	KeymapRecord record;
 	key_map& map = record.Map();
@@ -89,20 +92,24 @@ TEST(Record, EntriesAtTheEndOfTheBufferAreReadWithinThemselves)
 	const BChar longer = keymap.GetKey(0x10, 1);
 	EXPECT_FALSE(longer.IsMapped());
 	EXPECT_EQ(longer.GetUtf8(), 0);
-	EXPECT_EQ(BKeymap::BCharToBStringFile(longer).String(), "''" + std::string(19, ' '));
+	EXPECT_EQ(BKeymap::BCharToBStringFile(longer).String(),
+		"''" + std::string(19, ' '));
 }
 
 TEST(Record, OneByteEntryLastInTheBufferReadsOnlyItsByte)
 {
-	const GuardedChars chars(std::string("\x00\x01" "Z", 3));
+	const GuardedChars chars(std::string("\x00\x01"
+										 "Z",
+		3));
 	KeymapRecord record;
 	for (int key = 0; key < 128; key++)
 		record.Map().control_map[key] = 1;
 	const BKeymap keymap(record.Map(), chars.Chars());
 	int length = -1;
-	EXPECT_EQ(PascalBytes(keymap.GetKey(0x7F, 9), &length), (std::vector<int>{'Z', 0, 0}));
+	EXPECT_EQ(PascalBytes(keymap.GetKey(0x7F, 9), &length),
+		(std::vector<int>{'Z', 0, 0}));
 	EXPECT_EQ(length, 1);
 	EXPECT_FALSE(keymap.GetKey(0x7F, 1).IsMapped());
 }
 
-}
+} // namespace

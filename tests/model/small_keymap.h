@@ -11,7 +11,8 @@
 inline std::string
 FixtureText(const char* name)
 {
-	std::ifstream in(std::string(ZORVEL_MODEL_FIXTURES) + "/" + name, std::ios::binary);
+	std::ifstream in(
+		std::string(ZORVEL_MODEL_FIXTURES) + "/" + name, std::ios::binary);
 	std::ostringstream text;
 	text << in.rdbuf();
 	return text.str();
@@ -48,8 +49,13 @@ SmallKeymapRecord()
 		const char* normal;
 		const char* shift;
 	} pairs[] = {
-		{0x11, "`", "~"}, {0x12, "1", "!"}, {0x14, "3", "#"}, {0x1D, "=", "+"},
-		{0x33, "\\", "|"}, {0x46, "'", "\""}, {0x5E, " ", " "},
+		{0x11, "`", "~"},
+		{0x12, "1", "!"},
+		{0x14, "3", "#"},
+		{0x1D, "=", "+"},
+		{0x33, "\\", "|"},
+		{0x46, "'", "\""},
+		{0x5E, " ", " "},
 	};
 	for (const auto& pair : pairs) {
 		for (int table : {1, 3})
@@ -61,7 +67,8 @@ SmallKeymapRecord()
 	record.Set(9, 0x33, "\x1C");
 	// A code-0 entry is written like an empty one.
 	record.Set(9, 0x5E, std::string(1, '\0'));
-	const char* const key27[] = {"w", "W", "W", "w", "\xE2\x82\xAC", "\xC3\xA9", "\x7F", " ", "\x17"};
+	const char* const key27[] = {
+		"w", "W", "W", "w", "\xE2\x82\xAC", "\xC3\xA9", "\x7F", " ", "\x17"};
 	for (int table = 1; table <= 9; table++)
 		record.Set(table, 0x27, key27[table - 1]);
 	record.Set(1, 0x7F, "\xEF\xBF\xBF");

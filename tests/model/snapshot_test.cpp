@@ -18,8 +18,8 @@ EntriesThatDiffer(const BKeymap& a, const BKeymap& b)
 		for (int table = 1; table <= 9; table++) {
 			int lengthA, lengthB;
 			const BChar ca = a.GetKey(key, table), cb = b.GetKey(key, table);
-			if (PascalBytes(ca, &lengthA) != PascalBytes(cb, &lengthB) || lengthA != lengthB
-				|| ca.GetUtf8() != cb.GetUtf8())
+			if (PascalBytes(ca, &lengthA) != PascalBytes(cb, &lengthB)
+				|| lengthA != lengthB || ca.GetUtf8() != cb.GetUtf8())
 				differ.emplace_back(key, table);
 		}
 	}
@@ -37,7 +37,8 @@ TEST_F(Snapshot, ReadsEveryTableOfAKey)
 	const int key27[] = {'w', 'W', 'W', 'w', 0x20AC, 0xE9, 0x7F, ' ', 0x17};
 	for (int table = 1; table <= 9; table++) {
 		EXPECT_EQ(keymap.GetKey(0x26, table).GetUtf8(), '0' + table) << table;
-		EXPECT_EQ(keymap.GetKey(0x27, table).GetUtf8(), key27[table - 1]) << table;
+		EXPECT_EQ(keymap.GetKey(0x27, table).GetUtf8(), key27[table - 1])
+			<< table;
 	}
 	int length = -1;
 	EXPECT_EQ(PascalBytes(keymap.GetKey(0x12, 5), &length),
@@ -67,13 +68,16 @@ TEST_F(Snapshot, SetKeyChangesOneEntryFromTheCodePoint)
 	// An overlong A: the entry is rebuilt from the code, not the bytes.
 	after.SetKey(0x00, 5, CharOfBytes("\xC1\x81"));
 	after.SetKey(0x27, 5, CharOf(0x20AC));
-	EXPECT_EQ(EntriesThatDiffer(before, after), (std::vector<std::pair<int, int>>{{0x00, 5}}));
+	EXPECT_EQ(EntriesThatDiffer(before, after),
+		(std::vector<std::pair<int, int>>{{0x00, 5}}));
 	int length = -1;
-	EXPECT_EQ(PascalBytes(after.GetKey(0x00, 5), &length), (std::vector<int>{0x41, 0, 0}));
+	EXPECT_EQ(PascalBytes(after.GetKey(0x00, 5), &length),
+		(std::vector<int>{0x41, 0, 0}));
 	EXPECT_EQ(length, 1);
 
 	after.SetKey(0x01, 5, CharOf(0x20AC));
-	EXPECT_EQ(PascalBytes(after.GetKey(0x01, 5), &length), (std::vector<int>{0xE2, 0x82, 0xAC}));
+	EXPECT_EQ(PascalBytes(after.GetKey(0x01, 5), &length),
+		(std::vector<int>{0xE2, 0x82, 0xAC}));
 	EXPECT_EQ(after.GetKey(0x01, 5).GetUtf8(), 0x20AC);
 }
 
@@ -109,7 +113,8 @@ protected:
 	// Key 0x4B holds both shift roles; no key holds the menu role.
 	void SetUp() override
 	{
-		LoadIntoStore(WithLine(FixtureText("small.keymap"), "RShift = 0x56", "RShift = 0x4B"));
+		LoadIntoStore(WithLine(
+			FixtureText("small.keymap"), "RShift = 0x56", "RShift = 0x4B"));
 	}
 };
 
@@ -138,21 +143,26 @@ TEST_F(SharedRoles, ClearModifierFreesEveryRoleOfTheKey)
 	BKeymap keymap;
 	keymap.ClearModifier(0x4B);
 	EXPECT_FALSE(keymap.IsModifier(0x4B));
-	std::string expected = WithLine(FixtureText("small.keymap"), "LShift = 0x4B", "LShift = 0x00");
-	EXPECT_EQ(SourceOf(keymap), WithLine(expected, "RShift = 0x56", "RShift = 0x00"));
+	std::string expected =
+		WithLine(FixtureText("small.keymap"), "LShift = 0x4B", "LShift = 0x00");
+	EXPECT_EQ(
+		SourceOf(keymap), WithLine(expected, "RShift = 0x56", "RShift = 0x00"));
 }
 
 struct RoleChange {
 	int role;
 	int key;
-	std::vector<std::pair<std::string, std::string>> lines;		// fixture line, new line
+	std::vector<std::pair<std::string, std::string>>
+		lines; // fixture line, new line
 };
 
 TEST_F(Snapshot, SetModifierMovesTheKeyAndOnlyIt)
 {
 	const RoleChange changes[] = {
 		{4, 0x4B, {}},
-		{4, 0x56, {{"LShift = 0x4B", "LShift = 0x56"}, {"RShift = 0x56", "RShift = 0x00"}}},
+		{4, 0x56,
+			{{"LShift = 0x4B", "LShift = 0x56"},
+				{"RShift = 0x56", "RShift = 0x00"}}},
 		{12, 0x68, {{"Menu = 0x00", "Menu = 0x68"}}},
 		{0, 0x3B, {{"CapsLock = 0x3B", "CapsLock = 0x00"}}},
 		{13, 0x3B, {{"CapsLock = 0x3B", "CapsLock = 0x00"}}},
@@ -170,4 +180,4 @@ TEST_F(Snapshot, SetModifierMovesTheKeyAndOnlyIt)
 	}
 }
 
-}
+} // namespace

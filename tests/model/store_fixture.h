@@ -14,17 +14,21 @@
 
 // Replaces the start of the first line that begins with `start`.
 inline std::string
-WithLine(std::string text, const std::string& start, const std::string& replacement)
+WithLine(
+	std::string text, const std::string& start, const std::string& replacement)
 {
 	const size_t at = text.find("\n" + start);
 	EXPECT_NE(at, std::string::npos) << start;
-	return at == std::string::npos ? text : text.replace(at + 1, start.size(), replacement);
+	return at == std::string::npos
+		? text
+		: text.replace(at + 1, start.size(), replacement);
 }
 
 inline void
 LoadIntoStore(const std::string& text)
 {
-	const std::string path = std::string(getenv("XDG_CONFIG_HOME")) + "/fixture.keymap";
+	const std::string path =
+		std::string(getenv("XDG_CONFIG_HOME")) + "/fixture.keymap";
 	std::ofstream(path, std::ios::binary) << text;
 	ASSERT_EQ(std::system(("keymap -l < " + path).c_str()), 0);
 }

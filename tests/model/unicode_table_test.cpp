@@ -190,4 +190,4 @@ TEST(UnicodeTable, IsInTableAgreesWithGetTableNumEverywhere)
 	}
 }
 
-}
+} // namespace

@@ -14,7 +14,8 @@ LinesOf(const std::string& text)
 {
 	std::vector<std::string> lines;
 	size_t start = 0;
-	for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+	for (size_t end; (end = text.find('\n', start)) != std::string::npos;
+		 start = end + 1)
 		lines.push_back(text.substr(start, end - start));
 	EXPECT_EQ(start, text.size()) << "text after the last line feed";
 	return lines;
@@ -45,26 +46,25 @@ class WriterCell : public ::testing::TestWithParam<Cell> {};
 TEST_P(WriterCell, IsItsTextPaddedToTwentyOne)
 {
 	const Cell& cell = GetParam();
-	const std::string padded = cell.text + std::string(21 - cell.text.size(), ' ');
+	const std::string padded =
+		cell.text + std::string(21 - cell.text.size(), ' ');
 	EXPECT_EQ(BKeymap::BCharToBStringFile(cell.c).String(), padded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, WriterCell, ::testing::Values(
-	Cell{"empty", BChar(), "''"},
-	Cell{"code 0", CharOf(0), "''"},
-	Cell{"apostrophe", CharOf('\''), "'\\''"},
-	Cell{"backslash", CharOf('\\'), "'\\\\'"},
-	Cell{"space", CharOf(' '), "' '"},
-	Cell{"letter", CharOf('a'), "'a'"},
-	Cell{"hash", CharOf('#'), "'#'"},
-	Cell{"tilde", CharOf('~'), "'~'"},
-	Cell{"escape", CharOf(0x1B), "0x1B"},
-	Cell{"control 1", CharOf(0x01), "0x01"},
-	Cell{"delete", CharOf(0x7F), "0x7F"},
-	Cell{"two bytes", CharOf(0xE9), "0xC3A9"},
-	Cell{"three bytes", CharOf(0x20AC), "0xE282AC"},
-	Cell{"stray 0x80", CharOfBytes("\x80"), "0x80"},
-	Cell{"stray 0xFF", CharOfBytes("\xFF"), "0xFF"}));
+INSTANTIATE_TEST_SUITE_P(Kinds, WriterCell,
+	::testing::Values(Cell{"empty", BChar(), "''"},
+		Cell{"code 0", CharOf(0), "''"},
+		Cell{"apostrophe", CharOf('\''), "'\\''"},
+		Cell{"backslash", CharOf('\\'), "'\\\\'"},
+		Cell{"space", CharOf(' '), "' '"}, Cell{"letter", CharOf('a'), "'a'"},
+		Cell{"hash", CharOf('#'), "'#'"}, Cell{"tilde", CharOf('~'), "'~'"},
+		Cell{"escape", CharOf(0x1B), "0x1B"},
+		Cell{"control 1", CharOf(0x01), "0x01"},
+		Cell{"delete", CharOf(0x7F), "0x7F"},
+		Cell{"two bytes", CharOf(0xE9), "0xC3A9"},
+		Cell{"three bytes", CharOf(0x20AC), "0xE282AC"},
+		Cell{"stray 0x80", CharOfBytes("\x80"), "0x80"},
+		Cell{"stray 0xFF", CharOfBytes("\xFF"), "0xFF"}));
 
 TEST(Writer, HandMadeKeymapGivesTheExpectedFile)
 {
@@ -129,9 +129,10 @@ TEST(Writer, CellsFollowTheTableOrderOfTheColumns)
 	const std::string line = LinesOf(SourceOf(record))[37 + 0x26];
 	const char* const columns[] = {"1", "2", "9", "5", "6", "3", "4", "7", "8"};
 	for (int cell = 0; cell < 9; cell++) {
-		EXPECT_EQ(line.substr(11 + 21 * cell, 3), std::string("'") + columns[cell] + "'")
+		EXPECT_EQ(line.substr(11 + 21 * cell, 3),
+			std::string("'") + columns[cell] + "'")
 			<< "cell " << cell + 1;
 	}
 }
 
-}
+} // namespace

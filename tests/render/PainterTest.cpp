@@ -20,8 +20,9 @@ const rgb_color kBlue = make_color(0, 0, 255);
 
 class PainterTest : public ::testing::Test {
 protected:
-	PainterTest()
-		: fBuffer(60, 40), fPainter(fBuffer)
+	PainterTest() :
+		fBuffer(60, 40),
+		fPainter(fBuffer)
 	{
 		fPainter.SetHighColor(kWhite);
 		fPainter.FillRect(BRect(0, 0, 59, 39));
@@ -29,11 +30,13 @@ protected:
 	}
 
 	rgb_color At(int32 x, int32 y) const
-		{ return Framebuffer::Unpack(fBuffer.Pixel(x, y)); }
+	{
+		return Framebuffer::Unpack(fBuffer.Pixel(x, y));
+	}
 
 	// The picture as rows of '#' (black) and '.' (white) in the rectangle.
-	std::vector<std::string> Rows(int32 left, int32 top, int32 right,
-		int32 bottom) const
+	std::vector<std::string> Rows(
+		int32 left, int32 top, int32 right, int32 bottom) const
 	{
 		std::vector<std::string> rows;
 		for (int32 y = top; y <= bottom; y++) {
@@ -58,7 +61,7 @@ protected:
 	Painter fPainter;
 };
 
-}	// namespace
+} // namespace
 
 TEST_F(PainterTest, FillRectCoversBothEdges)
 {
@@ -162,8 +165,8 @@ TEST_F(PainterTest, CopyTextBlendsBetweenHighAndLowOverBlendsOnThePixel)
 {
 	FontFace& face = FontFace::Get(BPrivate::kPlainFace);
 	fPainter.SetLowColor(kBlue);
-	const float advance = fPainter.DrawString(face, 15, "W&g", 3,
-		BPoint(2, 16));
+	const float advance =
+		fPainter.DrawString(face, 15, "W&g", 3, BPoint(2, 16));
 	EXPECT_EQ(advance, face.StringWidth("W&g", 3, 15));
 
 	int32 partial = 0;
@@ -197,9 +200,9 @@ TEST(FontFace, GlyphsComeFromTheFacesCharacterMap)
 {
 	FontFace& plain = FontFace::Get(BPrivate::kPlainFace);
 	EXPECT_TRUE(plain.HasGlyph('A'));
-	EXPECT_TRUE(plain.HasGlyph(0x00e1));	// á
-	EXPECT_FALSE(plain.HasGlyph(0x4e00));	// CJK, not in DejaVu Sans
-	EXPECT_FALSE(plain.HasGlyph(0xe000));	// private use
+	EXPECT_TRUE(plain.HasGlyph(0x00e1)); // á
+	EXPECT_FALSE(plain.HasGlyph(0x4e00)); // CJK, not in DejaVu Sans
+	EXPECT_FALSE(plain.HasGlyph(0xe000)); // private use
 
 	FontFace& fixed = FontFace::Get(BPrivate::kFixedFace);
 	EXPECT_TRUE(fixed.IsFixed());

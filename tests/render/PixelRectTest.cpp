@@ -12,13 +12,13 @@ TEST(PixelRect, BeRectanglesIncludeTheirEdges)
 		BRect rect;
 		PixelRect pixels;
 	} const cases[] = {
-		{BRect(15, 15, 30, 30), {15, 15, 31, 31}},		// 16 × 16
-		{BRect(0, 0, 380, 300), {0, 0, 381, 301}},		// the main window
-		{BRect(0, 0, 700, 500), {0, 0, 701, 501}},		// the picker view
-		{BRect(5, 5, 5, 5), {5, 5, 6, 6}},				// one pixel
-		{BRect(0.4f, 0.6f, 9.4f, 9.6f), {0, 1, 10, 11}},	// nearest centres
+		{BRect(15, 15, 30, 30), {15, 15, 31, 31}}, // 16 × 16
+		{BRect(0, 0, 380, 300), {0, 0, 381, 301}}, // the main window
+		{BRect(0, 0, 700, 500), {0, 0, 701, 501}}, // the picker view
+		{BRect(5, 5, 5, 5), {5, 5, 6, 6}}, // one pixel
+		{BRect(0.4f, 0.6f, 9.4f, 9.6f), {0, 1, 10, 11}}, // nearest centres
 		{BRect(-3, -3, -1, -1), {-3, -3, 0, 0}},
-		{BRect(), {0, 0, 0, 0}},							// invalid: empty
+		{BRect(), {0, 0, 0, 0}}, // invalid: empty
 		{BRect(10, 10, 9, 20), {0, 0, 0, 0}},
 	};
 	for (const Case& c : cases) {

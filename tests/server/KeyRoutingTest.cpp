@@ -23,7 +23,11 @@ namespace {
 // Keeps copies of the messages it gets, B_QUIT_REQUESTED too.
 class Inbox : public BLooper {
 public:
-	Inbox() : BLooper("inbox") { Run(); }
+	Inbox() :
+		BLooper("inbox")
+	{
+		Run();
+	}
 
 	void DispatchMessage(BMessage* message, BHandler*) override
 	{
@@ -40,8 +44,8 @@ public:
 			{
 				std::lock_guard<std::mutex> lock(fMutex);
 				if (!fMessages.empty() && fMessages.back().what == 'fnce') {
-					std::vector<BMessage> messages(fMessages.begin(),
-						fMessages.end() - 1);
+					std::vector<BMessage> messages(
+						fMessages.begin(), fMessages.end() - 1);
 					fMessages.clear();
 					return messages;
 				}
@@ -57,14 +61,16 @@ private:
 	std::vector<BMessage> fMessages;
 };
 
-int32 Int32(const BMessage& message, const char* name)
+int32
+Int32(const BMessage& message, const char* name)
 {
 	int32 value = -1;
 	message.FindInt32(name, &value);
 	return value;
 }
 
-std::string Bytes(const BMessage& message)
+std::string
+Bytes(const BMessage& message)
 {
 	const char* bytes = nullptr;
 	return message.FindString("bytes", &bytes) == B_OK ? bytes : "(none)";
@@ -97,7 +103,7 @@ protected:
 	Inbox* fSecondModal = new Inbox;
 };
 
-}	// namespace
+} // namespace
 
 TEST_F(RoutingTest, KeysByKind)
 {
@@ -105,7 +111,7 @@ TEST_F(RoutingTest, KeysByKind)
 	Press(1, kA);
 	Press(1, kF1);
 	fRouter.KeyEvent(1, kLeftShift, true);
-	fRouter.KeyEvent(1, kLeftShift, true);	// auto-repeat of a modifier
+	fRouter.KeyEvent(1, kLeftShift, true); // auto-repeat of a modifier
 	Press(1, kA);
 	fRouter.KeyEvent(1, kLeftShift, false);
 	Press(1, kCapsLock);
@@ -153,13 +159,14 @@ TEST_F(RoutingTest, KeysByKind)
 TEST_F(RoutingTest, AKeyUnmappedInTheStoreIsUnmappedAfterTheStoreChanges)
 {
 	Press(1, 0x3c);
-	std::string source(BPrivate::kDefaultKeymapSource,
-		BPrivate::kDefaultKeymapSourceSize);
+	std::string source(
+		BPrivate::kDefaultKeymapSource, BPrivate::kDefaultKeymapSourceSize);
 	source = std::regex_replace(source, std::regex("Key 0x3C = [^\n]*"),
 		"Key 0x3C = ''  ''  ''  ''  ''  ''  ''  ''  ''");
 	BString error;
-	ASSERT_EQ(BPrivate::KeymapStore().Replace(BString(source.c_str()), &error),
-		B_OK) << error.String();
+	ASSERT_EQ(
+		BPrivate::KeymapStore().Replace(BString(source.c_str()), &error), B_OK)
+		<< error.String();
 	Press(1, 0x3c);
 
 	const std::vector<BMessage> got = fMain->Drain();

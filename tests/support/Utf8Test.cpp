@@ -16,39 +16,43 @@ const int32 kUntouchedCount = -7;
 
 struct DecodeCase {
 	std::string bytes;
-	size_t length;		// how much of bytes the codec may read
+	size_t length; // how much of bytes the codec may read
 	uint32 flags;
 	bool decoded;
 	uint32 codePoint;
 	int32 byteCount;
 };
 
-DecodeCase Good(const std::string& bytes, uint32 codePoint, int32 byteCount,
+DecodeCase
+Good(const std::string& bytes, uint32 codePoint, int32 byteCount,
 	uint32 flags = 0)
 {
 	return DecodeCase{bytes, bytes.size(), flags, true, codePoint, byteCount};
 }
 
-DecodeCase Bad(const std::string& bytes, uint32 flags = 0)
+DecodeCase
+Bad(const std::string& bytes, uint32 flags = 0)
 {
 	return DecodeCase{bytes, bytes.size(), flags, false, kUntouchedCodePoint,
 		kUntouchedCount};
 }
 
 // The first `length` bytes only, the rest lies beyond the end of the text.
-DecodeCase Cut(const std::string& bytes, size_t length)
+DecodeCase
+Cut(const std::string& bytes, size_t length)
 {
-	return DecodeCase{bytes, length, 0, false, kUntouchedCodePoint,
-		kUntouchedCount};
+	return DecodeCase{
+		bytes, length, 0, false, kUntouchedCodePoint, kUntouchedCount};
 }
 
-void PrintTo(const DecodeCase& test, std::ostream* out)
+void
+PrintTo(const DecodeCase& test, std::ostream* out)
 {
 	*out << std::hex;
 	for (size_t i = 0; i < test.bytes.size(); i++)
 		*out << (i == 0 ? "" : " ") << int((uint8)test.bytes[i]);
 	*out << " (length " << std::dec << test.length << ", flags " << test.flags
-		<< ")";
+		 << ")";
 }
 
 class Utf8Decode : public testing::TestWithParam<DecodeCase> {};
@@ -58,86 +62,75 @@ TEST_P(Utf8Decode, ReadsOnlyWellFormedCharacters)
 	const DecodeCase& test = GetParam();
 	uint32 codePoint = kUntouchedCodePoint;
 	int32 byteCount = kUntouchedCount;
-	EXPECT_EQ(DecodeUtf8(test.bytes.data(), test.length, &codePoint,
-		&byteCount, test.flags), test.decoded);
+	EXPECT_EQ(DecodeUtf8(test.bytes.data(), test.length, &codePoint, &byteCount,
+				  test.flags),
+		test.decoded);
 	// A refused sequence leaves both answers as they were.
 	EXPECT_EQ(codePoint, test.codePoint);
 	EXPECT_EQ(byteCount, test.byteCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLengthAndItsBounds, Utf8Decode, testing::Values(
-	Good(std::string(1, '\0'), 0, 1),
-	Good("A", 0x41, 1),
-	Good("\x7f", 0x7f, 1),
-	Good("\xc2\x80", 0x80, 2),
-	Good("\xc3\xa9", 0xe9, 2),
-	Good("\xdf\xbf", 0x7ff, 2),
-	Good("\xe0\xa0\x80", 0x800, 3),
-	Good("\xe2\x82\xac", 0x20ac, 3),
-	Good("\xed\x9f\xbf", 0xd7ff, 3),
-	Good("\xee\x80\x80", 0xe000, 3),
-	Good("\xef\xbf\xbf", 0xffff, 3),
-	Good("\xf0\x90\x80\x80", 0x10000, 4),
-	Good("\xf0\x9f\x98\x80", 0x1f600, 4),
-	Good("\xf4\x8f\xbf\xbf", 0x10ffff, 4),
-	// One character is read, whatever follows it.
-	Good("\xc3\xa9\xc3\xa9", 0xe9, 2),
-	Good("a\x80", 0x61, 1)));
+INSTANTIATE_TEST_SUITE_P(EveryLengthAndItsBounds, Utf8Decode,
+	testing::Values(Good(std::string(1, '\0'), 0, 1), Good("A", 0x41, 1),
+		Good("\x7f", 0x7f, 1), Good("\xc2\x80", 0x80, 2),
+		Good("\xc3\xa9", 0xe9, 2), Good("\xdf\xbf", 0x7ff, 2),
+		Good("\xe0\xa0\x80", 0x800, 3), Good("\xe2\x82\xac", 0x20ac, 3),
+		Good("\xed\x9f\xbf", 0xd7ff, 3), Good("\xee\x80\x80", 0xe000, 3),
+		Good("\xef\xbf\xbf", 0xffff, 3), Good("\xf0\x90\x80\x80", 0x10000, 4),
+		Good("\xf0\x9f\x98\x80", 0x1f600, 4),
+		Good("\xf4\x8f\xbf\xbf", 0x10ffff, 4),
+		// One character is read, whatever follows it.
+		Good("\xc3\xa9\xc3\xa9", 0xe9, 2), Good("a\x80", 0x61, 1)));
 
-INSTANTIATE_TEST_SUITE_P(Overlong, Utf8Decode, testing::Values(
-	Bad("\xc0\x80"),
-	Bad("\xc1\xbf"),
-	Bad("\xe0\x80\x80"),
-	Bad("\xe0\x9f\xbf"),
-	Bad("\xf0\x80\x80\x80"),
-	Bad("\xf0\x8f\xbf\xbf")));
+INSTANTIATE_TEST_SUITE_P(Overlong, Utf8Decode,
+	testing::Values(Bad("\xc0\x80"), Bad("\xc1\xbf"), Bad("\xe0\x80\x80"),
+		Bad("\xe0\x9f\xbf"), Bad("\xf0\x80\x80\x80"), Bad("\xf0\x8f\xbf\xbf")));
 
-INSTANTIATE_TEST_SUITE_P(SurrogatesAndBeyondU10FFFF, Utf8Decode, testing::Values(
-	Bad("\xed\xa0\x80"),
-	Bad("\xed\xb0\x80"),
-	Bad("\xed\xbf\xbf"),
-	Bad("\xf4\x90\x80\x80"),
-	Bad("\xf5\x80\x80\x80"),
-	Bad("\xf7\xbf\xbf\xbf")));
+INSTANTIATE_TEST_SUITE_P(SurrogatesAndBeyondU10FFFF, Utf8Decode,
+	testing::Values(Bad("\xed\xa0\x80"), Bad("\xed\xb0\x80"),
+		Bad("\xed\xbf\xbf"), Bad("\xf4\x90\x80\x80"), Bad("\xf5\x80\x80\x80"),
+		Bad("\xf7\xbf\xbf\xbf")));
 
-INSTANTIATE_TEST_SUITE_P(SurrogatesWhenAllowed, Utf8Decode, testing::Values(
-	Good("\xed\xa0\x80", 0xd800, 3, kUtf8AllowSurrogates),
-	Good("\xed\xbf\xbf", 0xdfff, 3, kUtf8AllowSurrogates),
-	Good("\xe2\x82\xac", 0x20ac, 3, kUtf8AllowSurrogates),
-	// The flag lets nothing else through.
-	Bad("\xc0\x80", kUtf8AllowSurrogates),
-	Bad("\xe0\x80\x80", kUtf8AllowSurrogates),
-	Bad("\xf4\x90\x80\x80", kUtf8AllowSurrogates),
-	Bad("\xed\xa0", kUtf8AllowSurrogates)));
+INSTANTIATE_TEST_SUITE_P(SurrogatesWhenAllowed, Utf8Decode,
+	testing::Values(Good("\xed\xa0\x80", 0xd800, 3, kUtf8AllowSurrogates),
+		Good("\xed\xbf\xbf", 0xdfff, 3, kUtf8AllowSurrogates),
+		Good("\xe2\x82\xac", 0x20ac, 3, kUtf8AllowSurrogates),
+		// The flag lets nothing else through.
+		Bad("\xc0\x80", kUtf8AllowSurrogates),
+		Bad("\xe0\x80\x80", kUtf8AllowSurrogates),
+		Bad("\xf4\x90\x80\x80", kUtf8AllowSurrogates),
+		Bad("\xed\xa0", kUtf8AllowSurrogates)));
 
-INSTANTIATE_TEST_SUITE_P(StrayAndTruncated, Utf8Decode, testing::Values(
-	Bad(""),
-	Bad("\x80"),
-	Bad("\xbf"),
-	Bad("\x80" "A"),
-	Bad("\xc3"),
-	Bad("\xe2\x82"),
-	Bad("\xf0\x9f\x98"),
-	Bad("\xc3" "A"),
-	Bad("\xe2" "A" "\xac"),
-	Bad("\xe2\x82" "A"),
-	Bad("\xf0\x9f\x98" "A"),
-	Bad("\xe2\xc2\xac"),
-	// Complete in memory, cut short by the length.
-	Cut("\xc3\xa9", 1),
-	Cut("\xe2\x82\xac", 2),
-	Cut("\xf0\x9f\x98\x80", 3),
-	Cut("A", 0)));
+INSTANTIATE_TEST_SUITE_P(StrayAndTruncated, Utf8Decode,
+	testing::Values(Bad(""), Bad("\x80"), Bad("\xbf"),
+		Bad("\x80"
+			"A"),
+		Bad("\xc3"), Bad("\xe2\x82"), Bad("\xf0\x9f\x98"),
+		Bad("\xc3"
+			"A"),
+		Bad("\xe2"
+			"A"
+			"\xac"),
+		Bad("\xe2\x82"
+			"A"),
+		Bad("\xf0\x9f\x98"
+			"A"),
+		Bad("\xe2\xc2\xac"),
+		// Complete in memory, cut short by the length.
+		Cut("\xc3\xa9", 1), Cut("\xe2\x82\xac", 2), Cut("\xf0\x9f\x98\x80", 3),
+		Cut("A", 0)));
 
 TEST(Utf8, LeadBytesF8ToFFLeadNothing)
 {
 	for (int lead = 0xf8; lead <= 0xff; lead++) {
-		const std::string bytes = std::string(1, (char)lead) + "\x88\x80\x80\x80\x80";
+		const std::string bytes =
+			std::string(1, (char)lead) + "\x88\x80\x80\x80\x80";
 		uint32 codePoint = kUntouchedCodePoint;
 		int32 byteCount = kUntouchedCount;
 		for (uint32 flags : {0u, (uint32)kUtf8AllowSurrogates}) {
-			EXPECT_FALSE(DecodeUtf8(bytes.data(), bytes.size(), &codePoint,
-				&byteCount, flags)) << std::hex << lead;
+			EXPECT_FALSE(DecodeUtf8(
+				bytes.data(), bytes.size(), &codePoint, &byteCount, flags))
+				<< std::hex << lead;
 		}
 		EXPECT_EQ(codePoint, kUntouchedCodePoint);
 	}
@@ -146,10 +139,11 @@ TEST(Utf8, LeadBytesF8ToFFLeadNothing)
 struct EncodeCase {
 	uint32 codePoint;
 	uint32 flags;
-	std::string bytes;		// empty: the code point has no encoding
+	std::string bytes; // empty: the code point has no encoding
 };
 
-void PrintTo(const EncodeCase& test, std::ostream* out)
+void
+PrintTo(const EncodeCase& test, std::ostream* out)
 {
 	*out << "U+" << std::hex << test.codePoint << " flags " << test.flags;
 }
@@ -168,24 +162,20 @@ TEST_P(Utf8Encode, WritesTheShortestForm)
 		EXPECT_EQ(bytes[i], '*') << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLengthAndItsBounds, Utf8Encode, testing::Values(
-	EncodeCase{0, 0, std::string(1, '\0')},
-	EncodeCase{0x7f, 0, "\x7f"},
-	EncodeCase{0x80, 0, "\xc2\x80"},
-	EncodeCase{0x7ff, 0, "\xdf\xbf"},
-	EncodeCase{0x800, 0, "\xe0\xa0\x80"},
-	EncodeCase{0xd7ff, 0, "\xed\x9f\xbf"},
-	EncodeCase{0xe000, 0, "\xee\x80\x80"},
-	EncodeCase{0xffff, 0, "\xef\xbf\xbf"},
-	EncodeCase{0x10000, 0, "\xf0\x90\x80\x80"},
-	EncodeCase{0x10ffff, 0, "\xf4\x8f\xbf\xbf"},
-	EncodeCase{0xd800, 0, ""},
-	EncodeCase{0xdfff, 0, ""},
-	EncodeCase{0x110000, 0, ""},
-	EncodeCase{0xffffffff, 0, ""},
-	EncodeCase{0xd800, kUtf8AllowSurrogates, "\xed\xa0\x80"},
-	EncodeCase{0xdfff, kUtf8AllowSurrogates, "\xed\xbf\xbf"},
-	EncodeCase{0x110000, kUtf8AllowSurrogates, ""}));
+INSTANTIATE_TEST_SUITE_P(EveryLengthAndItsBounds, Utf8Encode,
+	testing::Values(EncodeCase{0, 0, std::string(1, '\0')},
+		EncodeCase{0x7f, 0, "\x7f"}, EncodeCase{0x80, 0, "\xc2\x80"},
+		EncodeCase{0x7ff, 0, "\xdf\xbf"}, EncodeCase{0x800, 0, "\xe0\xa0\x80"},
+		EncodeCase{0xd7ff, 0, "\xed\x9f\xbf"},
+		EncodeCase{0xe000, 0, "\xee\x80\x80"},
+		EncodeCase{0xffff, 0, "\xef\xbf\xbf"},
+		EncodeCase{0x10000, 0, "\xf0\x90\x80\x80"},
+		EncodeCase{0x10ffff, 0, "\xf4\x8f\xbf\xbf"}, EncodeCase{0xd800, 0, ""},
+		EncodeCase{0xdfff, 0, ""}, EncodeCase{0x110000, 0, ""},
+		EncodeCase{0xffffffff, 0, ""},
+		EncodeCase{0xd800, kUtf8AllowSurrogates, "\xed\xa0\x80"},
+		EncodeCase{0xdfff, kUtf8AllowSurrogates, "\xed\xbf\xbf"},
+		EncodeCase{0x110000, kUtf8AllowSurrogates, ""}));
 
 TEST(Utf8, EveryCodePointSurvivesARoundTrip)
 {
@@ -198,11 +188,16 @@ TEST(Utf8, EveryCodePointSurvivesARoundTrip)
 				ASSERT_EQ(count, 0) << std::hex << c;
 				continue;
 			}
-			ASSERT_EQ(count, c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4)
+			ASSERT_EQ(count,
+				c < 0x80          ? 1
+					: c < 0x800   ? 2
+					: c < 0x10000 ? 3
+								  : 4)
 				<< std::hex << c;
 			uint32 decoded;
 			int32 decodedCount;
-			ASSERT_TRUE(DecodeUtf8(bytes, count, &decoded, &decodedCount, flags))
+			ASSERT_TRUE(
+				DecodeUtf8(bytes, count, &decoded, &decodedCount, flags))
 				<< std::hex << c;
 			ASSERT_EQ(decoded, c);
 			ASSERT_EQ(decodedCount, count);
@@ -218,7 +213,7 @@ TEST(Utf8, WhatDecodesIsTheOneEncodingOfItsCodePoint)
 {
 	struct Length {
 		int32 count;
-		int32 firstTail;	// the range of each byte after the first
+		int32 firstTail; // the range of each byte after the first
 		int32 lastTail;
 		int32 characters;
 	};
@@ -257,4 +252,4 @@ TEST(Utf8, WhatDecodesIsTheOneEncodingOfItsCodePoint)
 	}
 }
 
-}	// namespace
+} // namespace

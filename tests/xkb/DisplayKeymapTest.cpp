@@ -27,7 +27,8 @@ namespace {
 
 // X keycodes (evdev + 8).
 const unsigned kXKeyA = 38, kXKeyS = 39, kXLeftShift = 50, kXLeftOption = 133,
-	kXCapsLock = 66, kXNumLock = 77, kXPad7 = 79, kXEnter = 36, kXKeyGrave = 49;
+			   kXCapsLock = 66, kXNumLock = 77, kXPad7 = 79, kXEnter = 36,
+			   kXKeyGrave = 49;
 
 struct DesktopCase {
 	const char* what;
@@ -37,18 +38,20 @@ struct DesktopCase {
 const DesktopCase kDesktops[] = {
 	{"us", {"-layout", "us", "-variant", "", "-option", ""}},
 	{"de", {"-layout", "de", "-variant", "", "-option", ""}},
-	{"us,ru", {"-layout", "us,ru", "-variant", ",", "-option", "",
-		"-option", "grp:alt_shift_toggle,compose:ralt,ctrl:nocaps"}},
+	{"us,ru",
+		{"-layout", "us,ru", "-variant", ",", "-option", "", "-option",
+			"grp:alt_shift_toggle,compose:ralt,ctrl:nocaps"}},
 };
 
-std::string Text(const BString& text)
+std::string
+Text(const BString& text)
 {
 	return std::string(text.String(), text.Length());
 }
 
 // The text with one cell changed, as the program writes it: no base line.
-std::string WithCell(const std::string& text, uint8 key, int32 table,
-	const char* utf8)
+std::string
+WithCell(const std::string& text, uint8 key, int32 table, const char* utf8)
 {
 	KeymapData data = Parse(text);
 	data.tables[table - 1][key] = Entry(utf8);
@@ -58,11 +61,12 @@ std::string WithCell(const std::string& text, uint8 key, int32 table,
 // The default with the A key given a different character in each of its
 // eight tables (one of them U+2603, which has no keysym name) and the S key
 // none at all.
-std::string TestKeymapText()
+std::string
+TestKeymapText()
 {
 	KeymapData data = DefaultKeymap();
-	const char* aKey[] = {"a", "A", "\u00e0", "\u00c0", "\u2603", "\u00e5",
-		"\u00c5", "\u20ac"};
+	const char* aKey[] = {
+		"a", "A", "\u00e0", "\u00c0", "\u2603", "\u00e5", "\u00c5", "\u20ac"};
 	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++)
 		data.tables[table - 1][kKeyA] = Entry(aKey[table - 1]);
 	for (int32 table = kNormalTable; table <= kControlTable; table++)
@@ -72,7 +76,8 @@ std::string TestKeymapText()
 
 // Only states of key A in group 1 that select its normal table: neither
 // Shift, Caps Lock nor the level-three shift, Num Lock either way.
-bool IsNormalStateOfKeyA(const Difference& difference)
+bool
+IsNormalStateOfKeyA(const Difference& difference)
 {
 	return difference.keycode == kXKeyA && difference.group == 0
 		&& !difference.modifierMap
@@ -87,12 +92,13 @@ protected:
 		fDisplay = "DISPLAY=" + fServer.Name();
 		// Each case starts with no store, also when the suite runs in one
 		// process.
-		unlink((std::string(getenv("XDG_CONFIG_HOME"))
-			+ "/zorvel/system.keymap").c_str());
+		unlink(
+			(std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap")
+				.c_str());
 	}
 
-	KeymapRun Keymap(const std::vector<std::string>& args,
-		const std::string& input = "")
+	KeymapRun Keymap(
+		const std::vector<std::string>& args, const std::string& input = "")
 	{
 		return RunKeymap(args, input, {fDisplay});
 	}
@@ -127,7 +133,7 @@ protected:
 	std::string fDisplay;
 };
 
-}	// namespace
+} // namespace
 
 // -d | -l, the program's own text of the same keymap (no base line), and
 // --apply leave every key state of the display as it was.
@@ -139,10 +145,12 @@ TEST_F(DisplayKeymapTest, ALoadThatChangesNothingLeavesEveryKeyState)
 		ASSERT_TRUE(before.IsValid());
 		std::string dumped = Dump();
 		Load(dumped);
-		EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "") << desktop.what;
+		EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "")
+			<< desktop.what;
 		Load(Text(WriteKeymapSource(Parse(dumped))));
 		EXPECT_EQ(Keymap({"--apply"}).status, 0);
-		EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "") << desktop.what;
+		EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "")
+			<< desktop.what;
 		EXPECT_EQ(Dump(), dumped);
 	}
 }
@@ -161,7 +169,8 @@ TEST_F(DisplayKeymapTest, OneChangedCellChangesOnlyTheStatesOfItsTable)
 		SetDesktop(desktop);
 		DisplaySnapshot before = Snapshot();
 		Load(WithCell(Dump(), kKeyA, kNormalTable, "\u00e9"));
-		std::vector<Difference> differences = Snapshot().DifferencesFrom(before);
+		std::vector<Difference> differences =
+			Snapshot().DifferencesFrom(before);
 		EXPECT_EQ(differences.size(), 2u) << Lines(differences);
 		for (const Difference& difference : differences)
 			EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
@@ -186,7 +195,8 @@ TEST_F(DisplayKeymapTest, AMovedRoleChangesOnlyItsTwoKeys)
 	DisplaySnapshot after = Snapshot();
 	for (const Difference& difference : after.DifferencesFrom(before)) {
 		EXPECT_TRUE(difference.keycode == kXCapsLock
-			|| difference.keycode == kXLeftControl) << difference.text;
+			|| difference.keycode == kXLeftControl)
+			<< difference.text;
 	}
 	EXPECT_EQ(after.Syms(kXCapsLock, 0, 0),
 		std::vector<xkb_keysym_t>{XKB_KEY_Control_L});
@@ -194,9 +204,11 @@ TEST_F(DisplayKeymapTest, AMovedRoleChangesOnlyItsTwoKeys)
 		std::vector<xkb_keysym_t>{XKB_KEY_VoidSymbol});
 	KeymapData onDisplay;
 	BString error;
-	ASSERT_EQ(DisplayKeyboard(fServer.Name().c_str()).Import(&onDisplay,
-		&error), B_OK);
-	EXPECT_EQ(onDisplay.modifierKeys[kLeftControlRole - 1], uint32(kKeyCapsLock));
+	ASSERT_EQ(
+		DisplayKeyboard(fServer.Name().c_str()).Import(&onDisplay, &error),
+		B_OK);
+	EXPECT_EQ(
+		onDisplay.modifierKeys[kLeftControlRole - 1], uint32(kKeyCapsLock));
 	EXPECT_EQ(onDisplay.modifierKeys[kCapsLockRole - 1], 0u);
 }
 
@@ -263,7 +275,8 @@ TEST_F(DisplayKeymapTest, ALoadBringsTheDisplayUpToDateWithTheStore)
 		kKeyW, kNormalTable, "\u00e8");
 	Load(both);
 	for (const Difference& difference : Snapshot().DifferencesFrom(desktop)) {
-		EXPECT_TRUE(difference.keycode == kXKeyA || difference.keycode == kXKeyW)
+		EXPECT_TRUE(
+			difference.keycode == kXKeyA || difference.keycode == kXKeyW)
 			<< difference.text;
 	}
 }
@@ -283,7 +296,9 @@ TEST_F(DisplayKeymapTest, ALayoutSwitchKeepsTheChangesOnTheNewLayout)
 	ASSERT_EQ(run.status, 0) << run.err;
 	std::string dumped = Dump();
 	EXPECT_TRUE(dumped.find("\n# Base: rules=evdev model=pc105 layout=de"
-		" variant= options=\n") != std::string::npos) << dumped.substr(0, 100);
+							" variant= options=\n")
+		!= std::string::npos)
+		<< dumped.substr(0, 100);
 	KeymapData data = Parse(dumped);
 	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyY], Entry("z"));
 	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyA], Entry("\u00e9"));
@@ -358,8 +373,9 @@ TEST_F(DisplayKeymapTest, LoadsAtOnceLeaveTheDisplayWithTheStoresKeymap)
 		EXPECT_EQ(otherRun.status, 0) << otherRun.err;
 		KeymapData onDisplay;
 		BString error;
-		ASSERT_EQ(DisplayKeyboard(fServer.Name().c_str()).Import(&onDisplay,
-			&error), B_OK);
+		ASSERT_EQ(
+			DisplayKeyboard(fServer.Name().c_str()).Import(&onDisplay, &error),
+			B_OK);
 		ExpectSameOnDisplay(onDisplay, Parse(StoreText()));
 	}
 }
@@ -374,7 +390,8 @@ TEST_F(DisplayKeymapTest, WithoutAStoreTheDesktopLayoutIsTheSystemKeymap)
 	for (const DesktopCase& desktop : {kDesktops[0], kDesktops[1]}) {
 		SetDesktop(desktop);
 		SystemKeymap inProgram = CurrentSystemKeymap();
-		EXPECT_EQ(Dump(), Text(WithBaseLine(inProgram.source, inProgram.baseName)))
+		EXPECT_EQ(
+			Dump(), Text(WithBaseLine(inProgram.source, inProgram.baseName)))
 			<< desktop.what;
 	}
 	EXPECT_EQ(Parse(Dump()).tables[kNormalTable - 1][kKeyY], Entry("z"));
@@ -404,26 +421,29 @@ TEST_F(DisplayKeymapTest, ARefusedLoadChangesNothing)
 		std::string reason;
 	};
 	const RefusalCase cases[] = {
-		{{"DISPLAY=:4711"}, "keymap: nothing changed: display :4711 kept its"
+		{{"DISPLAY=:4711"},
+			"keymap: nothing changed: display :4711 kept its"
 			" old keyboard: "
 			"cannot open display :4711\n"},
-		{{fDisplay, "PATH=/nonexistent"}, "keymap: nothing changed: display "
-			+ fServer.Name()
-			+ " kept its old keyboard: cannot run setxkbmap: not found in the"
-			" absolute folders of PATH\n"},
+		{{fDisplay, "PATH=/nonexistent"},
+			"keymap: nothing changed: display " + fServer.Name()
+				+ " kept its old keyboard: cannot run setxkbmap: not found in "
+				  "the"
+				  " absolute folders of PATH\n"},
 	};
 	SetDesktop(kDesktops[0]);
 	KeyClient client(fServer.Name());
 	Load(Dump());
-	std::string store = ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
-		+ "/zorvel/system.keymap");
+	std::string store = ReadFile(
+		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap");
 	DisplaySnapshot before = Snapshot();
 	for (const RefusalCase& test : cases) {
 		KeymapRun run = RunKeymap({"-l"}, TestKeymapText(), test.environment);
 		EXPECT_EQ(run.status, 2);
 		EXPECT_EQ(run.err, test.reason);
 		EXPECT_EQ(ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
-			+ "/zorvel/system.keymap"), store);
+					  + "/zorvel/system.keymap"),
+			store);
 	}
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
 	EXPECT_EQ(client.Type(kXKeyS), "s");
@@ -436,14 +456,17 @@ TEST_F(DisplayKeymapTest, AFrozenServerEndsTheLoadWithNothingChanged)
 	SetDesktop(kDesktops[0]);
 	std::string plain = Dump();
 	Load(plain);
-	std::string store = ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
-		+ "/zorvel/system.keymap");
+	std::string store = ReadFile(
+		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap");
 	kill(fServer.Pid(), SIGSTOP);
-	KeymapRun run = Keymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
+	KeymapRun run =
+		Keymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
 	kill(fServer.Pid(), SIGCONT);
 	EXPECT_EQ(run.status, 2);
-	EXPECT_EQ(run.err, "keymap: nothing changed: display " + fServer.Name()
-		+ " kept its old keyboard: no answer within 8 s\n");
+	EXPECT_EQ(run.err,
+		"keymap: nothing changed: display " + fServer.Name()
+			+ " kept its old keyboard: no answer within 8 s\n");
 	EXPECT_EQ(ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
-		+ "/zorvel/system.keymap"), store);
+				  + "/zorvel/system.keymap"),
+		store);
 }

@@ -13,12 +13,13 @@ extern char** environ;
 
 namespace {
 
-const char* const kRealModifiers[] = {"Shift", "Lock", "Control", "Mod1",
-	"Mod2", "Mod3", "Mod4", "Mod5"};
-const char* const kCombinationNames[] = {"Shift", "Lock", "NumLock",
-	"LevelThree"};
+const char* const kRealModifiers[] = {
+	"Shift", "Lock", "Control", "Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
+const char* const kCombinationNames[] = {
+	"Shift", "Lock", "NumLock", "LevelThree"};
 
-xkb_mod_mask_t ModifierMask(xkb_keymap* keymap, const char* name)
+xkb_mod_mask_t
+ModifierMask(xkb_keymap* keymap, const char* name)
 {
 	xkb_mod_index_t index = xkb_keymap_mod_get_index(keymap, name);
 	return index == XKB_MOD_INVALID ? 0 : 1u << index;
@@ -26,15 +27,16 @@ xkb_mod_mask_t ModifierMask(xkb_keymap* keymap, const char* name)
 
 // The modifiers set while a key whose first level is ISO_Level3_Shift is
 // down; Mod5 when no such key sets any.
-xkb_mod_mask_t LevelThreeMask(xkb_keymap* keymap)
+xkb_mod_mask_t
+LevelThreeMask(xkb_keymap* keymap)
 {
 	xkb_state* state = xkb_state_new(keymap);
 	xkb_mod_mask_t mask = 0;
 	for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap);
-			mask == 0 && keycode <= xkb_keymap_max_keycode(keymap); keycode++) {
+		 mask == 0 && keycode <= xkb_keymap_max_keycode(keymap); keycode++) {
 		const xkb_keysym_t* syms;
 		if (xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms) != 1
-				|| syms[0] != XKB_KEY_ISO_Level3_Shift)
+			|| syms[0] != XKB_KEY_ISO_Level3_Shift)
 			continue;
 		xkb_state_update_key(state, keycode, XKB_KEY_DOWN);
 		mask = xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED);
@@ -44,7 +46,8 @@ xkb_mod_mask_t LevelThreeMask(xkb_keymap* keymap)
 	return mask != 0 ? mask : ModifierMask(keymap, "Mod5");
 }
 
-std::string Names(unsigned bits, const char* const* names, unsigned count)
+std::string
+Names(unsigned bits, const char* const* names, unsigned count)
 {
 	std::string text;
 	for (unsigned bit = 0; bit < count; bit++) {
@@ -54,7 +57,8 @@ std::string Names(unsigned bits, const char* const* names, unsigned count)
 	return text.empty() ? "none" : text;
 }
 
-std::string SymNames(const std::vector<xkb_keysym_t>& syms)
+std::string
+SymNames(const std::vector<xkb_keysym_t>& syms)
 {
 	std::string text;
 	for (xkb_keysym_t sym : syms) {
@@ -66,7 +70,7 @@ std::string SymNames(const std::vector<xkb_keysym_t>& syms)
 	return text.empty() ? "none" : text;
 }
 
-}	// namespace
+} // namespace
 
 DisplaySnapshot::DisplaySnapshot(const std::string& name)
 {
@@ -76,18 +80,20 @@ DisplaySnapshot::DisplaySnapshot(const std::string& name)
 	xcb_disconnect(connection);
 }
 
-bool DisplaySnapshot::Read(xcb_connection_t* connection)
+bool
+DisplaySnapshot::Read(xcb_connection_t* connection)
 {
 	if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION,
 			XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS,
 			nullptr, nullptr, nullptr, nullptr))
 		return false;
-	xcb_get_modifier_mapping_reply_t* modifierMap
-		= xcb_get_modifier_mapping_reply(connection,
-			xcb_get_modifier_mapping(connection), nullptr);
+	xcb_get_modifier_mapping_reply_t* modifierMap =
+		xcb_get_modifier_mapping_reply(
+			connection, xcb_get_modifier_mapping(connection), nullptr);
 	if (modifierMap == nullptr)
 		return false;
-	const xcb_keycode_t* listed = xcb_get_modifier_mapping_keycodes(modifierMap);
+	const xcb_keycode_t* listed =
+		xcb_get_modifier_mapping_keycodes(modifierMap);
 	unsigned perModifier = modifierMap->keycodes_per_modifier;
 	for (unsigned modifier = 0; modifier < 8; modifier++) {
 		for (unsigned i = 0; i < perModifier; i++) {
@@ -98,7 +104,8 @@ bool DisplaySnapshot::Read(xcb_connection_t* connection)
 	free(modifierMap);
 
 	xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
-	xkb_keymap* keymap = context == nullptr ? nullptr
+	xkb_keymap* keymap = context == nullptr
+		? nullptr
 		: xkb_x11_keymap_new_from_device(context, connection,
 			xkb_x11_get_core_keyboard_device_id(connection),
 			XKB_KEYMAP_COMPILE_NO_FLAGS);
@@ -110,8 +117,7 @@ bool DisplaySnapshot::Read(xcb_connection_t* connection)
 	return true;
 }
 
-DisplaySnapshot::DisplaySnapshot(xkb_keymap* keymap)
-	:
+DisplaySnapshot::DisplaySnapshot(xkb_keymap* keymap) :
 	fValid(keymap != nullptr)
 {
 	if (keymap != nullptr)
@@ -120,17 +126,18 @@ DisplaySnapshot::DisplaySnapshot(xkb_keymap* keymap)
 
 // What each state types: the one keysym with Caps Lock's capitalisation, as
 // a program sees it, or the level's keysyms where it has several.
-void DisplaySnapshot::ReadStates(xkb_keymap* keymap)
+void
+DisplaySnapshot::ReadStates(xkb_keymap* keymap)
 {
 	const xkb_mod_mask_t shift = ModifierMask(keymap, XKB_MOD_NAME_SHIFT),
-		lock = ModifierMask(keymap, XKB_MOD_NAME_CAPS),
-		numLock = ModifierMask(keymap, XKB_MOD_NAME_NUM),
-		levelThree = LevelThreeMask(keymap);
+						 lock = ModifierMask(keymap, XKB_MOD_NAME_CAPS),
+						 numLock = ModifierMask(keymap, XKB_MOD_NAME_NUM),
+						 levelThree = LevelThreeMask(keymap);
 	fGroupCount = xkb_keymap_num_layouts(keymap);
 	xkb_state* state = xkb_state_new(keymap);
 	for (unsigned group = 0; group < fGroupCount; group++) {
 		for (unsigned combination = 0; combination < kCombinations;
-				combination++) {
+			 combination++) {
 			xkb_state_update_mask(state,
 				((combination & kShift) ? shift : 0)
 					| ((combination & kLevelThree) ? levelThree : 0),
@@ -139,15 +146,15 @@ void DisplaySnapshot::ReadStates(xkb_keymap* keymap)
 					| ((combination & kNumLock) ? numLock : 0),
 				0, 0, group);
 			for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap);
-					keycode <= xkb_keymap_max_keycode(keymap); keycode++) {
+				 keycode <= xkb_keymap_max_keycode(keymap); keycode++) {
 				const xkb_keysym_t* syms;
 				int count = xkb_state_key_get_syms(state, keycode, &syms);
 				xkb_keysym_t one = xkb_state_key_get_one_sym(state, keycode);
 				if (one != XKB_KEY_NoSymbol)
 					fSyms[{keycode, group, combination}] = {one};
 				else if (count > 0) {
-					fSyms[{keycode, group, combination}]
-						= std::vector<xkb_keysym_t>(syms, syms + count);
+					fSyms[{keycode, group, combination}] =
+						std::vector<xkb_keysym_t>(syms, syms + count);
 				}
 			}
 		}
@@ -160,14 +167,14 @@ DisplaySnapshot::DifferencesFrom(const DisplaySnapshot& other) const
 {
 	std::vector<Difference> differences;
 	if (fValid != other.fValid) {
-		differences.push_back({0, 0, 0, false, std::string("keyboard: ")
-			+ (other.fValid ? "read" : "unreadable") + " -> "
-			+ (fValid ? "read" : "unreadable")});
+		differences.push_back({0, 0, 0, false,
+			std::string("keyboard: ") + (other.fValid ? "read" : "unreadable")
+				+ " -> " + (fValid ? "read" : "unreadable")});
 	}
 	if (fGroupCount != other.fGroupCount) {
-		differences.push_back({0, 0, 0, false, "groups: "
-			+ std::to_string(other.fGroupCount) + " -> "
-			+ std::to_string(fGroupCount)});
+		differences.push_back({0, 0, 0, false,
+			"groups: " + std::to_string(other.fGroupCount) + " -> "
+				+ std::to_string(fGroupCount)});
 	}
 
 	std::set<KeyState> states;
@@ -180,27 +187,28 @@ DisplaySnapshot::DifferencesFrom(const DisplaySnapshot& other) const
 		std::vector<xkb_keysym_t> is = Wrapped(state);
 		if (was == is)
 			continue;
-		differences.push_back({state.keycode, state.group, state.combination,
-			false, "keycode " + std::to_string(state.keycode) + " group "
-				+ std::to_string(state.group + 1) + " "
-				+ Names(state.combination, kCombinationNames, 4) + ": "
-				+ SymNames(was) + " -> " + SymNames(is)});
+		differences.push_back(
+			{state.keycode, state.group, state.combination, false,
+				"keycode " + std::to_string(state.keycode) + " group "
+					+ std::to_string(state.group + 1) + " "
+					+ Names(state.combination, kCombinationNames, 4) + ": "
+					+ SymNames(was) + " -> " + SymNames(is)});
 	}
 
 	for (unsigned keycode = 0; keycode < fModifiers.size(); keycode++) {
 		if (fModifiers[keycode] == other.fModifiers[keycode])
 			continue;
-		differences.push_back({keycode, 0, 0, true, "modifier map: keycode "
-			+ std::to_string(keycode) + " "
-			+ Names(other.fModifiers[keycode], kRealModifiers, 8) + " -> "
-			+ Names(fModifiers[keycode], kRealModifiers, 8)});
+		differences.push_back({keycode, 0, 0, true,
+			"modifier map: keycode " + std::to_string(keycode) + " "
+				+ Names(other.fModifiers[keycode], kRealModifiers, 8) + " -> "
+				+ Names(fModifiers[keycode], kRealModifiers, 8)});
 	}
 	return differences;
 }
 
 std::vector<xkb_keysym_t>
-DisplaySnapshot::Syms(unsigned keycode, unsigned group,
-	unsigned combination) const
+DisplaySnapshot::Syms(
+	unsigned keycode, unsigned group, unsigned combination) const
 {
 	auto found = fSyms.find({keycode, group, combination});
 	return found == fSyms.end() ? std::vector<xkb_keysym_t>() : found->second;
@@ -214,7 +222,8 @@ DisplaySnapshot::Wrapped(const KeyState& state) const
 	return Syms(state.keycode, state.group % fGroupCount, state.combination);
 }
 
-int Setxkbmap(const std::string& display, std::vector<std::string> args)
+int
+Setxkbmap(const std::string& display, std::vector<std::string> args)
 {
 	args.insert(args.begin(), {"/usr/bin/setxkbmap", "-display", display});
 	std::vector<char*> argv;
@@ -229,7 +238,8 @@ int Setxkbmap(const std::string& display, std::vector<std::string> args)
 	return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Lines(const std::vector<Difference>& differences)
+std::string
+Lines(const std::vector<Difference>& differences)
 {
 	std::string text;
 	for (const Difference& difference : differences)

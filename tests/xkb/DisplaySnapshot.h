@@ -65,8 +65,8 @@ public:
 	// What a key state types: its one keysym, capitalised by Caps Lock as a
 	// program sees it, or its level's keysyms where there are several; empty
 	// when it types nothing.
-	std::vector<xkb_keysym_t> Syms(unsigned keycode, unsigned group,
-		unsigned combination) const;
+	std::vector<xkb_keysym_t> Syms(
+		unsigned keycode, unsigned group, unsigned combination) const;
 
 private:
 	bool Read(xcb_connection_t* connection);

@@ -20,7 +20,7 @@ protected:
 	XvfbServer fServer;
 };
 
-}	// namespace
+} // namespace
 
 // Each modifier of a combination reaches the keysyms: the level-three shift
 // is found on the German layout's AltGr, Num Lock turns keypad 7 into a digit.
@@ -38,11 +38,11 @@ TEST_F(DisplaySnapshotTest, AnUnchangedDisplayHasNoDifferences)
 	EXPECT_EQ(first.Syms(kXKeyA, 0, 0), Syms{XKB_KEY_a});
 	EXPECT_EQ(first.Syms(kXKeyA, 0, DisplaySnapshot::kShift), Syms{XKB_KEY_A});
 	EXPECT_EQ(first.Syms(kXKeyA, 0, DisplaySnapshot::kLock), Syms{XKB_KEY_A});
-	EXPECT_EQ(first.Syms(kXKeyQ, 0, DisplaySnapshot::kLevelThree),
-		Syms{XKB_KEY_at});
+	EXPECT_EQ(
+		first.Syms(kXKeyQ, 0, DisplaySnapshot::kLevelThree), Syms{XKB_KEY_at});
 	EXPECT_EQ(first.Syms(kXPad7, 0, 0), Syms{XKB_KEY_KP_Home});
-	EXPECT_EQ(first.Syms(kXPad7, 0, DisplaySnapshot::kNumLock),
-		Syms{XKB_KEY_KP_7});
+	EXPECT_EQ(
+		first.Syms(kXPad7, 0, DisplaySnapshot::kNumLock), Syms{XKB_KEY_KP_7});
 	EXPECT_EQ(first.Syms(kXKeyA, 1, 0), Syms{});
 	EXPECT_FALSE(DisplaySnapshot(":999999").IsValid());
 }
@@ -72,7 +72,8 @@ TEST_F(DisplaySnapshotTest, AnAddedLayoutIsASecondGroup)
 		EXPECT_FALSE(difference.modifierMap) << difference.text;
 		if (difference.keycode == kXKeyA && difference.combination == 0) {
 			sawA = true;
-			EXPECT_EQ(difference.text, "keycode 38 group 2 none: a -> Cyrillic_ef");
+			EXPECT_EQ(
+				difference.text, "keycode 38 group 2 none: a -> Cyrillic_ef");
 		}
 	}
 	EXPECT_TRUE(sawA) << Lines(differences);
@@ -97,8 +98,8 @@ TEST_F(DisplaySnapshotTest, NoCapsMovesCapsLockFromLockToControl)
 		if (difference.modifierMap)
 			modifierMap.push_back(difference.text);
 	}
-	EXPECT_EQ(modifierMap, std::vector<std::string>{
-		"modifier map: keycode 66 Lock -> Control"});
+	EXPECT_EQ(modifierMap,
+		std::vector<std::string>{"modifier map: keycode 66 Lock -> Control"});
 	// And back: the same lines the other way round.
 	std::vector<Difference> back = before.DifferencesFrom(after);
 	ASSERT_EQ(back.size(), differences.size());

@@ -8,9 +8,9 @@
 
 namespace {
 
-const unsigned kF1Keycode = 67;	// evdev KEY_F1 + 8
+const unsigned kF1Keycode = 67; // evdev KEY_F1 + 8
 
-}	// namespace
+} // namespace
 
 KeyClient::KeyClient(const std::string& display)
 {
@@ -19,8 +19,8 @@ KeyClient::KeyClient(const std::string& display)
 	fDisplay = XOpenDisplay(display.c_str());
 	if (fDisplay == nullptr)
 		return;
-	fWindow = XCreateSimpleWindow(fDisplay, DefaultRootWindow(fDisplay), 0, 0,
-		100, 100, 0, 0, 0);
+	fWindow = XCreateSimpleWindow(
+		fDisplay, DefaultRootWindow(fDisplay), 0, 0, 100, 100, 0, 0, 0);
 	XSelectInput(fDisplay, fWindow, KeyPressMask | StructureNotifyMask);
 	XMapWindow(fDisplay, fWindow);
 	for (XEvent event; NextEvent(&event) && event.type != MapNotify;) {
@@ -47,13 +47,15 @@ KeyClient::~KeyClient()
 		XCloseDisplay(fDisplay);
 }
 
-void KeyClient::Tap(unsigned keycode)
+void
+KeyClient::Tap(unsigned keycode)
 {
 	XTestFakeKeyEvent(fDisplay, keycode, True, CurrentTime);
 	XTestFakeKeyEvent(fDisplay, keycode, False, CurrentTime);
 }
 
-bool KeyClient::NextEvent(XEvent* event)
+bool
+KeyClient::NextEvent(XEvent* event)
 {
 	pollfd ready = {ConnectionNumber(fDisplay), POLLIN, 0};
 	while (XPending(fDisplay) == 0) {
@@ -64,7 +66,8 @@ bool KeyClient::NextEvent(XEvent* event)
 	return true;
 }
 
-std::string KeyClient::Type(unsigned keycode, const std::vector<unsigned>& held,
+std::string
+KeyClient::Type(unsigned keycode, const std::vector<unsigned>& held,
 	const std::vector<unsigned>& locks)
 {
 	for (unsigned lock : locks)
@@ -85,8 +88,8 @@ std::string KeyClient::Type(unsigned keycode, const std::vector<unsigned>& held,
 		char text[64];
 		KeySym keysym;
 		Status status;
-		int length = Xutf8LookupString(fInputContext, &event.xkey, text,
-			sizeof(text), &keysym, &status);
+		int length = Xutf8LookupString(
+			fInputContext, &event.xkey, text, sizeof(text), &keysym, &status);
 		return std::string(text, length > 0 ? length : 0);
 	}
 	return "(no key press)";

@@ -10,7 +10,8 @@
 
 using namespace BPrivate;
 
-KeymapEntry Entry(const char* bytes, uint8 length)
+KeymapEntry
+Entry(const char* bytes, uint8 length)
 {
 	KeymapEntry entry = {};
 	entry.length = length;
@@ -18,12 +19,14 @@ KeymapEntry Entry(const char* bytes, uint8 length)
 	return entry;
 }
 
-KeymapEntry Entry(const char* utf8)
+KeymapEntry
+Entry(const char* utf8)
 {
 	return Entry(utf8, strlen(utf8));
 }
 
-KeymapData Parse(const std::string& text)
+KeymapData
+Parse(const std::string& text)
 {
 	KeymapData data;
 	BString error;
@@ -32,22 +35,27 @@ KeymapData Parse(const std::string& text)
 	return data;
 }
 
-KeymapData DefaultKeymap()
+KeymapData
+DefaultKeymap()
 {
 	return Parse(std::string(kDefaultKeymapSource, kDefaultKeymapSourceSize));
 }
 
-void ExpectSameOnDisplay(const KeymapData& actual, const KeymapData& expected)
+void
+ExpectSameOnDisplay(const KeymapData& actual, const KeymapData& expected)
 {
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		uint8 key = kEvdevKeys[i].key;
-		for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
-			EXPECT_EQ(actual.tables[table - 1][key], expected.tables[table - 1][key])
+		for (int32 table = kNormalTable; table <= kOptionCapsShiftTable;
+			 table++) {
+			EXPECT_EQ(
+				actual.tables[table - 1][key], expected.tables[table - 1][key])
 				<< "key " << int(key) << " table " << table;
 		}
 	}
 	for (int32 role = kCapsLockRole; role <= kMenuRole; role++) {
-		EXPECT_EQ(actual.modifierKeys[role - 1], expected.modifierKeys[role - 1])
+		EXPECT_EQ(
+			actual.modifierKeys[role - 1], expected.modifierKeys[role - 1])
 			<< kKeymapModifierNames[role - 1];
 	}
 }

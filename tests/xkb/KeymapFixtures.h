@@ -16,7 +16,7 @@ BPrivate::KeymapData DefaultKeymap();
 
 // Tables 1-8 and the roles: the control table is X's own, and keys with no
 // X keycode (SysRq, Break, the unused codes) cannot reach a display.
-void ExpectSameOnDisplay(const BPrivate::KeymapData& actual,
-	const BPrivate::KeymapData& expected);
+void ExpectSameOnDisplay(
+	const BPrivate::KeymapData& actual, const BPrivate::KeymapData& expected);
 
 #endif

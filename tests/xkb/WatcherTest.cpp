@@ -28,7 +28,8 @@ namespace {
 const unsigned kXKeyA = 38;
 const char kApplied[] = "the changes are applied to display";
 
-std::vector<std::string> OwnEnvironment()
+std::vector<std::string>
+OwnEnvironment()
 {
 	std::vector<std::string> environment;
 	for (char** entry = environ; *entry != nullptr; entry++)
@@ -36,11 +37,12 @@ std::vector<std::string> OwnEnvironment()
 	return environment;
 }
 
-int Count(const std::string& text, const std::string& part)
+int
+Count(const std::string& text, const std::string& part)
 {
 	int count = 0;
 	for (size_t at = text.find(part); at != std::string::npos;
-			at = text.find(part, at + 1))
+		 at = text.find(part, at + 1))
 		count++;
 	return count;
 }
@@ -51,13 +53,15 @@ protected:
 	{
 		ASSERT_FALSE(fServer.Name().empty()) << "cannot start Xvfb";
 		setenv("DISPLAY", fServer.Name().c_str(), 1);
-		ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us", "-option", ""}), 0);
+		ASSERT_EQ(
+			Setxkbmap(fServer.Name(), {"-layout", "us", "-option", ""}), 0);
 		ASSERT_EQ(RunKeymap({"--import"}).status, 0);
 		KeymapData changed = Parse(RunKeymap({"-d"}).out);
 		changed.tables[kNormalTable - 1][kKeyA] = Entry("\u00e9");
 		BString text = WriteKeymapSource(changed);
-		ASSERT_EQ(RunKeymap({"-l"}, std::string(text.String(), text.Length()))
-			.status, 0);
+		ASSERT_EQ(
+			RunKeymap({"-l"}, std::string(text.String(), text.Length())).status,
+			0);
 	}
 
 	void TearDown() override { unsetenv("DISPLAY"); }
@@ -76,7 +80,7 @@ protected:
 			+ std::chrono::milliseconds(timeoutMs);
 		while (std::chrono::steady_clock::now() < end) {
 			if (DisplaySnapshot(fServer.Name()).Syms(kXKeyA, 0, 0)
-					== std::vector<xkb_keysym_t>{XKB_KEY_eacute})
+				== std::vector<xkb_keysym_t>{XKB_KEY_eacute})
 				return true;
 			std::this_thread::sleep_for(std::chrono::milliseconds(5));
 		}
@@ -84,7 +88,10 @@ protected:
 	}
 
 	// Lets the watcher see what there is to see.
-	void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+	void Settle()
+	{
+		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+	}
 
 	XvfbServer fServer;
 };
@@ -92,17 +99,18 @@ protected:
 // The desktop's own keymap loaded again, as a server reset or a new
 // keyboard gives it (two spare types, so that the server takes it after
 // the overlay's).
-const char kFreshDesktopKeymap[] = "xkb_keymap {\n"
-		"xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
-		"xkb_types { include \"complete\"\n"
-		"\ttype \"SPARE_A\" { modifiers = none; level_name[Level1] = \"A\"; };\n"
-		"\ttype \"SPARE_B\" { modifiers = none; level_name[Level1] = \"B\"; };\n"
-		"};\n"
-		"xkb_compat { include \"complete\" };\n"
-		"xkb_symbols { include \"pc+us+inet(evdev)\" };\n"
-		"};\n";
+const char kFreshDesktopKeymap[] =
+	"xkb_keymap {\n"
+	"xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
+	"xkb_types { include \"complete\"\n"
+	"\ttype \"SPARE_A\" { modifiers = none; level_name[Level1] = \"A\"; };\n"
+	"\ttype \"SPARE_B\" { modifiers = none; level_name[Level1] = \"B\"; };\n"
+	"};\n"
+	"xkb_compat { include \"complete\" };\n"
+	"xkb_symbols { include \"pc+us+inet(evdev)\" };\n"
+	"};\n";
 
-}	// namespace
+} // namespace
 
 TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 {
@@ -116,7 +124,8 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "de"}), 0);
 	ASSERT_TRUE(WaitForTheChange());
 	EXPECT_TRUE(RunKeymap({"-d"}).out.find(
-		"\n# Base: rules=evdev model=pc105 layout=de") != std::string::npos);
+					"\n# Base: rules=evdev model=pc105 layout=de")
+		!= std::string::npos);
 	EXPECT_EQ(DisplaySnapshot(fServer.Name()).Syms(52, 0, 0),
 		std::vector<xkb_keysym_t>{XKB_KEY_y});
 	Settle();
@@ -127,8 +136,8 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 	ASSERT_TRUE(WaitForTheChange());
 	Settle();
 	ASSERT_EQ(Count(watcher->Errors(), kApplied), 2) << watcher->Errors();
-	KeymapRun xkbcomp = RunWithInput({"xkbcomp", "-w", "0", "-",
-		fServer.Name()}, kFreshDesktopKeymap);
+	KeymapRun xkbcomp = RunWithInput(
+		{"xkbcomp", "-w", "0", "-", fServer.Name()}, kFreshDesktopKeymap);
 	ASSERT_EQ(xkbcomp.status, 0) << xkbcomp.err;
 	ASSERT_TRUE(WaitForTheChange());
 	Settle();
@@ -145,8 +154,8 @@ TEST_F(WatcherTest, OneWatcherRunsPerDisplay)
 	ASSERT_TRUE(WaitForTheChange());
 	auto second = StartWatcher("second");
 	EXPECT_EQ(second->Wait(3000), 0);
-	EXPECT_EQ(second->Output(), "keymap: a watcher runs for display "
-		+ fServer.Name() + " already\n");
+	EXPECT_EQ(second->Output(),
+		"keymap: a watcher runs for display " + fServer.Name() + " already\n");
 	EXPECT_FALSE(first->Exited());
 }
 
@@ -166,8 +175,9 @@ TEST_F(WatcherTest, GivesWayToSomethingThatKeepsResettingTheKeyboard)
 	}
 	std::string errors = watcher->Errors();
 	EXPECT_EQ(Count(errors, kApplied), 3) << errors;
-	EXPECT_EQ(Count(errors, "something keeps putting another keymap on display"),
-		1) << errors;
+	EXPECT_EQ(
+		Count(errors, "something keeps putting another keymap on display"), 1)
+		<< errors;
 	EXPECT_EQ(DisplaySnapshot(fServer.Name()).Syms(kXKeyA, 0, 0),
 		std::vector<xkb_keysym_t>{XKB_KEY_a});
 }
@@ -184,7 +194,8 @@ TEST_F(WatcherTest, AUserWithNoChangesGetsNothingApplied)
 	EXPECT_EQ(Lines(DisplaySnapshot(fServer.Name()).DifferencesFrom(de)), "");
 	// The store follows the desktop all the same.
 	EXPECT_TRUE(RunKeymap({"-d"}).out.find(
-		"\n# Base: rules=evdev model=pc105 layout=de") != std::string::npos);
+					"\n# Base: rules=evdev model=pc105 layout=de")
+		!= std::string::npos);
 }
 
 TEST_F(WatcherTest, EndsWithTheServer)

@@ -25,22 +25,25 @@ namespace {
 const unsigned kXKeyA = 38;
 const char kOtherOptions[] = "ctrl:nocaps,compose:ralt";
 
-std::string XkbFolder()
+std::string
+XkbFolder()
 {
 	return std::string(getenv("XDG_CONFIG_HOME")) + "/xkb";
 }
 
-std::string Text(const BString& text)
+std::string
+Text(const BString& text)
 {
 	return std::string(text.String(), text.Length());
 }
 
 // The keymap xkbcli compiles for de with these options, as a compositor
 // would; null (and a failure) when it does not compile.
-xkb_keymap* CompileDe(const std::string& options)
+xkb_keymap*
+CompileDe(const std::string& options)
 {
-	KeymapRun run = RunWithInput({"xkbcli", "compile-keymap", "--layout", "de",
-		"--options", options});
+	KeymapRun run = RunWithInput(
+		{"xkbcli", "compile-keymap", "--layout", "de", "--options", options});
 	EXPECT_EQ(run.status, 0) << run.err;
 	xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
 	xkb_keymap* keymap = xkb_keymap_new_from_string(context, run.out.c_str(),
@@ -50,13 +53,16 @@ xkb_keymap* CompileDe(const std::string& options)
 	return keymap;
 }
 
-std::vector<Difference> OptionDifferences()
+std::vector<Difference>
+OptionDifferences()
 {
-	xkb_keymap* with = CompileDe(std::string(kOtherOptions) + ",zorvel:changes");
+	xkb_keymap* with =
+		CompileDe(std::string(kOtherOptions) + ",zorvel:changes");
 	xkb_keymap* without = CompileDe(kOtherOptions);
 	std::vector<Difference> differences;
 	if (with != nullptr && without != nullptr)
-		differences = DisplaySnapshot(with).DifferencesFrom(DisplaySnapshot(without));
+		differences =
+			DisplaySnapshot(with).DifferencesFrom(DisplaySnapshot(without));
 	xkb_keymap_unref(with);
 	xkb_keymap_unref(without);
 	return differences;
@@ -70,8 +76,10 @@ protected:
 		BString error;
 		ASSERT_EQ(fDe.Compile({"evdev", "pc105", "de", "", ""}, &error), B_OK)
 			<< error.String();
-		StoredKeymap stored{WriteKeymapSource(fDe.Base().data), true, fDe.Base()};
-		ASSERT_EQ(KeymapStore().Replace(stored, &error), B_OK) << error.String();
+		StoredKeymap stored{
+			WriteKeymapSource(fDe.Base().data), true, fDe.Base()};
+		ASSERT_EQ(KeymapStore().Replace(stored, &error), B_OK)
+			<< error.String();
 	}
 
 	KeymapRun LoadWithKeyA(const char* utf8)
@@ -85,7 +93,7 @@ protected:
 	DesktopLayout fDe;
 };
 
-}	// namespace
+} // namespace
 
 TEST_F(WaylandOption, TypesTheChangeAndLeavesTheRestAsTheLayoutsOwn)
 {
@@ -99,7 +107,8 @@ TEST_F(WaylandOption, TypesTheChangeAndLeavesTheRestAsTheLayoutsOwn)
 			&& (difference.combination & ~DisplaySnapshot::kNumLock) == 0)
 			<< difference.text;
 	}
-	xkb_keymap* with = CompileDe(std::string(kOtherOptions) + ",zorvel:changes");
+	xkb_keymap* with =
+		CompileDe(std::string(kOtherOptions) + ",zorvel:changes");
 	ASSERT_NE(with, nullptr);
 	EXPECT_EQ(DisplaySnapshot(with).Syms(kXKeyA, 0, 0),
 		std::vector<xkb_keysym_t>{XKB_KEY_eacute});
@@ -121,7 +130,8 @@ TEST_F(WaylandOption, WithNoChangeTheOptionChangesNothing)
 // Under Wayland the first load says once that the option must be enabled.
 TEST_F(WaylandOption, UnderWaylandTheFirstLoadSaysTheOptionIsNeeded)
 {
-	const char kNotice[] = "keymap: programs of the Wayland session follow the"
+	const char kNotice[] =
+		"keymap: programs of the Wayland session follow the"
 		" changes once the XKB option zorvel:changes is enabled (see the"
 		" README)\n";
 	KeymapData data = fDe.Base().data;
@@ -143,11 +153,13 @@ TEST_F(WaylandOption, ARulesFileOfTheUsersOwnIsLeftAlone)
 	KeymapRun run = LoadWithKeyA("\u00e9");
 	ASSERT_EQ(run.status, 0) << run.err;
 	EXPECT_EQ(ReadFile(rules), own);
-	EXPECT_EQ(run.err, "keymap: " + rules + " is not ours; for the XKB option"
-		" zorvel:changes add this line to it: ! include " + XkbFolder()
-		+ "/rules/zorvel\n");
+	EXPECT_EQ(run.err,
+		"keymap: " + rules
+			+ " is not ours; for the XKB option"
+			  " zorvel:changes add this line to it: ! include "
+			+ XkbFolder() + "/rules/zorvel\n");
 	// With that line added, the option works.
-	std::ofstream(rules, std::ios::app) << "! include " << XkbFolder()
-		<< "/rules/zorvel\n";
+	std::ofstream(rules, std::ios::app)
+		<< "! include " << XkbFolder() << "/rules/zorvel\n";
 	EXPECT_EQ(OptionDifferences().size(), 2u);
 }

@@ -36,18 +36,21 @@ const unsigned kXKeyY = 52;
 const unsigned kXCapsLock = 66;
 const char kSocket[] = "wayland-zorvel";
 
-std::string ConfigHome()
+std::string
+ConfigHome()
 {
 	return getenv("XDG_CONFIG_HOME");
 }
 
-std::string Variable(const char* name)
+std::string
+Variable(const char* name)
 {
 	const char* value = getenv(name);
 	return std::string(name) + "=" + (value != nullptr ? value : "");
 }
 
-bool OnPath(const std::string& program)
+bool
+OnPath(const std::string& program)
 {
 	std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
 	for (size_t start = 0; start <= path.size();) {
@@ -74,13 +77,15 @@ protected:
 		BString error;
 		ASSERT_EQ(fDe.Compile({"evdev", "pc105", "de", "", ""}, &error), B_OK)
 			<< error.String();
-		StoredKeymap stored{WriteKeymapSource(fDe.Base().data), true, fDe.Base()};
-		ASSERT_EQ(KeymapStore().Replace(stored, &error), B_OK) << error.String();
+		StoredKeymap stored{
+			WriteKeymapSource(fDe.Base().data), true, fDe.Base()};
+		ASSERT_EQ(KeymapStore().Replace(stored, &error), B_OK)
+			<< error.String();
 		KeymapData data = fDe.Base().data;
 		data.tables[kNormalTable - 1][kKeyA] = Entry("\u00e9");
 		BString text = WriteKeymapSource(data);
-		KeymapRun run = RunKeymap({"-l"}, std::string(text.String(),
-			text.Length()), {"DISPLAY="});
+		KeymapRun run = RunKeymap(
+			{"-l"}, std::string(text.String(), text.Length()), {"DISPLAY="});
 		ASSERT_EQ(run.status, 0) << run.err;
 
 		fXvfb = std::make_unique<XvfbServer>();
@@ -93,25 +98,28 @@ protected:
 		// own, which would outlive it.
 		fConfig = ConfigHome() + "/weston.ini";
 		std::ofstream(fConfig) << "[core]\nshell=kiosk-shell.so\n\n"
-			"[input-method]\npath=\n";
+								  "[input-method]\npath=\n";
 	}
 
 	// The keymap weston sends its clients when the X display it runs on
 	// names de with `options`; null (and a failure) when none came.
 	xkb_keymap* KeymapSent(const std::string& options)
 	{
-		EXPECT_EQ(Setxkbmap(fXvfb->Name(), {"-layout", "de", "-option", "",
-			"-option", options}), 0);
+		EXPECT_EQ(Setxkbmap(fXvfb->Name(),
+					  {"-layout", "de", "-option", "", "-option", options}),
+			0);
 		// The whole environment: no XKB_DEFAULT_* of the caller's.
-		e2e::ChildProcess weston({"weston", "--backend=x11-backend.so",
-				"--config=" + fConfig, "--use-pixman", "--socket="
-				+ std::string(kSocket), "--idle-time=0"},
+		e2e::ChildProcess weston(
+			{"weston", "--backend=x11-backend.so", "--config=" + fConfig,
+				"--use-pixman", "--socket=" + std::string(kSocket),
+				"--idle-time=0"},
 			{Variable("PATH"), Variable("HOME"), Variable("XDG_CONFIG_HOME"),
 				"DISPLAY=" + fXvfb->Name(), "XDG_RUNTIME_DIR=" + fRuntimeDir},
 			ConfigHome() + "/weston");
 		const std::string socket = fRuntimeDir + "/" + kSocket;
 		for (int waited = 0; !std::filesystem::exists(socket) && waited < 10000
-				&& !weston.Exited(); waited += 20)
+			 && !weston.Exited();
+			 waited += 20)
 			weston.Wait(20);
 		EXPECT_TRUE(std::filesystem::exists(socket)) << weston.Errors();
 
@@ -145,12 +153,13 @@ protected:
 	std::string fConfig;
 };
 
-std::vector<xkb_keysym_t> Sym(xkb_keysym_t sym)
+std::vector<xkb_keysym_t>
+Sym(xkb_keysym_t sym)
 {
 	return {sym};
 }
 
-}	// namespace
+} // namespace
 
 TEST_F(WestonKeymap, WithTheOptionClientsGetTheChange)
 {

@@ -30,20 +30,21 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
-	{{"evdev", "pc105", "us", "", ""}, {"complete", "complete",
-		"pc+us+inet(evdev)", ""}},
-	{{"evdev", "pc105", "de", "", ""}, {"complete", "complete",
-		"pc+de+inet(evdev)", ""}},
+	{{"evdev", "pc105", "us", "", ""},
+		{"complete", "complete", "pc+us+inet(evdev)", ""}},
+	{{"evdev", "pc105", "de", "", ""},
+		{"complete", "complete", "pc+de+inet(evdev)", ""}},
 	{{"evdev", "pc105", "us,ru", ",",
-		"grp:alt_shift_toggle,compose:ralt,ctrl:nocaps"},
+		 "grp:alt_shift_toggle,compose:ralt,ctrl:nocaps"},
 		{"complete", "complete",
 			"pc+us+ru:2+inet(evdev)+group(alt_shift_toggle)+ctrl(nocaps)"
-			"+compose(ralt)", ""}},
+			"+compose(ralt)",
+			""}},
 };
 
 struct Overlay {
-	xkb_keymap* included = nullptr;	// the desktop's components included
-	xkb_keymap* onText = nullptr;	// on the desktop's whole keymap text
+	xkb_keymap* included = nullptr; // the desktop's components included
+	xkb_keymap* onText = nullptr; // on the desktop's whole keymap text
 
 	~Overlay()
 	{
@@ -52,7 +53,8 @@ struct Overlay {
 	}
 };
 
-xkb_keymap* CompileText(const BString& text)
+xkb_keymap*
+CompileText(const BString& text)
 {
 	xkb_context* context = NewSystemXkbContext();
 	xkb_keymap* keymap = xkb_keymap_new_from_string(context, text.String(),
@@ -63,7 +65,8 @@ xkb_keymap* CompileText(const BString& text)
 }
 
 // The result on top of the layout, written both ways and compiled.
-void CompileOverlay(const DesktopLayout& layout, const XkbComponents& components,
+void
+CompileOverlay(const DesktopLayout& layout, const XkbComponents& components,
 	const KeymapData& result, Overlay* overlay)
 {
 	XkbOverlayWriter writer(layout.Keymap(), layout.Base(), result);
@@ -73,7 +76,8 @@ void CompileOverlay(const DesktopLayout& layout, const XkbComponents& components
 	overlay->onText = CompileText(writer.OnKeymapText(fit));
 }
 
-void Compile(const LayoutCase& test, DesktopLayout* layout)
+void
+Compile(const LayoutCase& test, DesktopLayout* layout)
 {
 	BString error;
 	ASSERT_EQ(layout->Compile(test.names, &error), B_OK) << error.String();
@@ -81,33 +85,34 @@ void Compile(const LayoutCase& test, DesktopLayout* layout)
 
 // Both forms type alike, and every difference from the desktop is one that
 // `allowed` accepts.
-template<typename Allowed>
-void ExpectOnlyDifferences(const DesktopLayout& layout, const Overlay& overlay,
-	Allowed allowed)
+template <typename Allowed>
+void
+ExpectOnlyDifferences(
+	const DesktopLayout& layout, const Overlay& overlay, Allowed allowed)
 {
 	ASSERT_TRUE(overlay.included != nullptr && overlay.onText != nullptr);
 	DisplaySnapshot desktop(layout.Keymap());
 	DisplaySnapshot included(overlay.included);
-	EXPECT_TRUE(included.DifferencesFrom(DisplaySnapshot(overlay.onText))
-		.empty());
+	EXPECT_TRUE(
+		included.DifferencesFrom(DisplaySnapshot(overlay.onText)).empty());
 	for (const Difference& difference : included.DifferencesFrom(desktop))
 		EXPECT_TRUE(allowed(difference)) << difference.text;
 }
 
-}	// namespace
+} // namespace
 
 TEST(XkbOverlay, NoChangeWritesNoKeyAndTypesAsTheDesktop)
 {
 	for (const LayoutCase& test : kLayouts) {
 		DesktopLayout layout;
 		Compile(test, &layout);
-		XkbOverlayWriter writer(layout.Keymap(), layout.Base(),
-			layout.Base().data);
+		XkbOverlayWriter writer(
+			layout.Keymap(), layout.Base(), layout.Base().data);
 		EXPECT_FALSE(writer.HasChangedKeys()) << test.names.BaseName().String();
 		Overlay overlay;
 		CompileOverlay(layout, test.components, layout.Base().data, &overlay);
-		ExpectOnlyDifferences(layout, overlay,
-			[](const Difference&) { return false; });
+		ExpectOnlyDifferences(
+			layout, overlay, [](const Difference&) { return false; });
 	}
 }
 
@@ -122,17 +127,19 @@ TEST(XkbOverlay, OneChangedCellChangesOnlyTheStatesOfItsTable)
 		Compile(test, &layout);
 		KeymapData result = layout.Base().data;
 		result.tables[kControlTable - 1][kKeyS] = Entry("x");
-		EXPECT_FALSE(XkbOverlayWriter(layout.Keymap(), layout.Base(),
-			result).HasChangedKeys());
+		EXPECT_FALSE(XkbOverlayWriter(layout.Keymap(), layout.Base(), result)
+						 .HasChangedKeys());
 		result.tables[kNormalTable - 1][kKeyA] = Entry("\u00e9");
 		Overlay overlay;
 		CompileOverlay(layout, test.components, result, &overlay);
 		int changed = 0;
-		ExpectOnlyDifferences(layout, overlay, [&](const Difference& difference) {
-			changed++;
-			return difference.keycode == kXKeyA && difference.group == 0
-				&& (difference.combination & ~DisplaySnapshot::kNumLock) == 0;
-		});
+		ExpectOnlyDifferences(
+			layout, overlay, [&](const Difference& difference) {
+				changed++;
+				return difference.keycode == kXKeyA && difference.group == 0
+					&& (difference.combination & ~DisplaySnapshot::kNumLock)
+					== 0;
+			});
 		EXPECT_EQ(changed, 2) << test.names.BaseName().String();
 		DisplaySnapshot typed(overlay.included);
 		EXPECT_EQ(typed.Syms(kXKeyA, 0, 0),
@@ -149,9 +156,10 @@ TEST(XkbOverlay, EveryKindOfChangeComesBack)
 		DesktopLayout layout;
 		Compile(test, &layout);
 		KeymapData result = layout.Base().data;
-		const char* characters[] = {"\u2603", "\x1c", "\x10", "\u00e9",
-			"\u20ac", "\x7f", "\x05", "q"};
-		for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++)
+		const char* characters[] = {
+			"\u2603", "\x1c", "\x10", "\u00e9", "\u20ac", "\x7f", "\x05", "q"};
+		for (int32 table = kNormalTable; table <= kOptionCapsShiftTable;
+			 table++)
 			result.tables[table - 1][kKeyQ] = Entry(characters[table - 1]);
 		result.tables[kNormalTable - 1][kKeyPad7] = Entry("x");
 		result.tables[kShiftTable - 1][kKeyW] = KeymapEntry{};
@@ -161,7 +169,7 @@ TEST(XkbOverlay, EveryKindOfChangeComesBack)
 		roles.modifierKeys[kLeftControlRole - 1] = kKeyCapsLock;
 		roles.modifierKeys[kCapsLockRole - 1] = 0;
 		result = KeymapChanges::Between(roles, layout.Base().data)
-			.On(layout.Base().data);
+					 .On(layout.Base().data);
 		Overlay overlay;
 		CompileOverlay(layout, test.components, result, &overlay);
 		ASSERT_NE(overlay.included, nullptr);
@@ -170,12 +178,13 @@ TEST(XkbOverlay, EveryKindOfChangeComesBack)
 		ExpectSameOnDisplay(back, result);
 		std::set<unsigned> changedKeys;
 		for (uint32 key : {uint32(kKeyQ), uint32(kKeyPad7), uint32(kKeyW),
-				uint32(kKeyMenu), uint32(kKeyCapsLock),
-				layout.Base().data.modifierKeys[kLeftControlRole - 1]})
+				 uint32(kKeyMenu), uint32(kKeyCapsLock),
+				 layout.Base().data.modifierKeys[kLeftControlRole - 1]})
 			changedKeys.insert(KeyCodeToEvdev(key) + kXKeycodeOffset);
-		ExpectOnlyDifferences(layout, overlay, [&](const Difference& difference) {
-			return changedKeys.count(difference.keycode) != 0;
-		});
+		ExpectOnlyDifferences(
+			layout, overlay, [&](const Difference& difference) {
+				return changedKeys.count(difference.keycode) != 0;
+			});
 	}
 }
 
@@ -193,14 +202,17 @@ TEST(XkbImport, ReadsTheDesktopFaithfully)
 	EXPECT_EQ(usData.tables[kOptionShiftTable - 1][kKeyPad7], Entry("7"));
 	EXPECT_EQ(usData.modifierKeys[kLeftOptionRole - 1], 0u);
 	EXPECT_EQ(usData.modifierKeys[kRightOptionRole - 1], 0u);
-	EXPECT_EQ(usData.modifierKeys[kRightCommandRole - 1], uint32(kKeyRightCommand));
-	EXPECT_EQ(usData.modifierKeys[kLeftControlRole - 1], uint32(kKeyLeftControl));
+	EXPECT_EQ(
+		usData.modifierKeys[kRightCommandRole - 1], uint32(kKeyRightCommand));
+	EXPECT_EQ(
+		usData.modifierKeys[kLeftControlRole - 1], uint32(kKeyLeftControl));
 	for (uint8 super : {kKeyLeftOption, kKeyRightOption}) {
 		for (uint32 key : usData.modifierKeys)
 			EXPECT_NE(key, uint32(super));
 	}
 	const KeymapData& deData = de.Base().data;
-	EXPECT_EQ(deData.modifierKeys[kRightOptionRole - 1], uint32(kKeyRightCommand));
+	EXPECT_EQ(
+		deData.modifierKeys[kRightOptionRole - 1], uint32(kKeyRightCommand));
 	EXPECT_EQ(deData.tables[kNormalTable - 1][kKeyY], Entry("z"));
 	EXPECT_EQ(deData.tables[kOptionTable - 1][kKeyQ], Entry("@"));
 	EXPECT_EQ(deData.tables[kNormalTable - 1][kKeyGrave], KeymapEntry{})
@@ -243,10 +255,11 @@ TEST(XkbComponents, ReadsWhatSetxkbmapPrints)
 		"};\n"));
 	EXPECT_EQ(components.symbols, "pc+us+inet(evdev)");
 	EXPECT_EQ(components.geometry, "pc(pc105)");
-	EXPECT_FALSE(components.Parse("xkb_keymap {\n\txkb_types { include \"complete\" };\n};\n"));
+	EXPECT_FALSE(components.Parse(
+		"xkb_keymap {\n\txkb_types { include \"complete\" };\n};\n"));
 	EXPECT_FALSE(components.Parse("xkb_types { include \"complete\" };\n"
-		"xkb_compat { include \"complete\" };\n"
-		"xkb_symbols { include \"pc+us\\\" };\n"));
+								  "xkb_compat { include \"complete\" };\n"
+								  "xkb_symbols { include \"pc+us\\\" };\n"));
 	EXPECT_FALSE(components.Parse(""));
 }
 

@@ -25,14 +25,16 @@ struct client {
 	int failed;
 };
 
-static void Fail(struct client* client, const char* message)
+static void
+Fail(struct client* client, const char* message)
 {
 	fprintf(stderr, "wayland_keymap_client: %s\n", message);
 	client->failed = 1;
 }
 
-static void KeyboardKeymap(void* data, struct wl_keyboard* keyboard,
-	uint32_t format, int32_t fd, uint32_t size)
+static void
+KeyboardKeymap(void* data, struct wl_keyboard* keyboard, uint32_t format,
+	int32_t fd, uint32_t size)
 {
 	struct client* client = data;
 	(void)keyboard;
@@ -56,46 +58,49 @@ static void KeyboardKeymap(void* data, struct wl_keyboard* keyboard,
 	client->done = 1;
 }
 
-static void KeyboardEnter(void* data, struct wl_keyboard* keyboard,
-	uint32_t serial, struct wl_surface* surface, struct wl_array* keys)
+static void
+KeyboardEnter(void* data, struct wl_keyboard* keyboard, uint32_t serial,
+	struct wl_surface* surface, struct wl_array* keys)
 {
 	(void)data, (void)keyboard, (void)serial, (void)surface, (void)keys;
 }
 
-static void KeyboardLeave(void* data, struct wl_keyboard* keyboard,
-	uint32_t serial, struct wl_surface* surface)
+static void
+KeyboardLeave(void* data, struct wl_keyboard* keyboard, uint32_t serial,
+	struct wl_surface* surface)
 {
 	(void)data, (void)keyboard, (void)serial, (void)surface;
 }
 
-static void KeyboardKey(void* data, struct wl_keyboard* keyboard,
-	uint32_t serial, uint32_t time, uint32_t key, uint32_t state)
+static void
+KeyboardKey(void* data, struct wl_keyboard* keyboard, uint32_t serial,
+	uint32_t time, uint32_t key, uint32_t state)
 {
 	(void)data, (void)keyboard, (void)serial, (void)time, (void)key;
 	(void)state;
 }
 
-static void KeyboardModifiers(void* data, struct wl_keyboard* keyboard,
-	uint32_t serial, uint32_t depressed, uint32_t latched, uint32_t locked,
-	uint32_t group)
+static void
+KeyboardModifiers(void* data, struct wl_keyboard* keyboard, uint32_t serial,
+	uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group)
 {
 	(void)data, (void)keyboard, (void)serial, (void)depressed, (void)latched;
 	(void)locked, (void)group;
 }
 
-static void KeyboardRepeatInfo(void* data, struct wl_keyboard* keyboard,
-	int32_t rate, int32_t delay)
+static void
+KeyboardRepeatInfo(
+	void* data, struct wl_keyboard* keyboard, int32_t rate, int32_t delay)
 {
 	(void)data, (void)keyboard, (void)rate, (void)delay;
 }
 
-static const struct wl_keyboard_listener kKeyboardListener = {
-	KeyboardKeymap, KeyboardEnter, KeyboardLeave, KeyboardKey,
-	KeyboardModifiers, KeyboardRepeatInfo
-};
+static const struct wl_keyboard_listener kKeyboardListener = {KeyboardKeymap,
+	KeyboardEnter, KeyboardLeave, KeyboardKey, KeyboardModifiers,
+	KeyboardRepeatInfo};
 
-static void SeatCapabilities(void* data, struct wl_seat* seat,
-	uint32_t capabilities)
+static void
+SeatCapabilities(void* data, struct wl_seat* seat, uint32_t capabilities)
 {
 	struct client* client = data;
 	if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0
@@ -105,17 +110,18 @@ static void SeatCapabilities(void* data, struct wl_seat* seat,
 	wl_keyboard_add_listener(client->keyboard, &kKeyboardListener, client);
 }
 
-static void SeatName(void* data, struct wl_seat* seat, const char* name)
+static void
+SeatName(void* data, struct wl_seat* seat, const char* name)
 {
 	(void)data, (void)seat, (void)name;
 }
 
 static const struct wl_seat_listener kSeatListener = {
-	SeatCapabilities, SeatName
-};
+	SeatCapabilities, SeatName};
 
-static void RegistryGlobal(void* data, struct wl_registry* registry,
-	uint32_t name, const char* interface, uint32_t version)
+static void
+RegistryGlobal(void* data, struct wl_registry* registry, uint32_t name,
+	const char* interface, uint32_t version)
 {
 	struct client* client = data;
 	if (strcmp(interface, wl_seat_interface.name) != 0 || client->seat != NULL)
@@ -126,17 +132,17 @@ static void RegistryGlobal(void* data, struct wl_registry* registry,
 	wl_seat_add_listener(client->seat, &kSeatListener, client);
 }
 
-static void RegistryGlobalRemove(void* data, struct wl_registry* registry,
-	uint32_t name)
+static void
+RegistryGlobalRemove(void* data, struct wl_registry* registry, uint32_t name)
 {
 	(void)data, (void)registry, (void)name;
 }
 
 static const struct wl_registry_listener kRegistryListener = {
-	RegistryGlobal, RegistryGlobalRemove
-};
+	RegistryGlobal, RegistryGlobalRemove};
 
-static int64_t NowMs(void)
+static int64_t
+NowMs(void)
 {
 	struct timespec now;
 	clock_gettime(CLOCK_MONOTONIC, &now);
@@ -144,7 +150,8 @@ static int64_t NowMs(void)
 }
 
 /* Dispatches events until the keymap came, a failure, or the deadline. */
-static int Run(struct wl_display* display, struct client* client)
+static int
+Run(struct wl_display* display, struct client* client)
 {
 	int64_t end = NowMs() + kTimeoutMs;
 	while (!client->done && !client->failed) {
@@ -161,7 +168,7 @@ static int Run(struct wl_display* display, struct client* client)
 			wl_display_cancel_read(display);
 			break;
 		}
-		struct pollfd poller = { wl_display_get_fd(display), POLLIN, 0 };
+		struct pollfd poller = {wl_display_get_fd(display), POLLIN, 0};
 		int ready = poll(&poller, 1, (int)left);
 		if (ready <= 0) {
 			wl_display_cancel_read(display);
@@ -184,15 +191,17 @@ static int Run(struct wl_display* display, struct client* client)
 	return 0;
 }
 
-int main(void)
+int
+main(void)
 {
 	struct wl_display* display = wl_display_connect(NULL);
 	if (display == NULL) {
 		fprintf(stderr, "wayland_keymap_client: cannot connect to %s\n",
-			getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY") : "wayland-0");
+			getenv("WAYLAND_DISPLAY") ? getenv("WAYLAND_DISPLAY")
+									  : "wayland-0");
 		return 1;
 	}
-	struct client client = { NULL, NULL, 0, 0 };
+	struct client client = {NULL, NULL, 0, 0};
 	struct wl_registry* registry = wl_display_get_registry(display);
 	wl_registry_add_listener(registry, &kRegistryListener, &client);
 	int ok = Run(display, &client);
@@ -200,7 +209,8 @@ int main(void)
 		fprintf(stderr, "wayland_keymap_client: connection error %d\n",
 			wl_display_get_error(display));
 	/* The release requests are of versions 3 and 5. */
-	if (client.keyboard != NULL && wl_keyboard_get_version(client.keyboard) >= 3)
+	if (client.keyboard != NULL
+		&& wl_keyboard_get_version(client.keyboard) >= 3)
 		wl_keyboard_release(client.keyboard);
 	else if (client.keyboard != NULL)
 		wl_keyboard_destroy(client.keyboard);

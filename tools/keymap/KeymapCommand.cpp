@@ -44,7 +44,8 @@ const char kUsage[] =
 	"2 nothing changed: the display step failed; 3 bad usage.\n";
 
 // Messages may quote the input: its control bytes are shown escaped.
-int Fail(const char* message, const char* detail = nullptr)
+int
+Fail(const char* message, const char* detail = nullptr)
 {
 	BString line(message);
 	if (detail != nullptr)
@@ -53,9 +54,10 @@ int Fail(const char* message, const char* detail = nullptr)
 	return kExitFailed;
 }
 
-}	// namespace
+} // namespace
 
-int KeymapCommand::Run(int argc, char** argv)
+int
+KeymapCommand::Run(int argc, char** argv)
 {
 	if (argc == 3 && strcmp(argv[1], "-l") == 0)
 		return Load(argv[2]);
@@ -79,13 +81,15 @@ int KeymapCommand::Run(int argc, char** argv)
 
 // The store as get_key_map reads it, after the line naming its base. Never
 // touches the display.
-int KeymapCommand::Dump()
+int
+KeymapCommand::Dump()
 {
 	SystemKeymap keymap = CurrentSystemKeymap();
 	BString text = keymap.baseName.Length() > 0
-		? WithBaseLine(keymap.source, keymap.baseName) : keymap.source;
+		? WithBaseLine(keymap.source, keymap.baseName)
+		: keymap.source;
 	if (fwrite(text.String(), 1, text.Length(), stdout) != (size_t)text.Length()
-			|| fflush(stdout) != 0)
+		|| fflush(stdout) != 0)
 		return Fail("cannot write standard output", strerror(errno));
 	return kExitOk;
 }
@@ -95,12 +99,14 @@ int KeymapCommand::Dump()
 // the store was made against, which is what a snapshot of get_key_map
 // shows), and they go on top of the desktop's current layout. Loaded
 // against the current base, the store keeps the input bytes as they came.
-int KeymapCommand::Load(const char* file)
+int
+KeymapCommand::Load(const char* file)
 {
 	bool standardInput = strcmp(file, "-") == 0;
 	int fd = standardInput ? STDIN_FILENO : open(file, O_RDONLY | O_CLOEXEC);
 	if (fd < 0)
-		return Fail((BString("cannot read ") << file).String(), strerror(errno));
+		return Fail(
+			(BString("cannot read ") << file).String(), strerror(errno));
 	BString input;
 	int result = ReadLimited(fd, kKeymapSourceMaxBytes, &input);
 	if (!standardInput)
@@ -108,13 +114,15 @@ int KeymapCommand::Load(const char* file)
 	if (result == EFBIG)
 		return Fail("input over 1 MiB");
 	if (result != 0) {
-		BString what = standardInput ? BString("standard input") : BString(file);
-		return Fail((BString("cannot read ") << what).String(), strerror(result));
+		BString what =
+			standardInput ? BString("standard input") : BString(file);
+		return Fail(
+			(BString("cannot read ") << what).String(), strerror(result));
 	}
 	KeymapData loaded;
 	BString error;
 	if (ParseKeymapSource(input.String(), input.Length(), &loaded, &error)
-			!= B_OK)
+		!= B_OK)
 		return Fail(error.String());
 	// The store keeps the text without an editor's byte-order mark.
 	if (input.Length() >= 3 && memcmp(input.String(), "\xef\xbb\xbf", 3) == 0)
@@ -128,13 +136,14 @@ int KeymapCommand::Load(const char* file)
 		return status;
 	KeyboardBase base = transaction.RecordedBase();
 	if (namesBase && !transaction.NamedBase(baseName, &base)) {
-		fprintf(stderr, "keymap: warning: the base \"%s\" is not known here;"
+		fprintf(stderr,
+			"keymap: warning: the base \"%s\" is not known here;"
 			" its changes are taken against %s\n",
 			EscapedText(baseName).String(), base.name.String());
 	}
 	const KeyboardBase& current = transaction.CurrentBase();
-	KeymapData keymap = KeymapChanges::Between(loaded, base.data)
-		.On(current.data);
+	KeymapData keymap =
+		KeymapChanges::Between(loaded, base.data).On(current.data);
 	if (!(base == current))
 		text = WriteKeymapSource(keymap);
 	return transaction.Commit(keymap, &text, true);
@@ -143,7 +152,8 @@ int KeymapCommand::Load(const char* file)
 // The store's changes on the desktop's current layout, which the store
 // records when it was made against another one (or against none: a store
 // of the text alone was loaded against the current base).
-int KeymapCommand::Apply()
+int
+KeymapCommand::Apply()
 {
 	KeymapTransaction transaction;
 	int status = transaction.Begin(false);
@@ -167,7 +177,8 @@ int KeymapCommand::Apply()
 
 // The desktop's layout becomes the system keymap, and the display the
 // desktop's own keyboard again.
-int KeymapCommand::Import()
+int
+KeymapCommand::Import()
 {
 	KeymapTransaction transaction;
 	if (!transaction.HasDisplay())
@@ -180,7 +191,8 @@ int KeymapCommand::Import()
 	return transaction.Commit(desktop, &text, false);
 }
 
-int KeymapCommand::Usage(bool asError)
+int
+KeymapCommand::Usage(bool asError)
 {
 	fputs(kUsage, asError ? stderr : stdout);
 	return asError ? kExitUsage : kExitOk;

@@ -27,16 +27,18 @@ namespace {
 const unsigned kDisplayDeadlineSeconds = 8;
 char sDeadlineMessage[256];
 
-void DeadlinePassed(int)
+void
+DeadlinePassed(int)
 {
 	KillRunningProgram();
-	ssize_t ignored = write(STDERR_FILENO, sDeadlineMessage,
-		strlen(sDeadlineMessage));
+	ssize_t ignored =
+		write(STDERR_FILENO, sDeadlineMessage, strlen(sDeadlineMessage));
 	(void)ignored;
 	_exit(kExitDisplayKept);
 }
 
-void StartDisplayDeadline(const BString& display)
+void
+StartDisplayDeadline(const BString& display)
 {
 	snprintf(sDeadlineMessage, sizeof(sDeadlineMessage),
 		"keymap: nothing changed: display %s kept its old keyboard: no answer"
@@ -46,20 +48,23 @@ void StartDisplayDeadline(const BString& display)
 	alarm(kDisplayDeadlineSeconds);
 }
 
-KeyboardBase BuiltInBase()
+KeyboardBase
+BuiltInBase()
 {
 	return KeyboardBase{kBuiltInBaseName, BuiltInKeymap().data};
 }
 
-int DisplayFailed(const DisplayKeyboard& keyboard, const BString& error)
+int
+DisplayFailed(const DisplayKeyboard& keyboard, const BString& error)
 {
-	fprintf(stderr, "keymap: nothing changed: display %s kept its old keyboard:"
+	fprintf(stderr,
+		"keymap: nothing changed: display %s kept its old keyboard:"
 		" %s\n",
 		EscapedText(keyboard.Name()).String(), EscapedText(error).String());
 	return kExitDisplayKept;
 }
 
-}	// namespace
+} // namespace
 
 KeymapTransaction::KeymapTransaction()
 {
@@ -72,7 +77,8 @@ KeymapTransaction::~KeymapTransaction()
 		close(fLock);
 }
 
-int KeymapTransaction::Begin(bool trustRecorded)
+int
+KeymapTransaction::Begin(bool trustRecorded)
 {
 	BString error;
 	fLock = fStore.Lock(&error);
@@ -88,8 +94,8 @@ int KeymapTransaction::Begin(bool trustRecorded)
 		return kExitOk;
 	}
 	StartDisplayDeadline(fKeyboard.Name());
-	const KeyboardBase* recorded
-		= trustRecorded && fStored.hasBase ? &fStored.base : nullptr;
+	const KeyboardBase* recorded =
+		trustRecorded && fStored.hasBase ? &fStored.base : nullptr;
 	if (fKeyboard.ReadLayout(&fLayout, recorded, true, &error) != B_OK)
 		return DisplayFailed(fKeyboard, error);
 	fCurrent = fLayout.Base();
@@ -100,12 +106,14 @@ int KeymapTransaction::Begin(bool trustRecorded)
 	return kExitOk;
 }
 
-const KeyboardBase& KeymapTransaction::RecordedBase() const
+const KeyboardBase&
+KeymapTransaction::RecordedBase() const
 {
 	return fStored.hasBase ? fStored.base : fCurrent;
 }
 
-bool KeymapTransaction::NamedBase(const BString& name, KeyboardBase* base) const
+bool
+KeymapTransaction::NamedBase(const BString& name, KeyboardBase* base) const
 {
 	if (name == fCurrent.name || name == RecordedBase().name) {
 		*base = name == fCurrent.name ? fCurrent : RecordedBase();
@@ -119,26 +127,27 @@ bool KeymapTransaction::NamedBase(const BString& name, KeyboardBase* base) const
 	DesktopLayout layout;
 	BString error;
 	if (!XkbRuleNames::FromBaseName(name, &names)
-			|| layout.Compile(names, &error) != B_OK)
+		|| layout.Compile(names, &error) != B_OK)
 		return false;
 	*base = layout.Base();
 	return true;
 }
 
-status_t KeymapTransaction::StoreOnCurrentBase(KeymapData* result,
-	BString* error) const
+status_t
+KeymapTransaction::StoreOnCurrentBase(KeymapData* result, BString* error) const
 {
 	KeymapData stored;
-	if (ParseKeymapSource(fStored.text.String(), fStored.text.Length(),
-			&stored, error) != B_OK)
+	if (ParseKeymapSource(
+			fStored.text.String(), fStored.text.Length(), &stored, error)
+		!= B_OK)
 		return B_BAD_DATA;
-	*result = KeymapChanges::Between(stored, RecordedBase().data)
-		.On(fCurrent.data);
+	*result =
+		KeymapChanges::Between(stored, RecordedBase().data).On(fCurrent.data);
 	return B_OK;
 }
 
-int KeymapTransaction::ApplyToDisplay(const KeymapData& result,
-	bool updateKeys)
+int
+KeymapTransaction::ApplyToDisplay(const KeymapData& result, bool updateKeys)
 {
 	if (!fKeyboard.HasDisplay())
 		return kExitOk;
@@ -146,16 +155,17 @@ int KeymapTransaction::ApplyToDisplay(const KeymapData& result,
 	KeymapData before;
 	status_t status = B_NOT_ALLOWED;
 	if (updateKeys && fStored.hasBase && fStored.base == fCurrent
-			&& StoreOnCurrentBase(&before, &error) == B_OK)
-		status = UpdateChangedKeys(fKeyboard.Name(), fCurrent, before, result,
-			&error);
+		&& StoreOnCurrentBase(&before, &error) == B_OK)
+		status = UpdateChangedKeys(
+			fKeyboard.Name(), fCurrent, before, result, &error);
 	if (status == B_NOT_ALLOWED)
 		status = fKeyboard.Apply(&fLayout, fCurrent, result, &error);
 	return status == B_OK ? kExitOk : DisplayFailed(fKeyboard, error);
 }
 
-int KeymapTransaction::Commit(const KeymapData& result,
-	const BString* storeText, bool updateKeys)
+int
+KeymapTransaction::Commit(
+	const KeymapData& result, const BString* storeText, bool updateKeys)
 {
 	int status = ApplyToDisplay(result, updateKeys);
 	alarm(0);
@@ -169,13 +179,16 @@ int KeymapTransaction::Commit(const KeymapData& result,
 
 // A store that could not be read is kept aside, never replaced: the user
 // may want what it held.
-int KeymapTransaction::KeepUnreadableStoreAside()
+int
+KeymapTransaction::KeepUnreadableStoreAside()
 {
 	KeymapData data;
 	BString error = fStoreError;
-	if (fStoreStatus == B_ENTRY_NOT_FOUND || (fStoreStatus == B_OK
-			&& ParseKeymapSource(fStored.text.String(), fStored.text.Length(),
-				&data, &error) == B_OK))
+	if (fStoreStatus == B_ENTRY_NOT_FOUND
+		|| (fStoreStatus == B_OK
+			&& ParseKeymapSource(
+				   fStored.text.String(), fStored.text.Length(), &data, &error)
+				== B_OK))
 		return kExitOk;
 	BString aside = fStore.Path() + ".bad";
 	for (int32 number = 1; access(aside.String(), F_OK) == 0; number++)
@@ -185,13 +198,15 @@ int KeymapTransaction::KeepUnreadableStoreAside()
 			fStore.Path().String(), strerror(errno));
 		return kExitFailed;
 	}
-	fprintf(stderr, "keymap: warning: %s could not be read (%s); it is kept as"
-		" %s\n", fStore.Path().String(), EscapedText(error).String(),
-		aside.String());
+	fprintf(stderr,
+		"keymap: warning: %s could not be read (%s); it is kept as"
+		" %s\n",
+		fStore.Path().String(), EscapedText(error).String(), aside.String());
 	return kExitOk;
 }
 
-int KeymapTransaction::ReplaceStore(const BString& text)
+int
+KeymapTransaction::ReplaceStore(const BString& text)
 {
 	StoredKeymap stored{text, true, fCurrent};
 	BString error;
@@ -215,12 +230,15 @@ int KeymapTransaction::ReplaceStore(const BString& text)
 // The same changes for the programs that compile their keyboard with
 // libxkbcommon (Wayland compositors); the X display and the store have them
 // already, so a failure here is a warning.
-void KeymapTransaction::WriteWaylandOption(const KeymapData& result)
+void
+KeymapTransaction::WriteWaylandOption(const KeymapData& result)
 {
 	BString notice, error;
 	if (XkbOptionFiles().Write(fCurrent, result, &notice, &error) != B_OK) {
-		fprintf(stderr, "keymap: warning: the XKB option zorvel:changes is as"
-			" it was: %s\n", error.String());
+		fprintf(stderr,
+			"keymap: warning: the XKB option zorvel:changes is as"
+			" it was: %s\n",
+			error.String());
 	} else if (notice.Length() > 0)
 		fprintf(stderr, "%s\n", notice.String());
 }

@@ -47,8 +47,8 @@ public:
 		bool updateKeys);
 
 	// The store's keymap with its changes moved onto the current base.
-	status_t StoreOnCurrentBase(BPrivate::KeymapData* result,
-		BString* error) const;
+	status_t StoreOnCurrentBase(
+		BPrivate::KeymapData* result, BString* error) const;
 
 private:
 	int ApplyToDisplay(const BPrivate::KeymapData& result, bool updateKeys);

@@ -36,19 +36,22 @@ const int kQuietMs = 15;
 const time_t kFightSeconds = 10;
 const time_t kBackOffSeconds = 60;
 
-double SecondsBetween(const timespec& from, const timespec& to)
+double
+SecondsBetween(const timespec& from, const timespec& to)
 {
 	return double(to.tv_sec - from.tv_sec) + (to.tv_nsec - from.tv_nsec) / 1e9;
 }
 
-timespec Now()
+timespec
+Now()
 {
 	timespec now;
 	clock_gettime(CLOCK_MONOTONIC, &now);
 	return now;
 }
 
-bool HasExtension(xcb_connection_t* connection, const char* name)
+bool
+HasExtension(xcb_connection_t* connection, const char* name)
 {
 	xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection,
 		xcb_query_extension(connection, strlen(name), name), nullptr);
@@ -57,7 +60,8 @@ bool HasExtension(xcb_connection_t* connection, const char* name)
 	return present;
 }
 
-uint32_t InternAtom(xcb_connection_t* connection, const char* name)
+uint32_t
+InternAtom(xcb_connection_t* connection, const char* name)
 {
 	xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection,
 		xcb_intern_atom(connection, 0, strlen(name), name), nullptr);
@@ -68,7 +72,8 @@ uint32_t InternAtom(xcb_connection_t* connection, const char* name)
 
 // The watcher's lock file for a display: one per display name, in the
 // config folder ("watch-:0.lock" would do, but keep to plain characters).
-BString LockPath(const BString& display)
+BString
+LockPath(const BString& display)
 {
 	BString name;
 	for (int32 i = 0; i < display.Length(); i++) {
@@ -82,21 +87,22 @@ BString LockPath(const BString& display)
 	return folder << "/watch-" << name << ".lock";
 }
 
-}	// namespace
+} // namespace
 
-int KeymapWatcher::Run()
+int
+KeymapWatcher::Run()
 {
 	const char* display = getenv("DISPLAY");
 	if (display == nullptr || display[0] == '\0') {
-		fprintf(stderr, "keymap: --watch needs an X display (DISPLAY is not set)\n");
+		fprintf(stderr,
+			"keymap: --watch needs an X display (DISPLAY is not set)\n");
 		return kExitFailed;
 	}
 	KeymapWatcher watcher(display);
 	return watcher.Watch();
 }
 
-KeymapWatcher::KeymapWatcher(const BString& display)
-	:
+KeymapWatcher::KeymapWatcher(const BString& display) :
 	fDisplay(display)
 {
 }
@@ -109,7 +115,8 @@ KeymapWatcher::~KeymapWatcher()
 		close(fLock);
 }
 
-int KeymapWatcher::Watch()
+int
+KeymapWatcher::Watch()
 {
 	fConnection = xcb_connect(fDisplay.String(), nullptr);
 	if (xcb_connection_has_error(fConnection)) {
@@ -118,7 +125,8 @@ int KeymapWatcher::Watch()
 	}
 	if (HasExtension(fConnection, "XWAYLAND")) {
 		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
-			" compositor sets; nothing to watch\n", fDisplay.String());
+			   " compositor sets; nothing to watch\n",
+			fDisplay.String());
 		return kExitOk;
 	}
 	if (!TakeLock())
@@ -143,7 +151,8 @@ int KeymapWatcher::Watch()
 	return kExitOk;
 }
 
-bool KeymapWatcher::TakeLock()
+bool
+KeymapWatcher::TakeLock()
 {
 	BString error;
 	int storeLock = KeymapStore().Lock(&error);
@@ -164,31 +173,33 @@ bool KeymapWatcher::TakeLock()
 }
 
 // New keyboards, keymaps loaded, and the root window's rules names.
-bool KeymapWatcher::SelectEvents()
+bool
+KeymapWatcher::SelectEvents()
 {
 	if (!xkb_x11_setup_xkb_extension(fConnection, XKB_X11_MIN_MAJOR_XKB_VERSION,
 			XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS,
 			nullptr, nullptr, &fXkbEvent, nullptr))
 		return false;
-	uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY
-		| XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+	uint16_t events =
+		XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
 	uint16_t mapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY_SYMS
 		| XCB_XKB_MAP_PART_MODIFIER_MAP;
 	xcb_xkb_select_events(fConnection, XCB_XKB_ID_USE_CORE_KBD, events, 0,
 		events, mapParts, mapParts, nullptr);
 	fRulesAtom = InternAtom(fConnection, "_XKB_RULES_NAMES");
-	xcb_screen_t* screen = xcb_setup_roots_iterator(
-		xcb_get_setup(fConnection)).data;
+	xcb_screen_t* screen =
+		xcb_setup_roots_iterator(xcb_get_setup(fConnection)).data;
 	uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-	xcb_change_window_attributes(fConnection, screen->root, XCB_CW_EVENT_MASK,
-		&mask);
+	xcb_change_window_attributes(
+		fConnection, screen->root, XCB_CW_EVENT_MASK, &mask);
 	xcb_flush(fConnection);
 	return true;
 }
 
 // Blocks until the keyboard changed and the display has been quiet for a
 // moment; false on SIGTERM, SIGINT or when the server went away.
-bool KeymapWatcher::WaitForEvents(int signals)
+bool
+KeymapWatcher::WaitForEvents(int signals)
 {
 	fChanged = false;
 	pollfd fds[2] = {{xcb_get_file_descriptor(fConnection), POLLIN, 0},
@@ -208,7 +219,8 @@ bool KeymapWatcher::WaitForEvents(int signals)
 	}
 }
 
-void KeymapWatcher::DrainEvents()
+void
+KeymapWatcher::DrainEvents()
 {
 	while (xcb_generic_event_t* event = xcb_poll_for_event(fConnection)) {
 		uint8_t type = event->response_type & 0x7f;
@@ -225,20 +237,24 @@ void KeymapWatcher::DrainEvents()
 // recorded base, or the desktop's own keymap where there are no changes.
 // After a layout switch the new base is recorded, and the display loaded
 // only where there are changes.
-KeymapWatcher::Need KeymapWatcher::WhatIsNeeded() const
+KeymapWatcher::Need
+KeymapWatcher::WhatIsNeeded() const
 {
 	StoredKeymap stored;
 	BString error;
 	KeymapData data;
 	if (KeymapStore().Read(&stored, &error) != B_OK
-			|| ParseKeymapSource(stored.text.String(), stored.text.Length(), &data,
-				&error) != B_OK)
+		|| ParseKeymapSource(
+			   stored.text.String(), stored.text.Length(), &data, &error)
+			!= B_OK)
 		return kNothing;
 	DesktopLayout layout;
-	if (layout.ReadFromDisplay(fDisplay, stored.hasBase ? &stored.base : nullptr,
-			false, &error) != B_OK)
+	if (layout.ReadFromDisplay(
+			fDisplay, stored.hasBase ? &stored.base : nullptr, false, &error)
+		!= B_OK)
 		return kNothing;
-	const KeymapData& base = stored.hasBase ? stored.base.data : layout.Base().data;
+	const KeymapData& base =
+		stored.hasBase ? stored.base.data : layout.Base().data;
 	bool changes = !KeymapChanges::Between(data, base).IsEmpty();
 	if (!stored.hasBase || !(layout.Base().name == stored.base.name))
 		return changes ? kApply : kRecordBase;
@@ -248,20 +264,23 @@ KeymapWatcher::Need KeymapWatcher::WhatIsNeeded() const
 // Three re-applies within kFightSeconds: something else puts its own
 // keymap back each time (a desktop settings daemon); the watcher gives way
 // for kBackOffSeconds at a time, and says so once.
-void KeymapWatcher::BringUpToDate()
+void
+KeymapWatcher::BringUpToDate()
 {
 	timespec now = Now();
-	Need need = SecondsBetween(now, fBackOffUntil) > 0 ? kNothing : WhatIsNeeded();
+	Need need =
+		SecondsBetween(now, fBackOffUntil) > 0 ? kNothing : WhatIsNeeded();
 	if (need == kRecordBase)
 		KeymapCommand::Apply();
 	if (need != kApply)
 		return;
 	if (fApplyCount == 3 && SecondsBetween(fApplies[0], now) < kFightSeconds) {
 		if (!fToldBackOff) {
-			fprintf(stderr, "keymap: something keeps putting another keymap on"
+			fprintf(stderr,
+				"keymap: something keeps putting another keymap on"
 				" display %s (a desktop settings daemon?); the watcher waits"
-				" %d s before it applies the changes again\n", fDisplay.String(),
-				int(kBackOffSeconds));
+				" %d s before it applies the changes again\n",
+				fDisplay.String(), int(kBackOffSeconds));
 			fToldBackOff = true;
 		}
 		fBackOffUntil = now;

@@ -2,7 +2,8 @@
 
 #include "KeymapCommand.h"
 
-int main(int argc, char** argv)
+int
+main(int argc, char** argv)
 {
 	BPrivate::DisplayKeyboard::InstallAsImporter();
 	return KeymapCommand::Run(argc, argv);

@@ -20,26 +20,27 @@ namespace {
 const char* const kRadios[] = {"None", "Caps Lock", "Right Command"};
 const uint32 kRadioCodes[] = {'MdNM', 'MdCL', 'MdRC'};
 
-const char* kAboutText = "          Zorvel\n\n     Controls demo\n"
+const char* kAboutText =
+	"          Zorvel\n\n     Controls demo\n"
 	"   of the Be-API layer\n\n      see README.md\n\n\n          2026\n\n";
 
-void LogCode(uint32 code)
+void
+LogCode(uint32 code)
 {
 	DemoLog("controls '%c%c%c%c'", (char)(code >> 24), (char)(code >> 16),
 		(char)(code >> 8), (char)code);
 }
 
-}	// namespace
+} // namespace
 
-ControlsDemoWindow::ControlsDemoWindow()
-	:
+ControlsDemoWindow::ControlsDemoWindow() :
 	BWindow(BRect(20, 40, 400, 340), "Controls Demo", B_TITLED_WINDOW,
 		B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
 {
 	BRect frame = Bounds();
 	frame.top += 19;
-	BView* content = new BView(frame, "Content", B_FOLLOW_ALL_SIDES,
-		B_WILL_DRAW);
+	BView* content =
+		new BView(frame, "Content", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
 	content->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	AddChild(content);
 	BBox* box = new BBox(BRect(10, 10, 370, 270), "Box1", B_FOLLOW_NONE);
@@ -68,10 +69,10 @@ ControlsDemoWindow::AddMenus()
 void
 ControlsDemoWindow::AddControls(BView* box)
 {
-	box->AddChild(new BStringView(BRect(10, 20, 340, 30), "lbl1",
-		"Key(s) pressed hex value :"));
-	BStringView* fixed = new BStringView(BRect(10, 40, 340, 55), "lbl2",
-		"Modifier              : Left Shift");
+	box->AddChild(new BStringView(
+		BRect(10, 20, 340, 30), "lbl1", "Key(s) pressed hex value :"));
+	BStringView* fixed = new BStringView(
+		BRect(10, 40, 340, 55), "lbl2", "Modifier              : Left Shift");
 	fixed->SetFont(be_fixed_font);
 	box->AddChild(fixed);
 	BStringView* clipped = new BStringView(BRect(10, 60, 120, 70), "lbl3",
@@ -82,9 +83,9 @@ ControlsDemoWindow::AddControls(BView* box)
 	choices->SetLabel("Select a modifier");
 	box->AddChild(choices);
 	for (int32 i = 0; i < 3; i++) {
-		BRadioButton* radio = new BRadioButton(
-			BRect(15, 20 + 20 * i, 120, 35 + 20 * i), kRadios[i], kRadios[i],
-			new BMessage(kRadioCodes[i]));
+		BRadioButton* radio =
+			new BRadioButton(BRect(15, 20 + 20 * i, 120, 35 + 20 * i),
+				kRadios[i], kRadios[i], new BMessage(kRadioCodes[i]));
 		choices->AddChild(radio);
 		if (i == 0)
 			radio->SetValue(B_CONTROL_ON);
@@ -94,17 +95,17 @@ ControlsDemoWindow::AddControls(BView* box)
 	const char* labels[] = {"Cancel", "Modify"};
 	const uint32 codes[] = {'Cncl', 'Modf'};
 	for (int32 i = 0; i < 2; i++) {
-		BButton* button = new BButton(BRect(20 + 55 * i, 185, 65 + 55 * i,
-			205), NULL, labels[i], new BMessage(codes[i]), B_FOLLOW_ALL_SIDES,
+		BButton* button = new BButton(BRect(20 + 55 * i, 185, 65 + 55 * i, 205),
+			NULL, labels[i], new BMessage(codes[i]), B_FOLLOW_ALL_SIDES,
 			B_WILL_DRAW | B_FULL_UPDATE_ON_RESIZE);
 		box->AddChild(button);
 		button->SetTarget(box);
 	}
-	BButton* table = new BButton(BRect(140, 190, 190, 205), NULL, "Table",
-		new BMessage('ScTb'));
+	BButton* table = new BButton(
+		BRect(140, 190, 190, 205), NULL, "Table", new BMessage('ScTb'));
 	box->AddChild(table);
-	BButton* select = new BButton(BRect(200, 185, 290, 205), NULL, "Select",
-		new BMessage('TMdf'));
+	BButton* select = new BButton(
+		BRect(200, 185, 290, 205), NULL, "Select", new BMessage('TMdf'));
 	box->AddChild(select);
 	select->MakeDefault(true);
 }
@@ -119,12 +120,10 @@ ControlsDemoWindow::MessageReceived(BMessage* message)
 		case 'alrt':
 			ShowAlert();
 			break;
-		case 'mnab':
-		{
+		case 'mnab': {
 			BAlert* about = new BAlert("About", kAboutText, "Ok", NULL, NULL,
 				B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_INFO_ALERT);
-			about->TextView()->SetFontAndColor(be_fixed_font, B_FONT_ALL,
-				NULL);
+			about->TextView()->SetFontAndColor(be_fixed_font, B_FONT_ALL, NULL);
 			DemoLog("about %d", (int)about->Go());
 			break;
 		}
@@ -143,8 +142,9 @@ ControlsDemoWindow::ShowAlert()
 {
 	BAlert* alert = new BAlert("Keymap",
 		"The keymap could not be loaded.\n\nkeymap: line 12: the key 0x26 "
-		"is listed twice, so nothing was changed.", "Cancel", "Retry",
-		"Load Anyway", B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_STOP_ALERT);
+		"is listed twice, so nothing was changed.",
+		"Cancel", "Retry", "Load Anyway", B_WIDTH_AS_USUAL, B_OFFSET_SPACING,
+		B_STOP_ALERT);
 	DemoLog("alert %d", (int)alert->Go());
 }
 

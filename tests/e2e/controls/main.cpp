@@ -5,10 +5,11 @@
 #include "ControlsDemoWindow.h"
 #include "demo/DemoLog.h"
 
-int main()
+int
+main()
 {
-	BApplication* application
-		= new BApplication("application/x-vnd.zorvel-controls-demo");
+	BApplication* application =
+		new BApplication("application/x-vnd.zorvel-controls-demo");
 	(new ControlsDemoWindow())->Show();
 	application->Run();
 	delete application;

@@ -5,20 +5,21 @@
 #include <Message.h>
 #include <Window.h>
 
-ClickPad::ClickPad(BRect frame, const char* name, rgb_color color)
-	:
+ClickPad::ClickPad(BRect frame, const char* name, rgb_color color) :
 	BView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW),
 	fColor(color)
 {
 }
 
-void ClickPad::Draw(BRect)
+void
+ClickPad::Draw(BRect)
 {
 	SetHighColor(fColor);
 	FillRect(Bounds());
 }
 
-void ClickPad::MouseDown(BPoint where)
+void
+ClickPad::MouseDown(BPoint where)
 {
 	int32 buttons = 0;
 	Window()->CurrentMessage()->FindInt32("buttons", &buttons);

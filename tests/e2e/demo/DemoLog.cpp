@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-void DemoLog(const char* format, ...)
+void
+DemoLog(const char* format, ...)
 {
 	va_list args;
 	va_start(args, format);
@@ -17,16 +18,28 @@ void DemoLog(const char* format, ...)
 	fflush(stdout);
 }
 
-bool DemoLogKeyMessage(const char* window, const BMessage* message)
+bool
+DemoLogKeyMessage(const char* window, const BMessage* message)
 {
 	const char* kind;
 	switch (message->what) {
-		case B_KEY_DOWN: kind = "key-down"; break;
-		case B_KEY_UP: kind = "key-up"; break;
-		case B_UNMAPPED_KEY_DOWN: kind = "unmapped-key-down"; break;
-		case B_UNMAPPED_KEY_UP: kind = "unmapped-key-up"; break;
-		case B_MODIFIERS_CHANGED: kind = "modifiers-changed"; break;
-		default: return false;
+		case B_KEY_DOWN:
+			kind = "key-down";
+			break;
+		case B_KEY_UP:
+			kind = "key-up";
+			break;
+		case B_UNMAPPED_KEY_DOWN:
+			kind = "unmapped-key-down";
+			break;
+		case B_UNMAPPED_KEY_UP:
+			kind = "unmapped-key-up";
+			break;
+		case B_MODIFIERS_CHANGED:
+			kind = "modifiers-changed";
+			break;
+		default:
+			return false;
 	}
 	std::string key;
 	int32 code = 0;

@@ -18,35 +18,38 @@ const rgb_color kBlack = {0, 0, 0, 255};
 const BRect kRedRect(20, 20, 119, 69);
 const BRect kHeldTextArea(20, 240, 350, 256);
 
-}	// namespace
+} // namespace
 
-DemoView::DemoView(BRect frame)
-	:
+DemoView::DemoView(BRect frame) :
 	BView(frame, "DemoView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
 	fHeld{}
 {
 }
 
-BRect DemoView::KeyCell(int32 key)
+BRect
+DemoView::KeyCell(int32 key)
 {
 	float left = 20 + 14 * (key % 16);
 	float top = 120 + 14 * (key / 16);
 	return BRect(left, top, left + 11, top + 11);
 }
 
-BRect DemoView::ModalCorner()
+BRect
+DemoView::ModalCorner()
 {
 	return BRect(360, 260, 399, 299);
 }
 
-void DemoView::AttachedToWindow()
+void
+DemoView::AttachedToWindow()
 {
 	SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	AddChild(new ClickPad(BRect(140, 20, 239, 69), "ClickPad", kDemoBlue));
 }
 
-void DemoView::Draw(BRect)
+void
+DemoView::Draw(BRect)
 {
 	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	FillRect(Bounds());
@@ -61,7 +64,8 @@ void DemoView::Draw(BRect)
 	DrawHeldText();
 }
 
-void DemoView::MouseDown(BPoint where)
+void
+DemoView::MouseDown(BPoint where)
 {
 	if (ModalCorner().Contains(where)) {
 		DemoLog("open-modal");
@@ -71,7 +75,8 @@ void DemoView::MouseDown(BPoint where)
 	DemoLog("mouse-down %s %d %d", Name(), (int)where.x, (int)where.y);
 }
 
-void DemoView::Poll()
+void
+DemoView::Poll()
 {
 	key_info info;
 	get_key_info(&info);
@@ -94,7 +99,8 @@ void DemoView::Poll()
 	DrawHeldText();
 }
 
-void DemoView::DrawKeys()
+void
+DemoView::DrawKeys()
 {
 	for (int32 key = 0; key < 128; key++) {
 		SetHighColor(fHeld[key] ? kDemoLit : kDemoUnlit);
@@ -102,7 +108,8 @@ void DemoView::DrawKeys()
 	}
 }
 
-void DemoView::DrawHeldText()
+void
+DemoView::DrawHeldText()
 {
 	std::string text = "Held:";
 	for (int32 key = 0; key < 128; key++) {

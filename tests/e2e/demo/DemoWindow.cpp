@@ -10,8 +10,7 @@
 #include <chrono>
 #include <thread>
 
-DemoWindow::DemoWindow()
-	:
+DemoWindow::DemoWindow() :
 	BWindow(BRect(100, 80, 499, 379), "Layer Demo", B_TITLED_WINDOW,
 		B_NOT_RESIZABLE | B_NOT_ZOOMABLE)
 {
@@ -19,7 +18,8 @@ DemoWindow::DemoWindow()
 	AddChild(fView);
 }
 
-void DemoWindow::MessageReceived(BMessage* message)
+void
+DemoWindow::MessageReceived(BMessage* message)
 {
 	// A key-down of either kind and a modifiers change each poll the keys,
 	// as the key grid of the program does; key-ups do not.
@@ -39,14 +39,16 @@ void DemoWindow::MessageReceived(BMessage* message)
 
 // Holds the window's thread, as a running command would: the window must
 // still show its picture meanwhile.
-void DemoWindow::StayBusy()
+void
+DemoWindow::StayBusy()
 {
 	DemoLog("busy");
 	std::this_thread::sleep_for(std::chrono::seconds(3));
 	DemoLog("idle");
 }
 
-bool DemoWindow::QuitRequested()
+bool
+DemoWindow::QuitRequested()
 {
 	DemoLog("quit-requested");
 	be_app->PostMessage(B_QUIT_REQUESTED);

@@ -4,10 +4,11 @@
 #include "DemoLog.h"
 #include "DemoWindow.h"
 
-int main()
+int
+main()
 {
-	BApplication* application
-		= new BApplication("application/x-vnd.zorvel-layer-demo");
+	BApplication* application =
+		new BApplication("application/x-vnd.zorvel-layer-demo");
 	(new DemoWindow())->Show();
 	application->Run();
 	delete application;

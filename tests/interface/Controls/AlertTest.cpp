@@ -18,7 +18,8 @@ namespace {
 const uint32 kEnterKey = 0x47;
 const char* kTitle = "Question";
 
-BAlert* ThreeButtons()
+BAlert*
+ThreeButtons()
 {
 	return new BAlert(kTitle, "Load the keymap again?", "Cancel", "Later",
 		"Load", B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
@@ -26,7 +27,8 @@ BAlert* ThreeButtons()
 
 // Waits until the alert is on screen (its window exists on the display
 // from construction on, before Go() shows it).
-int32 WaitForAlert(HeadlessApp& app, const char* title = kTitle)
+int32
+WaitForAlert(HeadlessApp& app, const char* title = kTitle)
 {
 	int32 id = app.Display().WaitForWindow(title);
 	for (int32 i = 0; i < 5000 && !app.Display().IsShown(id); i++)
@@ -36,7 +38,8 @@ int32 WaitForAlert(HeadlessApp& app, const char* title = kTitle)
 }
 
 // Whether the alert's window goes away within five seconds.
-bool AlertGone(HeadlessApp& app, const char* title = kTitle)
+bool
+AlertGone(HeadlessApp& app, const char* title = kTitle)
 {
 	for (int32 i = 0; i < 5000; i++) {
 		if (app.Display().FindWindow(title) == BPrivate::kNoDisplayWindow)
@@ -47,7 +50,8 @@ bool AlertGone(HeadlessApp& app, const char* title = kTitle)
 }
 
 // Waits for the alert and clicks its button `index`.
-void ClickButton(HeadlessApp& app, int32 index, const char* title = kTitle)
+void
+ClickButton(HeadlessApp& app, int32 index, const char* title = kTitle)
 {
 	int32 id = WaitForAlert(app, title);
 	ASSERT_NE(id, BPrivate::kNoDisplayWindow);
@@ -61,7 +65,7 @@ void ClickButton(HeadlessApp& app, int32 index, const char* title = kTitle)
 
 class AlertButton : public ::testing::TestWithParam<int32> {};
 
-}	// namespace
+} // namespace
 
 TEST_P(AlertButton, GoOnAnotherThreadReturnsTheClickedIndex)
 {
@@ -93,8 +97,8 @@ TEST(Alert, GoOnTheMainThreadBeforeRun)
 TEST(Alert, GoOnAWindowThreadHoldsThatWindowsQueue)
 {
 	HeadlessApp app;
-	ControlsWindow* window = new ControlsWindow(BRect(20, 20, 400, 320),
-		"Caller");
+	ControlsWindow* window =
+		new ControlsWindow(BRect(20, 20, 400, 320), "Caller");
 	window->Show();
 	std::atomic<int32> result(-1);
 	// A message whose handling asks the question, on the window's thread.
@@ -134,14 +138,15 @@ struct DefaultPress {
 };
 
 // Names the case in test listings.
-void PrintTo(const DefaultPress& value, std::ostream* out)
+void
+PrintTo(const DefaultPress& value, std::ostream* out)
 {
 	*out << value.name;
 }
 
 class AlertDefault : public ::testing::TestWithParam<DefaultPress> {};
 
-}	// namespace
+} // namespace
 
 TEST_P(AlertDefault, PressesTheRightmostButton)
 {
@@ -157,17 +162,22 @@ TEST_P(AlertDefault, PressesTheRightmostButton)
 	EXPECT_EQ(result, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Alert, AlertDefault, ::testing::Values(
-	DefaultPress{"Enter", [](BPrivate::HeadlessDisplay& display, int32 id) {
-		display.PressKey(id, kEnterKey); }},
-	DefaultPress{"CloseBox", [](BPrivate::HeadlessDisplay& display,
-		int32 id) { display.Close(id); }}),
+INSTANTIATE_TEST_SUITE_P(Alert, AlertDefault,
+	::testing::Values(DefaultPress{"Enter",
+						  [](BPrivate::HeadlessDisplay& display, int32 id) {
+							  display.PressKey(id, kEnterKey);
+						  }},
+		DefaultPress{"CloseBox",
+			[](BPrivate::HeadlessDisplay& display, int32 id) {
+				display.Close(id);
+			}}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(Alert, GrowsToFitTenFixedFontLinesAndItsButton)
 {
 	HeadlessApp app;
-	const char* text = "          Zorvel\n\n     Written for the\n"
+	const char* text =
+		"          Zorvel\n\n     Written for the\n"
 		"       Zorvel project\n\n      See README.md\n     in the source"
 		"\n\n          2026\n\n";
 	BAlert* alert = new BAlert("About", text, "Ok", NULL, NULL,

@@ -11,8 +11,7 @@ using namespace BPrivate::ControlLook;
 TEST(Box, LabelInterruptsTheEtchedTopLine)
 {
 	HeadlessApp app;
-	ControlsWindow* window = new ControlsWindow(BRect(20, 20, 400, 320),
-		"Box");
+	ControlsWindow* window = new ControlsWindow(BRect(20, 20, 400, 320), "Box");
 	BBox* box = new BBox(BRect(10, 10, 370, 270), "Box1", B_FOLLOW_NONE,
 		B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
 	box->SetLabel("Keyboard Layout");
@@ -21,9 +20,8 @@ TEST(Box, LabelInterruptsTheEtchedTopLine)
 	int32 id = app.Display().WaitForWindow("Box");
 	ASSERT_TRUE(app.WaitIdle());
 	float labelWidth = 0;
-	app.WithWindow(id, [&](BWindow*) {
-		labelWidth = box->StringWidth(box->Label());
-	});
+	app.WithWindow(
+		id, [&](BWindow*) { labelWidth = box->StringWidth(box->Label()); });
 	auto pixel = [&](int32 x, int32 y) {
 		return app.Display().PixelAt(id, x, y);
 	};
@@ -61,8 +59,8 @@ TEST(Box, LabelInterruptsTheEtchedTopLine)
 TEST(Box, WithoutLabelTheLineIsAtTheTop)
 {
 	HeadlessApp app;
-	ControlsWindow* window = new ControlsWindow(BRect(20, 20, 200, 200),
-		"Plain");
+	ControlsWindow* window =
+		new ControlsWindow(BRect(20, 20, 200, 200), "Plain");
 	window->Host()->AddChild(new BBox(BRect(10, 10, 100, 100), "Box1"));
 	window->Show();
 	int32 id = app.Display().WaitForWindow("Plain");
@@ -70,6 +68,6 @@ TEST(Box, WithoutLabelTheLineIsAtTheTop)
 
 	EXPECT_EQ(app.Display().PixelAt(id, 50, 10), ShadowColor());
 	EXPECT_EQ(app.Display().PixelAt(id, 50, 11), ShineColor());
-	EXPECT_FALSE(DarkPixels(app.Display(), id, BRect(10, 10, 100, 100))
-		.IsValid());
+	EXPECT_FALSE(
+		DarkPixels(app.Display(), id, BRect(10, 10, 100, 100)).IsValid());
 }

@@ -21,7 +21,8 @@ struct ShownButton {
 
 // A button on the host view of a new window, targeted at the host view
 // when asked (which hands the code on to the window).
-ShownButton ShowButton(HeadlessApp& app, bool targetHost = false,
+ShownButton
+ShowButton(HeadlessApp& app, bool targetHost = false,
 	const char* label = "Cancel", BRect frame = BRect(20, 30, 65, 50))
 {
 	ShownButton shown;
@@ -39,19 +40,20 @@ ShownButton ShowButton(HeadlessApp& app, bool targetHost = false,
 
 struct Release {
 	const char* name;
-	BPoint offset;		// from the press, which is at the button's centre
+	BPoint offset; // from the press, which is at the button's centre
 	size_t codes;
 };
 
 // Names the case in test listings.
-void PrintTo(const Release& value, std::ostream* out)
+void
+PrintTo(const Release& value, std::ostream* out)
 {
 	*out << value.name;
 }
 
 class ButtonRelease : public ::testing::TestWithParam<Release> {};
 
-}	// namespace
+} // namespace
 
 TEST_P(ButtonRelease, InvokesOnlyWhenReleasedInside)
 {
@@ -65,15 +67,15 @@ TEST_P(ButtonRelease, InvokesOnlyWhenReleasedInside)
 	app.Display().MouseUp(id, centre + GetParam().offset);
 	ASSERT_TRUE(app.WaitIdle());
 
-	EXPECT_EQ(shown.window->Codes(), std::vector<uint32>(GetParam().codes,
-		kPressed));
+	EXPECT_EQ(
+		shown.window->Codes(), std::vector<uint32>(GetParam().codes, kPressed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Button, ButtonRelease, ::testing::Values(
-	Release{"Inside", BPoint(10, 5), 1},
-	Release{"OnTheEdge", BPoint(22, 10), 1},
-	Release{"JustOutside", BPoint(23, 10), 0},
-	Release{"FarAway", BPoint(100, 60), 0}),
+INSTANTIATE_TEST_SUITE_P(Button, ButtonRelease,
+	::testing::Values(Release{"Inside", BPoint(10, 5), 1},
+		Release{"OnTheEdge", BPoint(22, 10), 1},
+		Release{"JustOutside", BPoint(23, 10), 0},
+		Release{"FarAway", BPoint(100, 60), 0}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(Button, DrawnPushedInWhilePressedAndInside)
@@ -82,8 +84,12 @@ TEST(Button, DrawnPushedInWhilePressedAndInside)
 	ShownButton shown = ShowButton(app);
 	int32 id = shown.id;
 	// The face's top edge: shine when up, dark when pushed in.
-	auto corner = [&] { return app.Display().PixelAt(id, 22, 31); };
-	auto face = [&] { return app.Display().PixelAt(id, 24, 34); };
+	auto corner = [&] {
+		return app.Display().PixelAt(id, 22, 31);
+	};
+	auto face = [&] {
+		return app.Display().PixelAt(id, 24, 34);
+	};
 	EXPECT_EQ(corner(), ShineColor());
 	EXPECT_EQ(face(), ButtonFaceColor(false));
 	// The outline leaves the corner pixel out.
@@ -118,9 +124,8 @@ TEST(Button, DefaultTargetIsTheWindow)
 	ASSERT_TRUE(app.WaitIdle());
 
 	EXPECT_EQ(shown.window->Codes(), std::vector<uint32>{kPressed});
-	app.WithWindow(shown.id, [&](BWindow*) {
-		EXPECT_EQ(shown.button->Target(), shown.window);
-	});
+	app.WithWindow(shown.id,
+		[&](BWindow*) { EXPECT_EQ(shown.button->Target(), shown.window); });
 }
 
 namespace {
@@ -132,14 +137,15 @@ struct Fit {
 };
 
 // Names the case in test listings.
-void PrintTo(const Fit& value, std::ostream* out)
+void
+PrintTo(const Fit& value, std::ostream* out)
 {
 	*out << value.label;
 }
 
 class ButtonLabel : public ::testing::TestWithParam<Fit> {};
 
-}	// namespace
+} // namespace
 
 TEST_P(ButtonLabel, FitsInsideTheFace)
 {
@@ -158,21 +164,19 @@ TEST_P(ButtonLabel, FitsInsideTheFace)
 	EXPECT_NEAR(text.left - frame.left, frame.right - text.right, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Button, ButtonLabel, ::testing::Values(
-	Fit{"Cancel", BRect(20, 20, 65, 40)},
-	Fit{"Modify", BRect(20, 20, 65, 40)},
-	Fit{"Prev", BRect(20, 20, 70, 40)},
-	Fit{"Table", BRect(20, 20, 70, 35)},
-	Fit{"Select", BRect(20, 20, 110, 40)}),
+INSTANTIATE_TEST_SUITE_P(Button, ButtonLabel,
+	::testing::Values(Fit{"Cancel", BRect(20, 20, 65, 40)},
+		Fit{"Modify", BRect(20, 20, 65, 40)},
+		Fit{"Prev", BRect(20, 20, 70, 40)}, Fit{"Table", BRect(20, 20, 70, 35)},
+		Fit{"Select", BRect(20, 20, 110, 40)}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.label); });
 
 TEST(Button, DisabledTakesNoClick)
 {
 	HeadlessApp app;
 	ShownButton shown = ShowButton(app);
-	app.WithWindow(shown.id, [&](BWindow*) {
-		shown.button->SetEnabled(false);
-	});
+	app.WithWindow(
+		shown.id, [&](BWindow*) { shown.button->SetEnabled(false); });
 
 	app.Display().Click(shown.id, CentreInWindow(app, shown.id, shown.button));
 	ASSERT_TRUE(app.WaitIdle());

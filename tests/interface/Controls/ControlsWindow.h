@@ -16,8 +16,7 @@
 
 class ControlsWindow : public BWindow {
 public:
-	ControlsWindow(BRect frame, const char* title)
-		:
+	ControlsWindow(BRect frame, const char* title) :
 		BWindow(frame, title, B_TITLED_WINDOW, B_NOT_RESIZABLE),
 		fHost(new BView(Bounds(), "Host", B_FOLLOW_ALL_SIDES, B_WILL_DRAW))
 	{
@@ -57,13 +56,15 @@ private:
 	std::vector<uint32> fCodes;
 };
 
-inline BPoint Centre(BRect rect)
+inline BPoint
+Centre(BRect rect)
 {
 	return BPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
 // A point of a view, given in the view's coordinates, in its window's.
-inline BPoint InWindow(HeadlessApp& app, int32 id, BView* view, BPoint where)
+inline BPoint
+InWindow(HeadlessApp& app, int32 id, BView* view, BPoint where)
 {
 	BPoint result;
 	app.WithWindow(id, [&](BWindow* window) {
@@ -73,7 +74,8 @@ inline BPoint InWindow(HeadlessApp& app, int32 id, BView* view, BPoint where)
 }
 
 // The centre of a view in its window's coordinates.
-inline BPoint CentreInWindow(HeadlessApp& app, int32 id, BView* view)
+inline BPoint
+CentreInWindow(HeadlessApp& app, int32 id, BView* view)
 {
 	BRect bounds;
 	app.WithWindow(id, [&](BWindow*) { bounds = view->Bounds(); });
@@ -82,8 +84,8 @@ inline BPoint CentreInWindow(HeadlessApp& app, int32 id, BView* view)
 
 // The bounding box of the text-dark pixels (darker than any bevel) in a
 // rectangle of the window; invalid when there are none.
-inline BRect DarkPixels(BPrivate::HeadlessDisplay& display, int32 id,
-	BRect area)
+inline BRect
+DarkPixels(BPrivate::HeadlessDisplay& display, int32 id, BRect area)
 {
 	BRect box;
 	for (int32 y = (int32)area.top; y <= (int32)area.bottom; y++) {

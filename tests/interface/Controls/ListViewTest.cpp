@@ -28,14 +28,15 @@ struct ListWindow {
 };
 
 // The block chooser's list: 104 rows in a 195 × 300 list.
-ListWindow ShowList(HeadlessApp& app)
+ListWindow
+ShowList(HeadlessApp& app)
 {
 	ListWindow shown;
 	shown.window = new ControlsWindow(BRect(50, 50, 280, 400), "List");
 	shown.list = new BListView(BRect(10, 10, 205, 310), "Utf8Tables");
 	for (int32 i = 0; i < kRows; i++)
-		shown.list->AddItem(new BStringItem(
-			("Block " + std::to_string(i)).c_str()));
+		shown.list->AddItem(
+			new BStringItem(("Block " + std::to_string(i)).c_str()));
 	shown.scroll = new BScrollView("scroll_tables", shown.list,
 		B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true, B_FANCY_BORDER);
 	shown.window->Host()->AddChild(shown.scroll);
@@ -45,24 +46,26 @@ ListWindow ShowList(HeadlessApp& app)
 	return shown;
 }
 
-float Value(HeadlessApp& app, const ListWindow& shown)
+float
+Value(HeadlessApp& app, const ListWindow& shown)
 {
 	float value = -1;
 	app.WithWindow(shown.id, [&](BWindow*) { value = shown.bar->Value(); });
 	return value;
 }
 
-float MaxValue(HeadlessApp& app, const ListWindow& shown)
+float
+MaxValue(HeadlessApp& app, const ListWindow& shown)
 {
 	float min = 0, max = 0;
-	app.WithWindow(shown.id, [&](BWindow*) {
-		shown.bar->GetRange(&min, &max);
-	});
+	app.WithWindow(
+		shown.id, [&](BWindow*) { shown.bar->GetRange(&min, &max); });
 	return max;
 }
 
 // A point of the scroll bar, measured from its top or bottom end.
-BPoint OnBar(HeadlessApp& app, const ListWindow& shown, float fromTop)
+BPoint
+OnBar(HeadlessApp& app, const ListWindow& shown, float fromTop)
 {
 	BRect bounds;
 	app.WithWindow(shown.id, [&](BWindow*) { bounds = shown.bar->Bounds(); });
@@ -71,7 +74,8 @@ BPoint OnBar(HeadlessApp& app, const ListWindow& shown, float fromTop)
 }
 
 // Clicks the last row, which must be in view, and checks the selection.
-void SelectLastRow(HeadlessApp& app, const ListWindow& shown)
+void
+SelectLastRow(HeadlessApp& app, const ListWindow& shown)
 {
 	BRect row;
 	app.WithWindow(shown.id, [&](BWindow*) {
@@ -86,15 +90,15 @@ void SelectLastRow(HeadlessApp& app, const ListWindow& shown)
 	app.WithWindow(shown.id, [&](BWindow*) {
 		EXPECT_EQ(shown.list->CurrentSelection(), kRows - 1);
 	});
-	EXPECT_EQ(app.Display().PixelAt(shown.id, (int32)right.x,
-		(int32)right.y), ListSelectionColor());
-	BPoint above = InWindow(app, shown.id, shown.list,
-		BPoint(row.right - 5, row.top - 3));
-	EXPECT_EQ(app.Display().PixelAt(shown.id, (int32)above.x,
-		(int32)above.y), ListBackgroundColor());
+	EXPECT_EQ(app.Display().PixelAt(shown.id, (int32)right.x, (int32)right.y),
+		ListSelectionColor());
+	BPoint above =
+		InWindow(app, shown.id, shown.list, BPoint(row.right - 5, row.top - 3));
+	EXPECT_EQ(app.Display().PixelAt(shown.id, (int32)above.x, (int32)above.y),
+		ListBackgroundColor());
 }
 
-}	// namespace
+} // namespace
 
 TEST(ListView, ScrollViewWrapsTheListAsBeDoes)
 {
@@ -137,8 +141,7 @@ TEST(ListView, DraggingTheThumbReachesTheLastRow)
 	BPoint below = OnBar(app, shown, -1) + BPoint(0, 60);
 
 	app.Display().MouseDown(shown.id, thumb);
-	app.Display().MouseMove(shown.id,
-		BPoint(thumb.x, (thumb.y + below.y) / 2));
+	app.Display().MouseMove(shown.id, BPoint(thumb.x, (thumb.y + below.y) / 2));
 	ASSERT_TRUE(app.WaitIdle());
 	float halfway = Value(app, shown);
 	app.Display().MouseMove(shown.id, below);
@@ -203,8 +206,8 @@ TEST(ListView, ScrollToSelectionBringsTheRowIntoView)
 	app.WithWindow(shown.id, [&](BWindow*) {
 		shown.list->Select(kRows - 1);
 		shown.list->ScrollToSelection();
-		EXPECT_TRUE(shown.list->Bounds().Contains(
-			shown.list->ItemFrame(kRows - 1)));
+		EXPECT_TRUE(
+			shown.list->Bounds().Contains(shown.list->ItemFrame(kRows - 1)));
 		shown.list->Select(0);
 		shown.list->ScrollToSelection();
 	});

@@ -17,8 +17,10 @@ const uint32 kEscapeKey = 0x01;
 // A view under the list that counts the presses it gets.
 class PressCounter : public BView {
 public:
-	explicit PressCounter(BRect frame)
-		: BView(frame, "Counter", B_FOLLOW_NONE, B_WILL_DRAW) {}
+	explicit PressCounter(BRect frame) :
+		BView(frame, "Counter", B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+	}
 	void MouseDown(BPoint) override { presses++; }
 	int32 presses = 0;
 };
@@ -31,7 +33,8 @@ struct MenuWindow {
 };
 
 // The main window's menus, over a view that fills the content.
-MenuWindow ShowMenus(HeadlessApp& app)
+MenuWindow
+ShowMenus(HeadlessApp& app)
 {
 	MenuWindow menus;
 	menus.window = new ControlsWindow(BRect(20, 20, 400, 320), "Menus");
@@ -51,16 +54,17 @@ MenuWindow ShowMenus(HeadlessApp& app)
 	return menus;
 }
 
-BPoint TitleCentre(HeadlessApp& app, const MenuWindow& menus, int32 index)
+BPoint
+TitleCentre(HeadlessApp& app, const MenuWindow& menus, int32 index)
 {
 	BRect title;
-	app.WithWindow(menus.id, [&](BWindow*) {
-		title = menus.bar->TitleFrame(index);
-	});
+	app.WithWindow(
+		menus.id, [&](BWindow*) { title = menus.bar->TitleFrame(index); });
 	return InWindow(app, menus.id, menus.bar, Centre(title));
 }
 
-int32 OpenIndex(HeadlessApp& app, const MenuWindow& menus)
+int32
+OpenIndex(HeadlessApp& app, const MenuWindow& menus)
 {
 	int32 open = -2;
 	app.WithWindow(menus.id, [&](BWindow*) { open = menus.bar->OpenIndex(); });
@@ -68,17 +72,18 @@ int32 OpenIndex(HeadlessApp& app, const MenuWindow& menus)
 }
 
 // The presses that reached the view under the menus.
-int32 Presses(HeadlessApp& app, const MenuWindow& menus)
+int32
+Presses(HeadlessApp& app, const MenuWindow& menus)
 {
 	int32 presses = -1;
-	app.WithWindow(menus.id, [&](BWindow*) {
-		presses = menus.counter->presses;
-	});
+	app.WithWindow(
+		menus.id, [&](BWindow*) { presses = menus.counter->presses; });
 	return presses;
 }
 
 // Clicks the title of menu `index`; which list is open then.
-int32 ClickTitle(HeadlessApp& app, const MenuWindow& menus, int32 index)
+int32
+ClickTitle(HeadlessApp& app, const MenuWindow& menus, int32 index)
 {
 	app.Display().Click(menus.id, TitleCentre(app, menus, index));
 	EXPECT_TRUE(app.WaitIdle());
@@ -86,7 +91,8 @@ int32 ClickTitle(HeadlessApp& app, const MenuWindow& menus, int32 index)
 }
 
 // Where item `index` of the open list lies, in the window.
-BPoint ItemCentre(HeadlessApp& app, const MenuWindow& menus, int32 index)
+BPoint
+ItemCentre(HeadlessApp& app, const MenuWindow& menus, int32 index)
 {
 	BPoint centre;
 	app.WithWindow(menus.id, [&](BWindow* window) {
@@ -99,7 +105,7 @@ BPoint ItemCentre(HeadlessApp& app, const MenuWindow& menus, int32 index)
 	return centre;
 }
 
-}	// namespace
+} // namespace
 
 TEST(MenuBar, SpansTheWindowWithTitlesInARow)
 {

@@ -21,20 +21,21 @@ struct Radios {
 };
 
 // Three radio buttons in a box, and one more outside it.
-Radios ShowRadios(HeadlessApp& app)
+Radios
+ShowRadios(HeadlessApp& app)
 {
 	Radios radios;
 	radios.window = new ControlsWindow(BRect(100, 100, 260, 240), "Radios");
 	BBox* box = new BBox(BRect(10, 10, 150, 100), "Box1", B_FOLLOW_NONE);
 	radios.window->Host()->AddChild(box);
 	for (int32 i = 0; i < 3; i++) {
-		radios.buttons[i] = new BRadioButton(
-			BRect(20, 20 + 20 * i, 125, 35 + 20 * i), kLabels[i], kLabels[i],
-			new BMessage(kCodes[i]));
+		radios.buttons[i] =
+			new BRadioButton(BRect(20, 20 + 20 * i, 125, 35 + 20 * i),
+				kLabels[i], kLabels[i], new BMessage(kCodes[i]));
 		box->AddChild(radios.buttons[i]);
 	}
-	radios.elsewhere = new BRadioButton(BRect(20, 110, 125, 125), "Other",
-		"Other", new BMessage('Othr'));
+	radios.elsewhere = new BRadioButton(
+		BRect(20, 110, 125, 125), "Other", "Other", new BMessage('Othr'));
 	radios.window->Host()->AddChild(radios.elsewhere);
 	radios.elsewhere->SetValue(B_CONTROL_ON);
 	radios.window->Show();
@@ -42,7 +43,8 @@ Radios ShowRadios(HeadlessApp& app)
 	return radios;
 }
 
-std::vector<int32> Values(HeadlessApp& app, const Radios& radios)
+std::vector<int32>
+Values(HeadlessApp& app, const Radios& radios)
 {
 	std::vector<int32> values;
 	app.WithWindow(radios.id, [&](BWindow*) {
@@ -53,20 +55,20 @@ std::vector<int32> Values(HeadlessApp& app, const Radios& radios)
 	return values;
 }
 
-}	// namespace
+} // namespace
 
 TEST(RadioButton, ClickTurnsOneOnTheOthersOffAndInvokes)
 {
 	HeadlessApp app;
 	Radios radios = ShowRadios(app);
 
-	app.Display().Click(radios.id,
-		CentreInWindow(app, radios.id, radios.buttons[1]));
+	app.Display().Click(
+		radios.id, CentreInWindow(app, radios.id, radios.buttons[1]));
 	ASSERT_TRUE(app.WaitIdle());
 	EXPECT_EQ(Values(app, radios), (std::vector<int32>{0, 1, 0, 1}));
 
-	app.Display().Click(radios.id,
-		CentreInWindow(app, radios.id, radios.buttons[2]));
+	app.Display().Click(
+		radios.id, CentreInWindow(app, radios.id, radios.buttons[2]));
 	ASSERT_TRUE(app.WaitIdle());
 	// Another parent's radio button is not part of the set.
 	EXPECT_EQ(Values(app, radios), (std::vector<int32>{0, 0, 1, 1}));
@@ -92,18 +94,18 @@ TEST(RadioButton, DotShowsTheValue)
 {
 	HeadlessApp app;
 	Radios radios = ShowRadios(app);
-	app.WithWindow(radios.id, [&](BWindow*) {
-		radios.buttons[1]->SetValue(B_CONTROL_ON);
-	});
+	app.WithWindow(radios.id,
+		[&](BWindow*) { radios.buttons[1]->SetValue(B_CONTROL_ON); });
 	ASSERT_TRUE(app.WaitIdle());
 
 	// The dot sits in the middle of the round box at the left.
 	for (int32 i = 0; i < 3; i++) {
-		BPoint dot = InWindow(app, radios.id, radios.buttons[i],
-			BPoint(6.5, 7.5));
+		BPoint dot =
+			InWindow(app, radios.id, radios.buttons[i], BPoint(6.5, 7.5));
 		EXPECT_EQ(app.Display().PixelAt(radios.id, (int32)dot.x, (int32)dot.y),
 			i == 1 ? BPrivate::ControlLook::TextColor()
-				: BPrivate::ControlLook::ShineColor()) << kLabels[i];
+				   : BPrivate::ControlLook::ShineColor())
+			<< kLabels[i];
 	}
 }
 

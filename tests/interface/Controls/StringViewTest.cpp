@@ -17,20 +17,20 @@ struct Line {
 };
 
 // Names the case in test listings.
-void PrintTo(const Line& value, std::ostream* out)
+void
+PrintTo(const Line& value, std::ostream* out)
 {
 	*out << value.name;
 }
 
 class StringViewLine : public ::testing::TestWithParam<Line> {};
 
-}	// namespace
+} // namespace
 
 TEST_P(StringViewLine, TextCentredInTheFrameHeight)
 {
 	HeadlessApp app;
-	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 400, 100),
-		"Line");
+	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 400, 100), "Line");
 	BRect frame = GetParam().frame;
 	BStringView* line = new BStringView(frame, "lbl1", "Hxg Modifier : Hxg");
 	line->SetFont(GetParam().font, B_FONT_ALL);
@@ -52,28 +52,26 @@ TEST_P(StringViewLine, TextCentredInTheFrameHeight)
 	EXPECT_LE(text.bottom, frame.bottom + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(StringView, StringViewLine, ::testing::Values(
-	Line{"TenHighPlain", BRect(10, 20, 340, 30), be_plain_font},
-	Line{"FifteenHighFixed", BRect(10, 20, 370, 35), be_fixed_font},
-	Line{"TwentyHighFixed", BRect(10, 20, 370, 40), be_fixed_font}),
+INSTANTIATE_TEST_SUITE_P(StringView, StringViewLine,
+	::testing::Values(
+		Line{"TenHighPlain", BRect(10, 20, 340, 30), be_plain_font},
+		Line{"FifteenHighFixed", BRect(10, 20, 370, 35), be_fixed_font},
+		Line{"TwentyHighFixed", BRect(10, 20, 370, 40), be_fixed_font}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(StringView, ClippedAtItsFrameAndRedrawnBySetText)
 {
 	HeadlessApp app;
-	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 300, 60),
-		"Clip");
+	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 300, 60), "Clip");
 	BStringView* line = new BStringView(BRect(10, 20, 60, 35), "lbl2", "");
 	window->Host()->AddChild(line);
 	window->Show();
 	int32 id = app.Display().WaitForWindow("Clip");
 	ASSERT_TRUE(app.WaitIdle());
-	EXPECT_FALSE(DarkPixels(app.Display(), id, BRect(0, 0, 300, 60))
-		.IsValid());
+	EXPECT_FALSE(DarkPixels(app.Display(), id, BRect(0, 0, 300, 60)).IsValid());
 
-	app.WithWindow(id, [&](BWindow*) {
-		line->SetText("18 - 0x12; 75 - 0x4B; 127 - 0x7F");
-	});
+	app.WithWindow(id,
+		[&](BWindow*) { line->SetText("18 - 0x12; 75 - 0x4B; 127 - 0x7F"); });
 	ASSERT_TRUE(app.WaitIdle());
 
 	BRect text = DarkPixels(app.Display(), id, BRect(0, 0, 300, 60));

@@ -13,18 +13,19 @@ namespace {
 struct Breaks {
 	const char* name;
 	const char* text;
-	float width;		// of the text rectangle, in pixels
+	float width; // of the text rectangle, in pixels
 	std::vector<std::string> lines;
 };
 
-void PrintTo(const Breaks& value, std::ostream* out)
+void
+PrintTo(const Breaks& value, std::ostream* out)
 {
 	*out << value.name;
 }
 
 class TextViewBreaks : public ::testing::TestWithParam<Breaks> {};
 
-}	// namespace
+} // namespace
 
 TEST_P(TextViewBreaks, BreaksLinesAtNewlinesAndBetweenWords)
 {
@@ -35,18 +36,19 @@ TEST_P(TextViewBreaks, BreaksLinesAtNewlinesAndBetweenWords)
 	const std::vector<std::string>& lines = GetParam().lines;
 	ASSERT_EQ(view.CountLines(), (int32)lines.size());
 	for (int32 i = 0; i < view.CountLines(); i++) {
-		EXPECT_EQ(view.LineWidth(i), be_plain_font->StringWidth(
-			lines[i].c_str())) << lines[i];
+		EXPECT_EQ(
+			view.LineWidth(i), be_plain_font->StringWidth(lines[i].c_str()))
+			<< lines[i];
 		EXPECT_LE(view.LineWidth(i), GetParam().width) << lines[i];
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(TextView, TextViewBreaks, ::testing::Values(
-	Breaks{"OneLine", "Zorvel", 300, {"Zorvel"}},
-	Breaks{"Newlines", "a\n\nb\n", 300, {"a", "", "b"}},
-	Breaks{"Empty", "", 300, {""}},
-	Breaks{"WrapsBetweenWords", "one two three four", 45,
-		{"one two", "three", "four"}}),
+INSTANTIATE_TEST_SUITE_P(TextView, TextViewBreaks,
+	::testing::Values(Breaks{"OneLine", "Zorvel", 300, {"Zorvel"}},
+		Breaks{"Newlines", "a\n\nb\n", 300, {"a", "", "b"}},
+		Breaks{"Empty", "", 300, {""}},
+		Breaks{"WrapsBetweenWords", "one two three four", 45,
+			{"one two", "three", "four"}}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(TextView, WordWiderThanTheRectStandsAlone)
