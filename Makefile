@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench tsan asan fuzz soak screenshots clean
+.PHONY: deps configure build run test bench tsan asan fuzz soak screenshots format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -81,6 +81,15 @@ screenshots: build
 	@rm -rf $(BUILD)/screenshots
 	@cd $(BUILD) && ctest -L '_e2e_test$$' -j $(JOBS) --output-on-failure
 	@mkdir -p docs && for s in $(DOC_SHOTS); do cp $(BUILD)/screenshots/$$s.png docs/ || exit 1; done
+
+# One layout of the code (.clang-format): `make format` applies it,
+# `make format-check` (run by CI) fails on a file that does not follow it.
+SOURCES = $(shell git ls-files '*.cpp' '*.h' '*.c')
+format: deps
+	@clang-format -i $(SOURCES)
+
+format-check: deps
+	@clang-format --dry-run --Werror $(SOURCES)
 
 clean:
 	rm -rf $(BUILD) build-bench build-tsan build-asan build-fuzz
