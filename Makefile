@@ -79,7 +79,7 @@ DOC_SHOTS = main-keys-held main-menu about details modifiers picker-page1 picker
 
 screenshots: build
 	@rm -rf $(BUILD)/screenshots
-	@cd $(BUILD) && ctest -L '_e2e_test$$' -j $(JOBS) --output-on-failure
+	@cd $(BUILD) && ctest -L '^e2e_' -j $(JOBS) --output-on-failure
 	@mkdir -p docs && for s in $(DOC_SHOTS); do cp $(BUILD)/screenshots/$$s.png docs/ || exit 1; done
 
 # One layout of the code (.clang-format): `make format` applies it,

@@ -193,6 +193,7 @@ HeadlessDisplay::SetHeldKeys(const std::vector<uint8>& keys)
 status_t
 HeadlessDisplay::GetKeyInfo(key_info* info)
 {
+	fKeyInfoQueries++;
 	{
 		std::lock_guard<std::mutex> lock(fLock);
 		*info = fKeys;

@@ -19,6 +19,7 @@
 
 #include "DisplayBackend.h"
 
+#include <atomic>
 #include <initializer_list>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
 	status_t SavePng(display_window_id id, const char* path) const;
 
 	status_t GetKeyInfo(key_info* info) override;
+	// How many times get_key_info was answered.
+	int32 KeyInfoQueries() const { return fKeyInfoQueries; }
 
 protected:
 	void CreateWindow(
@@ -97,6 +100,7 @@ private:
 	mutable std::mutex fLock;
 	std::map<display_window_id, Window> fWindows;
 	key_info fKeys;
+	std::atomic<int32> fKeyInfoQueries = 0;
 };
 
 } // namespace BPrivate

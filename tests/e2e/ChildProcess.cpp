@@ -181,15 +181,6 @@ ChildProcess::WaitForText(
 	return true;
 }
 
-std::string
-ReadFile(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::ostringstream text;
-	text << file.rdbuf();
-	return text.str();
-}
-
 void
 SleepMs(int ms)
 {

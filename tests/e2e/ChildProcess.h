@@ -10,6 +10,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "common/Files.h"
+
 namespace e2e {
 
 class ChildProcess {
@@ -58,9 +60,6 @@ private:
 	bool fExited;
 	int fStatus;
 };
-
-// Reads a whole file ("" when it cannot be read).
-std::string ReadFile(const std::string& path);
 
 // Sleeps `ms` milliseconds.
 void SleepMs(int ms);

@@ -6,7 +6,7 @@
 
 #include "X11KeyTable.h"
 #include "XSession.h"
-#include "demo/DemoColors.h"
+#include "layer_demo/DemoColors.h"
 
 #include <X11/Xutil.h>
 

@@ -60,12 +60,3 @@ LoadKeymapWithLines(const std::vector<std::string>& lines)
 	fwrite(text.data(), 1, text.size(), pipe);
 	ASSERT_EQ(pclose(pipe), 0) << "keymap -l refused the fixture";
 }
-
-std::string
-FileContents(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	std::ostringstream contents;
-	contents << file.rdbuf();
-	return contents.str();
-}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Files.h"
+
 // Each line replaces the line that starts with the same text up to its
 // first '=' ("Key 0x3C =", "LShift ="). Fails the test when a line
 // matches nothing or the command fails.
@@ -14,8 +16,5 @@ void LoadKeymapWithLines(const std::vector<std::string>& lines);
 
 // What `keymap -d` prints now.
 std::string DumpedKeymap();
-
-// The whole contents of a file; empty when it cannot be read.
-std::string FileContents(const std::string& path);
 
 #endif

@@ -95,7 +95,7 @@ StateOf(const std::string& path)
 {
 	struct stat status = {};
 	stat(path.c_str(), &status);
-	return {FileContents(path), status.st_mtim};
+	return {ReadFile(path), status.st_mtim};
 }
 
 std::string
@@ -213,7 +213,7 @@ TEST_P(ModifiersModify, AppliesTheRoleAndRefreshesTheDetails)
 		EXPECT_EQ(after.SourceText(), before);
 	}
 	// Written and loaded even when nothing changed.
-	EXPECT_EQ(FileContents(kKeymapFile), after.SourceText().String());
+	EXPECT_EQ(ReadFile(kKeymapFile), after.SourceText().String());
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, ModifiersModify,

@@ -15,6 +15,7 @@
 #include "gui/GuiZorvelWindow.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
+#include "common/WaitUntil.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,18 +90,6 @@ AlertText(HeadlessApp& app, display_window_id id)
 		text = static_cast<BAlert*>(window)->TextView()->Text();
 	});
 	return text;
-}
-
-template <typename Condition>
-bool
-WaitUntil(Condition condition)
-{
-	for (int i = 0; i < 500; i++) {
-		if (condition())
-			return true;
-		usleep(10000);
-	}
-	return condition();
 }
 
 // The window titled `title` once it is shown (input before that is lost).
@@ -273,23 +262,10 @@ TEST_F(MainWindow, EachKeyDownOrModifiersChangePollsOnceAndKeyUpsNever)
 	EXPECT_EQ("60 - 0x3C", HeldText());
 }
 
-class CountingDisplay : public HeadlessDisplay {
-public:
-	status_t GetKeyInfo(key_info* info) override
-	{
-		fPolls++;
-		return HeadlessDisplay::GetKeyInfo(info);
-	}
-
-	std::atomic<int> fPolls = 0;
-};
-
 TEST(MainWindowPolls, OnePollPerKeyDownOrModifiersChangeAndNoneForKeyUps)
 {
-	auto owned = std::make_unique<CountingDisplay>();
-	CountingDisplay& display = *owned;
-	ASSERT_TRUE(BPrivate::InstallDisplay(std::move(owned)));
-	BApplication app("application/x-vnd.zorvel-test");
+	HeadlessApp app(false);
+	HeadlessDisplay& display = app.Display();
 	new ZorvelWindow(BRect(20, 20, 400, 320));
 	display_window_id id = display.FindWindow("Zorvel");
 	BLooper* window = display.LooperOf(id);
@@ -302,20 +278,21 @@ TEST(MainWindowPolls, OnePollPerKeyDownOrModifiersChangeAndNoneForKeyUps)
 	} kCases[] = {{B_KEY_DOWN, 1}, {B_UNMAPPED_KEY_DOWN, 1},
 		{B_MODIFIERS_CHANGED, 1}, {B_KEY_UP, 0}, {B_UNMAPPED_KEY_UP, 0}};
 	for (const auto& message : kCases) {
-		int before = display.fPolls;
+		int before = display.KeyInfoQueries();
 		window->PostMessage(message.code);
 		ASSERT_TRUE(display.WaitIdle(id));
-		EXPECT_EQ(message.polls, display.fPolls - before) << message.code;
+		EXPECT_EQ(message.polls, display.KeyInfoQueries() - before)
+			<< message.code;
 	}
 
 	// Shift down and up, A down and up, through the display's input.
-	int before = display.fPolls;
+	int before = display.KeyInfoQueries();
 	for (uint32 key : {0x4B, 0x3C}) {
 		display.KeyDown(id, key);
 		display.KeyUp(id, key);
 	}
 	ASSERT_TRUE(display.WaitIdle(id));
-	EXPECT_EQ(3, display.fPolls - before);
+	EXPECT_EQ(3, display.KeyInfoQueries() - before);
 }
 
 TEST_F(MainWindow, ReleasingEveryKeyKeepsTheLastCombination)

@@ -16,7 +16,7 @@
 #include "gui/SelectTestWindows.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
-#include "model/tmp_files.h"
+#include "model/TmpFiles.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "HardeningProcesses.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
-#include "model/tmp_files.h"
+#include "model/TmpFiles.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "HardeningProcesses.h"
-#include "model/tmp_files.h"
+#include "model/TmpFiles.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
-#include "model/tmp_files.h"
+#include "model/TmpFiles.h"
 
 namespace {
 

@@ -58,7 +58,7 @@ protected:
 		fOldConfig = getenv("XDG_CONFIG_HOME");
 		setenv("XDG_CONFIG_HOME", fConfig.c_str(), 1);
 		ASSERT_TRUE(LoadKeymapFile(BKeymap().DumpToFile()).ok);
-		fBefore = e2e::ReadFile(StorePath());
+		fBefore = ReadFile(StorePath());
 		ASSERT_FALSE(fBefore.empty());
 	}
 
@@ -143,7 +143,7 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 	EXPECT_TRUE(session.WaitForNoWindow("Keymap"));
 	EXPECT_TRUE(session.WaitForNoWindow("Select a character"));
 	EXPECT_FALSE(program.Exited());
-	EXPECT_TRUE(e2e::ReadFile(StorePath()) == fBefore);
+	EXPECT_TRUE(ReadFile(StorePath()) == fBefore);
 }
 
 // An Xvfb of the test's own, without a window manager, that the test can
@@ -217,7 +217,7 @@ TEST_F(ProgramFault, TheXServerGoingAwayEndsTheProgramWithAMessage)
 	EXPECT_NE(0, status);
 	EXPECT_NE(std::string::npos, program.Errors().find(server.Name()))
 		<< program.Errors();
-	EXPECT_TRUE(e2e::ReadFile(StorePath()) == fBefore);
+	EXPECT_TRUE(ReadFile(StorePath()) == fBefore);
 }
 
 } // namespace

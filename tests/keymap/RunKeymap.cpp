@@ -103,13 +103,6 @@ RunWithInput(std::vector<std::string> argStrings, const std::string& input,
 }
 
 std::string
-ReadFile(const std::string& path)
-{
-	std::ifstream file(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string
 StoreText()
 {
 	BPrivate::StoredKeymap stored;

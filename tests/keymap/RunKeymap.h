@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Files.h"
+
 struct KeymapRun {
 	int status; // exit status, or -signal when killed by a signal
 	std::string out;
@@ -20,8 +22,6 @@ KeymapRun RunKeymap(const std::vector<std::string>& args,
 KeymapRun RunWithInput(std::vector<std::string> argv,
 	const std::string& input = "",
 	const std::vector<std::string>& environment = {});
-
-std::string ReadFile(const std::string& path);
 
 // The text of the test's keymap store (under its XDG_CONFIG_HOME), without
 // the base it records; empty when there is none.

@@ -16,6 +16,7 @@
 #include "e2e/ChildProcess.h"
 #include "DisplaySnapshot.h"
 #include "KeymapFixtures.h"
+#include "common/WaitUntil.h"
 #include "common/XvfbServer.h"
 #include "keymap/RunKeymap.h"
 
@@ -76,15 +77,12 @@ protected:
 	// Waits until key A types é again (the changes are in force).
 	bool WaitForTheChange(int timeoutMs = 5000)
 	{
-		auto end = std::chrono::steady_clock::now()
-			+ std::chrono::milliseconds(timeoutMs);
-		while (std::chrono::steady_clock::now() < end) {
-			if (DisplaySnapshot(fServer.Name()).Syms(kXKeyA, 0, 0)
-				== std::vector<xkb_keysym_t>{XKB_KEY_eacute})
-				return true;
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		return false;
+		return WaitUntil(
+			[this] {
+				return DisplaySnapshot(fServer.Name()).Syms(kXKeyA, 0, 0)
+					== std::vector<xkb_keysym_t>{XKB_KEY_eacute};
+			},
+			timeoutMs);
 	}
 
 	// Lets the watcher see what there is to see.

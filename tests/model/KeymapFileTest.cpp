@@ -3,8 +3,8 @@
 #include <fcntl.h>
 
 #include "model/keymap_commands.h"
-#include "store_fixture.h"
-#include "tmp_files.h"
+#include "StoreFixture.h"
+#include "TmpFiles.h"
 
 namespace {
 

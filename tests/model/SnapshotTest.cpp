@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "char_bytes.h"
-#include "store_fixture.h"
+#include "CharBytes.h"
+#include "StoreFixture.h"
 
 namespace {
 

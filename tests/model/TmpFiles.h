@@ -16,6 +16,8 @@
 
 #include "model/keymap_runner.h"
 
+#include "common/Files.h"
+
 const char* const kKeymapPath = "/tmp/ZorvelKeymap.txt";
 const char* const kBackupPath = "/tmp/ZorvelBackupKeymap.txt";
 
@@ -30,15 +32,6 @@ WriteFile(const std::string& path, const std::string& text, mode_t mode = 0600)
 {
 	std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 	ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
-}
-
-inline std::string
-ReadFile(const std::string& path)
-{
-	std::ifstream in(path, std::ios::binary);
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
 }
 
 inline bool

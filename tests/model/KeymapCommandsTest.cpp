@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "char_bytes.h"
+#include "CharBytes.h"
 #include "model/keymap_commands.h"
-#include "store_fixture.h"
-#include "tmp_files.h"
+#include "StoreFixture.h"
+#include "TmpFiles.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "char_bytes.h"
-#include "keymap_record.h"
+#include "CharBytes.h"
+#include "KeymapRecord.h"
 #include "model/keymap.h"
 
 namespace {

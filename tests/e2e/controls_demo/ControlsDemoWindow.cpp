@@ -13,7 +13,7 @@
 #include <TextView.h>
 
 #include "ListDemoWindow.h"
-#include "demo/DemoLog.h"
+#include "layer_demo/DemoLog.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "XSession.h"
+#include "common/WaitUntil.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,17 +123,6 @@ ReportedLine(const e2e::ChildProcess& demo, const std::string& name)
 	return line.empty() ? "" : line.substr(name.size() + 1);
 }
 
-bool
-WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-	for (int waited = 0; waited < timeoutMs; waited += 20) {
-		if (condition())
-			return true;
-		e2e::SleepMs(20);
-	}
-	return condition();
-}
-
 } // namespace
 
 TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
@@ -170,7 +160,7 @@ TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
 	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
 	const std::string shiftLine =
 		"Shift Map             : UTF-8 Code xC3xA9    - \"\xC3\xA9\"";
-	EXPECT_TRUE(WaitFor([&] {
+	EXPECT_TRUE(WaitUntil([&] {
 		return ReportedLine(demo, "lbl2") == shiftLine;
 	})) << ReportedLine(demo, "lbl2");
 
@@ -185,7 +175,7 @@ TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
 	session.SaveScreenshot(session.Capture(chooser), "modifiers");
 	session.Click(chooser, kChooserModifyX, kChooserModifyY);
 	ASSERT_TRUE(session.WaitForNoWindow("Choose a modifier"));
-	EXPECT_TRUE(WaitFor([&] {
+	EXPECT_TRUE(WaitUntil([&] {
 		return ReportedLine(demo, "lbl0") == "Modifier              : Menu";
 	})) << ReportedLine(demo, "lbl0");
 	EXPECT_EQ(ReportedLine(demo, "lbl2"), shiftLine);

@@ -1,9 +1,9 @@
 // controls_demo: each control of the layer in a window, for the eye and for
-// the end-to-end suite (tests/e2e/controls_e2e_test.cpp).
+// the end-to-end suite (tests/e2e/ControlsTest.cpp).
 #include <Application.h>
 
 #include "ControlsDemoWindow.h"
-#include "demo/DemoLog.h"
+#include "layer_demo/DemoLog.h"
 
 int
 main()

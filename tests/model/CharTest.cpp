@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "char_bytes.h"
+#include "CharBytes.h"
 
 namespace {
 

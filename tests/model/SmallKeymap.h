@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "keymap_record.h"
+#include "KeymapRecord.h"
 
 inline std::string
 FixtureText(const char* name)

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "model/keymap.h"
-#include "small_keymap.h"
+#include "SmallKeymap.h"
 
 // Replaces the start of the first line that begins with `start`.
 inline std::string

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/hex.h"
-#include "char_bytes.h"
+#include "CharBytes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ScrollView.h>
 #include <StringItem.h>
 
-#include "demo/DemoLog.h"
+#include "layer_demo/DemoLog.h"
 
 #include <string>
 

@@ -7,6 +7,7 @@
 
 #include "X11KeyTable.h"
 #include "XSession.h"
+#include "common/WaitUntil.h"
 #include "model/keymap.h"
 
 #include <sys/stat.h>
@@ -81,17 +82,6 @@ PixelsOf(const Framebuffer& picture)
 		picture.Data() + size_t(picture.Width()) * picture.Height());
 }
 
-bool
-WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-	for (int waited = 0; waited < timeoutMs; waited += 20) {
-		if (condition())
-			return true;
-		e2e::SleepMs(20);
-	}
-	return condition();
-}
-
 class ZorvelProgram : public ::testing::Test {
 protected:
 	void Start()
@@ -100,7 +90,7 @@ protected:
 		fWindow = fSession.WaitForWindow("Zorvel");
 		ASSERT_NE(0u, fWindow) << fProgram->Errors();
 		fSession.Activate(fWindow);
-		ASSERT_TRUE(WaitFor([this] {
+		ASSERT_TRUE(WaitUntil([this] {
 			return LitCells(fSession.Capture(fWindow)).empty()
 				&& PixelAt(fSession.Capture(fWindow), CellX(0), CellY(0))
 				== kUnlit;
@@ -133,7 +123,7 @@ TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
 	struct stat info;
 	ASSERT_EQ(0, stat(kBackupPath, &info)) << "no backup when the window is up";
 	EXPECT_GE(info.st_mtime, started);
-	EXPECT_EQ(KeymapText(), e2e::ReadFile(kBackupPath));
+	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
 }
 
 TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)
@@ -143,7 +133,7 @@ TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)
 	fSession.KeyDown(KeyCodeToXKeycode(kKeyA));
 	const std::set<int> held = {kKeyA, kLeftShift};
 	EXPECT_TRUE(
-		WaitFor([&] { return LitCells(fSession.Capture(fWindow)) == held; }));
+		WaitUntil([&] { return LitCells(fSession.Capture(fWindow)) == held; }));
 	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-keys-held");
 
 	fSession.KeyUp(KeyCodeToXKeycode(kKeyA));
@@ -156,7 +146,7 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 {
 	Start();
 	const std::string start = KeymapText();
-	ASSERT_EQ(start, e2e::ReadFile(kBackupPath));
+	ASSERT_EQ(start, ReadFile(kBackupPath));
 
 	fSession.Click(fWindow, CellX(kKeyA), CellY(kKeyA));
 	Window details = fSession.WaitForWindow("Key Mapping");
@@ -193,7 +183,7 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kRestoreY);
-	EXPECT_TRUE(WaitFor([&] { return KeymapText() == start; }));
+	EXPECT_TRUE(WaitUntil([&] { return KeymapText() == start; }));
 }
 
 // The desktop switches layout while a details window is open and the
@@ -213,7 +203,7 @@ TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 	const Framebuffer before = fSession.Capture(details);
 
 	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "de"}).status);
-	EXPECT_TRUE(WaitFor([&] {
+	EXPECT_TRUE(WaitUntil([&] {
 		return KeymapText().find("layout=de") != std::string::npos;
 	})) << watcher.Errors();
 	EXPECT_EQ(BKeymap().GetKey(kKeyY, 1).GetUtf8(), 'z');

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "char_bytes.h"
+#include "CharBytes.h"
 #include "model/keymap.h"
-#include "small_keymap.h"
+#include "SmallKeymap.h"
 
 namespace {
 
