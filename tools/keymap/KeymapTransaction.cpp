@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
@@ -26,6 +28,7 @@ namespace {
 // display step failed, before anything was written.
 const unsigned kDisplayDeadlineSeconds = 8;
 char sDeadlineMessage[256];
+char sLostMessage[256];
 
 void
 DeadlinePassed(int)
@@ -37,9 +40,25 @@ DeadlinePassed(int)
 	_exit(kExitDisplayKept);
 }
 
+// A connection lost in the middle of the display step is that step's
+// failure, said in our own line, not Xlib's exit.
+int
+ConnectionLost(Display*)
+{
+	KillRunningProgram();
+	ssize_t ignored = write(STDERR_FILENO, sLostMessage, strlen(sLostMessage));
+	(void)ignored;
+	_exit(kExitDisplayKept);
+}
+
 void
 StartDisplayDeadline(const BString& display)
 {
+	snprintf(sLostMessage, sizeof(sLostMessage),
+		"keymap: nothing changed: display %s kept its old keyboard: the"
+		" connection was lost\n",
+		display.String());
+	XSetIOErrorHandler(ConnectionLost);
 	snprintf(sDeadlineMessage, sizeof(sDeadlineMessage),
 		"keymap: nothing changed: display %s kept its old keyboard: no answer"
 		" within %u s\n",
