@@ -6,6 +6,7 @@
 #include "gui/GuiZorvelInfoWindow.h"
 #include "gui/GuiZorvelModifiersWindow.h"
 #include "model/keymap.h"
+#include "common/ScopedEnvironment.h"
 
 #include <Alert.h>
 #include <Control.h>
@@ -309,7 +310,7 @@ TEST(ModifiersFailure, AFailedLoadIsShownAndTheChooserStillCloses)
 	// window thread reads the environment.
 	std::string blocker = std::string(getenv("XDG_CONFIG_HOME")) + "/file";
 	std::ofstream(blocker) << "not a folder\n";
-	setenv("XDG_CONFIG_HOME", (blocker + "/home").c_str(), 1);
+	ScopedEnvironment home("XDG_CONFIG_HOME", blocker + "/home");
 
 	HeadlessApp app;
 	OpenChooser open = OpenFromDetails(app, 0x4B);
