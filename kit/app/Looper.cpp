@@ -106,6 +106,9 @@ BLooper::Loop()
 void
 BLooper::EndLoop(int32 activity)
 {
+	// Not running from here on: a later Quit() (the application's, after
+	// its loop ended) counts nothing that no loop would take back.
+	fRunning = false;
 	if (fQuitCounted.exchange(false))
 		activity++;
 	if (fDeleteOnQuit) {
