@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench tsan asan fuzz soak screenshots format format-check clean
+.PHONY: deps configure build run test package bench tsan asan fuzz soak screenshots format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,11 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of the build (prefix /usr), in $(BUILD):
+# zorvel_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZORVEL_BENCH=ON -DZORVEL_TESTS=OFF >/dev/null
@@ -92,4 +97,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) build-bench build-tsan build-asan build-fuzz
+	rm -rf $(BUILD) build-release build-bench build-tsan build-asan build-fuzz

@@ -8,6 +8,7 @@
 #include <MenuItem.h>
 #include <Message.h>
 #include <TextView.h>
+#include <ZorvelVersion.h>
 
 #include "gui/GuiKeymapChange.h"
 #include "gui/GuiZorvelDrawView.h"
@@ -16,14 +17,15 @@
 
 namespace {
 
-// Ten lines, centred by their leading spaces in the fixed-width font.
+// Ten lines, centred by their leading spaces in the fixed-width font. Help
+// is the manual page: the program has no help window.
 const char* const kAboutText = "         Zorvel\n"
 							   "\n"
-							   "       Written by\n"
-							   "     Zorvel project\n"
+							   "      Version " ZORVEL_VERSION "\n"
+							   "  by the Zorvel project\n"
 							   "\n"
-							   "        Contact\n"
-							   "     see README.md\n"
+							   "          Help\n"
+							   "       man zorvel\n"
 							   "\n"
 							   "          2026\n"
 							   "\n";

@@ -11,10 +11,12 @@ X11Atoms::X11Atoms(Display* display)
 		(char*)"_NET_WM_STATE_MODAL", (char*)"_NET_WM_WINDOW_TYPE",
 		(char*)"_NET_WM_WINDOW_TYPE_NORMAL",
 		(char*)"_NET_WM_WINDOW_TYPE_DIALOG", (char*)"_MOTIF_WM_HINTS",
-		(char*)"_NET_ACTIVE_WINDOW"};
+		(char*)"_NET_ACTIVE_WINDOW", (char*)"_NET_WM_PID",
+		(char*)"_NET_WM_ICON"};
 	Atom* atoms[] = {&wmProtocols, &wmDeleteWindow, &utf8String, &netWmName,
 		&netWmState, &netWmStateModal, &netWmWindowType, &netWmWindowTypeNormal,
-		&netWmWindowTypeDialog, &motifWmHints, &netActiveWindow};
+		&netWmWindowTypeDialog, &motifWmHints, &netActiveWindow, &netWmPid,
+		&netWmIcon};
 	static_assert(std::size(names) == std::size(atoms));
 	Atom values[std::size(names)];
 	XInternAtoms(display, names, std::size(names), False, values);

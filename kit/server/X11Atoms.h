@@ -20,6 +20,8 @@ struct X11Atoms {
 	Atom netWmWindowTypeDialog;
 	Atom motifWmHints;
 	Atom netActiveWindow;
+	Atom netWmPid;
+	Atom netWmIcon;
 };
 
 } // namespace BPrivate

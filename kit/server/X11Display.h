@@ -10,6 +10,7 @@
 #include "DisplayBackend.h"
 #include "StoreWatch.h"
 #include "X11Atoms.h"
+#include "X11ClientHints.h"
 #include "X11KeyState.h"
 #include "X11RequestQueue.h"
 
@@ -73,6 +74,7 @@ private:
 
 	Display* fDisplay;
 	X11Atoms fAtoms;
+	X11ClientHints fClientHints;
 	X11RequestQueue fQueue;
 	X11KeyState fKeyState;
 	StoreWatch fStoreWatch;

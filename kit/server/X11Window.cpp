@@ -35,7 +35,8 @@ const unsigned long kMotifFunctionClose = 32;
 } // namespace
 
 X11Window::X11Window(Display* display, const X11Atoms& atoms,
-	const DisplayWindowSpec& spec, ::Window transientFor) :
+	const X11ClientHints& hints, const DisplayWindowSpec& spec,
+	::Window transientFor) :
 	fDisplay(display),
 	fAtoms(atoms),
 	fResizable(spec.resizable),
@@ -54,6 +55,7 @@ X11Window::X11Window(Display* display, const X11Atoms& atoms,
 	SetSizeHints(frame);
 	SetProtocolsAndState(spec, transientFor);
 	SetMotifHints(spec);
+	SetClientHints(hints);
 	SetTitle(spec.title.c_str());
 }
 
@@ -197,6 +199,32 @@ X11Window::SetMotifHints(const DisplayWindowSpec& spec)
 		hints.functions |= kMotifFunctionClose;
 	XChangeProperty(fDisplay, fWindow, fAtoms.motifWmHints, fAtoms.motifWmHints,
 		32, PropModeReplace, (const unsigned char*)&hints, 5);
+}
+
+void
+X11Window::SetClientHints(const X11ClientHints& hints)
+{
+	XClassHint classHint;
+	classHint.res_name = (char*)hints.resourceName.c_str();
+	classHint.res_class = (char*)hints.resourceClass.c_str();
+	XSetClassHint(fDisplay, fWindow, &classHint);
+
+	// _NET_WM_PID counts only together with the host it is on.
+	char* host = (char*)hints.host.c_str();
+	XTextProperty machine;
+	if (!hints.host.empty()
+		&& XStringListToTextProperty(&host, 1, &machine) != 0) {
+		XSetWMClientMachine(fDisplay, fWindow, &machine);
+		XFree(machine.value);
+		XChangeProperty(fDisplay, fWindow, fAtoms.netWmPid, XA_CARDINAL, 32,
+			PropModeReplace, (const unsigned char*)&hints.pid, 1);
+	}
+
+	if (!hints.icon.empty()) {
+		XChangeProperty(fDisplay, fWindow, fAtoms.netWmIcon, XA_CARDINAL, 32,
+			PropModeReplace, (const unsigned char*)hints.icon.data(),
+			hints.icon.size());
+	}
 }
 
 } // namespace BPrivate

@@ -6,6 +6,7 @@
 
 #include "DisplayBackend.h"
 #include "X11Atoms.h"
+#include "X11ClientHints.h"
 
 #include <X11/Xlib.h>
 
@@ -13,10 +14,12 @@ namespace BPrivate {
 
 class X11Window {
 public:
-	// Creates the X window (unmapped) at the content frame of `spec`,
-	// transient for `transientFor` when that is not None.
+	// Creates the X window (unmapped) at the content frame of `spec`, with
+	// the program's `hints`, transient for `transientFor` when that is not
+	// None.
 	X11Window(Display* display, const X11Atoms& atoms,
-		const DisplayWindowSpec& spec, ::Window transientFor);
+		const X11ClientHints& hints, const DisplayWindowSpec& spec,
+		::Window transientFor);
 	~X11Window();
 
 	X11Window(const X11Window&) = delete;
@@ -42,6 +45,7 @@ private:
 	void SetProtocolsAndState(
 		const DisplayWindowSpec& spec, ::Window transientFor);
 	void SetMotifHints(const DisplayWindowSpec& spec);
+	void SetClientHints(const X11ClientHints& hints);
 
 	Display* fDisplay;
 	const X11Atoms& fAtoms;

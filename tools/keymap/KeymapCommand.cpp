@@ -12,6 +12,7 @@
 #include <KeymapWriter.h>
 #include <ReadLimited.h>
 #include <SystemKeymap.h>
+#include <ZorvelVersion.h>
 
 #include "KeymapTransaction.h"
 #include "KeymapWatcher.h"
@@ -22,6 +23,7 @@ namespace {
 
 const char kUsage[] =
 	"usage: keymap -d | -l [FILE] | --apply | --import | --watch | -h\n"
+	"       keymap --version\n"
 	"  -d          print the current system keymap as keymap source text,\n"
 	"              naming the base it was made against in a comment line\n"
 	"  -l [FILE]   check the keymap source text of FILE (standard input\n"
@@ -36,12 +38,14 @@ const char kUsage[] =
 	"              whenever a keyboard is plugged in, the keymap is reset or\n"
 	"              the desktop switches layout; runs until SIGTERM\n"
 	"  -h, --help  print this help\n"
+	"  --version   print the version\n"
 	"The system keymap is kept in $XDG_CONFIG_HOME/zorvel/system.keymap\n"
 	"(~/.config/zorvel/system.keymap when XDG_CONFIG_HOME is unset); the X\n"
 	"display is the one DISPLAY names (with DISPLAY unset there is none).\n"
 	"Exit status: 0 done (also with no display); 1 nothing changed: bad\n"
 	"input, an unwritable or unreadable store, --import with no display;\n"
-	"2 nothing changed: the display step failed; 3 bad usage.\n";
+	"2 nothing changed: the display step failed; 3 bad usage.\n"
+	"See keymap(1).\n";
 
 // Messages may quote the input: its control bytes are shown escaped.
 int
@@ -76,6 +80,10 @@ KeymapCommand::Run(int argc, char** argv)
 		return KeymapWatcher::Run();
 	if (strcmp(option, "-h") == 0 || strcmp(option, "--help") == 0)
 		return Usage(false);
+	if (strcmp(option, "--version") == 0) {
+		printf("keymap %s\n", ZORVEL_VERSION);
+		return kExitOk;
+	}
 	return Usage(true);
 }
 
