@@ -85,6 +85,18 @@ protected:
 			timeoutMs);
 	}
 
+	// Waits until the store records the layout as its base: the watcher
+	// writes the store after the display has the change.
+	bool WaitForTheBase(const std::string& layout)
+	{
+		return WaitUntil([&] {
+			return RunKeymap({"-d"}).out.find(
+					   "\n# Base: rules=evdev model=pc105 layout=" + layout
+					   + " ")
+				!= std::string::npos;
+		});
+	}
+
 	// Lets the watcher see what there is to see.
 	void Settle()
 	{
@@ -121,9 +133,7 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 	// on it, and de's own keys stay (key 52 types y).
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "de"}), 0);
 	ASSERT_TRUE(WaitForTheChange());
-	EXPECT_TRUE(RunKeymap({"-d"}).out.find(
-					"\n# Base: rules=evdev model=pc105 layout=de")
-		!= std::string::npos);
+	EXPECT_TRUE(WaitForTheBase("de"));
 	EXPECT_EQ(DisplaySnapshot(fServer.Name()).Syms(52, 0, 0),
 		std::vector<xkb_keysym_t>{XKB_KEY_y});
 	Settle();
@@ -191,9 +201,7 @@ TEST_F(WatcherTest, AUserWithNoChangesGetsNothingApplied)
 	EXPECT_EQ(Count(watcher->Errors(), kApplied), 0) << watcher->Errors();
 	EXPECT_EQ(Lines(DisplaySnapshot(fServer.Name()).DifferencesFrom(de)), "");
 	// The store follows the desktop all the same.
-	EXPECT_TRUE(RunKeymap({"-d"}).out.find(
-					"\n# Base: rules=evdev model=pc105 layout=de")
-		!= std::string::npos);
+	EXPECT_TRUE(WaitForTheBase("de"));
 }
 
 TEST_F(WatcherTest, EndsWithTheServer)
