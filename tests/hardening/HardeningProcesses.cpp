@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <KeymapStore.h>
-
 extern char** environ;
 
 std::string
@@ -25,16 +23,6 @@ std::string
 StorePath()
 {
 	return std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap";
-}
-
-std::string
-StoreText()
-{
-	BPrivate::StoredKeymap stored;
-	BString error;
-	if (BPrivate::KeymapStore().Read(&stored, &error) != B_OK)
-		return "";
-	return std::string(stored.text.String(), stored.text.Length());
 }
 
 Spawned::Spawned(pid_t pid, int output) :

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/StoreText.h"
+
 // $ZORVEL_BUILD_DIR/bin/<name>.
 std::string BuiltProgram(const char* name);
 
 // The store file of this test process's private XDG_CONFIG_HOME.
 std::string StorePath();
-// The keymap text the store holds (without the base it records); empty
-// when it cannot be read.
-std::string StoreText();
 
 // How a program ended: its exit status (-1 when a signal ended it) and what
 // it wrote on standard output.

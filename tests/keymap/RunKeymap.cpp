@@ -11,8 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <KeymapStore.h>
-
 extern char** environ;
 
 namespace {
@@ -100,25 +98,4 @@ RunWithInput(std::vector<std::string> argStrings, const std::string& input,
 	run.out = ReadBack(out);
 	run.err = ReadBack(err);
 	return run;
-}
-
-std::string
-StoreText()
-{
-	BPrivate::StoredKeymap stored;
-	BString error;
-	if (BPrivate::KeymapStore().Read(&stored, &error) != B_OK)
-		return "";
-	return std::string(stored.text.String(), stored.text.Length());
-}
-
-std::string
-StoreBaseName()
-{
-	BPrivate::StoredKeymap stored;
-	BString error;
-	if (BPrivate::KeymapStore().Read(&stored, &error) != B_OK
-		|| !stored.hasBase)
-		return "";
-	return stored.base.name.String();
 }

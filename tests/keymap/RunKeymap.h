@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Files.h"
+#include "common/StoreText.h"
 
 struct KeymapRun {
 	int status; // exit status, or -signal when killed by a signal
@@ -22,11 +23,5 @@ KeymapRun RunKeymap(const std::vector<std::string>& args,
 KeymapRun RunWithInput(std::vector<std::string> argv,
 	const std::string& input = "",
 	const std::vector<std::string>& environment = {});
-
-// The text of the test's keymap store (under its XDG_CONFIG_HOME), without
-// the base it records; empty when there is none.
-std::string StoreText();
-// The name of the base the store records; empty when it records none.
-std::string StoreBaseName();
 
 #endif
