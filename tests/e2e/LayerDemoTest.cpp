@@ -64,6 +64,12 @@ protected:
 		fSession.Activate(fWindow);
 		// The window thread has drawn once the first picture is there.
 		ASSERT_TRUE(WaitForPixel(fWindow, 20, 20, kDemoRed));
+		// And takes input: a click reaches it before any key is sent (on a
+		// loaded machine the window manager could still be busy with the
+		// keyboard a load just changed).
+		fSession.Click(fWindow, 350, 260);
+		ASSERT_TRUE(fDemo->WaitForOutput("mouse-down DemoView 350 260"))
+			<< fDemo->Output();
 	}
 
 	bool WaitForPixel(Window window, int x, int y, rgb_color color)
