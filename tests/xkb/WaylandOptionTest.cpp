@@ -14,6 +14,7 @@
 #include <KeymapStore.h>
 #include <KeymapWriter.h>
 
+#include "DeLayoutStore.h"
 #include "DisplaySnapshot.h"
 #include "KeymapFixtures.h"
 #include "keymap/RunKeymap.h"
@@ -68,30 +69,7 @@ OptionDifferences()
 	return differences;
 }
 
-class WaylandOption : public ::testing::Test {
-protected:
-	// A store made against de, as one recorded on an X display of de.
-	void SetUp() override
-	{
-		BString error;
-		ASSERT_EQ(fDe.Compile({"evdev", "pc105", "de", "", ""}, &error), B_OK)
-			<< error.String();
-		StoredKeymap stored{
-			WriteKeymapSource(fDe.Base().data), true, fDe.Base()};
-		ASSERT_EQ(KeymapStore().Replace(stored, &error), B_OK)
-			<< error.String();
-	}
-
-	KeymapRun LoadWithKeyA(const char* utf8)
-	{
-		KeymapData data = fDe.Base().data;
-		if (utf8 != nullptr)
-			data.tables[kNormalTable - 1][kKeyA] = Entry(utf8);
-		return RunKeymap({"-l"}, Text(WriteKeymapSource(data)), {"DISPLAY="});
-	}
-
-	DesktopLayout fDe;
-};
+class WaylandOption : public DeLayoutStore {};
 
 } // namespace
 

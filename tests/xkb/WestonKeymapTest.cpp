@@ -21,6 +21,7 @@
 #include <KeymapStore.h>
 #include <KeymapWriter.h>
 
+#include "DeLayoutStore.h"
 #include "DisplaySnapshot.h"
 #include "KeymapFixtures.h"
 #include "common/XvfbServer.h"
@@ -65,7 +66,7 @@ OnPath(const std::string& program)
 	return false;
 }
 
-class WestonKeymap : public ::testing::Test {
+class WestonKeymap : public DeLayoutStore {
 protected:
 	// A store made against de, loaded with key A's normal table set to é,
 	// as WaylandOption does; the change is in the user's XKB folder for both
@@ -74,18 +75,8 @@ protected:
 	{
 		if (!OnPath("weston"))
 			GTEST_SKIP() << "weston is not installed (scripts/install-deps)";
-		BString error;
-		ASSERT_EQ(fDe.Compile({"evdev", "pc105", "de", "", ""}, &error), B_OK)
-			<< error.String();
-		StoredKeymap stored{
-			WriteKeymapSource(fDe.Base().data), true, fDe.Base()};
-		ASSERT_EQ(KeymapStore().Replace(stored, &error), B_OK)
-			<< error.String();
-		KeymapData data = fDe.Base().data;
-		data.tables[kNormalTable - 1][kKeyA] = Entry("\u00e9");
-		BString text = WriteKeymapSource(data);
-		KeymapRun run = RunKeymap(
-			{"-l"}, std::string(text.String(), text.Length()), {"DISPLAY="});
+		ASSERT_NO_FATAL_FAILURE(DeLayoutStore::SetUp());
+		KeymapRun run = LoadWithKeyA("\u00e9");
 		ASSERT_EQ(run.status, 0) << run.err;
 
 		fXvfb = std::make_unique<XvfbServer>();
@@ -147,7 +138,6 @@ protected:
 			std::filesystem::remove_all(fRuntimeDir);
 	}
 
-	DesktopLayout fDe;
 	std::unique_ptr<XvfbServer> fXvfb;
 	std::string fRuntimeDir;
 	std::string fConfig;
