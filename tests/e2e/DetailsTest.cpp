@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "XSession.h"
+#include "common/CommandOutput.h"
 #include "common/WaitUntil.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -66,15 +66,10 @@ const int kEAcute = 0xE9;
 std::string
 DumpedKeymap(const std::string& display)
 {
-	std::string command = "DISPLAY=" + display + " keymap -d";
-	FILE* pipe = popen(command.c_str(), "r");
-	std::string text;
-	char buffer[4096];
-	size_t count;
-	while (
-		pipe != nullptr && (count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-		text.append(buffer, count);
-	EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0);
+	int status;
+	std::string text =
+		CommandOutput("DISPLAY=" + display + " keymap -d", &status);
+	EXPECT_EQ(status, 0);
 	return text;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/CommandOutput.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -39,15 +41,9 @@ Replaced(const std::string& text, const std::vector<std::string>& lines)
 std::string
 DumpedKeymap()
 {
-	FILE* pipe = popen("keymap -d", "r");
-	EXPECT_NE(pipe, nullptr);
-	std::string text;
-	char buffer[4096];
-	size_t count;
-	while (
-		pipe != nullptr && (count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-		text.append(buffer, count);
-	EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0) << "keymap -d failed";
+	int status;
+	std::string text = CommandOutput("keymap -d", &status);
+	EXPECT_EQ(status, 0) << "keymap -d failed";
 	return text;
 }
 

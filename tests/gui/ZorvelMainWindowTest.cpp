@@ -11,6 +11,7 @@
 #include <TextView.h>
 #include <Window.h>
 
+#include "common/CommandOutput.h"
 #include "common/HeadlessApp.h"
 #include "gui/GuiZorvelWindow.h"
 #include "model/keymap.h"
@@ -44,19 +45,6 @@ const rgb_color kUnlit = {50, 150, 25, 255};
 const rgb_color kLit = {250, 210, 0, 255};
 // Presses an alert's default button.
 const uint32 kEnter = 0x47;
-
-std::string
-CommandOutput(const char* command)
-{
-	std::string output;
-	FILE* pipe = popen(command, "r");
-	char buffer[4096];
-	size_t count;
-	while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-		output.append(buffer, count);
-	pclose(pipe);
-	return output;
-}
 
 std::string
 FileText(const char* path)
