@@ -1,6 +1,7 @@
 #include "model/keymap.h"
 
 #include <KeyMapBuilder.h>
+#include <SystemKeymap.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,7 @@ BKeymap::BKeymap() :
 	key_map* map = nullptr;
 	char* chars = nullptr;
 	get_key_map(&map, &chars);
+	fStoreDigest = BPrivate::LastKeyMapStoreDigest();
 	if (map != nullptr)
 		Read(*map, chars);
 	free(chars);

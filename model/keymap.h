@@ -44,7 +44,8 @@ public:
 	int ModifierNum(int key) const;
 	BString ModifierName(int key) const;
 
-	// Writes the snapshot as keymap source text to /tmp/ZorvelKeymap.txt.
+	// Writes the snapshot as keymap source text to /tmp/ZorvelKeymap.txt
+	// (TmpPath), naming the store it was made from.
 	KeymapFile DumpToFile() const;
 	// The whole keymap source text that DumpToFile writes.
 	BString SourceText() const;
@@ -61,6 +62,7 @@ private:
 	uint32 fVersion;
 	uint32 fModifierKeys[kRoleCount];
 	uint32 fLockSettings;
+	BString fStoreDigest; // of the store the snapshot was read from
 };
 
 #endif

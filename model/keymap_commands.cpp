@@ -12,16 +12,21 @@
 #include "model/error_text.h"
 #include "model/file_descriptor.h"
 #include "model/keymap_runner.h"
+#include "model/tmp_paths.h"
 
 namespace {
 
-const char* const kBackupPath = "/tmp/ZorvelBackupKeymap.txt";
+BString
+BackupPath()
+{
+	return TmpPath("ZorvelBackupKeymap.txt");
+}
 
 KeymapStatus
 Failed(const char* what, int error)
 {
-	return {
-		false, BString(what) << ' ' << kBackupPath << ": " << ErrorText(error)};
+	return {false,
+		BString(what) << ' ' << BackupPath() << ": " << ErrorText(error)};
 }
 
 KeymapStatus
@@ -29,7 +34,7 @@ Refused(const char* why)
 {
 	return {false,
 		BString("The backup ")
-			<< kBackupPath << ' ' << why << "; it was not loaded"};
+			<< BackupPath() << ' ' << why << "; it was not loaded"};
 }
 
 // The backup is loaded only when nobody but this user can have put its
@@ -51,15 +56,17 @@ CheckBackup(int descriptor)
 
 // A change from the program is made on a snapshot of the store; where the
 // store cannot be read, the snapshot is the built-in default, and loading
-// it would replace the user's keymap with it.
+// it would replace the user's keymap with it. *digest names the store read.
 KeymapStatus
-CheckStoreReadable()
+CheckStoreReadable(BString* digest = nullptr)
 {
 	BPrivate::KeymapStore store;
 	BPrivate::StoredKeymap stored;
 	BString error;
 	BPrivate::KeymapData data;
 	status_t status = store.Read(&stored, &error);
+	if (digest != nullptr)
+		*digest = stored.digest;
 	if (status == B_OK
 		&& BPrivate::ParseKeymapSource(
 			   stored.text.String(), stored.text.Length(), &data, &error)
@@ -80,11 +87,12 @@ KeymapStatus
 BackupKeymap()
 {
 	// unlink removes a planted link itself, never its target.
-	if (unlink(kBackupPath) != 0 && errno != ENOENT)
+	const BString path = BackupPath();
+	if (unlink(path.String()) != 0 && errno != ENOENT)
 		return Failed("Cannot remove the old backup", errno);
-	const FileDescriptor backup(
-		open(kBackupPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-			S_IRUSR | S_IWUSR));
+	const FileDescriptor backup(open(path.String(),
+		O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+		S_IRUSR | S_IWUSR));
 	if (!backup.IsOpen())
 		return Failed("Cannot create the backup", errno);
 	return RunKeymapCommand("-d", -1, backup.Get());
@@ -94,22 +102,24 @@ KeymapStatus
 RestoreKeymap()
 {
 	// O_NONBLOCK: a FIFO planted at the path must not hang the window.
-	const FileDescriptor backup(
-		open(kBackupPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+	const FileDescriptor backup(open(
+		BackupPath().String(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 	if (!backup.IsOpen()) {
 		if (errno == ELOOP)
 			return Refused("is a symbolic link");
 		if (errno == ENOENT)
 			return {false,
-				BString("There is no backup ") << kBackupPath << " to restore"};
+				BString("There is no backup ")
+					<< BackupPath() << " to restore"};
 		return Failed("Cannot open the backup", errno);
 	}
 	KeymapStatus checked = CheckBackup(backup.Get());
+	BString digest;
 	if (checked.ok)
-		checked = CheckStoreReadable();
+		checked = CheckStoreReadable(&digest);
 	if (!checked.ok)
 		return checked;
-	return RunKeymapCommand("-l", backup.Get(), -1);
+	return RunKeymapCommand("-l", backup.Get(), -1, digest);
 }
 
 KeymapStatus
@@ -123,5 +133,5 @@ LoadKeymapFile(const KeymapFile& file)
 	if (lseek(file.Descriptor(), 0, SEEK_SET) != 0)
 		return {false,
 			BString("Cannot read the keymap file: ") << ErrorText(errno)};
-	return RunKeymapCommand("-l", file.Descriptor(), -1);
+	return RunKeymapCommand("-l", file.Descriptor(), -1, file.StoreDigest());
 }

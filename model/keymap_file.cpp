@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
 #include <utility>
+
+#include <FileReplacing.h>
 
 #include "model/error_text.h"
 
@@ -32,7 +35,7 @@ WriteAll(int descriptor, const BString& text)
 }
 
 BString
-CannotWrite(const char* path, int error)
+CannotWrite(const BString& path, int error)
 {
 	return BString("Cannot write ") << path << ": " << ErrorText(error);
 }
@@ -45,21 +48,30 @@ KeymapFile::KeymapFile(FileDescriptor descriptor, BString reason) :
 {
 }
 
+// What writers killed before their rename left behind is removed first.
 KeymapFile
-KeymapFile::Write(const char* path, const BString& text)
+KeymapFile::Write(
+	const BString& path, const BString& text, const BString& storeDigest)
 {
-	std::string pattern = std::string(path) + ".XXXXXX";
+	const char* name = strrchr(path.String(), '/');
+	if (name != nullptr) {
+		BPrivate::RemoveStaleFiles(BString(path.String(), name - path.String()),
+			BString(name + 1) << ".");
+	}
+	std::string pattern = std::string(path.String()) + ".XXXXXX";
 	FileDescriptor file(mkostemp(pattern.data(), O_CLOEXEC));
 	if (!file.IsOpen())
 		return KeymapFile(FileDescriptor(), CannotWrite(path, errno));
 	int error = WriteAll(file.Get(), text);
-	if (error == 0 && rename(pattern.c_str(), path) != 0)
+	if (error == 0 && rename(pattern.c_str(), path.String()) != 0)
 		error = errno;
 	if (error != 0) {
 		unlink(pattern.c_str());
 		return KeymapFile(FileDescriptor(), CannotWrite(path, error));
 	}
-	return KeymapFile(std::move(file), BString());
+	KeymapFile written(std::move(file), BString());
+	written.fStoreDigest = storeDigest;
+	return written;
 }
 
 bool
@@ -78,4 +90,10 @@ int
 KeymapFile::Descriptor() const
 {
 	return fDescriptor.Get();
+}
+
+const BString&
+KeymapFile::StoreDigest() const
+{
+	return fStoreDigest;
 }

@@ -13,7 +13,9 @@ class KeymapFile {
 public:
 	// Writes the whole text to a fresh file beside `path` and renames it
 	// onto `path`; a link planted at `path` is replaced, not followed.
-	static KeymapFile Write(const char* path, const BString& text);
+	// `storeDigest` names the store the text was made from (or is empty).
+	static KeymapFile Write(const BString& path, const BString& text,
+		const BString& storeDigest = BString());
 
 	KeymapFile(KeymapFile&&) noexcept = default;
 	KeymapFile& operator=(KeymapFile&&) noexcept = default;
@@ -22,12 +24,14 @@ public:
 	const BString& Reason() const;
 	// Open for reading and writing; -1 when not written.
 	int Descriptor() const;
+	const BString& StoreDigest() const;
 
 private:
 	KeymapFile(FileDescriptor descriptor, BString reason);
 
 	FileDescriptor fDescriptor;
 	BString fReason;
+	BString fStoreDigest;
 };
 
 #endif

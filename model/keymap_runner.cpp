@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+#include <KeymapStore.h>
 
 #include "model/error_text.h"
 #include "model/file_descriptor.h"
@@ -177,6 +180,32 @@ Outcome(const char* option, int status, const BString& firstError)
 							  << int32(WEXITSTATUS(status))};
 }
 
+// The program's environment for the command, with the digest of the store
+// the caller read, or without any.
+class CommandEnvironment {
+public:
+	explicit CommandEnvironment(const BString& storeDigest)
+	{
+		const std::string prefix =
+			std::string(BPrivate::kStoreDigestVariable) + "=";
+		for (char** entry = environ; *entry != nullptr; entry++) {
+			if (strncmp(*entry, prefix.c_str(), prefix.size()) != 0)
+				fPointers.push_back(*entry);
+		}
+		if (storeDigest.Length() > 0) {
+			fDigest = prefix + storeDigest.String();
+			fPointers.push_back(fDigest.data());
+		}
+		fPointers.push_back(nullptr);
+	}
+
+	char* const* Get() const { return fPointers.data(); }
+
+private:
+	std::string fDigest;
+	std::vector<char*> fPointers;
+};
+
 } // namespace
 
 void
@@ -187,7 +216,8 @@ SetKeymapFolderForTesting(const char* folder)
 }
 
 KeymapStatus
-RunKeymapCommand(const char* option, int input, int output)
+RunKeymapCommand(
+	const char* option, int input, int output, const BString& storeDigest)
 {
 	const std::string command = FindCommand();
 	if (command.empty()) {
@@ -207,8 +237,9 @@ RunKeymapCommand(const char* option, int input, int output)
 	int error;
 	{
 		const SpawnSetup setup(input, output, errorsOut.Get());
+		const CommandEnvironment environment(storeDigest);
 		error = posix_spawn(&child, command.c_str(), setup.Actions(),
-			setup.Attributes(), argv, environ);
+			setup.Attributes(), argv, environment.Get());
 	}
 	if (error != 0)
 		return {false, Failure("Cannot start ", option, error)};

@@ -3,10 +3,9 @@
 #include "model/keymap.h"
 
 #include "model/hex.h"
+#include "model/tmp_paths.h"
 
 namespace {
-
-const char* const kPath = "/tmp/ZorvelKeymap.txt";
 
 const char* const kHeader[] = {
 	"#!/bin/keymap -l",
@@ -156,5 +155,6 @@ BKeymap::SourceText() const
 KeymapFile
 BKeymap::DumpToFile() const
 {
-	return KeymapFile::Write(kPath, SourceText());
+	return KeymapFile::Write(
+		TmpPath("ZorvelKeymap.txt"), SourceText(), fStoreDigest);
 }

@@ -91,14 +91,19 @@ RemoveStaleTemporaries(const BString& path)
 	const char* slash = strrchr(path.String(), '/');
 	if (slash == nullptr)
 		return;
-	std::string folder(path.String(), slash - path.String());
-	std::string prefix = std::string(".") + (slash + 1) + ".";
-	DIR* entries = opendir(folder.c_str());
+	RemoveStaleFiles(BString(path.String(), slash - path.String()),
+		BString(".") << (slash + 1) << ".");
+}
+
+void
+RemoveStaleFiles(const BString& folder, const BString& prefix)
+{
+	DIR* entries = opendir(folder.String());
 	if (entries == nullptr)
 		return;
 	time_t old = time(nullptr) - 60;
 	while (dirent* entry = readdir(entries)) {
-		if (strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+		if (strncmp(entry->d_name, prefix.String(), prefix.Length()) != 0)
 			continue;
 		struct stat info;
 		if (fstatat(dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW)
@@ -108,6 +113,19 @@ RemoveStaleTemporaries(const BString& path)
 			unlinkat(dirfd(entries), entry->d_name, 0);
 	}
 	closedir(entries);
+}
+
+int
+WriteNewFile(const BString& path, const BString& text)
+{
+	int fd = open(path.String(),
+		O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+	if (fd < 0)
+		return errno;
+	int result = WriteAll(fd, text);
+	if (close(fd) != 0 && result == 0)
+		result = errno;
+	return result;
 }
 
 int

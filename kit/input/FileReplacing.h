@@ -24,6 +24,8 @@ int ForeignOwnerForRoot(const BString& folder);
 // older than a minute (a writer at work is younger). Links are never
 // followed.
 void RemoveStaleTemporaries(const BString& path);
+// The same for the files in `folder` whose names start with `prefix`.
+void RemoveStaleFiles(const BString& folder, const BString& prefix);
 
 // Makes `text` the file at `path`, all or nothing: a fresh temporary file
 // beside it (".<name>.XXXXXX") is written and fsync'ed and renamed over the
@@ -33,6 +35,11 @@ void RemoveStaleTemporaries(const BString& path);
 // the fsync of the folder failed).
 int ReplaceFile(
 	const BString& path, const BString& text, void (*beforeRename)() = nullptr);
+
+// Writes `text` to a new file at `path` (never an existing one, never
+// through a link), for a private folder where nobody else writes and no
+// reader needs the old-or-new promise. 0 or the errno.
+int WriteNewFile(const BString& path, const BString& text);
 
 } // namespace BPrivate
 

@@ -160,6 +160,25 @@ CrashIfTestAsks()
 
 } // namespace
 
+const char kStoreDigestVariable[] = "ZORVEL_KEYMAP_STORE_DIGEST";
+
+// FNV-1a over the bytes: it tells versions of one user's store apart, and
+// nobody gains by forging it.
+BString
+StoreDigest(const BString* file, bool readable)
+{
+	if (!readable)
+		return "unreadable";
+	if (file == nullptr)
+		return "none";
+	uint64 hash = 14695981039346656037ull;
+	for (int32 i = 0; i < file->Length(); i++)
+		hash = (hash ^ uint8(file->String()[i])) * 1099511628211ull;
+	char text[24];
+	snprintf(text, sizeof(text), "%016llx", (unsigned long long)hash);
+	return text;
+}
+
 KeymapStore::KeymapStore() :
 	KeymapStore(ConfigHome() << "/zorvel")
 {
@@ -178,8 +197,10 @@ KeymapStore::Read(StoredKeymap* stored, BString* error) const
 {
 	int fd =
 		open(fPath.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-	if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+	if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+		stored->digest = StoreDigest(nullptr);
 		return B_ENTRY_NOT_FOUND;
+	}
 	struct stat info;
 	int result = fd < 0 ? errno : fstat(fd, &info) != 0 ? errno : 0;
 	if (result == 0 && !S_ISREG(info.st_mode))
@@ -189,8 +210,11 @@ KeymapStore::Read(StoredKeymap* stored, BString* error) const
 		result = ReadLimited(fd, kKeymapSourceMaxBytes + kBaseMaxBytes, &file);
 	if (fd >= 0)
 		close(fd);
-	if (result == 0)
+	stored->digest = StoreDigest(&file, result == 0);
+	if (result == 0) {
+		stored->file = file;
 		return DecodeStore(file, stored, error);
+	}
 	*error = result == EFBIG ? "over 1 MiB"
 		: result == EINVAL   ? "not a regular file"
 							 : strerror(result);
@@ -243,6 +267,19 @@ KeymapStore::Replace(const StoredKeymap& stored, BString* error) const
 		return B_OK;
 	*error = "cannot write ";
 	*error << fPath << ": " << strerror(result);
+	return B_ERROR;
+}
+
+status_t
+KeymapStore::PutBack(
+	const StoredKeymap& old, bool existed, BString* error) const
+{
+	int result = existed ? ReplaceFile(fPath, old.file)
+		: unlink(fPath.String()) == 0 || errno == ENOENT ? 0
+														 : errno;
+	if (result == 0)
+		return B_OK;
+	*error = strerror(result);
 	return B_ERROR;
 }
 

@@ -16,7 +16,18 @@ struct StoredKeymap {
 	BString text; // as last loaded, without its base line
 	bool hasBase = false; // false for a store of the text alone
 	KeyboardBase base;
+	BString file = BString(); // the whole file as read
+	BString digest = BString(); // of the file as read (StoreDigest)
 };
+
+// A short digest of a store's bytes, "none" for no store and "unreadable"
+// for one that could not be read: a change made on a snapshot of the store
+// is refused once the store no longer is what the snapshot was made from.
+BString StoreDigest(const BString* file, bool readable = true);
+
+// The environment variable through which a program that made its change on
+// a snapshot hands the command the digest of the store that it read.
+extern const char kStoreDigestVariable[];
 
 class KeymapStore {
 public:
@@ -48,6 +59,10 @@ public:
 	status_t Replace(const StoredKeymap& stored, BString* error) const;
 	// A store of the text alone.
 	status_t Replace(const BString& text, BString* error) const;
+	// Puts back the store as `old` was read (its file), or no store when
+	// there was none.
+	status_t PutBack(
+		const StoredKeymap& old, bool existed, BString* error) const;
 
 	// Takes the store's lock (an flock on system.keymap.lock), so that the
 	// read, the display step and the write of one change are not mixed with

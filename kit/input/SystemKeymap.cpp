@@ -61,10 +61,14 @@ CurrentSystemKeymap()
 	SystemKeymap keymap;
 	BString error;
 	status_t status = store.Read(&stored, &error);
-	if (status == B_ENTRY_NOT_FOUND)
-		return KeymapWithoutStore();
+	if (status == B_ENTRY_NOT_FOUND) {
+		keymap = KeymapWithoutStore();
+		keymap.storeDigest = stored.digest;
+		return keymap;
+	}
 	keymap.source = stored.text;
 	keymap.baseName = stored.hasBase ? stored.base.name : BString();
+	keymap.storeDigest = stored.digest;
 	if (status == B_OK
 		&& ParseKeymapSource(keymap.source.String(), keymap.source.Length(),
 			   &keymap.data, &error)
@@ -73,7 +77,9 @@ CurrentSystemKeymap()
 	fprintf(stderr, "%s: warning: %s: %s; using the built-in default keymap\n",
 		program_invocation_short_name, EscapedText(store.Path()).String(),
 		EscapedText(error).String());
-	return BuiltInKeymap();
+	keymap = BuiltInKeymap();
+	keymap.storeDigest = stored.digest;
+	return keymap;
 }
 
 } // namespace BPrivate

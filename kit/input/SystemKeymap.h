@@ -14,6 +14,7 @@ struct SystemKeymap {
 	BString source; // the text, exactly as stored (no base line)
 	KeymapData data; // the same, parsed
 	BString baseName; // the base it was made against; empty when unknown
+	BString storeDigest = BString(); // the store it was read from
 };
 
 // The store when it holds a keymap that parses: its recorded base with the
@@ -24,6 +25,10 @@ struct SystemKeymap {
 // built-in default after one warning line on stderr. Never opens a display
 // itself.
 SystemKeymap CurrentSystemKeymap();
+
+// The digest of the store that this thread's last get_key_map() read, so
+// that a change made on that snapshot can name what it was made from.
+BString LastKeyMapStoreDigest();
 
 // The built-in default keymap (base "built-in").
 SystemKeymap BuiltInKeymap();

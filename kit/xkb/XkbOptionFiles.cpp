@@ -106,16 +106,17 @@ struct OptionFile {
 	BString text;
 };
 
+// The files in a fresh staging folder, for the check only.
 int
-WriteFiles(const BString& folder, const OptionFile* files, int32 count)
+WriteStaging(const BString& folder, const OptionFile* files, int32 count)
 {
 	int result = 0;
 	for (const char* sub : kFolders) {
-		if (result == 0)
-			result = MakeFolders(folder + "/" + sub);
+		if (result == 0 && mkdir((folder + "/" + sub).String(), 0700) != 0)
+			result = errno;
 	}
 	for (int32 i = 0; i < count && result == 0; i++)
-		result = ReplaceFile(folder + "/" + files[i].path, files[i].text);
+		result = WriteNewFile(folder + "/" + files[i].path, files[i].text);
 	return result;
 }
 
@@ -211,7 +212,7 @@ XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
 	const OptionFile files[] = {{"rules/zorvel", kOptionRules},
 		{"rules/evdev", EvdevRules(staging)}, {"symbols/zorvel", symbols},
 		{"types/zorvel", types}};
-	int written = WriteFiles(staging, files, 4);
+	int written = WriteStaging(staging, files, 4);
 	XkbRuleNames names = NamesOfBase(base);
 	names.options << (names.options.Length() > 0 ? "," : "")
 				  << "zorvel:changes";
@@ -233,51 +234,107 @@ XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
 }
 
 status_t
-XkbOptionFiles::Write(const KeyboardBase& base, const KeymapData& result,
-	BString* notice, BString* error) const
+XkbOptionFiles::Prepare(const KeyboardBase& base, const KeymapData& result,
+	XkbOptionChange* change, BString* error) const
 {
-	*notice = "";
+	*change = XkbOptionChange{};
 	BString symbols, types;
 	if (Compose(base, result, &symbols, &types, error) != B_OK)
 		return B_ERROR;
-	OptionFile files[5] = {{"symbols/zorvel", symbols}, {"types/zorvel", types},
-		{"rules/zorvel", kOptionRules}};
-	int32 count = 3;
-	bool ownRules = IsOurs("rules/evdev");
-	if (ownRules)
-		files[count++] = {"rules/evdev", EvdevRules(fFolder)};
+	auto add = [change](const char* path, const BString& text) {
+		change->files[change->count].path = path;
+		change->files[change->count++].text = text;
+	};
+	add("symbols/zorvel", symbols);
+	add("types/zorvel", types);
+	add("rules/zorvel", kOptionRules);
+	change->ownRules = IsOurs("rules/evdev");
+	if (change->ownRules)
+		add("rules/evdev", EvdevRules(fFolder));
 	if (IsOurs("rules/evdev.xml"))
-		files[count++] = {"rules/evdev.xml", Registry()};
-	bool same = true;
-	for (int32 i = 0; i < count; i++)
-		same =
-			same && ReadOwnFile(fFolder + "/" + files[i].path) == files[i].text;
-	if (same)
+		add("rules/evdev.xml", Registry());
+	XkbOptionChange::File* files = change->files;
+	for (int32 i = 0; i < change->count; i++) {
+		BString path = fFolder + "/" + files[i].path;
+		files[i].existed = Exists(path);
+		files[i].old = ReadOwnFile(path);
+		change->same = change->same && files[i].old == files[i].text;
+	}
+	if (change->same)
 		return B_OK;
-	if (Check(base, symbols, types, error) != B_OK)
-		return B_ERROR;
-	int written = WriteFiles(fFolder, files, count);
-	if (written != 0) {
+	return Check(base, symbols, types, error);
+}
+
+status_t
+XkbOptionFiles::Install(
+	const XkbOptionChange& change, BString* notice, BString* error) const
+{
+	*notice = "";
+	if (change.same)
+		return B_OK;
+	int result = 0;
+	for (const char* sub : kFolders) {
+		if (result == 0)
+			result = MakeFolders(fFolder + "/" + sub);
+	}
+	int32 done = 0;
+	for (; done < change.count && result == 0; done++) {
+		const XkbOptionChange::File& file = change.files[done];
+		if (file.old != file.text)
+			result = ReplaceFile(fFolder + "/" + file.path, file.text);
+	}
+	if (result != 0) {
+		UndoFirst(change, done - 1);
 		*error = BString("cannot write ")
-			<< fFolder << ": " << strerror(written);
+			<< fFolder << ": " << strerror(result);
 		return B_ERROR;
 	}
+	*notice = Notice(change);
+	return B_OK;
+}
+
+void
+XkbOptionFiles::Undo(const XkbOptionChange& change) const
+{
+	if (!change.same)
+		UndoFirst(change, change.count);
+}
+
+// The first `count` files back as they were: their old text, or none.
+void
+XkbOptionFiles::UndoFirst(const XkbOptionChange& change, int32 count) const
+{
+	for (int32 i = 0; i < count; i++) {
+		const XkbOptionChange::File& file = change.files[i];
+		BString path = fFolder + "/" + file.path;
+		if (file.old == file.text)
+			continue;
+		if (file.existed)
+			ReplaceFile(path, file.old);
+		else
+			unlink(path.String());
+	}
+}
+
+BString
+XkbOptionFiles::Notice(const XkbOptionChange& change) const
+{
 	BString include = BString("! include ") << fFolder << "/rules/zorvel";
-	if (!ownRules
+	if (!change.ownRules
 		&& strstr(
 			   ReadOwnFile(fFolder + "/rules/evdev").String(), include.String())
 			== nullptr) {
-		*notice = BString("keymap: ")
+		return BString("keymap: ")
 			<< fFolder
 			<< "/rules/evdev is not ours;"
 			   " for the XKB option zorvel:changes add this line to it: "
 			<< include;
-	} else if (getenv("WAYLAND_DISPLAY") != nullptr && TellOnce()) {
-		*notice =
-			"keymap: programs of the Wayland session follow the changes"
-			" once the XKB option zorvel:changes is enabled (see the README)";
 	}
-	return B_OK;
+	if (getenv("WAYLAND_DISPLAY") != nullptr && TellOnce())
+		return "keymap: programs of the Wayland session follow the changes"
+			   " once the XKB option zorvel:changes is enabled (see the "
+			   "README)";
+	return BString();
 }
 
 } // namespace BPrivate

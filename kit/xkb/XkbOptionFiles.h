@@ -17,6 +17,21 @@
 
 namespace BPrivate {
 
+// One change of the option's files: what goes in place and what it
+// replaces, so that the change can be put back.
+struct XkbOptionChange {
+	struct File {
+		const char* path; // in the XKB folder
+		BString text;
+		bool existed = false;
+		BString old; // what was there when it existed
+	};
+	File files[5];
+	int32 count = 0;
+	bool ownRules = false;
+	bool same = true; // every file already holds its text
+};
+
 class XkbOptionFiles {
 public:
 	// $XDG_CONFIG_HOME/xkb (~/.config/xkb).
@@ -25,16 +40,23 @@ public:
 
 	const BString& Folder() const { return fFolder; }
 
-	// Writes the files for `result` made against `base` (with no change,
-	// empty sections: the option then changes nothing). They are composed
-	// in a staging folder and replace the old ones only after a keymap of
-	// the base's rules names with the option compiles there. A rules/evdev
-	// or evdev.xml that is not ours is left alone. *notice is a line for
-	// the user, or empty: the include line to add to a rules/evdev of the
-	// user's own, or, once for good under Wayland, that the option must be
-	// enabled. B_OK, or B_ERROR with *error (nothing replaced).
-	status_t Write(const KeyboardBase& base, const KeymapData& result,
-		BString* notice, BString* error) const;
+	// Composes the files for `result` made against `base` (with no change,
+	// empty sections: the option then changes nothing) and checks them in a
+	// private staging folder: a keymap of the base's rules names with the
+	// option must compile there. A rules/evdev or evdev.xml that is not
+	// ours is left out. Nothing in the folder changes. B_OK, or B_ERROR
+	// with *error.
+	status_t Prepare(const KeyboardBase& base, const KeymapData& result,
+		XkbOptionChange* change, BString* error) const;
+	// Puts the prepared files in place, each by a rename; when one cannot
+	// be, those already in place are put back and B_ERROR comes with
+	// *error. *notice is a line for the user, or empty: the include line to
+	// add to a rules/evdev of the user's own, or, once for good under
+	// Wayland, that the option must be enabled.
+	status_t Install(
+		const XkbOptionChange& change, BString* notice, BString* error) const;
+	// Puts back what Install() replaced.
+	void Undo(const XkbOptionChange& change) const;
 
 private:
 	bool IsOurs(const char* relativePath) const;
@@ -42,6 +64,8 @@ private:
 		BString* symbols, BString* types, BString* error) const;
 	status_t Check(const KeyboardBase& base, const BString& symbols,
 		const BString& types, BString* error) const;
+	void UndoFirst(const XkbOptionChange& change, int32 count) const;
+	BString Notice(const XkbOptionChange& change) const;
 
 	BString fFolder;
 };

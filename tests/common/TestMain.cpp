@@ -1,9 +1,10 @@
 // Test entry point: every test process gets a private, empty XDG_CONFIG_HOME,
-// so that no test reads or replaces the user's own keymap store, and no
-// DISPLAY.
+// so that no test reads or replaces the user's own keymap store, a private
+// XDG_RUNTIME_DIR beside it, and no DISPLAY.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,10 @@ public:
 			std::abort();
 		fHome = pattern;
 		setenv("XDG_CONFIG_HOME", fHome.c_str(), 1);
+		const std::string runtime = fHome + "/runtime";
+		if (mkdir(runtime.c_str(), 0700) != 0)
+			std::abort();
+		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 		// Nor the keyboard of the desktop the tests were started from: a
 		// `keymap -l` applies to the display that DISPLAY names. Suites that
 		// need a display start their own Xvfb and name it.

@@ -11,6 +11,7 @@
 #include <TextView.h>
 #include <Window.h>
 
+#include "common/BlockedTmpName.h"
 #include "common/CommandOutput.h"
 #include "common/HeadlessApp.h"
 #include "gui/GuiZorvelWindow.h"
@@ -420,12 +421,9 @@ TEST_F(MainWindow, TheCloseBoxEndsTheProgramWithDetailsOpen)
 
 TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
 {
-	// The backup cannot remove a directory in its place; it goes again
-	// however the test ends.
-	unlink(kBackupPath);
-	ASSERT_EQ(0, mkdir(kBackupPath, 0700));
-	std::unique_ptr<const char, int (*)(const char*)> directory(
-		kBackupPath, rmdir);
+	// The backup cannot remove a directory in its place.
+	BlockedTmpName blocked("ZorvelBackupKeymap.txt");
+	ASSERT_TRUE(blocked.IsMade());
 	HeadlessApp app;
 	HeadlessDisplay& display = app.Display();
 	std::thread startUp([] { new ZorvelWindow(BRect(20, 20, 400, 320)); });

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "SelectTestWindows.h"
+#include "common/BlockedTmpName.h"
 #include "model/keymap.h"
 
 namespace {
 
 const BPoint kModify(655, 480);
-const char* kKeymapPath = "/tmp/ZorvelKeymap.txt";
 
 typedef std::pair<int, int> Entry; // key, table
 
@@ -121,27 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Picks, PickerModifyCaseTest,
 		ModifyCase{5, 0x12, 21, 33, 0x02EB})); // Option Map of 1: U+02EB
 
 // A directory at the file's path makes the write fail for every user.
-class KeymapPathBlocked {
-public:
-	KeymapPathBlocked()
-	{
-		unlink(kKeymapPath);
-		fMade = mkdir(kKeymapPath, 0700) == 0;
-	}
-	~KeymapPathBlocked()
-	{
-		if (fMade)
-			rmdir(kKeymapPath);
-	}
-	bool IsMade() const { return fMade; }
-
-private:
-	bool fMade;
-};
-
 TEST_F(PickerModifyTest, FailedWriteIsShownAndThePickerStillCloses)
 {
-	KeymapPathBlocked blocked;
+	BlockedTmpName blocked("ZorvelKeymap.txt");
 	ASSERT_TRUE(blocked.IsMade()) << strerror(errno);
 	const BKeymap before;
 	display_window_id picker = OpenPicker(2, 0x26);

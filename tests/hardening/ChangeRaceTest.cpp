@@ -1,7 +1,9 @@
 // Two instances changing the keymap at the same moment, through the model's
 // operations in two processes as their windows call them: each load is given
-// the text its own instance wrote, and the store never holds anything but
-// one whole keymap.
+// the text its own instance wrote, the store never holds anything but one
+// whole keymap, and no change that was reported done is undone by the
+// other's: a change made on a snapshot that the other has overtaken is
+// refused, and the changer makes it again.
 #include <gtest/gtest.h>
 
 #include <KeymapParser.h>
@@ -9,10 +11,13 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
+#include <utility>
 
 #include "HardeningProcesses.h"
 #include "model/TmpFiles.h"
+#include "model/keymap.h"
 
 namespace {
 
@@ -76,6 +81,19 @@ private:
 	std::thread fThread;
 };
 
+// What the changes of one instance left in the store: per key and table,
+// the character of the last one.
+typedef std::map<std::pair<int, int>, int> Cells;
+
+Cells
+CellsLoaded(int firstKey)
+{
+	Cells cells;
+	for (int i = 0; i < kChangesEach; i++)
+		cells[{firstKey + i % 8, 1 + i % 9}] = 0xC0 + i % 64;
+	return cells;
+}
+
 class ChangeRace : public TmpFiles {
 protected:
 	void TearDown() override
@@ -107,19 +125,23 @@ TEST_F(ChangeRace, EachInstanceLoadsItsOwnFileAndTheStoreStaysWhole)
 	const Finished secondEnd = second.Finish();
 	watcher.Stop();
 
+	EXPECT_GT(watcher.Reads(), 0);
+	EXPECT_EQ(watcher.Broken(), "");
 	std::string allOk;
 	for (int i = 0; i < kChangesEach; i++)
 		allOk += "ok\n";
-	EXPECT_EQ(firstEnd.status, 0);
 	EXPECT_EQ(firstEnd.output, allOk);
-	EXPECT_EQ(secondEnd.status, 0);
 	EXPECT_EQ(secondEnd.output, allOk);
-	EXPECT_GT(watcher.Reads(), 0);
-	EXPECT_EQ(watcher.Broken(), "");
+	const BKeymap store;
+	for (const Cells& loaded : {CellsLoaded(32), CellsLoaded(48)}) {
+		for (const auto& [where, character] : loaded)
+			EXPECT_EQ(
+				store.GetKey(where.first, where.second).GetUtf8(), character)
+				<< "key " << where.first << " table " << where.second;
+	}
 	// The store is the last whole keymap that one of them loaded.
-	const std::string store = StoreText();
-	EXPECT_TRUE(
-		store == ReadFile(firstFinal) || store == ReadFile(secondFinal));
+	const std::string text = StoreText();
+	EXPECT_TRUE(text == ReadFile(firstFinal) || text == ReadFile(secondFinal));
 }
 
 } // namespace

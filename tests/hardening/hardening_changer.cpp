@@ -4,7 +4,8 @@
 //     hardening_changer <first key> <count> [<keymap folder>]
 //
 // Change i gives key <first key> + i % 8, in table 1 + i % 9, the character
-// U+00C0 + i % 64 (a two-byte one, so that every change is visible). With a
+// U+00C0 + i % 64 (a two-byte one, so that every change is visible); one
+// that another load overtook is made again on a fresh snapshot. With a
 // keymap folder the command is looked for there first (a recording stand-in).
 // With ZORVEL_HARDENING_LOG set to a folder where that stand-in copies its
 // standard input as <caller's pid>.last, each load is checked to have been
@@ -14,6 +15,7 @@
 // when every change was loaded and was this process's own.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,6 +26,8 @@
 #include "model/keymap_runner.h"
 
 namespace {
+
+const int kMaxAttempts = 100;
 
 std::string
 LogPath(const char* log, const char* suffix)
@@ -49,6 +53,31 @@ WasGiven(const char* log, const BString& text)
 		== std::string(text.String(), text.Length());
 }
 
+bool
+IsOvertaken(const KeymapStatus& status)
+{
+	return !status.ok && strstr(status.reason.String(), "try again") != nullptr;
+}
+
+// Change `i` on a fresh snapshot; a change that another load overtook is
+// made again, as its user would.
+KeymapStatus
+ChangeOnce(int firstKey, int i, BString* text)
+{
+	KeymapStatus status;
+	for (int attempt = 0; attempt < kMaxAttempts; attempt++) {
+		BKeymap keymap;
+		BChar character;
+		character.SetUtf8(0xC0 + i % 64);
+		keymap.SetKey(firstKey + i % 8, 1 + i % 9, character);
+		*text = keymap.SourceText();
+		status = LoadKeymapFile(keymap.DumpToFile());
+		if (!IsOvertaken(status))
+			break;
+	}
+	return status;
+}
+
 } // namespace
 
 int
@@ -68,12 +97,8 @@ main(int argc, char** argv)
 	int failures = 0;
 	BString lastLoaded;
 	for (int i = 0; i < count; i++) {
-		BKeymap keymap;
-		BChar character;
-		character.SetUtf8(0xC0 + i % 64);
-		keymap.SetKey(firstKey + i % 8, 1 + i % 9, character);
-		const BString text = keymap.SourceText();
-		const KeymapStatus status = LoadKeymapFile(keymap.DumpToFile());
+		BString text;
+		const KeymapStatus status = ChangeOnce(firstKey, i, &text);
 		if (!status.ok) {
 			printf("%s\n", status.reason.String());
 			failures++;

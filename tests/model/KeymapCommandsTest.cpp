@@ -91,7 +91,6 @@ struct UnsafeBackup {
 	const char* kind;
 	std::function<void(Commands&)> plant;
 	std::string reason;
-	bool needsRoot = false; // to give the file away with chown
 };
 
 void
@@ -108,8 +107,6 @@ public:
 
 TEST_P(RestoreRefuses, AnUnsafeBackupAndSaysWhy)
 {
-	if (GetParam().needsRoot && geteuid() != 0)
-		GTEST_SKIP() << "needs root";
 	GetParam().plant(*this);
 	const KeymapStatus restored = RestoreKeymap();
 	EXPECT_FALSE(restored.ok);
@@ -133,26 +130,84 @@ INSTANTIATE_TEST_SUITE_P(Backups, RestoreRefuses,
 			},
 			std::string("The backup ") + kBackupPath + " is a symbolic link"
 				+ kNotLoaded},
-		UnsafeBackup{"another owner",
-			[](Commands&) {
-				WriteBackup(0600);
-				ASSERT_EQ(chown(kBackupPath, kNobody, kNobody), 0);
-			},
-			std::string("The backup ") + kBackupPath
-				+ " belongs to another user" + kNotLoaded,
-			true},
 		UnsafeBackup{"group writable", [](Commands&) { WriteBackup(0620); },
 			std::string("The backup ") + kBackupPath
 				+ " can be changed by other users" + kNotLoaded},
 		UnsafeBackup{"others writable", [](Commands&) { WriteBackup(0602); },
 			std::string("The backup ") + kBackupPath
 				+ " can be changed by other users" + kNotLoaded},
-		UnsafeBackup{"fifo",
-			[](Commands&) { ASSERT_EQ(mkfifo(kBackupPath, 0600), 0); },
-			std::string("The backup ") + kBackupPath + " is not a regular file"
-				+ kNotLoaded},
 		UnsafeBackup{"missing", [](Commands&) {},
 			std::string("There is no backup ") + kBackupPath + " to restore"}));
+
+// Another user's file, a folder or a FIFO at a fixed name is left alone:
+// the backup, a change and the restore go through with the same names in
+// the user's private folder, which is said once for each name.
+struct HeldName {
+	const char* kind;
+	std::function<void(const char*)> hold;
+	bool needsRoot = false; // to give the file away with chown
+};
+
+void
+PrintTo(const HeldName& held, std::ostream* out)
+{
+	*out << held.kind;
+}
+
+class HeldByAnother : public Commands,
+					  public ::testing::WithParamInterface<HeldName> {};
+
+TEST_P(HeldByAnother, UsesAPrivateFolderAndLeavesTheNamesAlone)
+{
+	if (GetParam().needsRoot && geteuid() != 0)
+		GTEST_SKIP() << "needs root";
+	struct stat held[2];
+	const char* const fixed[2] = {kKeymapPath, kBackupPath};
+	for (int i = 0; i < 2; i++) {
+		GetParam().hold(fixed[i]);
+		ASSERT_EQ(lstat(fixed[i], &held[i]), 0);
+	}
+	::testing::internal::CaptureStderr();
+	const KeymapStatus backup = BackupKeymap();
+	BKeymap change;
+	change.SetKey(0x26, 1, CharOf('x'));
+	const KeymapStatus changed = LoadKeymapFile(change.DumpToFile());
+	const bool changeSeen = BKeymap().GetKey(0x26, 1).GetUtf8() == 'x';
+	const KeymapStatus restored = RestoreKeymap();
+	const std::string said = ::testing::internal::GetCapturedStderr();
+
+	for (const KeymapStatus& status : {backup, changed, restored})
+		EXPECT_TRUE(status.ok) << status.reason.String();
+	EXPECT_TRUE(changeSeen);
+	ExpectStoreUnchanged();
+	for (int i = 0; i < 2; i++) {
+		struct stat now;
+		ASSERT_EQ(lstat(fixed[i], &now), 0);
+		EXPECT_EQ(now.st_ino, held[i].st_ino);
+		EXPECT_EQ(now.st_uid, held[i].st_uid);
+		EXPECT_TRUE(IsRegularFile(FallbackPath(fixed[i]).c_str()));
+		const std::string notice = std::string(fixed[i])
+			+ " is held by another user or is not a file; using "
+			+ FallbackPath(fixed[i]) + "\n";
+		EXPECT_EQ(said.find(notice), said.rfind(notice)) << said;
+		EXPECT_NE(said.find(notice), std::string::npos) << said;
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HeldByAnother,
+	::testing::Values(HeldName{"another user's file",
+						  [](const char* path) {
+							  WriteFile(path, "theirs", 0644);
+							  ASSERT_EQ(chown(path, kNobody, kNobody), 0);
+						  },
+						  true},
+		HeldName{"folder",
+			[](const char* path) {
+				ASSERT_EQ(mkdir(path, 0755), 0);
+			}},
+		HeldName{"fifo", [](const char* path) {
+					 ASSERT_EQ(mkfifo(path, 0600), 0);
+				 }}));
 
 TEST_F(Commands, AMissingCommandIsReportedByEveryOperation)
 {

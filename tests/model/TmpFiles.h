@@ -15,6 +15,7 @@
 #include <string>
 
 #include "model/keymap_runner.h"
+#include "model/tmp_paths.h"
 
 #include "common/Files.h"
 
@@ -39,6 +40,14 @@ IsRegularFile(const char* path)
 {
 	struct stat info;
 	return lstat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The same names in the private folder used when another user holds them.
+inline std::string
+FallbackPath(const char* fixed)
+{
+	return std::string(getenv("XDG_RUNTIME_DIR")) + "/zorvel"
+		+ std::string(fixed).substr(4);
 }
 
 class TmpFiles : public ::testing::Test {
@@ -70,10 +79,15 @@ protected:
 	}
 
 private:
+	// Each case chooses its paths afresh.
 	static void RemoveFixedFiles()
 	{
-		unlink(kKeymapPath);
-		unlink(kBackupPath);
+		for (const char* path : {kKeymapPath, kBackupPath}) {
+			if (unlink(path) != 0)
+				rmdir(path);
+			unlink(FallbackPath(path).c_str());
+		}
+		ForgetTmpPathsForTesting();
 	}
 };
 

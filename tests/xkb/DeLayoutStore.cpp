@@ -14,7 +14,9 @@ DeLayoutStore::SetUp()
 	BString error;
 	ASSERT_EQ(fDe.Compile({"evdev", "pc105", "de", "", ""}, &error), B_OK)
 		<< error.String();
-	StoredKeymap stored{WriteKeymapSource(fDe.Base().data), true, fDe.Base()};
+	StoredKeymap stored{.text = WriteKeymapSource(fDe.Base().data),
+		.hasBase = true,
+		.base = fDe.Base()};
 	ASSERT_EQ(KeymapStore().Replace(stored, &error), B_OK) << error.String();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
+#include <KeymapStore.h>
 #include <KeymapWriter.h>
 #include <ReadLimited.h>
 #include <SystemKeymap.h>
@@ -56,6 +58,21 @@ Fail(const char* message, const char* detail = nullptr)
 		line << ": " << detail;
 	fprintf(stderr, "keymap: %s\n", EscapedText(line).String());
 	return kExitFailed;
+}
+
+// A program that made its keymap on a snapshot of the store names the
+// store it read: a load made since then must not be undone by this one.
+bool
+StoreIsAsRead(const KeymapTransaction& transaction)
+{
+	const char* expected = getenv(kStoreDigestVariable);
+	if (expected == nullptr || transaction.StoreDigest() == expected)
+		return true;
+	fprintf(stderr,
+		"keymap: nothing changed: %s was changed by another load since it"
+		" was read; try again\n",
+		transaction.StorePath().String());
+	return false;
 }
 
 } // namespace
@@ -142,6 +159,8 @@ KeymapCommand::Load(const char* file)
 	int status = transaction.Begin(true);
 	if (status != kExitOk)
 		return status;
+	if (!StoreIsAsRead(transaction))
+		return kExitFailed;
 	KeyboardBase base = transaction.RecordedBase();
 	if (namesBase && !transaction.NamedBase(baseName, &base)) {
 		fprintf(stderr,

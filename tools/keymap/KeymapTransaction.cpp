@@ -106,6 +106,7 @@ KeymapTransaction::Begin(bool trustRecorded)
 		return kExitFailed;
 	}
 	fStoreStatus = fStore.Read(&fStored, &fStoreError);
+	fStoreDigest = fStored.digest;
 	if (fStoreStatus != B_OK)
 		fStored = StoredKeymap{};
 	if (!fKeyboard.HasDisplay()) {
@@ -182,18 +183,76 @@ KeymapTransaction::ApplyToDisplay(const KeymapData& result, bool updateKeys)
 	return status == B_OK ? kExitOk : DisplayFailed(fKeyboard, error);
 }
 
+// Composed first (the option checked in its staging folder), then the
+// display, the store and the option's files in turn; a step that fails puts
+// back the ones before it.
 int
 KeymapTransaction::Commit(
 	const KeymapData& result, const BString* storeText, bool updateKeys)
 {
+	XkbOptionFiles option;
+	XkbOptionChange change;
+	BString error, notice;
+	if (option.Prepare(fCurrent, result, &change, &error) != B_OK)
+		return OptionFailed(error);
 	int status = ApplyToDisplay(result, updateKeys);
 	alarm(0);
 	if (status != kExitOk)
 		return status;
-	if (storeText != nullptr && ReplaceStore(*storeText) != kExitOk)
+	if (storeText != nullptr && ReplaceStore(*storeText) != kExitOk) {
+		PutDisplayBack();
 		return kExitFailed;
-	WriteWaylandOption(result);
+	}
+	if (option.Install(change, &notice, &error) != B_OK) {
+		if (storeText != nullptr)
+			PutStoreBack();
+		PutDisplayBack();
+		return OptionFailed(error);
+	}
+	if (notice.Length() > 0)
+		fprintf(stderr, "%s\n", notice.String());
 	return kExitOk;
+}
+
+int
+KeymapTransaction::OptionFailed(const BString& error) const
+{
+	fprintf(stderr,
+		"keymap: nothing changed: the XKB option zorvel:changes cannot be"
+		" written: %s\n",
+		EscapedText(error).String());
+	return kExitFailed;
+}
+
+// The display back to what the store held before this change.
+void
+KeymapTransaction::PutDisplayBack()
+{
+	if (!fKeyboard.HasDisplay())
+		return;
+	KeymapData before = fCurrent.data;
+	BString ignored;
+	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &ignored) != B_OK)
+		before = fCurrent.data;
+	StartDisplayDeadline(fKeyboard.Name());
+	fKeyboard.Apply(&fLayout, fCurrent, before, &ignored);
+	alarm(0);
+}
+
+// The store's old bytes back, or no store, or the unreadable one that was
+// kept aside back in its place.
+void
+KeymapTransaction::PutStoreBack()
+{
+	BString error;
+	status_t status = fAside.Length() > 0
+		? (rename(fAside.String(), fStore.Path().String()) == 0 ? B_OK
+																: B_ERROR)
+		: fStore.PutBack(fStored, fStoreStatus == B_OK, &error);
+	if (status != B_OK)
+		fprintf(stderr, "keymap: cannot put %s back as it was: %s\n",
+			fStore.Path().String(),
+			error.Length() > 0 ? error.String() : strerror(errno));
 }
 
 // A store that could not be read is kept aside, never replaced: the user
@@ -221,43 +280,22 @@ KeymapTransaction::KeepUnreadableStoreAside()
 		"keymap: warning: %s could not be read (%s); it is kept as"
 		" %s\n",
 		fStore.Path().String(), EscapedText(error).String(), aside.String());
+	fAside = aside;
 	return kExitOk;
 }
 
 int
 KeymapTransaction::ReplaceStore(const BString& text)
 {
-	StoredKeymap stored{text, true, fCurrent};
+	StoredKeymap stored{.text = text, .hasBase = true, .base = fCurrent};
 	BString error;
 	if (KeepUnreadableStoreAside() != kExitOk)
 		return kExitFailed;
 	if (fStore.Replace(stored, &error) == B_OK)
 		return kExitOk;
-	fprintf(stderr, "keymap: %s\n", error.String());
-	// The display goes back to what the store still holds.
-	KeymapData before = fCurrent.data;
-	BString ignored;
-	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &ignored) != B_OK)
-		before = fCurrent.data;
-	if (fKeyboard.HasDisplay()) {
-		StartDisplayDeadline(fKeyboard.Name());
-		fKeyboard.Apply(&fLayout, fCurrent, before, &ignored);
-	}
+	fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
+	if (fAside.Length() > 0)
+		rename(fAside.String(), fStore.Path().String());
+	fAside = "";
 	return kExitFailed;
-}
-
-// The same changes for the programs that compile their keyboard with
-// libxkbcommon (Wayland compositors); the X display and the store have them
-// already, so a failure here is a warning.
-void
-KeymapTransaction::WriteWaylandOption(const KeymapData& result)
-{
-	BString notice, error;
-	if (XkbOptionFiles().Write(fCurrent, result, &notice, &error) != B_OK) {
-		fprintf(stderr,
-			"keymap: warning: the XKB option zorvel:changes is as"
-			" it was: %s\n",
-			error.String());
-	} else if (notice.Length() > 0)
-		fprintf(stderr, "%s\n", notice.String());
 }

@@ -29,6 +29,9 @@ public:
 	// B_OK, B_ENTRY_NOT_FOUND, or B_ERROR with StoreError() saying why.
 	status_t StoreStatus() const { return fStoreStatus; }
 	const BString& StoreError() const { return fStoreError; }
+	const BString& StorePath() const { return fStore.Path(); }
+	// What the store was when Begin() read it (StoreDigest).
+	const BString& StoreDigest() const { return fStoreDigest; }
 	// The desktop's layout now, and the base the store was made against
 	// (the current one for a store of the text alone, or none).
 	const BPrivate::KeyboardBase& CurrentBase() const { return fCurrent; }
@@ -39,7 +42,8 @@ public:
 
 	// Makes `result` (a keymap on the current base) the display's keyboard,
 	// then, when `storeText` is given, the store's text with the current
-	// base recorded, then the XKB option zorvel:changes (XkbOptionFiles). With `updateKeys`, where the display holds the store's
+	// base recorded, then the XKB option zorvel:changes (XkbOptionFiles),
+	// all or nothing. With `updateKeys`, where the display holds the store's
 	// keymap on the same base, only the keys that differ are changed there.
 	// Returns the exit status, after one line on stderr on failure; nothing
 	// has changed then.
@@ -54,7 +58,9 @@ private:
 	int ApplyToDisplay(const BPrivate::KeymapData& result, bool updateKeys);
 	int KeepUnreadableStoreAside();
 	int ReplaceStore(const BString& text);
-	void WriteWaylandOption(const BPrivate::KeymapData& result);
+	int OptionFailed(const BString& error) const;
+	void PutDisplayBack();
+	void PutStoreBack();
 
 	BPrivate::KeymapStore fStore;
 	BPrivate::DisplayKeyboard fKeyboard;
@@ -62,7 +68,9 @@ private:
 	BPrivate::StoredKeymap fStored;
 	status_t fStoreStatus = B_ENTRY_NOT_FOUND;
 	BString fStoreError;
+	BString fStoreDigest;
 	BPrivate::KeyboardBase fCurrent;
+	BString fAside; // where an unreadable store was kept aside
 	int fLock = -1;
 };
 
