@@ -454,15 +454,15 @@ status_t
 ParseKeymapSource(
 	const char* text, size_t length, KeymapData* data, BString* error)
 {
-	if (length == 0) {
-		*error = "no input";
-		return B_BAD_DATA;
-	}
-	SourceParser parser(data);
 	std::string_view rest(text, length);
 	// A byte-order mark, as some editors save UTF-8.
 	if (rest.starts_with("\xef\xbb\xbf"))
 		rest.remove_prefix(3);
+	if (rest.empty()) {
+		*error = "no input";
+		return B_BAD_DATA;
+	}
+	SourceParser parser(data);
 	int32 number = 0;
 	while (!rest.empty()) {
 		size_t end = rest.find('\n');

@@ -239,11 +239,16 @@ KeymapStore::Lock(BString* error) const
 	}
 	int result = MakeFolders(fFolder);
 	int lock = -1;
+	BString lockPath(fFolder + "/system.keymap.lock");
 	if (result == 0) {
-		BString lockPath(fFolder + "/system.keymap.lock");
 		lock = open(lockPath.String(),
 			O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-		if (lock < 0 || flock(lock, LOCK_EX) != 0)
+		struct stat info;
+		if (lock < 0 || fstat(lock, &info) != 0)
+			result = errno;
+		else if (!S_ISREG(info.st_mode))
+			result = EINVAL;
+		else if (flock(lock, LOCK_EX) != 0)
 			result = errno;
 	}
 	if (result == 0) {
@@ -252,6 +257,11 @@ KeymapStore::Lock(BString* error) const
 	}
 	if (lock >= 0)
 		close(lock);
+	if (result == EINVAL || result == ELOOP) {
+		*error = "cannot lock ";
+		*error << lockPath << ": not a regular file";
+		return -1;
+	}
 	*error = "cannot write ";
 	*error << fPath << ": " << strerror(result);
 	return -1;

@@ -55,6 +55,8 @@ public:
 	// server's keymap is the layout, which then is not the desktop's alone:
 	// the recorded base stands for its first group.
 	bool IsServerOverlay() const { return fServerOverlay; }
+	// What the server holds after a load of ours.
+	void SetServerOverlay(bool overlay) { fServerOverlay = overlay; }
 	// The compiled keymap (all its groups, options and types); null until
 	// CompileKeymap() where a recorded base stood in.
 	xkb_keymap* Keymap() const { return fKeymap; }

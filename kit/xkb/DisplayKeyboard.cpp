@@ -114,8 +114,11 @@ DisplayKeyboard::Apply(DesktopLayout* desktop, const KeyboardBase& base,
 		return B_OK;
 	if (!changed && layout.HasRuleNames()) {
 		SetxkbmapArguments arguments(fName, layout.RuleNames(), false);
-		return RunToSuccess(
+		status = RunToSuccess(
 			"setxkbmap", arguments.Arguments(), BString(), nullptr, error);
+		if (status == B_OK)
+			desktop->SetServerOverlay(false);
+		return status;
 	}
 	XkbServerFit fit;
 	if (ServerFit(writer, &fit, error) != B_OK)
@@ -124,7 +127,10 @@ DisplayKeyboard::Apply(DesktopLayout* desktop, const KeyboardBase& base,
 		? writer.Keymap(layout.Components(), fit)
 		: writer.OnKeymapText(fit);
 	const char* arguments[] = {"-w", "0", "-", fName.String(), nullptr};
-	return RunToSuccess("xkbcomp", arguments, keymap, nullptr, error);
+	status = RunToSuccess("xkbcomp", arguments, keymap, nullptr, error);
+	if (status == B_OK)
+		desktop->SetServerOverlay(true);
+	return status;
 }
 
 status_t

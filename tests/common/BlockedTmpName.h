@@ -17,8 +17,8 @@ public:
 		fFallback(std::string(getenv("XDG_RUNTIME_DIR")) + "/zorvel/" + name)
 	{
 		unlink(fFixed.c_str());
-		mkdir((std::string(getenv("XDG_RUNTIME_DIR")) + "/zorvel").c_str(),
-			0700);
+		mkdir(
+			(std::string(getenv("XDG_RUNTIME_DIR")) + "/zorvel").c_str(), 0700);
 		unlink(fFallback.c_str());
 		fMade = mkdir(fFixed.c_str(), 0700) == 0
 			&& mkdir(fFallback.c_str(), 0700) == 0;

@@ -88,7 +88,9 @@ protected:
 	{
 		SetKeymapFolderForTesting(nullptr);
 		setenv("PATH", fPath.c_str(), 1);
-		unlink(kKeymapPath);
+		if (unlink(kKeymapPath) != 0)
+			rmdir(kKeymapPath);
+		rmdir(FallbackPath(kKeymapPath).c_str());
 	}
 
 	std::string AlertText(display_window_id alert)
@@ -140,6 +142,34 @@ const Fault kCommandFails{"keymap exits 1",
 	},
 	"keymap: cannot write the store: disk on fire"};
 
+const Fault kLockNotAFile{"a FIFO as the store's lock",
+	[] {
+		const std::string lock = StorePath() + ".lock";
+		unlink(lock.c_str());
+		mkfifo(lock.c_str(), 0600);
+	},
+	"cannot lock "};
+
+const Fault kOptionUnwritable{"an option file that cannot be replaced",
+	[] {
+		const std::string types =
+			std::string(getenv("XDG_CONFIG_HOME")) + "/xkb/types/zorvel";
+		unlink(types.c_str());
+		mkdir(types.c_str(), 0700);
+	},
+	"keymap: nothing changed: the XKB option zorvel:changes cannot be"
+	" written"};
+
+// Neither the fixed name nor the private folder's can take the file.
+const Fault kTmpNamesBlocked{"both names of the keymap file blocked",
+	[] {
+		unlink(kKeymapPath);
+		mkdir(kKeymapPath, 0700);
+		mkdir(FallbackPath("/tmp").c_str(), 0700);
+		mkdir(FallbackPath(kKeymapPath).c_str(), 0700);
+	},
+	"Cannot write "};
+
 const ChangingWindow kPicker{
 	"the picker", "Select a character", &ChangeFault::Pick};
 const ChangingWindow kChooser{
@@ -148,6 +178,8 @@ const ChangingWindow kChooser{
 INSTANTIATE_TEST_SUITE_P(Faults, ChangeFault,
 	::testing::Values(FaultCase{kNoCommand, kPicker},
 		FaultCase{kNoCommand, kChooser}, FaultCase{kCommandFails, kPicker},
-		FaultCase{kCommandFails, kChooser}));
+		FaultCase{kCommandFails, kChooser}, FaultCase{kLockNotAFile, kPicker},
+		FaultCase{kOptionUnwritable, kChooser},
+		FaultCase{kTmpNamesBlocked, kPicker}));
 
 } // namespace

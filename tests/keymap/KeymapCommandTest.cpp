@@ -294,6 +294,7 @@ TEST(KeymapCommand, BadInputIsReportedAndLeavesTheStore)
 			" NumLock, ScrollLock)"},
 		{over1MiB, "input over 1 MiB"},
 		{"", "no input"},
+		{"\xef\xbb\xbf", "no input"},
 	};
 	Load(EveryCellKeymap());
 	const std::string before = ReadFile(StorePath());

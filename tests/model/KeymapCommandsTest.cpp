@@ -209,6 +209,28 @@ INSTANTIATE_TEST_SUITE_P(Names, HeldByAnother,
 					 ASSERT_EQ(mkfifo(path, 0600), 0);
 				 }}));
 
+// Another load came between the snapshot and its change: the change is
+// refused and the other load kept; made again on a fresh snapshot, it goes
+// through on top of the other.
+TEST_F(Commands, AChangeOnAnOvertakenSnapshotIsRefused)
+{
+	BKeymap change;
+	change.SetKey(0x26, 1, CharOf('x'));
+	LoadIntoStore(OtherKeymapText());
+	const KeymapStatus refused = LoadKeymapFile(change.DumpToFile());
+	EXPECT_FALSE(refused.ok);
+	EXPECT_EQ(std::string(refused.reason.String()),
+		"keymap: nothing changed: " + ScratchPath("zorvel/system.keymap")
+			+ " was changed by another load since it was read; try again");
+	EXPECT_EQ(SourceOf(BKeymap()), OtherKeymapText());
+
+	BKeymap fresh;
+	fresh.SetKey(0x26, 1, CharOf('x'));
+	ASSERT_TRUE(LoadKeymapFile(fresh.DumpToFile()).ok);
+	EXPECT_NE(SourceOf(BKeymap()).find("Version = 9\n"), std::string::npos);
+	EXPECT_EQ(BKeymap().GetKey(0x26, 1).GetUtf8(), 'x');
+}
+
 TEST_F(Commands, AMissingCommandIsReportedByEveryOperation)
 {
 	WriteBackup(0600);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include "model/keymap_commands.h"
 #include "StoreFixture.h"
@@ -37,6 +40,52 @@ TEST_F(DumpToFile, WritesTheWholeFileAndKeepsItOpen)
 
 	const KeymapFile again = SmallKeymap().DumpToFile();
 	EXPECT_EQ(ReadFile(kKeymapPath), expected);
+}
+
+// What writers killed before their rename left beside the path goes at the
+// next write, but only old regular files of ours: a young one (a writer at
+// work), a link and another user's file stay.
+TEST_F(DumpToFile, RemovesOnlyOldFilesOfOursThatKilledWritersLeft)
+{
+	struct Left {
+		const char* name;
+		bool old;
+		bool link;
+		bool others;
+		bool goes;
+	};
+	const Left left[] = {
+		{"/tmp/ZorvelKeymap.txt.zAged1", true, false, false, true},
+		{"/tmp/ZorvelKeymap.txt.zYoung", false, false, false, false},
+		{"/tmp/ZorvelKeymap.txt.zLink1", true, true, false, false},
+		{"/tmp/ZorvelKeymap.txt.zTheir", true, false, true, false},
+	};
+	const bool root = geteuid() == 0;
+	for (const Left& file : left) {
+		if (file.link) {
+			ASSERT_EQ(symlink(ScratchPath("target").c_str(), file.name), 0);
+		} else {
+			WriteFile(file.name, "left");
+		}
+		if (file.others && root) {
+			ASSERT_EQ(lchown(file.name, 65534, 65534), 0);
+		}
+		const timespec aged[2] = {
+			{time(nullptr) - 120, 0}, {time(nullptr) - 120, 0}};
+		if (file.old) {
+			ASSERT_EQ(
+				utimensat(AT_FDCWD, file.name, aged, AT_SYMLINK_NOFOLLOW), 0);
+		}
+	}
+	ASSERT_TRUE(SmallKeymap().DumpToFile().IsWritten());
+	for (const Left& file : left) {
+		struct stat info;
+		const bool there = lstat(file.name, &info) == 0;
+		unlink(file.name);
+		if (!file.others || root) {
+			EXPECT_EQ(there, !file.goes) << file.name;
+		}
+	}
 }
 
 TEST_F(DumpToFile, ReplacesALongerEarlierFile)

@@ -470,3 +470,30 @@ TEST_F(DisplayKeymapTest, AFrozenServerEndsTheLoadWithNothingChanged)
 				  + "/zorvel/system.keymap"),
 		store);
 }
+
+// The last step, the files of the XKB option, fails (one of them cannot be
+// replaced): the display and the store are put back, the option's other
+// files are as they were, and the line names the step.
+TEST_F(DisplayKeymapTest, AFailedOptionStepPutsTheDisplayAndTheStoreBack)
+{
+	SetDesktop(kDesktops[0]);
+	std::string plain = Dump();
+	Load(plain);
+	const std::string config = getenv("XDG_CONFIG_HOME");
+	const std::string store = ReadFile(config + "/zorvel/system.keymap");
+	const std::string symbols = ReadFile(config + "/xkb/symbols/zorvel");
+	ASSERT_EQ(unlink((config + "/xkb/types/zorvel").c_str()), 0);
+	ASSERT_EQ(mkdir((config + "/xkb/types/zorvel").c_str(), 0700), 0);
+	DisplaySnapshot before = Snapshot();
+	KeymapRun run =
+		Keymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
+	rmdir((config + "/xkb/types/zorvel").c_str());
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err,
+		"keymap: nothing changed: the XKB option zorvel:changes cannot be"
+		" written: cannot write "
+			+ config + "/xkb: Is a directory\n");
+	EXPECT_EQ(ReadFile(config + "/zorvel/system.keymap"), store);
+	EXPECT_EQ(ReadFile(config + "/xkb/symbols/zorvel"), symbols);
+	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
+}
