@@ -4,8 +4,12 @@
 // running; a load the display refuses changes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -496,4 +500,41 @@ TEST_F(DisplayKeymapTest, AFailedOptionStepPutsTheDisplayAndTheStoreBack)
 	EXPECT_EQ(ReadFile(config + "/zorvel/system.keymap"), store);
 	EXPECT_EQ(ReadFile(config + "/xkb/symbols/zorvel"), symbols);
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
+}
+
+// Programs planted in the caller's folder, which PATH names through an
+// empty, a "." and a relative entry, are never run, and a planted ./rules
+// there changes nothing: the load makes exactly its one change.
+TEST_F(DisplayKeymapTest, NothingPlantedInTheCallersFolderIsUsed)
+{
+	SetDesktop(kDesktops[0]);
+	std::string plain = Dump();
+	Load(plain);
+	DisplaySnapshot before = Snapshot();
+	const std::string folder =
+		std::string(getenv("XDG_CONFIG_HOME")) + "/planted";
+	const std::string ran = folder + "/ran";
+	for (const char* sub : {"", "/bin", "/rules"})
+		ASSERT_EQ(mkdir((folder + sub).c_str(), 0700), 0);
+	for (const char* sub : {"/", "/bin/"}) {
+		for (const char* name : {"xkbcomp", "setxkbmap"}) {
+			const std::string path = folder + sub + name;
+			std::ofstream(path) << "#!/bin/sh\ntouch '" << ran << "'\n";
+			ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+		}
+	}
+	for (const char* rules : {"/rules/evdev", "/rules/evdev.lst"})
+		std::ofstream(folder + rules) << "";
+	const std::string callers = std::filesystem::current_path().string();
+	std::filesystem::current_path(folder);
+	KeymapRun run =
+		RunKeymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"),
+			{fDisplay, std::string("PATH=:.:bin:") + getenv("PATH")});
+	std::filesystem::current_path(callers);
+	EXPECT_EQ(run.status, 0) << run.err;
+	EXPECT_FALSE(std::filesystem::exists(ran));
+	std::vector<Difference> differences = Snapshot().DifferencesFrom(before);
+	EXPECT_EQ(differences.size(), 2u) << Lines(differences);
+	for (const Difference& difference : differences)
+		EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
 }
