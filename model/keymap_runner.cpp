@@ -1,12 +1,15 @@
 #include "model/keymap_runner.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -132,13 +135,28 @@ private:
 	posix_spawnattr_t fAttributes;
 };
 
-// Reads the pipe to its end, keeping the first line.
-BString
-FirstLine(int descriptor)
+// The command bounds its own waits (the store's lock, the display step);
+// one that runs far longer is stuck and is stopped.
+const int kCommandTimeoutMs = 30000;
+
+// Reads the pipe to its end or until the deadline, keeping the first line.
+// False when the deadline passed first.
+bool
+ReadFirstLine(int descriptor, BString* line)
 {
 	std::string text;
 	char buffer[512];
+	const auto deadline = std::chrono::steady_clock::now()
+		+ std::chrono::milliseconds(kCommandTimeoutMs);
 	for (;;) {
+		const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+			deadline - std::chrono::steady_clock::now());
+		pollfd ready = {descriptor, POLLIN, 0};
+		const int polled = poll(&ready, 1, std::max<int>(0, left.count()));
+		if (polled < 0 && errno == EINTR)
+			continue;
+		if (polled == 0)
+			return false;
 		const ssize_t got = read(descriptor, buffer, sizeof(buffer));
 		if (got < 0 && errno == EINTR)
 			continue;
@@ -147,7 +165,8 @@ FirstLine(int descriptor)
 		if (text.find('\n') == std::string::npos && text.size() < kMaxLineBytes)
 			text.append(buffer, got);
 	}
-	return text.substr(0, text.find('\n')).c_str();
+	*line = text.substr(0, text.find('\n')).c_str();
+	return true;
 }
 
 int
@@ -245,9 +264,18 @@ RunKeymapCommand(
 		return {false, Failure("Cannot start ", option, error)};
 	errorsOut = FileDescriptor();
 
-	const BString firstError = FirstLine(errorsIn.Get());
+	BString firstError;
+	const bool ended = ReadFirstLine(errorsIn.Get(), &firstError);
+	if (!ended)
+		kill(child, SIGKILL);
 	int status = 0;
 	error = WaitFor(child, &status);
+	if (!ended) {
+		return {false,
+			BString(kCommandName)
+				<< ' ' << option << " gave no answer within "
+				<< int32(kCommandTimeoutMs / 1000) << " s and was stopped"};
+	}
 	if (error != 0)
 		return {false, Failure("Lost track of ", option, error)};
 	return Outcome(option, status, firstError);

@@ -158,6 +158,25 @@ CrashIfTestAsks()
 		raise(SIGKILL);
 }
 
+// Another load holds the lock only for as long as its display step takes
+// (bounded as well); one that holds it longer is stuck, and waiting for it
+// would leave this one stuck too.
+const int kLockWaitMs = 10000;
+
+int
+LockWithin(int fd, int timeoutMs)
+{
+	for (int waited = 0;; waited += 10) {
+		if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+			return 0;
+		if (errno != EWOULDBLOCK && errno != EINTR)
+			return errno;
+		if (waited >= timeoutMs)
+			return ETIMEDOUT;
+		usleep(10 * 1000);
+	}
+}
+
 } // namespace
 
 const char kStoreDigestVariable[] = "ZORVEL_KEYMAP_STORE_DIGEST";
@@ -248,8 +267,8 @@ KeymapStore::Lock(BString* error) const
 			result = errno;
 		else if (!S_ISREG(info.st_mode))
 			result = EINVAL;
-		else if (flock(lock, LOCK_EX) != 0)
-			result = errno;
+		else
+			result = LockWithin(lock, kLockWaitMs);
 	}
 	if (result == 0) {
 		RemoveStaleTemporaries(fPath);
@@ -257,9 +276,11 @@ KeymapStore::Lock(BString* error) const
 	}
 	if (lock >= 0)
 		close(lock);
-	if (result == EINVAL || result == ELOOP) {
-		*error = "cannot lock ";
-		*error << lockPath << ": not a regular file";
+	if (result == EINVAL || result == ELOOP || result == ETIMEDOUT) {
+		*error = "nothing changed: cannot lock ";
+		*error << lockPath << ": "
+			   << (result == ETIMEDOUT ? "another load has held it for 10 s"
+									   : "not a regular file");
 		return -1;
 	}
 	*error = "cannot write ";

@@ -66,7 +66,8 @@ public:
 
 	// Takes the store's lock (an flock on system.keymap.lock), so that the
 	// read, the display step and the write of one change are not mixed with
-	// another's. Returns the descriptor to close, or -1 with *error set.
+	// another's; waits at most 10 s for another load to let it go. Returns
+	// the descriptor to close, or -1 with *error set.
 	int Lock(BString* error) const;
 
 private:

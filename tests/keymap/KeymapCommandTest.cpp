@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -449,6 +450,25 @@ TEST(KeymapCommand, ALoadRemovesTheTemporariesOfKilledLoads)
 
 // An explicit load over a store that cannot be read keeps that store aside
 // first, byte for byte, and says where.
+// A load stuck while it holds the store's lock (stopped, say) does not hold
+// the next one forever: that one gives up within its bound, with nothing
+// changed.
+TEST(KeymapCommand, ALockHeldTooLongEndsTheNextLoadWithNothingChanged)
+{
+	Load(DefaultText());
+	const std::string before = ReadFile(StorePath());
+	const std::string lockPath = StorePath() + ".lock";
+	const int lock = open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+	ASSERT_EQ(flock(lock, LOCK_EX), 0);
+	KeymapRun run = RunKeymap({"-l"}, EveryCellKeymap());
+	close(lock);
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err,
+		"keymap: nothing changed: cannot lock " + lockPath
+			+ ": another load has held it for 10 s\n");
+	EXPECT_EQ(ReadFile(StorePath()), before);
+}
+
 TEST(KeymapCommand, ALoadKeepsAnUnreadableStoreAside)
 {
 	Load(DefaultText());

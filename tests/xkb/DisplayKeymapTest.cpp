@@ -469,7 +469,8 @@ TEST_F(DisplayKeymapTest, AFrozenServerEndsTheLoadWithNothingChanged)
 	EXPECT_EQ(run.status, 2);
 	EXPECT_EQ(run.err,
 		"keymap: nothing changed: display " + fServer.Name()
-			+ " kept its old keyboard: no answer within 8 s\n");
+			+ " gave no answer within 8 s (it may be out of step until the"
+			  " next load)\n");
 	EXPECT_EQ(ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
 				  + "/zorvel/system.keymap"),
 		store);

@@ -59,9 +59,11 @@ StartDisplayDeadline(const BString& display)
 		" connection was lost\n",
 		display.String());
 	XSetIOErrorHandler(ConnectionLost);
+	// What was already sent may still land once the server runs again;
+	// the next load or the watcher brings the display back in step.
 	snprintf(sDeadlineMessage, sizeof(sDeadlineMessage),
-		"keymap: nothing changed: display %s kept its old keyboard: no answer"
-		" within %u s\n",
+		"keymap: nothing changed: display %s gave no answer within %u s"
+		" (it may be out of step until the next load)\n",
 		display.String(), kDisplayDeadlineSeconds);
 	signal(SIGALRM, DeadlinePassed);
 	alarm(kDisplayDeadlineSeconds);
