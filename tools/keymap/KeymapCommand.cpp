@@ -45,7 +45,8 @@ const char kUsage[] =
 	"(~/.config/zorvel/system.keymap when XDG_CONFIG_HOME is unset); the X\n"
 	"display is the one DISPLAY names (with DISPLAY unset there is none).\n"
 	"Exit status: 0 done (also with no display); 1 nothing changed: bad\n"
-	"input, an unwritable or unreadable store, --import with no display;\n"
+	"input, an unwritable or unreadable store, a store changed since the\n"
+	"program read it, the XKB option's files, --import with no display;\n"
 	"2 nothing changed: the display step failed; 3 bad usage.\n"
 	"See keymap(1).\n";
 
