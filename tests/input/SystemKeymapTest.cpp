@@ -110,9 +110,11 @@ TEST(SystemKeymap, TheStoreRecordsTheBaseItWasMadeAgainst)
 	base.tables[kNormalTable - 1][0x2c] = {1, {'z'}};
 	KeymapData data = base;
 	data.tables[kCapsTable - 1][0x3c] = {2, {'\xc3', '\xa6'}};
-	StoredKeymap stored{.text = WriteKeymapSource(data),
-		.hasBase = true,
-		.base = {"rules=evdev model=pc105 layout=de variant= options=", base}};
+	StoredKeymap stored;
+	stored.text = WriteKeymapSource(data);
+	stored.hasBase = true;
+	stored.base.name = "rules=evdev model=pc105 layout=de variant= options=";
+	stored.base.data = base;
 	stored.base.keysyms[0x3c][0] = 0x61;
 	stored.base.keysyms[0x3c][1] = 0x41;
 	stored.base.keysyms[0x11][15] = 0xfe52;

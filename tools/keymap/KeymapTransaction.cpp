@@ -109,8 +109,10 @@ KeymapTransaction::Begin(bool trustRecorded)
 	}
 	fStoreStatus = fStore.Read(&fStored, &fStoreError);
 	fStoreDigest = fStored.digest;
-	if (fStoreStatus != B_OK)
-		fStored = StoredKeymap{};
+	if (fStoreStatus != B_OK) {
+		fStored.text = "";
+		fStored.hasBase = false;
+	}
 	if (!fKeyboard.HasDisplay()) {
 		fCurrent = fStored.hasBase ? fStored.base : BuiltInBase();
 		return kExitOk;
