@@ -78,8 +78,6 @@ BWindow::Init(BRect frame, const char* title, window_look look,
 	fFlags = flags;
 	fFrame = frame;
 	fCanvas = std::make_unique<BPrivate::WindowCanvas>();
-	const BPrivate::PixelRect pixels = ContentPixels(frame);
-	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
 	fDisplayId = BPrivate::kNoDisplayWindow;
 	fHideLevel = 1;
 	fActive = false;
@@ -97,6 +95,9 @@ BWindow::Init(BRect frame, const char* title, window_look look,
 
 	BPrivate::LooperList::Default().AddWindow(this, this);
 	OpenOnDisplay();
+	// Sized once the display is open: it sets the scale.
+	const BPrivate::PixelRect pixels = ContentPixels(frame);
+	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
 }
 
 void

@@ -39,6 +39,7 @@ Blend(uint32 from, uint32 to, uint32 coverage)
 
 Painter::Painter(Framebuffer& buffer) :
 	fBuffer(buffer),
+	fScale(DisplayScale()),
 	fState{BPoint(0, 0), buffer.Bounds(), make_color(0, 0, 0),
 		make_color(255, 255, 255), B_OP_COPY, 1.0f}
 {
@@ -95,10 +96,20 @@ Painter::SetPenSize(float size)
 	fState.penSize = size;
 }
 
+// In Be pixels.
 int32
 Painter::PenWidth() const
 {
 	return std::max<int32>(1, (int32)std::lround(fState.penSize));
+}
+
+PixelRect
+Painter::PenAround(PixelRect dot) const
+{
+	const int32 pen = PenWidth(), before = (pen - 1) / 2;
+	const int32 after = pen - 1 - before;
+	return PixelRect{dot.left - before * fScale, dot.top - before * fScale,
+		dot.right + after * fScale, dot.bottom + after * fScale};
 }
 
 PixelRect
@@ -130,7 +141,7 @@ Painter::FillPixelRect(PixelRect rect, const pattern& p)
 			continue;
 		}
 		for (int32 x = rect.left; x < rect.right; x++)
-			row[x] = PatternBit(p, x, y) ? high : low;
+			row[x] = PatternBit(p, x / fScale, y / fScale) ? high : low;
 	}
 	fDamage = fDamage.Union(rect);
 }
@@ -147,7 +158,8 @@ Painter::StrokeRect(BRect rect, const pattern& p)
 	const PixelRect outer = Pixels(rect);
 	if (outer.IsEmpty())
 		return;
-	const int32 pen = std::min({PenWidth(), outer.Width(), outer.Height()});
+	const int32 pen =
+		std::min({PenWidth() * fScale, outer.Width(), outer.Height()});
 	FillPixelRect(
 		PixelRect{outer.left, outer.top, outer.right, outer.top + pen}, p);
 	FillPixelRect(
@@ -164,30 +176,26 @@ Painter::StrokeRect(BRect rect, const pattern& p)
 void
 Painter::StrokeLine(BPoint start, BPoint end, const pattern& p)
 {
-	// Bresenham between the two end pixels, both included; a wider pen
-	// draws a square of its size centred on each point.
+	// Bresenham between the two end Be pixels, both included; the pen
+	// draws a square of its size centred on each.
 	const PixelRect a = Pixels(BRect(start, start));
 	const PixelRect b = Pixels(BRect(end, end));
-	int32 x = a.left, y = a.top;
-	const int32 dx = std::abs(b.left - x), dy = -std::abs(b.top - y);
-	const int32 stepX = x < b.left ? 1 : -1, stepY = y < b.top ? 1 : -1;
-	const int32 pen = PenWidth(), before = (pen - 1) / 2;
-	if (dx == 0 || dy == 0) {
+	if (a.left == b.left || a.top == b.top) {
 		// A straight rule covers one rectangle: grids and bevels are made
 		// of them, so they take one fill instead of one per pixel.
-		FillPixelRect(
-			PixelRect{std::min(x, b.left) - before, std::min(y, b.top) - before,
-				std::max(x, b.left) - before + pen,
-				std::max(y, b.top) - before + pen},
-			p);
+		FillPixelRect(PenAround(a.Union(b)), p);
 		return;
 	}
+	int32 x = a.left / fScale, y = a.top / fScale;
+	const int32 endX = b.left / fScale, endY = b.top / fScale;
+	const int32 dx = std::abs(endX - x), dy = -std::abs(endY - y);
+	const int32 stepX = x < endX ? 1 : -1, stepY = y < endY ? 1 : -1;
 	int32 error = dx + dy;
 	while (true) {
-		FillPixelRect(PixelRect{x - before, y - before, x - before + pen,
-						  y - before + pen},
+		FillPixelRect(PenAround(PixelRect{x * fScale, y * fScale,
+						  (x + 1) * fScale, (y + 1) * fScale}),
 			p);
-		if (x == b.left && y == b.top)
+		if (x == endX && y == endY)
 			break;
 		const int32 doubled = 2 * error;
 		if (doubled >= dy) {
@@ -239,7 +247,7 @@ void
 Painter::StrokeEllipse(BRect rect, const pattern& p)
 {
 	const PixelRect bounds = Pixels(rect);
-	const int32 pen = PenWidth();
+	const int32 pen = PenWidth() * fScale;
 	const PixelRect inner{bounds.left + pen, bounds.top + pen,
 		bounds.right - pen, bounds.bottom - pen};
 	for (int32 y = bounds.top; y < bounds.bottom; y++) {
@@ -257,39 +265,59 @@ Painter::StrokeEllipse(BRect rect, const pattern& p)
 	}
 }
 
+namespace {
+
+const float kEpsilon = 1e-3f;
+
+// Where the row at height y crosses the triangle `v`: false when it misses.
+bool
+TriangleSpan(const BPoint v[3], float y, float* left, float* right)
+{
+	*left = 1e30f;
+	*right = -1e30f;
+	for (int i = 0; i < 3; i++) {
+		const BPoint& p0 = v[i];
+		const BPoint& p1 = v[(i + 1) % 3];
+		const float low = std::min(p0.y, p1.y);
+		const float high = std::max(p0.y, p1.y);
+		if (y < low - kEpsilon || y > high + kEpsilon)
+			continue;
+		if (high - low < kEpsilon) {
+			*left = std::min({*left, p0.x, p1.x});
+			*right = std::max({*right, p0.x, p1.x});
+			continue;
+		}
+		const float x = p0.x + (y - p0.y) * (p1.x - p0.x) / (p1.y - p0.y);
+		*left = std::min(*left, x);
+		*right = std::max(*right, x);
+	}
+	return *left <= *right;
+}
+
+} // namespace
+
 void
 Painter::FillTriangle(BPoint a, BPoint b, BPoint c, const pattern& p)
 {
-	// Pixel centres are the integer points after the origin; every centre
-	// on or inside the triangle is filled.
+	// A Be point (origin added) lies at the centre of its Be pixel's s × s
+	// pixels; every pixel whose centre lies within `grow` of the triangle is
+	// filled, so that a corner's Be pixel is covered whole.
 	const BPoint o = fState.origin;
-	const BPoint v[3] = {a + o, b + o, c + o};
+	const float s = (float)fScale, grow = (s - 1) / 2;
+	const auto place = [&](BPoint point) {
+		return BPoint((point.x + o.x + 0.5f) * s - 0.5f,
+			(point.y + o.y + 0.5f) * s - 0.5f);
+	};
+	const BPoint v[3] = {place(a), place(b), place(c)};
 	const float top = std::min({v[0].y, v[1].y, v[2].y});
 	const float bottom = std::max({v[0].y, v[1].y, v[2].y});
-	const float epsilon = 1e-3f;
-	for (int32 y = (int32)std::ceil(top - epsilon);
-		 y <= (int32)std::floor(bottom + epsilon); y++) {
-		float left = 1e30f, right = -1e30f;
-		for (int i = 0; i < 3; i++) {
-			const BPoint& p0 = v[i];
-			const BPoint& p1 = v[(i + 1) % 3];
-			const float low = std::min(p0.y, p1.y);
-			const float high = std::max(p0.y, p1.y);
-			if (y < low - epsilon || y > high + epsilon)
-				continue;
-			if (high - low < epsilon) {
-				left = std::min({left, p0.x, p1.x});
-				right = std::max({right, p0.x, p1.x});
-				continue;
-			}
-			const float x = p0.x + (y - p0.y) * (p1.x - p0.x) / (p1.y - p0.y);
-			left = std::min(left, x);
-			right = std::max(right, x);
-		}
-		if (left <= right) {
-			FillSpan(y, (int32)std::ceil(left - epsilon),
-				(int32)std::floor(right + epsilon) + 1, p);
-		}
+	const float reach = grow + kEpsilon;
+	for (int32 y = (int32)std::ceil(top - reach);
+		 y <= (int32)std::floor(bottom + reach); y++) {
+		float left, right;
+		if (TriangleSpan(v, std::clamp((float)y, top, bottom), &left, &right))
+			FillSpan(y, (int32)std::ceil(left - reach),
+				(int32)std::floor(right + reach) + 1, p);
 	}
 }
 
@@ -299,16 +327,17 @@ Painter::DrawString(
 {
 	thread_local std::vector<const Glyph*> glyphs;
 	glyphs.clear();
-	face.GetGlyphs(text, length, size, glyphs);
+	// The glyphs are rendered at the scaled size, so text stays sharp.
+	face.GetGlyphs(text, length, size * fScale, glyphs);
 	const BPoint pen = where + fState.origin;
-	const int32 baseline = (int32)std::floor(pen.y + 0.5f);
-	int32 x = (int32)std::floor(pen.x + 0.5f);
+	const int32 baseline = (int32)std::floor(pen.y * fScale + 0.5f);
+	int32 x = (int32)std::floor(pen.x * fScale + 0.5f);
 	const int32 start = x;
 	for (const Glyph* glyph : glyphs) {
 		DrawGlyph(*glyph, x + glyph->left, baseline - glyph->top);
 		x += glyph->advance;
 	}
-	return (float)(x - start);
+	return (float)(x - start) / fScale;
 }
 
 void

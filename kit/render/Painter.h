@@ -1,7 +1,9 @@
 // The painter: draws on a framebuffer with a small state stack (origin,
 // clip, colours, drawing mode, pen size). Coordinates are Be coordinates:
-// a point is the centre of a pixel and rectangles include their edges.
-// The painter remembers which pixels it may have changed (Damage()).
+// a point is the centre of a Be pixel and rectangles include their edges;
+// at the display's scale s a Be pixel is s × s framebuffer pixels, pens are
+// s times as wide and text is drawn at s times its size. The clip and
+// Damage() are framebuffer pixels.
 #ifndef _PAINTER_H
 #define _PAINTER_H
 
@@ -40,7 +42,7 @@ public:
 		BPoint a, BPoint b, BPoint c, const pattern& p = B_SOLID_HIGH);
 	// UTF-8 text with its baseline starting at `where`; B_OP_COPY blends the
 	// glyph coverage between the high and the low colour, B_OP_OVER between
-	// the pixel there and the high colour. Returns the advance.
+	// the pixel there and the high colour. Returns the advance (Be units).
 	float DrawString(FontFace& face, float size, const char* text, int32 length,
 		BPoint where);
 
@@ -57,6 +59,8 @@ private:
 	};
 
 	PixelRect Pixels(BRect rect) const;
+	// `dot` widened by the pen: the pen centred on it.
+	PixelRect PenAround(PixelRect dot) const;
 	// Fills [x0, x1) of row y, clipped.
 	void FillSpan(int32 y, int32 x0, int32 x1, const pattern& p);
 	void FillPixelRect(PixelRect rect, const pattern& p);
@@ -64,6 +68,7 @@ private:
 	int32 PenWidth() const;
 
 	Framebuffer& fBuffer;
+	const int32 fScale;
 	State fState;
 	std::vector<State> fStack;
 	PixelRect fDamage;

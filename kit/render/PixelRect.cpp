@@ -1,11 +1,14 @@
 #include "PixelRect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace BPrivate {
 
 namespace {
+
+std::atomic<int32> sDisplayScale = 1;
 
 // The pixel whose centre is nearest to the coordinate (halves go right).
 int32
@@ -16,13 +19,34 @@ PixelOf(float coordinate)
 
 } // namespace
 
+int32
+DisplayScale()
+{
+	return sDisplayScale.load(std::memory_order_relaxed);
+}
+
+void
+SetDisplayScale(int32 scale)
+{
+	sDisplayScale.store(std::clamp<int32>(scale, 1, kMaxDisplayScale),
+		std::memory_order_relaxed);
+}
+
 PixelRect
 ToPixelRect(BRect rect)
 {
 	if (!rect.IsValid())
 		return PixelRect{};
-	return PixelRect{PixelOf(rect.left), PixelOf(rect.top),
-		PixelOf(rect.right) + 1, PixelOf(rect.bottom) + 1};
+	const int32 s = DisplayScale();
+	return PixelRect{PixelOf(rect.left) * s, PixelOf(rect.top) * s,
+		(PixelOf(rect.right) + 1) * s, (PixelOf(rect.bottom) + 1) * s};
+}
+
+BPoint
+ToBePoint(BPoint pixel)
+{
+	const float s = (float)DisplayScale();
+	return BPoint(std::floor(pixel.x / s), std::floor(pixel.y / s));
 }
 
 PixelRect

@@ -2,6 +2,7 @@
 #ifndef _PIXEL_RECT_H
 #define _PIXEL_RECT_H
 
+#include <Point.h>
 #include <Rect.h>
 
 namespace BPrivate {
@@ -20,10 +21,23 @@ struct PixelRect {
 	bool operator==(const PixelRect& other) const = default;
 };
 
+// The display's scale: each Be pixel covers scale × scale pixels of the
+// framebuffers and the screen. One factor for the whole program, set by the
+// display backend when it opens (before the first window is sized); 1 until
+// then. Values outside 1..kMaxDisplayScale are clamped.
+const int32 kMaxDisplayScale = 4;
+int32 DisplayScale();
+void SetDisplayScale(int32 scale);
+
 // The one place where a Be rectangle (float, edges included) becomes pixels:
-// every pixel whose centre lies within it, so BRect(15, 15, 30, 30) gives
-// the 16 × 16 pixels 15..30. An invalid rectangle gives an empty one.
+// every Be pixel whose centre lies within it, so BRect(15, 15, 30, 30) gives
+// the 16 × 16 Be pixels 15..30; at scale s the Be pixels l..r cover the
+// pixels l·s to (r+1)·s − 1. An invalid rectangle gives an empty one.
 PixelRect ToPixelRect(BRect rect);
+
+// The way back, for input: the Be point of the pixel at `pixel`,
+// floor(x / s) in each direction.
+BPoint ToBePoint(BPoint pixel);
 
 } // namespace BPrivate
 

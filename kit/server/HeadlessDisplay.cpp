@@ -32,9 +32,10 @@ WaitFor(int32 timeoutMs, Condition condition)
 } // namespace
 
 HeadlessDisplay&
-HeadlessDisplay::Install()
+HeadlessDisplay::Install(int32 scale)
 {
-	static HeadlessDisplay* installed = [] {
+	static HeadlessDisplay* installed = [scale] {
+		SetDisplayScale(scale);
 		auto display = std::make_unique<HeadlessDisplay>();
 		HeadlessDisplay* raw = display.get();
 		if (!InstallDisplay(std::move(display))) {

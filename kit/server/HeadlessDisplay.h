@@ -9,6 +9,9 @@
 //     display.WaitIdle(id);
 //     rgb_color c = display.PixelAt(id, 30, 40);   // last presented picture
 //
+// Install(2) runs the display at scale 2: pictures hold 2 × 2 pixels for
+// each Be pixel and input positions are pixels (see PixelRect.h).
+//
 // Input goes through the shared InputRouter exactly as on X11 (key
 // classification from the system keymap, modality, click counting).
 // tests/common/HeadlessApp.h wraps this for GUI suites.
@@ -27,9 +30,10 @@ namespace BPrivate {
 
 class HeadlessDisplay : public DisplayBackend {
 public:
-	// Installs a headless display as the current one (once per process)
-	// and returns it; fails loudly when another display is in use.
-	static HeadlessDisplay& Install();
+	// Installs a headless display as the current one (once per process;
+	// the first call's scale counts) and returns it; fails loudly when
+	// another display is in use.
+	static HeadlessDisplay& Install(int32 scale = 1);
 
 	// Windows that are open on the display, oldest first.
 	std::vector<display_window_id> Windows() const;
@@ -42,7 +46,8 @@ public:
 	BRect FrameOf(display_window_id id) const;
 	bool IsShown(display_window_id id) const;
 
-	// Input, in the window's content coordinates. Click is down then up.
+	// Input, in the window's content pixels (its Be coordinates at scale
+	// 1). Click is down then up.
 	void MouseDown(display_window_id id, BPoint where, uint32 button = 1);
 	void MouseUp(display_window_id id, BPoint where, uint32 button = 1);
 	void MouseMove(display_window_id id, BPoint where);
@@ -69,7 +74,7 @@ public:
 	// The same for every looper of the process (the application too).
 	bool WaitAllIdle(int32 timeoutMs = 5000) const;
 
-	// The last presented picture.
+	// The last presented picture (pixels).
 	rgb_color PixelAt(display_window_id id, int32 x, int32 y) const;
 	Framebuffer Snapshot(display_window_id id) const;
 	// Writes the last presented picture as a PNG file.

@@ -4,6 +4,8 @@
 #include <Looper.h>
 #include <OS.h>
 
+#include "PixelRect.h"
+
 #include <cmath>
 #include <utility>
 
@@ -130,12 +132,13 @@ InputRouter::MouseMessage(
 }
 
 void
-InputRouter::MouseDown(int32 id, BPoint where, uint32 button, bigtime_t when)
+InputRouter::MouseDown(int32 id, BPoint pixel, uint32 button, bigtime_t when)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	Window* window = Find(id);
 	if (window == nullptr)
 		return;
+	const BPoint where = ToBePoint(pixel);
 	when = when != 0 ? when : Now();
 	const bool again = id == fClickWindow && button == fClickButton
 		&& when - fClickTime < kDoubleClickTime
@@ -155,7 +158,7 @@ InputRouter::MouseDown(int32 id, BPoint where, uint32 button, bigtime_t when)
 }
 
 void
-InputRouter::MouseUp(int32 id, BPoint where, uint32 button, bigtime_t when)
+InputRouter::MouseUp(int32 id, BPoint pixel, uint32 button, bigtime_t when)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	fButtons &= ~button;
@@ -163,17 +166,19 @@ InputRouter::MouseUp(int32 id, BPoint where, uint32 button, bigtime_t when)
 	if (fButtons == 0)
 		fPressWindow = -1;
 	if (Window* window = Find(id)) {
-		BMessage message = MouseMessage(B_MOUSE_UP, *window, where, when);
+		BMessage message =
+			MouseMessage(B_MOUSE_UP, *window, ToBePoint(pixel), when);
 		PostLocked(id, message, !pressedHere);
 	}
 }
 
 void
-InputRouter::MouseMoved(int32 id, BPoint where, bigtime_t when)
+InputRouter::MouseMoved(int32 id, BPoint pixel, bigtime_t when)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (Window* window = Find(id)) {
-		BMessage message = MouseMessage(B_MOUSE_MOVED, *window, where, when);
+		BMessage message =
+			MouseMessage(B_MOUSE_MOVED, *window, ToBePoint(pixel), when);
 		PostLocked(id, message, true);
 	}
 }
@@ -211,7 +216,7 @@ InputRouter::WindowMoved(int32 id, BPoint contentOrigin)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	BMessage message(kMsgWindowMoved);
-	message.AddPoint("where", contentOrigin);
+	message.AddPoint("where", ToBePoint(contentOrigin));
 	PostLocked(id, message, false);
 }
 

@@ -1,6 +1,9 @@
 // The input routing that every display backend shares. A backend reports
 // raw events here (key codes already in the Be numbering, positions in the
-// window's content coordinates); the router
+// window's content pixels, or the screen's for a window's origin); the
+// router
+// - maps positions back to Be coordinates (ToBePoint: at scale s, pixel x is
+//   Be x / s rounded down);
 // - turns a key going down or up into B_KEY_DOWN / B_UNMAPPED_KEY_DOWN /
 //   B_KEY_UP / B_UNMAPPED_KEY_UP, or, for a key that holds a modifier role in
 //   the current system keymap, into B_MODIFIERS_CHANGED (and no key message),
@@ -46,9 +49,9 @@ public:
 	// Events; `when` in microseconds (0: now).
 	void KeyEvent(int32 window, uint32 key, bool down, bigtime_t when = 0);
 	void MouseDown(
-		int32 window, BPoint where, uint32 button, bigtime_t when = 0);
-	void MouseUp(int32 window, BPoint where, uint32 button, bigtime_t when = 0);
-	void MouseMoved(int32 window, BPoint where, bigtime_t when = 0);
+		int32 window, BPoint pixel, uint32 button, bigtime_t when = 0);
+	void MouseUp(int32 window, BPoint pixel, uint32 button, bigtime_t when = 0);
+	void MouseMoved(int32 window, BPoint pixel, bigtime_t when = 0);
 	void WheelChanged(int32 window, float deltaY, bigtime_t when = 0);
 	void CloseRequested(int32 window);
 	void WindowMoved(int32 window, BPoint contentOrigin);
@@ -58,7 +61,8 @@ public:
 
 	// The modifier state the key events have built.
 	uint32 Modifiers() const;
-	// The last pointer position reported in `window` and the buttons held.
+	// The last pointer position reported in `window` (Be coordinates) and
+	// the buttons held.
 	void GetMouse(int32 window, BPoint* where, uint32* buttons) const;
 	// Whether input for `window` is delivered now.
 	bool TakesInput(int32 window) const;

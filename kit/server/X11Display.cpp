@@ -2,6 +2,7 @@
 
 #include <AppDefs.h>
 
+#include "ScaleSetting.h"
 #include "X11KeyTable.h"
 #include "X11Window.h"
 
@@ -76,6 +77,7 @@ X11Display::Open(const char* name, std::string* error)
 		XCloseDisplay(display);
 		return nullptr;
 	}
+	SetDisplayScale(ScaleForDisplay(display));
 	return std::unique_ptr<X11Display>(new X11Display(display));
 }
 

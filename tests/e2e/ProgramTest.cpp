@@ -2,7 +2,7 @@
 // taken before the window shows, the key grid lit by keys held through
 // XTest, the details window of a clicked cell, a change through the picker
 // and one through the modifier chooser, "Restore Keymap", the About box and
-// the ways the program ends.
+// the ways the program ends; and all of it once more at scale 2.
 #include <gtest/gtest.h>
 
 #include "X11KeyTable.h"
@@ -243,6 +243,80 @@ TEST_F(ZorvelProgram, QuitEndsWithStatus0)
 	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-menu");
 	fSession.Click(fWindow, kFileX, kQuitY);
 	EXPECT_EQ(0, fProgram->Wait());
+}
+
+// At ZORVEL_SCALE=2 every window is twice its size, and a click at pixel
+// (2x + 1, 2y + 1) lands on the Be point (x, y): on the key grid, the details
+// window's "Modify" and the picker's cell and "Modify".
+TEST(ZorvelScale, AtTwoDrawsTwiceAsLargeAndMapsClicksBack)
+{
+	e2e::XSession session("2560x1440x24");
+	const auto scaled = [](int be) {
+		return 2 * be + 1;
+	};
+	e2e::ChildProcess& program = session.Start({"zorvel"}, {"ZORVEL_SCALE=2"});
+	Window window = session.WaitForWindow("Zorvel");
+	ASSERT_NE(0u, window) << program.Errors();
+	EXPECT_EQ(762, session.Geometry(window).width);
+	EXPECT_EQ(602, session.Geometry(window).height);
+	session.Activate(window);
+	session.KeyDown(KeyCodeToXKeycode(kKeyA));
+	ASSERT_TRUE(WaitUntil([&] {
+		const Framebuffer shot = session.Capture(window);
+		return PixelAt(shot, scaled(CellX(kKeyA)), scaled(CellY(kKeyA))) == kLit
+			&& PixelAt(shot, scaled(CellX(0)), scaled(CellY(0))) == kUnlit;
+	})) << "the held key never lit its cell";
+	session.KeyUp(KeyCodeToXKeycode(kKeyA));
+	session.SaveScreenshot(session.Capture(window), "main-scale2");
+
+	session.Click(window, scaled(CellX(kKeyA)), scaled(CellY(kKeyA)));
+	Window details = session.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	EXPECT_EQ(922, session.Geometry(details).width);
+	EXPECT_EQ(672, session.Geometry(details).height);
+	session.Activate(details);
+	e2e::SleepMs(200);
+	session.SaveScreenshot(session.Capture(details), "details-scale2");
+	// The Shift Map line's "Modify", then "Q" and "Modify" in the picker.
+	session.Click(details, scaled(415), scaled(120));
+	Window picker = session.WaitForWindow("Select a character");
+	ASSERT_NE(0u, picker);
+	EXPECT_EQ(1402, session.Geometry(picker).width);
+	EXPECT_EQ(1002, session.Geometry(picker).height);
+	session.Activate(picker);
+	session.Click(picker, scaled(10 + 20 * 13 + 10), scaled(10 + 20 * 2 + 10));
+	e2e::SleepMs(200);
+	session.SaveScreenshot(session.Capture(picker), "picker-scale2");
+	session.Click(picker, scaled(655), scaled(480));
+	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
+	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
+}
+
+// Without ZORVEL_SCALE or GDK_SCALE, the display's Xft.dpi chooses; either
+// variable comes first.
+TEST(ZorvelScale, FollowsXftDpiUnlessTheEnvironmentSaysOtherwise)
+{
+	e2e::XSession session;
+	ASSERT_EQ(
+		0, session.Run({"xrdb", "-nocpp", "-merge"}, "Xft.dpi: 192\n").status);
+	const struct {
+		std::vector<std::string> environment;
+		int width;
+		int height;
+	} cases[] = {
+		{{}, 762, 602},
+		{{"ZORVEL_SCALE=1"}, 381, 301},
+		{{"GDK_SCALE=3"}, 1143, 903},
+	};
+	for (const auto& c : cases) {
+		e2e::ChildProcess& program = session.Start({"zorvel"}, c.environment);
+		Window window = session.WaitForWindow("Zorvel");
+		ASSERT_NE(0u, window) << program.Errors();
+		EXPECT_EQ(c.width, session.Geometry(window).width);
+		EXPECT_EQ(c.height, session.Geometry(window).height);
+		session.Close(window);
+		EXPECT_EQ(0, program.Wait());
+	}
 }
 
 TEST_F(ZorvelProgram, TheCloseBoxEndsWithStatus0AndClosesTheDetails)

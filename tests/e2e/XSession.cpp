@@ -104,7 +104,7 @@ WindowArgument(Window window)
 
 } // namespace
 
-XSession::XSession() :
+XSession::XSession(const std::string& screen) :
 	fConnection(nullptr),
 	fLogCount(0)
 {
@@ -114,7 +114,7 @@ XSession::XSession() :
 		throw std::runtime_error("cannot make a log folder");
 	fLogDir = pattern;
 	try {
-		StartServer();
+		StartServer(screen);
 		// Windows come and go while the test walks the tree.
 		XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 		fConnection = XOpenDisplay(fDisplayName.c_str());
@@ -148,14 +148,14 @@ XSession::StopAll()
 }
 
 void
-XSession::StartServer()
+XSession::StartServer(const std::string& screen)
 {
 	int fds[2];
 	if (pipe2(fds, O_CLOEXEC) != 0)
 		throw std::runtime_error("cannot make a pipe");
 	fServer = std::make_unique<ChildProcess>(
 		std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-			"1280x1024x24", "-noreset", "-nolisten", "tcp"},
+			screen, "-noreset", "-nolisten", "tcp"},
 		Environment(), LogPrefix("Xvfb"), "", fds[1]);
 	close(fds[1]);
 	try {
@@ -225,7 +225,8 @@ XSession::Environment(const std::vector<std::string>& extra) const
 			if (other.rfind(name, 0) == 0)
 				return true;
 		}
-		return name == "DISPLAY=" || name == "PATH=";
+		return name == "DISPLAY=" || name == "PATH=" || name == "ZORVEL_SCALE="
+			|| name == "GDK_SCALE=";
 	};
 	for (char** entry = environ; *entry != nullptr; entry++) {
 		if (!replaced(*entry))

@@ -17,7 +17,8 @@
 // Each session starts its own Xvfb with `-displayfd`, so suites running at
 // once never share a display, and a window manager (openbox) as the user
 // would have. Programs get DISPLAY, the test's private XDG_CONFIG_HOME and
-// build/bin first on PATH. The session owns everything it starts and stops
+// build/bin first on PATH, and none of the desktop's scale settings
+// (ZORVEL_SCALE, GDK_SCALE) unless a test passes them. The session owns everything it starts and stops
 // it by process id (programs first, then openbox, then Xvfb) when it goes
 // away. Setup failures throw std::runtime_error, which fails the test.
 //
@@ -57,7 +58,8 @@ struct RunResult {
 
 class XSession {
 public:
-	XSession();
+	// `screen` is Xvfb's screen 0, WIDTHxHEIGHTxDEPTH.
+	explicit XSession(const std::string& screen = "1280x1024x24");
 	~XSession();
 
 	XSession(const XSession&) = delete;
@@ -109,7 +111,7 @@ public:
 		const BPrivate::Framebuffer& picture, const std::string& name);
 
 private:
-	void StartServer();
+	void StartServer(const std::string& screen);
 	void StopAll();
 	void StartWindowManager();
 	bool WindowManagerRunning();

@@ -11,6 +11,7 @@
 
 #include "common/HeadlessApp.h"
 
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -73,13 +74,15 @@ InWindow(HeadlessApp& app, int32 id, BView* view, BPoint where)
 	return result;
 }
 
-// The centre of a view in its window's coordinates.
+// The pixel at the centre of a view, in its window's coordinates: input
+// comes in whole pixels (halves go right and down, as Be pixel centres do).
 inline BPoint
 CentreInWindow(HeadlessApp& app, int32 id, BView* view)
 {
 	BRect bounds;
 	app.WithWindow(id, [&](BWindow*) { bounds = view->Bounds(); });
-	return InWindow(app, id, view, Centre(bounds));
+	const BPoint centre = InWindow(app, id, view, Centre(bounds));
+	return BPoint(std::floor(centre.x + 0.5f), std::floor(centre.y + 0.5f));
 }
 
 // The bounding box of the text-dark pixels (darker than any bevel) in a
