@@ -1,7 +1,9 @@
 // The painter on a framebuffer: shapes with Be's inclusive edges, the clip,
-// and text blended between the high and the low colour.
+// text blended between the high and the low colour, and all of it at the
+// display's scale.
 #include "FontFace.h"
 #include "Painter.h"
+#include "ScopedScale.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,8 @@ const rgb_color kBlue = make_color(0, 0, 255);
 
 class PainterTest : public ::testing::Test {
 protected:
-	PainterTest() :
+	explicit PainterTest(int32 scale = 1) :
+		fScale(scale),
 		fBuffer(60, 40),
 		fPainter(fBuffer)
 	{
@@ -57,8 +60,17 @@ protected:
 		return count;
 	}
 
+	ScopedScale fScale;
 	Framebuffer fBuffer;
 	Painter fPainter;
+};
+
+class PainterAtScale2 : public PainterTest {
+protected:
+	PainterAtScale2() :
+		PainterTest(2)
+	{
+	}
 };
 
 } // namespace
@@ -194,6 +206,60 @@ TEST_F(PainterTest, CopyTextBlendsBetweenHighAndLowOverBlendsOnThePixel)
 		}
 	}
 	EXPECT_GT(grey, 10);
+}
+
+// Each Be pixel is 2 × 2 pixels: rectangles, rules, steps of a slanted line,
+// the pen and a triangle's corners.
+TEST_F(PainterAtScale2, BePixelsCoverTwoByTwo)
+{
+	fPainter.FillRect(BRect(1, 1, 2, 1));
+	fPainter.StrokeLine(BPoint(5, 1), BPoint(7, 1));
+	fPainter.StrokeLine(BPoint(9, 0), BPoint(10, 1));
+	const std::vector<std::string> shapes = {
+		"..................##..",
+		"..................##..",
+		"..####....######....##",
+		"..####....######....##",
+	};
+	EXPECT_EQ(Rows(0, 0, 21, 3), shapes);
+	EXPECT_EQ(fPainter.Damage(), (BPrivate::PixelRect{0, 0, 60, 40}));
+
+	fPainter.SetPenSize(2);
+	fPainter.StrokeRect(BRect(0, 4, 5, 9));
+	EXPECT_EQ(Rows(0, 8, 11, 8), std::vector<std::string>{"############"});
+	EXPECT_EQ(Rows(0, 12, 11, 12), std::vector<std::string>{"####....####"});
+
+	fPainter.FillTriangle(BPoint(20, 2), BPoint(22, 4), BPoint(20, 4));
+	// The corners' Be pixels whole, the slant in steps of one pixel.
+	const std::vector<std::string> triangle = {
+		"##....",
+		"##....",
+		"###...",
+		"####..",
+		"#####.",
+		"######",
+	};
+	EXPECT_EQ(Rows(40, 4, 45, 9), triangle);
+}
+
+// Text is rendered at twice its size, not blown up: its ink is not made of
+// 2 × 2 blocks, and it is about twice as wide as at scale 1.
+TEST_F(PainterAtScale2, TextIsDrawnAtTwiceItsSize)
+{
+	FontFace& face = FontFace::Get(BPrivate::kPlainFace);
+	const float advance = fPainter.DrawString(face, 10, "Mw", 2, BPoint(2, 15));
+	EXPECT_NEAR(advance, face.StringWidth("Mw", 2, 10), 1.5f);
+	int32 blocks = 0, split = 0;
+	for (int32 y = 0; y < 40; y += 2) {
+		for (int32 x = 0; x < 60; x += 2) {
+			const rgb_color c = At(x, y);
+			const bool same =
+				At(x + 1, y) == c && At(x, y + 1) == c && At(x + 1, y + 1) == c;
+			if (c != kWhite || !same)
+				(same ? blocks : split)++;
+		}
+	}
+	EXPECT_GT(split, blocks / 2) << "the glyphs look blown up";
 }
 
 TEST(FontFace, GlyphsComeFromTheFacesCharacterMap)

@@ -1,9 +1,14 @@
-// The one conversion from Be rectangles (edges included) to pixels.
+// The one conversion from Be rectangles (edges included) to pixels, at the
+// display's scale, and the way back for input.
 #include "PixelRect.h"
+#include "ScopedScale.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using BPrivate::PixelRect;
+using BPrivate::ToBePoint;
 using BPrivate::ToPixelRect;
 
 TEST(PixelRect, BeRectanglesIncludeTheirEdges)
@@ -25,6 +30,37 @@ TEST(PixelRect, BeRectanglesIncludeTheirEdges)
 		EXPECT_EQ(ToPixelRect(c.rect), c.pixels)
 			<< c.rect.left << "," << c.rect.top << "," << c.rect.right << ","
 			<< c.rect.bottom;
+	}
+}
+
+// At scale s the Be pixels l..r are the pixels l·s to (r+1)·s − 1, and
+// pixel x is Be x / s rounded down.
+TEST(PixelRect, ScaleMultipliesAndInputDividesBack)
+{
+	ScopedScale scale(2);
+	EXPECT_EQ(ToPixelRect(BRect(0, 0, 380, 300)), (PixelRect{0, 0, 762, 602}));
+	EXPECT_EQ(ToPixelRect(BRect(15, 15, 30, 30)), (PixelRect{30, 30, 62, 62}));
+	EXPECT_EQ(ToPixelRect(BRect(-3, 5, -1, 5)), (PixelRect{-6, 10, 0, 12}));
+	EXPECT_TRUE(ToPixelRect(BRect()).IsEmpty());
+	const struct {
+		BPoint pixel;
+		BPoint be;
+	} points[] = {
+		{BPoint(30, 31), BPoint(15, 15)},
+		{BPoint(29, 0), BPoint(14, 0)},
+		{BPoint(-1, -2), BPoint(-1, -1)},
+	};
+	for (const auto& p : points) {
+		EXPECT_EQ(ToBePoint(p.pixel), p.be) << p.pixel.x << "," << p.pixel.y;
+	}
+}
+
+TEST(PixelRect, ScaleStaysInOneToFour)
+{
+	for (const auto& [asked, kept] :
+		{std::pair{0, 1}, {-2, 1}, {1, 1}, {3, 3}, {4, 4}, {9, 4}}) {
+		ScopedScale scale(asked);
+		EXPECT_EQ(BPrivate::DisplayScale(), kept) << asked;
 	}
 }
 

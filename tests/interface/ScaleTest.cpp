@@ -1,0 +1,95 @@
+// A window on the headless display at scale 2: its picture is twice its
+// size, a Be pixel is 2 × 2 pixels (so a 1-pixel line is 2 pixels wide) and
+// a click at pixel (2x + 1, 2y + 1) reaches the view at Be point (x, y).
+#include <View.h>
+#include <Window.h>
+
+#include "common/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const rgb_color kBlack = make_color(0, 0, 0);
+const rgb_color kWhite = make_color(255, 255, 255);
+
+// A white view with a vertical rule at its left edge and a small square;
+// it remembers where it was last pressed.
+class TargetView : public BView {
+public:
+	TargetView() :
+		BView(BRect(10, 10, 59, 39), "target", B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+		SetViewColor(kWhite);
+	}
+
+	void Draw(BRect) override
+	{
+		SetHighColor(kBlack);
+		StrokeLine(BPoint(0, 0), BPoint(0, 29));
+		FillRect(BRect(5, 5, 9, 9));
+	}
+	void MouseDown(BPoint where) override { fPressed = where; }
+
+	BPoint fPressed = BPoint(-1, -1);
+};
+
+} // namespace
+
+TEST(Scale2, WindowsDrawTwiceAsLargeAndClicksMapBack)
+{
+	BPrivate::HeadlessDisplay::Install(2);
+	HeadlessApp app;
+	BWindow* window =
+		new BWindow(BRect(20, 20, 119, 79), "Scaled", B_TITLED_WINDOW, 0);
+	TargetView* view = new TargetView();
+	window->AddChild(view);
+	window->Show();
+	ASSERT_TRUE(app.WaitIdle());
+	const BPrivate::display_window_id id = app.Display().FindWindow("Scaled");
+	BPrivate::HeadlessDisplay& display = app.Display();
+
+	const BPrivate::Framebuffer picture = display.Snapshot(id);
+	EXPECT_EQ(picture.Width(), 200);
+	EXPECT_EQ(picture.Height(), 120);
+	// The rule at window x 10 is pixels 20 and 21; the square's Be pixels
+	// 15..19 are pixels 30..39.
+	const struct {
+		int32 x, y;
+		rgb_color color;
+	} pixels[] = {
+		{19, 40, make_color(216, 216, 216)},
+		{20, 40, kBlack},
+		{21, 40, kBlack},
+		{22, 40, kWhite},
+		{29, 30, kWhite},
+		{30, 30, kBlack},
+		{39, 39, kBlack},
+		{40, 39, kWhite},
+		{39, 40, kWhite},
+	};
+	for (const auto& p : pixels)
+		EXPECT_EQ(display.PixelAt(id, p.x, p.y), p.color) << p.x << "," << p.y;
+
+	const struct {
+		BPoint pixel;
+		BPoint local;
+	} clicks[] = {
+		{BPoint(51, 31), BPoint(15, 5)},
+		{BPoint(20, 20), BPoint(0, 0)},
+		{BPoint(119, 79), BPoint(49, 29)},
+	};
+	for (const auto& c : clicks) {
+		display.Click(id, c.pixel);
+		ASSERT_TRUE(app.WaitIdle());
+		app.WithWindow(id, [&](BWindow*) {
+			EXPECT_EQ(view->fPressed, c.local) << c.pixel.x << "," << c.pixel.y;
+		});
+	}
+	// Pixel 19 is Be 9, outside the view.
+	display.Click(id, BPoint(19, 40));
+	ASSERT_TRUE(app.WaitIdle());
+	app.WithWindow(
+		id, [&](BWindow*) { EXPECT_EQ(view->fPressed, BPoint(49, 29)); });
+	app.SaveScreenshot(id, "headless-scale2");
+}
