@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "gui/GuiZorvelSelectView.h"
 #include "picker_floor.h"
@@ -139,6 +140,48 @@ BM_PickerPageWarm(benchmark::State& state)
 	state.counters["best_us"] = best * 1e6;
 }
 
+// The median of a number of drawings of the page shown, after one that
+// fills the glyph cache.
+double
+MedianWarmDraw(TimedSelectView& view)
+{
+	std::vector<double> seconds;
+	view.Draw(view.Bounds());
+	for (int32 i = 0; i < 21; i++) {
+		view.Draw(view.Bounds());
+		seconds.push_back(view.LastDraw());
+	}
+	std::nth_element(
+		seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+	return seconds[seconds.size() / 2];
+}
+
+// Every page drawn warm, to find the slowest: the fallback fonts' glyphs
+// (the CJK and Hangul pages) are larger than DejaVu's.
+void
+BM_PickerWarmWorstPage(benchmark::State& state)
+{
+	Picker& picker = OpenPicker();
+	picker.window->Lock();
+	double worst = 0;
+	int32 worstPage = 0;
+	for (auto _ : state) {
+		picker.view->TableChanged(0);
+		for (int32 page = 1; page <= ZorvelSelectView::kPageCount; page++) {
+			if (page > 1)
+				picker.view->NextPage();
+			const double seconds = MedianWarmDraw(*picker.view);
+			if (seconds > worst) {
+				worst = seconds;
+				worstPage = page;
+			}
+		}
+	}
+	picker.window->Unlock();
+	state.counters["worst_page"] = worstPage;
+	state.counters["worst_us"] = worst * 1e6;
+}
+
 } // namespace
 
 // The first drawings run before anything else has drawn those pages.
@@ -148,3 +191,4 @@ BENCHMARK(BM_PickerPageFirst)
 	->UseManualTime()
 	->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PickerPageWarm)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickerWarmWorstPage)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -728,11 +728,15 @@ BView::DrawString(const char* text, int32 length, BPoint where)
 	if (text == NULL || length <= 0)
 		return;
 	length = (int32)strnlen(text, length);
-	float advance = fFont.StringWidth(text, length);
+	// The painter measures what it draws; text that is not drawn (the view
+	// hidden or outside the update) still moves the pen.
+	float advance = -1;
 	Paint([&](Painter& painter) {
 		advance =
 			painter.DrawString(fFont.Face(), fFont.Size(), text, length, where);
 	});
+	if (advance < 0)
+		advance = fFont.StringWidth(text, length);
 	fPenLocation = BPoint(where.x + advance, where.y);
 }
 

@@ -27,24 +27,10 @@ const FaceRequest kRequests[] = {
 	{"DejaVu Sans Mono", "monospace", FC_WEIGHT_BOOK},
 };
 
-FT_Library
-Library()
-{
-	static FT_Library library = [] {
-		FT_Library created = nullptr;
-		if (FT_Init_FreeType(&created) != 0) {
-			fprintf(stderr, "cannot start FreeType\n");
-			abort();
-		}
-		return created;
-	}();
-	return library;
-}
-
-// The file fontconfig picks for the request (DejaVu first, then the generic
-// family), and the face index in it.
-std::string
-MatchFile(const FaceRequest& request, int* index)
+// The request as fontconfig matches it: DejaVu first, then the generic
+// family.
+FcPattern*
+RequestPattern(const FaceRequest& request)
 {
 	FcPattern* pattern = FcPatternCreate();
 	FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)request.family);
@@ -52,6 +38,13 @@ MatchFile(const FaceRequest& request, int* index)
 	FcPatternAddInteger(pattern, FC_WEIGHT, request.weight);
 	FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
 	FcDefaultSubstitute(pattern);
+	return pattern;
+}
+
+// The file fontconfig picks for the pattern, and the face index in it.
+std::string
+MatchFile(FcPattern* pattern, int* index)
+{
 	FcResult result;
 	FcPattern* match = FcFontMatch(nullptr, pattern, &result);
 	std::string file;
@@ -64,7 +57,6 @@ MatchFile(const FaceRequest& request, int* index)
 	}
 	if (match != nullptr)
 		FcPatternDestroy(match);
-	FcPatternDestroy(pattern);
 	return file;
 }
 
@@ -108,13 +100,17 @@ FontFace::Get(int32 kind)
 }
 
 FontFace::FontFace(int32 kind) :
-	fFace(nullptr),
-	fCurrentSize64(0)
+	FontFace(kind, RequestPattern(kRequests[kind]))
+{
+}
+
+FontFace::FontFace(int32 kind, FcPattern* request) :
+	fFallbacks(request)
 {
 	int index = 0;
-	fFile = MatchFile(kRequests[kind], &index);
-	if (fFile.empty()
-		|| FT_New_Face(Library(), fFile.c_str(), index, &fFace) != 0) {
+	fFile = MatchFile(request, &index);
+	fFace.face = fFile.empty() ? nullptr : OpenFace(fFile, index);
+	if (fFace.face == nullptr) {
 		fprintf(stderr, "cannot load the font %s (%s)\n",
 			kRequests[kind].family, fFile.c_str());
 		abort();
@@ -153,14 +149,15 @@ FontFace::GlyphLocked(uint32 codePoint, int32 size64)
 		return found->second;
 
 	Glyph& glyph = fGlyphs[key];
-	if (fCurrentSize64 != size64) {
-		FT_Set_Char_Size(fFace, 0, size64, 72, 72);
-		fCurrentSize64 = size64;
-	}
-	if (FT_Load_Char(fFace, codePoint, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT)
+	// A code point that no font has shows the face's missing-glyph picture.
+	SizedFace* owner = GlyphFaceLocked(codePoint);
+	SizedFace& face = owner != nullptr ? *owner : fFace;
+	SetFaceSize(face, size64);
+	if (FT_Load_Char(face.face, codePoint,
+			FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP)
 		!= 0)
 		return glyph;
-	const FT_GlyphSlot slot = fFace->glyph;
+	const FT_GlyphSlot slot = face.face->glyph;
 	const FT_Bitmap& bitmap = slot->bitmap;
 	glyph.left = slot->bitmap_left;
 	glyph.top = slot->bitmap_top;
@@ -179,24 +176,34 @@ FontFace::GlyphLocked(uint32 codePoint, int32 size64)
 FaceMetrics
 FontFace::Metrics(float size) const
 {
-	const float scale = size / fFace->units_per_EM;
-	const float ascent = fFace->ascender * scale;
-	const float descent = -fFace->descender * scale;
+	const float scale = size / fFace.face->units_per_EM;
+	const float ascent = fFace.face->ascender * scale;
+	const float descent = -fFace.face->descender * scale;
 	return FaceMetrics{ascent, descent,
-		std::max(0.0f, fFace->height * scale - ascent - descent)};
+		std::max(0.0f, fFace.face->height * scale - ascent - descent)};
+}
+
+// The face itself where it has the glyph, else the first fallback that has
+// it, else null.
+SizedFace*
+FontFace::GlyphFaceLocked(uint32 codePoint)
+{
+	if (FT_Get_Char_Index(fFace.face, codePoint) != 0)
+		return &fFace;
+	return fFallbacks.FaceFor(codePoint);
 }
 
 bool
-FontFace::HasGlyph(uint32 codePoint) const
+FontFace::HasGlyph(uint32 codePoint)
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	return FT_Get_Char_Index(fFace, codePoint) != 0;
+	return GlyphFaceLocked(codePoint) != nullptr;
 }
 
 bool
 FontFace::IsFixed() const
 {
-	return FT_IS_FIXED_WIDTH(fFace);
+	return FT_IS_FIXED_WIDTH(fFace.face);
 }
 
 } // namespace BPrivate

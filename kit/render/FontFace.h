@@ -1,17 +1,19 @@
-// A FreeType face found through fontconfig, with its glyph cache. The faces
-// are shared by every window thread; one lock guards FreeType and the cache,
-// and cached glyphs never move, so callers draw them without the lock.
+// A FreeType face found through fontconfig, with its glyph cache. A
+// character the face lacks is drawn from the first of fontconfig's fallback
+// fonts that has it. The faces are shared by every window thread; one lock
+// guards FreeType, the fallbacks and the cache, and cached glyphs never
+// move, so callers draw them without the lock.
 #ifndef _FONT_FACE_H
 #define _FONT_FACE_H
 
 #include <SupportDefs.h>
 
+#include "FallbackFonts.h"
+
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-typedef struct FT_FaceRec_* FT_Face;
 
 namespace BPrivate {
 
@@ -46,20 +48,24 @@ public:
 	void GetGlyphs(const char* text, int32 length, float size,
 		std::vector<const Glyph*>& glyphs);
 	float StringWidth(const char* text, int32 length, float size);
+	// The face's own metrics; fallback glyphs share its baseline.
 	FaceMetrics Metrics(float size) const;
-	bool HasGlyph(uint32 codePoint) const;
+	// Whether the face or a fallback font has a glyph for the code point.
+	bool HasGlyph(uint32 codePoint);
 	bool IsFixed() const;
 	const std::string& File() const { return fFile; }
 
 private:
 	explicit FontFace(int32 kind);
+	FontFace(int32 kind, FcPattern* request);
 
 	const Glyph& GlyphLocked(uint32 codePoint, int32 size64);
+	SizedFace* GlyphFaceLocked(uint32 codePoint);
 
-	mutable std::mutex fLock;
-	FT_Face fFace;
+	std::mutex fLock;
+	SizedFace fFace;
 	std::string fFile;
-	int32 fCurrentSize64;
+	FallbackFonts fFallbacks;
 	std::unordered_map<uint64, Glyph> fGlyphs;
 };
 

@@ -35,6 +35,27 @@ Blend(uint32 from, uint32 to, uint32 coverage)
 	return result;
 }
 
+// Every blend of the low colour towards the high one by coverage, which
+// text in B_OP_COPY looks up for each pixel. Kept per thread and made again
+// only when the colours change, which a run of cells or labels seldom does.
+// A packed colour is never 0, so the first call always makes it.
+const uint32*
+CopyRamp(uint32 low, uint32 high)
+{
+	thread_local struct {
+		uint32 low = 0;
+		uint32 high = 0;
+		uint32 colors[256];
+	} ramp;
+	if (ramp.low != low || ramp.high != high) {
+		for (uint32 amount = 0; amount < 256; amount++)
+			ramp.colors[amount] = Blend(low, high, amount);
+		ramp.low = low;
+		ramp.high = high;
+	}
+	return ramp.colors;
+}
+
 } // namespace
 
 Painter::Painter(Framebuffer& buffer) :
@@ -350,17 +371,21 @@ Painter::DrawGlyph(const Glyph& glyph, int32 left, int32 top)
 		return;
 	const uint32 high = Framebuffer::Pack(fState.high);
 	const uint32 low = Framebuffer::Pack(fState.low);
-	const bool over = fState.mode == B_OP_OVER;
+	const uint32* ramp =
+		fState.mode == B_OP_OVER ? nullptr : CopyRamp(low, high);
 	for (int32 y = box.top; y < box.bottom; y++) {
 		const uint8* coverage =
 			glyph.coverage.data() + (ptrdiff_t)(y - top) * glyph.width - left;
 		uint32* row = fBuffer.Row(y);
 		for (int32 x = box.left; x < box.right; x++) {
 			const uint32 amount = coverage[x];
-			if (amount == 0)
-				continue;
-			row[x] =
-				amount == 255 ? high : Blend(over ? row[x] : low, high, amount);
+			if (ramp != nullptr) {
+				// A select, not a branch: strokes and gaps alternate too
+				// often for a branch to be predicted.
+				row[x] = amount != 0 ? ramp[amount] : row[x];
+			} else if (amount != 0) {
+				row[x] = amount == 255 ? high : Blend(row[x], high, amount);
+			}
 		}
 	}
 	fDamage = fDamage.Union(box);

@@ -183,13 +183,16 @@ INSTANTIATE_TEST_SUITE_P(Blocks, PickerColourTest,
 TEST_F(PickerTest, DrawsTextOnlyWhereTheFontHasAGlyph)
 {
 	ASSERT_TRUE(FontHasGlyph(0x20AC));
-	// U+209E-U+20BC never get text, even where the font has the glyph.
+	// U+209E-U+20BC never get text, even where the font has the glyph; nor
+	// do control characters, which a symbol font maps too (U+0085). CJK,
+	// Hangul, Yi and Telugu come from the fallback fonts.
 	const struct {
 		int32 code;
 		bool text;
 	} cells[] = {{0x0041, true}, {0x0000, false}, {0x001B, false},
-		{0x209D, FontHasGlyph(0x209D)}, {0x209E, false}, {0x20AC, false},
-		{0x20BC, false}, {0x20BD, FontHasGlyph(0x20BD)}};
+		{0x0085, false}, {0x209D, FontHasGlyph(0x209D)}, {0x209E, false},
+		{0x20AC, false}, {0x20BC, false}, {0x20BD, FontHasGlyph(0x20BD)},
+		{0x4E00, true}, {0xAC00, true}, {0xA000, true}, {0x0C05, true}};
 	for (const auto& expected : cells) {
 		ChooseBlock(fPicker, UnicodeTable().GetTableNum(expected.code));
 		const int32 cell = expected.code % 748;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -262,13 +263,24 @@ TEST_F(PainterAtScale2, TextIsDrawnAtTwiceItsSize)
 	EXPECT_GT(split, blocks / 2) << "the glyphs look blown up";
 }
 
-TEST(FontFace, GlyphsComeFromTheFacesCharacterMap)
+TEST(FontFace, GlyphsComeFromTheFaceAndItsFallbackFonts)
 {
 	FontFace& plain = FontFace::Get(BPrivate::kPlainFace);
 	EXPECT_TRUE(plain.HasGlyph('A'));
 	EXPECT_TRUE(plain.HasGlyph(0x00e1)); // á
-	EXPECT_FALSE(plain.HasGlyph(0x4e00)); // CJK, not in DejaVu Sans
+	EXPECT_TRUE(plain.HasGlyph(0x4e00)); // CJK, not in DejaVu Sans
+	EXPECT_TRUE(plain.HasGlyph(0xac00)); // Hangul
+	EXPECT_TRUE(plain.HasGlyph(0xa000)); // Yi
+	EXPECT_TRUE(plain.HasGlyph(0x0c05)); // Telugu
 	EXPECT_FALSE(plain.HasGlyph(0xe000)); // private use
+	EXPECT_FALSE(plain.HasGlyph(0x0378)); // unassigned
+	// The Dingbats font maps U+0080-U+008D; a control character still has
+	// no picture.
+	for (uint32 control = 0; control < 0xa0; control++) {
+		if (control < 0x20 || control >= 0x7f) {
+			EXPECT_FALSE(plain.HasGlyph(control)) << control;
+		}
+	}
 
 	FontFace& fixed = FontFace::Get(BPrivate::kFixedFace);
 	EXPECT_TRUE(fixed.IsFixed());
@@ -277,4 +289,38 @@ TEST(FontFace, GlyphsComeFromTheFacesCharacterMap)
 	EXPECT_LT(plain.StringWidth("iii", 3, 10), plain.StringWidth("WWW", 3, 10));
 	const BPrivate::FaceMetrics metrics = plain.Metrics(10);
 	EXPECT_NEAR(metrics.ascent + metrics.descent, 11.6, 0.5);
+}
+
+namespace {
+
+// Rows of the buffer that hold some ink.
+int32
+InkedRows(const Framebuffer& buffer)
+{
+	int32 rows = 0;
+	for (int32 y = 0; y < buffer.Height(); y++) {
+		const uint32* row = buffer.Row(y);
+		rows += std::any_of(row, row + buffer.Width(),
+			[](uint32 pixel) { return pixel != Framebuffer::Pack(kWhite); });
+	}
+	return rows;
+}
+
+} // namespace
+
+TEST_F(PainterTest, ACharacterTheFaceLacksIsDrawnFromItsFallbackFont)
+{
+	FontFace& plain = FontFace::Get(BPrivate::kPlainFace);
+	// U+4E00 is one horizontal stroke; the missing-glyph picture that an
+	// unassigned code point gets is a tall box.
+	fPainter.DrawString(plain, 15, "\u4e00", 3, BPoint(5, 25));
+	EXPECT_GE(InkedRows(fBuffer), 1);
+	EXPECT_LE(InkedRows(fBuffer), 3);
+	EXPECT_EQ(plain.StringWidth("\u4e00", 3, 15), 15) << "an em wide";
+
+	fPainter.SetHighColor(kWhite);
+	fPainter.FillRect(BRect(0, 0, 59, 39));
+	fPainter.SetHighColor(kBlack);
+	fPainter.DrawString(plain, 15, "\u0378", 2, BPoint(5, 25));
+	EXPECT_GE(InkedRows(fBuffer), 8);
 }

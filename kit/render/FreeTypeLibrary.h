@@ -1,0 +1,29 @@
+// The one FreeType library of the process. Faces of it may be used from
+// several threads at once, each face under its owner's lock; opening a face
+// changes the library, so OpenFace serialises it.
+#ifndef _FREE_TYPE_LIBRARY_H
+#define _FREE_TYPE_LIBRARY_H
+
+#include <SupportDefs.h>
+
+#include <string>
+
+typedef struct FT_FaceRec_* FT_Face;
+
+namespace BPrivate {
+
+// A face with the size it was last set to, so that switching between the
+// faces of one text sets each size only when it changes.
+struct SizedFace {
+	FT_Face face = nullptr;
+	int32 size64 = 0; // 26.6 pixels
+};
+
+// The face `index` of the font file, or null when FreeType cannot load it.
+FT_Face OpenFace(const std::string& file, int index);
+
+void SetFaceSize(SizedFace& face, int32 size64);
+
+} // namespace BPrivate
+
+#endif
