@@ -128,19 +128,41 @@ CenteredBaseline(const BView* view, BRect frame)
 		+ height.ascent + 0.5f);
 }
 
+BFont
+FittingFont(const BFont& font, const char* text, float width)
+{
+	// The last glyph's ink may reach a pixel past its advance.
+	const float room = width - 1;
+	if (font.StringWidth(text) <= room)
+		return font;
+	// Fixed-width text keeps its face, so that its columns stay aligned.
+	BFont narrow =
+		font.IsFixed() ? font : BFont(BPrivate::kCondensedFace, font.Size());
+	for (float size = font.Size();; size -= kFittingSizeStep) {
+		narrow.SetSize(std::max(size, kSmallestFittingSize));
+		if (size <= kSmallestFittingSize || narrow.StringWidth(text) <= room)
+			return narrow;
+	}
+}
+
 void
 DrawLabel(BView* view, const char* text, BRect frame, alignment align,
 	rgb_color textColor, rgb_color background)
 {
+	BFont font;
+	view->GetFont(&font);
+	const BFont fitting = FittingFont(font, text, frame.Width() + 1);
+	view->SetFont(&fitting);
 	float x = frame.left;
 	if (align != B_ALIGN_LEFT) {
-		float room = frame.Width() + 1 - view->StringWidth(text);
+		float room = frame.Width() + 1 - fitting.StringWidth(text);
 		x += std::floor(align == B_ALIGN_CENTER ? room / 2 : room);
 	}
 	view->SetDrawingMode(B_OP_COPY);
 	view->SetHighColor(textColor);
 	view->SetLowColor(background);
 	view->DrawString(text, BPoint(x, CenteredBaseline(view, frame)));
+	view->SetFont(&font);
 }
 
 void

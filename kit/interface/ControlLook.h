@@ -8,6 +8,7 @@
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
+class BFont;
 class BView;
 
 namespace BPrivate {
@@ -34,8 +35,19 @@ void AdoptParentColors(BView* view);
 // height.
 float CenteredBaseline(const BView* view, BRect frame);
 
-// One line of text in the view's font, vertically centred in `frame`,
-// aligned inside it, blended over `background`.
+// The smallest size and the step by which FittingFont narrows a text.
+constexpr float kSmallestFittingSize = 6;
+constexpr float kFittingSizeStep = 0.5f;
+
+// `font` where the text fits `width` pixels in it, with a pixel to spare;
+// else the largest size, in steps down from the font's own, at which it
+// fits, in the condensed face unless the font is fixed-width (a text that
+// fits at no size gets the smallest).
+BFont FittingFont(const BFont& font, const char* text, float width);
+
+// One line of text in the view's font, or the fitting font where the text
+// is wider than `frame`, vertically centred in `frame`, aligned inside it,
+// blended over `background`.
 void DrawLabel(BView* view, const char* text, BRect frame, alignment align,
 	rgb_color textColor, rgb_color background);
 

@@ -1,7 +1,8 @@
 // BFont: a face (family and style) at a size. be_plain_font and be_bold_font
 // are DejaVu Sans Book and Bold at 10, be_fixed_font DejaVu Sans Mono at 12;
 // fontconfig's sans-serif and monospace stand in where DejaVu is missing. A
-// size in points is a size in pixels.
+// character the face lacks is drawn from the first of fontconfig's fallback
+// fonts that has it. A size in points is a size in pixels.
 #ifndef _FONT_H
 #define _FONT_H
 
@@ -44,8 +45,8 @@ public:
 	float StringWidth(const char* string) const;
 	float StringWidth(const char* string, int32 length) const;
 	void GetHeight(font_height* height) const;
-	// For each of the first numChars UTF-8 characters, whether the face has
-	// a glyph for it.
+	// For each of the first numChars UTF-8 characters, whether the face or
+	// one of its fallback fonts has a glyph for it.
 	void GetHasGlyphs(const char* string, int32 numChars, bool* hasArray) const;
 	bool IsFixed() const;
 

@@ -38,8 +38,7 @@ void
 FallbackFonts::Sort()
 {
 	FcResult result;
-	FcFontSet* sorted =
-		FcFontSort(nullptr, fPattern, FcTrue, nullptr, &result);
+	FcFontSet* sorted = FcFontSort(nullptr, fPattern, FcTrue, nullptr, &result);
 	FcPatternDestroy(fPattern);
 	fPattern = nullptr;
 	if (sorted == nullptr)

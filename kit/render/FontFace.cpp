@@ -19,12 +19,15 @@ struct FaceRequest {
 	const char* family;
 	const char* fallback;
 	int weight;
+	int width;
 };
 
 const FaceRequest kRequests[] = {
-	{"DejaVu Sans", "sans-serif", FC_WEIGHT_BOOK},
-	{"DejaVu Sans", "sans-serif", FC_WEIGHT_BOLD},
-	{"DejaVu Sans Mono", "monospace", FC_WEIGHT_BOOK},
+	{"DejaVu Sans", "sans-serif", FC_WEIGHT_BOOK, FC_WIDTH_NORMAL},
+	{"DejaVu Sans", "sans-serif", FC_WEIGHT_BOLD, FC_WIDTH_NORMAL},
+	{"DejaVu Sans Mono", "monospace", FC_WEIGHT_BOOK, FC_WIDTH_NORMAL},
+	{"DejaVu Sans Condensed", "sans-serif", FC_WEIGHT_BOOK,
+		FC_WIDTH_SEMICONDENSED},
 };
 
 // The request as fontconfig matches it: DejaVu first, then the generic
@@ -36,6 +39,7 @@ RequestPattern(const FaceRequest& request)
 	FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)request.family);
 	FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)request.fallback);
 	FcPatternAddInteger(pattern, FC_WEIGHT, request.weight);
+	FcPatternAddInteger(pattern, FC_WIDTH, request.width);
 	FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
 	FcDefaultSubstitute(pattern);
 	return pattern;
@@ -90,13 +94,27 @@ NextCodePoint(const char*& text, const char* end)
 FontFace&
 FontFace::Get(int32 kind)
 {
-	// Built once, kept to the end of the process (window threads may
-	// draw while it exits).
-	static FontFace* faces[] = {new FontFace(kPlainFace),
-		new FontFace(kBoldFace), new FontFace(kFixedFace)};
-	if (kind < kPlainFace || kind > kFixedFace)
-		kind = kPlainFace;
-	return *faces[kind];
+	switch (kind) {
+		case kBoldFace:
+			return Loaded<kBoldFace>();
+		case kFixedFace:
+			return Loaded<kFixedFace>();
+		case kCondensedFace:
+			return Loaded<kCondensedFace>();
+		default:
+			return Loaded<kPlainFace>();
+	}
+}
+
+// Each face is loaded when it is first used, so that start-up loads only
+// the faces it draws with, and kept to the end of the process (window
+// threads may draw while it exits).
+template <int32 Kind>
+FontFace&
+FontFace::Loaded()
+{
+	static FontFace* face = new FontFace(Kind);
+	return *face;
 }
 
 FontFace::FontFace(int32 kind) :

@@ -21,7 +21,8 @@ namespace BPrivate {
 enum FontFaceKind {
 	kPlainFace = 0, // DejaVu Sans Book, else sans-serif
 	kBoldFace = 1, // DejaVu Sans Bold, else sans-serif bold
-	kFixedFace = 2 // DejaVu Sans Mono, else monospace
+	kFixedFace = 2, // DejaVu Sans Mono, else monospace
+	kCondensedFace = 3 // DejaVu Sans Condensed, else sans-serif
 };
 
 struct Glyph {
@@ -56,6 +57,9 @@ public:
 	const std::string& File() const { return fFile; }
 
 private:
+	template <int32 Kind>
+	static FontFace& Loaded();
+
 	explicit FontFace(int32 kind);
 	FontFace(int32 kind, FcPattern* request);
 

@@ -1,7 +1,8 @@
 // The character picker on a real X display (Xvfb and openbox), driven the
 // way a user drives it: a character picked by a click and applied with
 // "Modify", found afterwards in what `keymap -d` prints; and a jump to the
-// "CJK Unified Ideographs" page through "Table" and the block chooser.
+// "CJK Unified Ideographs" page through "Table" and the block chooser, and
+// a pick there that shows a five-digit code and a long block name.
 #include <ListView.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
@@ -157,6 +158,14 @@ TEST_F(PickerEndToEnd, BlockChooserJumpsToTheIdeographs)
 	for (int step = 0; step < 40; step++)
 		fSession.Click(chooser, 100, 150, 5);
 	fSession.Click(chooser, row.x, row.y);
+	// The end of the list holds the longest block names; the selected
+	// row's highlight shows right of its text.
+	Framebuffer list;
+	EXPECT_TRUE(WaitForPicture(fSession, chooser, list, [&](const auto& shot) {
+		return Framebuffer::Unpack(shot.Pixel(180, row.y))
+			== make_color(184, 184, 184);
+	}));
+	fSession.SaveScreenshot(list, "tables-end");
 	fSession.Click(chooser, kSelectX, kSelectY);
 	EXPECT_TRUE(fSession.WaitForNoWindow("Select a table"));
 
@@ -170,6 +179,18 @@ TEST_F(PickerEndToEnd, BlockChooserJumpsToTheIdeographs)
 				== make_color(140, 210, 255);
 		}));
 	fSession.SaveScreenshot(fShot, "picker-cjk");
+
+	// The first cell of page 27, U+4BF8, lies in Extension A: a five-digit
+	// code and one of the longest block names, shown on the block's first
+	// page, 18, which starts in "Bopomofo Extended".
+	fSession.Click(fPicker, CellX(0), CellY(0));
+	ASSERT_TRUE(
+		WaitForPicture(fSession, fPicker, fShot, [](const Framebuffer& shot) {
+			return CellColour(shot, 0, 0) == make_color(140, 255, 210)
+				&& Framebuffer::Unpack(shot.Pixel(206, 456))
+				== make_color(255, 200, 140);
+		}));
+	fSession.SaveScreenshot(fShot, "picker-long-texts");
 }
 
 } // namespace
