@@ -138,11 +138,13 @@ FittingFont(const BFont& font, const char* text, float width)
 	// Fixed-width text keeps its face, so that its columns stay aligned.
 	BFont narrow =
 		font.IsFixed() ? font : BFont(BPrivate::kCondensedFace, font.Size());
-	for (float size = font.Size();; size -= kFittingSizeStep) {
-		narrow.SetSize(std::max(size, kSmallestFittingSize));
-		if (size <= kSmallestFittingSize || narrow.StringWidth(text) <= room)
+	for (float size = font.Size(); size >= kSmallestFittingSize;
+		 size -= kFittingSizeStep) {
+		narrow.SetSize(size);
+		if (narrow.StringWidth(text) <= room)
 			return narrow;
 	}
+	return font;
 }
 
 void

@@ -35,14 +35,16 @@ void AdoptParentColors(BView* view);
 // height.
 float CenteredBaseline(const BView* view, BRect frame);
 
-// The smallest size and the step by which FittingFont narrows a text.
-constexpr float kSmallestFittingSize = 6;
+// The smallest size that is still read easily, and the step by which
+// FittingFont narrows a text.
+constexpr float kSmallestFittingSize = 7;
 constexpr float kFittingSizeStep = 0.5f;
 
 // `font` where the text fits `width` pixels in it, with a pixel to spare;
 // else the largest size, in steps down from the font's own, at which it
-// fits, in the condensed face unless the font is fixed-width (a text that
-// fits at no size gets the smallest).
+// fits, in the condensed face unless the font is fixed-width. A text that
+// fits at no readable size keeps `font` and is clipped, as a list that can
+// grow without end (the held keys) is.
 BFont FittingFont(const BFont& font, const char* text, float width);
 
 // One line of text in the view's font, or the fitting font where the text

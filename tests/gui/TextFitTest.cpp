@@ -27,10 +27,6 @@ namespace {
 
 using BPrivate::ControlLook::FittingFont;
 
-// Below this a text is hard to read; the longest block names need it in
-// the picker's block label.
-constexpr float kReadableSize = 7;
-
 float
 PixelWidth(BRect frame)
 {
@@ -52,13 +48,14 @@ FrameInWindow(const BView* view)
 }
 
 // The text fits `width` in the font that `font` draws it in, at a size
-// that can still be read.
+// that can still be read (the longest block names need the smallest).
 void
 ExpectFits(const BFont& font, const BString& text, float width)
 {
 	const BFont drawn = FittingFont(font, text.String(), width);
 	EXPECT_LT(drawn.StringWidth(text.String()), width) << text.String();
-	EXPECT_GE(drawn.Size(), kReadableSize) << text.String();
+	EXPECT_GE(drawn.Size(), BPrivate::ControlLook::kSmallestFittingSize)
+		<< text.String();
 }
 
 // Of the texts, the one widest in `font`.

@@ -1,7 +1,9 @@
 // BStringView: left-aligned text centred on the frame's height, in the
-// view's font, clipped at the frame; SetText redraws.
+// view's font, narrowed where it is a little too wide for the frame,
+// clipped where no readable size holds it; SetText redraws.
 #include <StringView.h>
 
+#include "ControlLook.h"
 #include "ControlsWindow.h"
 
 #include <gtest/gtest.h>
@@ -81,4 +83,51 @@ TEST(StringView, ClippedAtItsFrameAndRedrawnBySetText)
 	app.WithWindow(id, [&](BWindow*) {
 		EXPECT_STREQ(line->Text(), "18 - 0x12; 75 - 0x4B; 127 - 0x7F");
 	});
+}
+
+TEST(StringView, ATextALittleTooWideIsDrawnNarrowerToFitItsFrame)
+{
+	HeadlessApp app;
+	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 300, 60), "Fit");
+	const char* text = "Selected : 56797 - DDDD";
+	ASSERT_GT(be_plain_font->StringWidth(text), 101);
+	window->Host()->AddChild(
+		new BStringView(BRect(10, 20, 110, 35), "lbl1", text));
+	window->Show();
+	int32 id = app.Display().WaitForWindow("Fit");
+	ASSERT_TRUE(app.WaitIdle());
+
+	BRect ink = DarkPixels(app.Display(), id, BRect(0, 0, 300, 60));
+	ASSERT_TRUE(ink.IsValid());
+	EXPECT_NEAR(ink.left, 10, 1);
+	EXPECT_LT(ink.right, 110) << "ends inside the frame";
+	EXPECT_GT(ink.right, 95) << "whole, not cut short";
+}
+
+TEST(FittingFont, NarrowsOnlyWhatDoesNotFitAndOnlyToAReadableSize)
+{
+	using BPrivate::ControlLook::FittingFont;
+	using BPrivate::ControlLook::kSmallestFittingSize;
+	const char* text = "CJK Unified Ideographs Extension A";
+	const float width = be_plain_font->StringWidth(text);
+
+	EXPECT_EQ(FittingFont(*be_plain_font, text, width + 1), *be_plain_font);
+
+	const BFont narrow = FittingFont(*be_plain_font, text, 135);
+	EXPECT_NE(narrow, *be_plain_font);
+	EXPECT_FALSE(narrow.IsFixed());
+	EXPECT_LE(narrow.StringWidth(text), 134);
+	EXPECT_GE(narrow.Size(), kSmallestFittingSize);
+	// The condensed face holds more than the plain one at the same size.
+	BFont plainAtThatSize(be_plain_font);
+	plainAtThatSize.SetSize(narrow.Size());
+	EXPECT_LT(narrow.StringWidth(text), plainAtThatSize.StringWidth(text));
+
+	const BFont fixed = FittingFont(
+		*be_fixed_font, text, be_fixed_font->StringWidth(text) - 20);
+	EXPECT_TRUE(fixed.IsFixed()) << "columns stay aligned";
+	EXPECT_LT(fixed.Size(), be_fixed_font->Size());
+
+	EXPECT_EQ(FittingFont(*be_plain_font, text, width / 3), *be_plain_font)
+		<< "no readable size holds it: clipped as it is";
 }
