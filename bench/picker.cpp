@@ -140,10 +140,15 @@ BM_PickerPageWarm(benchmark::State& state)
 	state.counters["best_us"] = best * 1e6;
 }
 
-// The median of a number of drawings of the page shown, after one that
-// fills the glyph cache.
-double
-MedianWarmDraw(TimedSelectView& view)
+// The median and the fastest of a number of drawings of the page shown,
+// after one that fills the glyph cache.
+struct WarmDraws {
+	double median;
+	double best;
+};
+
+WarmDraws
+DrawWarm(TimedSelectView& view)
 {
 	std::vector<double> seconds;
 	view.Draw(view.Bounds());
@@ -151,35 +156,43 @@ MedianWarmDraw(TimedSelectView& view)
 		view.Draw(view.Bounds());
 		seconds.push_back(view.LastDraw());
 	}
-	std::nth_element(
-		seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
-	return seconds[seconds.size() / 2];
+	std::sort(seconds.begin(), seconds.end());
+	return WarmDraws{seconds[seconds.size() / 2], seconds.front()};
 }
 
 // Every page drawn warm, to find the slowest: the fallback fonts' glyphs
-// (the CJK and Hangul pages) are larger than DejaVu's.
+// (the CJK and Hangul pages) are larger than DejaVu's. The slowest median
+// and the slowest fastest drawing, each with its page: on a shared machine
+// a page's median may still hold an interruption.
 void
 BM_PickerWarmWorstPage(benchmark::State& state)
 {
 	Picker& picker = OpenPicker();
 	picker.window->Lock();
-	double worst = 0;
-	int32 worstPage = 0;
+	WarmDraws worst{0, 0};
+	int32 medianPage = 0;
+	int32 bestPage = 0;
 	for (auto _ : state) {
 		picker.view->TableChanged(0);
 		for (int32 page = 1; page <= ZorvelSelectView::kPageCount; page++) {
 			if (page > 1)
 				picker.view->NextPage();
-			const double seconds = MedianWarmDraw(*picker.view);
-			if (seconds > worst) {
-				worst = seconds;
-				worstPage = page;
+			const WarmDraws draws = DrawWarm(*picker.view);
+			if (draws.median > worst.median) {
+				worst.median = draws.median;
+				medianPage = page;
+			}
+			if (draws.best > worst.best) {
+				worst.best = draws.best;
+				bestPage = page;
 			}
 		}
 	}
 	picker.window->Unlock();
-	state.counters["worst_page"] = worstPage;
-	state.counters["worst_us"] = worst * 1e6;
+	state.counters["median_page"] = medianPage;
+	state.counters["median_us"] = worst.median * 1e6;
+	state.counters["best_page"] = bestPage;
+	state.counters["best_us"] = worst.best * 1e6;
 }
 
 } // namespace

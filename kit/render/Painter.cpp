@@ -371,21 +371,23 @@ Painter::DrawGlyph(const Glyph& glyph, int32 left, int32 top)
 		return;
 	const uint32 high = Framebuffer::Pack(fState.high);
 	const uint32 low = Framebuffer::Pack(fState.low);
-	const uint32* ramp =
-		fState.mode == B_OP_OVER ? nullptr : CopyRamp(low, high);
+	const bool over = fState.mode == B_OP_OVER;
+	const uint32* ramp = over ? nullptr : CopyRamp(low, high);
 	for (int32 y = box.top; y < box.bottom; y++) {
 		const uint8* coverage =
 			glyph.coverage.data() + (ptrdiff_t)(y - top) * glyph.width - left;
 		uint32* row = fBuffer.Row(y);
+		if (!over) {
+			// A select, not a branch: strokes and gaps alternate too often
+			// for a branch to be predicted.
+			for (int32 x = box.left; x < box.right; x++)
+				row[x] = coverage[x] != 0 ? ramp[coverage[x]] : row[x];
+			continue;
+		}
 		for (int32 x = box.left; x < box.right; x++) {
 			const uint32 amount = coverage[x];
-			if (ramp != nullptr) {
-				// A select, not a branch: strokes and gaps alternate too
-				// often for a branch to be predicted.
-				row[x] = amount != 0 ? ramp[amount] : row[x];
-			} else if (amount != 0) {
+			if (amount != 0)
 				row[x] = amount == 255 ? high : Blend(row[x], high, amount);
-			}
 		}
 	}
 	fDamage = fDamage.Union(box);
