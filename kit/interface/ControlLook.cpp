@@ -4,6 +4,7 @@
 #include <View.h>
 
 #include "FontFace.h"
+#include "PixelRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,12 +129,20 @@ CenteredBaseline(const BView* view, BRect frame)
 		+ height.ascent + 0.5f);
 }
 
+float
+DrawnWidth(const BFont& font, const char* text)
+{
+	const int32 scale = BPrivate::DisplayScale();
+	return font.Face().StringWidth(text, strlen(text), font.Size() * scale)
+		/ scale;
+}
+
 BFont
 FittingFont(const BFont& font, const char* text, float width)
 {
 	// The last glyph's ink may reach a pixel past its advance.
 	const float room = width - 1;
-	if (font.StringWidth(text) <= room)
+	if (DrawnWidth(font, text) <= room)
 		return font;
 	// Fixed-width text keeps its face, so that its columns stay aligned.
 	BFont narrow =
@@ -141,7 +150,7 @@ FittingFont(const BFont& font, const char* text, float width)
 	for (float size = font.Size(); size >= kSmallestFittingSize;
 		 size -= kFittingSizeStep) {
 		narrow.SetSize(size);
-		if (narrow.StringWidth(text) <= room)
+		if (DrawnWidth(narrow, text) <= room)
 			return narrow;
 	}
 	return font;

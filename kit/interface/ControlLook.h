@@ -40,7 +40,11 @@ float CenteredBaseline(const BView* view, BRect frame);
 constexpr float kSmallestFittingSize = 7;
 constexpr float kFittingSizeStep = 0.5f;
 
-// `font` where the text fits `width` pixels in it, with a pixel to spare;
+// The text's advance as the painter draws it: its glyphs rendered at the
+// display's scale, in Be pixels (at scale 1, StringWidth).
+float DrawnWidth(const BFont& font, const char* text);
+
+// `font` where the text, as drawn, fits `width` pixels, with one to spare;
 // else the largest size, in steps down from the font's own, at which it
 // fits, in the condensed face unless the font is fixed-width. A text that
 // fits at no readable size keeps `font` and is clipped, as a list that can

@@ -5,6 +5,7 @@
 
 #include "ControlLook.h"
 #include "ControlsWindow.h"
+#include "render/ScopedScale.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +131,22 @@ TEST(FittingFont, NarrowsOnlyWhatDoesNotFitAndOnlyToAReadableSize)
 
 	EXPECT_EQ(FittingFont(*be_plain_font, text, width / 3), *be_plain_font)
 		<< "no readable size holds it: clipped as it is";
+}
+
+// At scale 2 glyphs are rendered at twice the size, whose rounded advances
+// add up to another width: the fitting measures what is drawn. Each frame
+// is as narrow as the text's fitting font at scale 1 allows.
+TEST(FittingFont, MeasuresTheTextAsDrawnAtTheDisplaysScale)
+{
+	using BPrivate::ControlLook::DrawnWidth;
+	using BPrivate::ControlLook::FittingFont;
+	for (const char* text :
+		{"Selected : 56797 - DDDD", "CJK Unified Ideographs Extension A"}) {
+		const float tight =
+			DrawnWidth(FittingFont(*be_plain_font, text, 135), text) + 1;
+		ScopedScale scale(2);
+		const BFont atTwo = FittingFont(*be_plain_font, text, tight);
+		EXPECT_NE(atTwo, *be_plain_font) << text;
+		EXPECT_LE(DrawnWidth(atTwo, text), tight - 1) << text;
+	}
 }
