@@ -17,6 +17,7 @@
 #include "gui/GuiZorvelInfoWindow.h"
 #include "gui/GuiZorvelModifiersWindow.h"
 #include "model/char.h"
+#include "render/ScopedScale.h"
 #include "unicode/unicode_table.h"
 
 #include <cstdio>
@@ -25,6 +26,7 @@
 
 namespace {
 
+using BPrivate::ControlLook::DrawnWidth;
 using BPrivate::ControlLook::FittingFont;
 
 float
@@ -53,7 +55,7 @@ void
 ExpectFits(const BFont& font, const BString& text, float width)
 {
 	const BFont drawn = FittingFont(font, text.String(), width);
-	EXPECT_LT(drawn.StringWidth(text.String()), width) << text.String();
+	EXPECT_LT(DrawnWidth(drawn, text.String()), width) << text.String();
 	EXPECT_GE(drawn.Size(), BPrivate::ControlLook::kSmallestFittingSize)
 		<< text.String();
 }
@@ -190,6 +192,28 @@ TEST_F(TextFitTest, PickerLabelsHoldEveryCodeBlockNameAndPage)
 	ExpectLabelFits(picker, "lbl2", pages);
 	ExpectLabelFits(picker, "lbl3", BlockNames());
 	fApp.SaveScreenshot(picker, "picker-longest-texts");
+}
+
+// The same frames and fonts at the larger scales, where the glyphs are
+// rendered at two to four times the size.
+TEST_F(TextFitTest, PickerLabelsHoldTheirTextsAtEveryScale)
+{
+	display_window_id picker = OpenPicker();
+	const std::vector<BString> codes = SelectedTexts();
+	const std::vector<BString> names = BlockNames();
+	fApp.WithWindow(picker, [&](BWindow* window) {
+		for (int32 scale = 2; scale <= BPrivate::kMaxDisplayScale; scale++) {
+			ScopedScale scoped(scale);
+			for (const auto& [name, texts] :
+				{std::pair{"lbl1", &codes}, std::pair{"lbl3", &names}}) {
+				BView* label = window->FindView(name);
+				BFont font;
+				label->GetFont(&font);
+				for (const BString& text : *texts)
+					ExpectFits(font, text, PixelWidth(label->Bounds()));
+			}
+		}
+	});
 }
 
 TEST_F(TextFitTest, ChooserRowsShowWholeBlockNames)
