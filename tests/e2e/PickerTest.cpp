@@ -47,6 +47,20 @@ CellColour(const Framebuffer& shot, int row, int column)
 	return Framebuffer::Unpack(shot.Pixel(20 * column + 11, 20 * row + 11));
 }
 
+// Whether the inside of the cell holds a glyph's dark ink.
+bool
+CellHasGlyph(const Framebuffer& shot, int row, int column)
+{
+	for (int y = 20 * row + 11; y <= 20 * row + 29; y++) {
+		for (int x = 20 * column + 11; x <= 20 * column + 29; x++) {
+			const rgb_color c = Framebuffer::Unpack(shot.Pixel(x, y));
+			if (c.red < 100 && c.green < 100 && c.blue < 100)
+				return true;
+		}
+	}
+	return false;
+}
+
 // Captures the window until `seen` holds for the picture (true), or five
 // seconds have passed (false); the last picture is left in `shot`.
 bool
@@ -179,6 +193,10 @@ TEST_F(PickerEndToEnd, BlockChooserJumpsToTheIdeographs)
 				== make_color(140, 210, 255);
 		}));
 	fSession.SaveScreenshot(fShot, "picker-cjk");
+	// DejaVu Sans has none of them: fallback fonts draw U+4E00 and the
+	// Extension A ideograph U+4BF8 in the first cell.
+	EXPECT_TRUE(CellHasGlyph(fShot, 15, 10));
+	EXPECT_TRUE(CellHasGlyph(fShot, 0, 0));
 
 	// The first cell of page 27, U+4BF8, lies in Extension A: a five-digit
 	// code and one of the longest block names, shown on the block's first
