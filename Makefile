@@ -84,7 +84,7 @@ soak: configure
 # The pictures in docs/ come from the end-to-end suites, which save every
 # screenshot they take into $(BUILD)/screenshots.
 DOC_SHOTS = main-keys-held main-menu about details modifiers picker-page1 picker-cjk \
-	main-scale2 details-scale2 picker-scale2
+	main-scale2 details-scale2 picker-scale2 picker-long-texts tables-end
 
 screenshots: build
 	@rm -rf $(BUILD)/screenshots
