@@ -10,9 +10,9 @@
 class BButton;
 class BView;
 
-// Adds an unnamed button that follows all sides, with the flags will-draw
-// and full-update-on-resize, as a child of `parent` (`view` when NULL) and
-// targets it at `view`.
+// Adds an unnamed button that follows all sides, with the flags will-draw,
+// full-update-on-resize and navigable, as a child of `parent` (`view` when
+// NULL) and targets it at `view`.
 BButton* AddViewButton(BView* view, BRect frame, const char* label, uint32 code,
 	BView* parent = NULL);
 

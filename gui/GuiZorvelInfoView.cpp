@@ -1,6 +1,7 @@
 #include "gui/GuiZorvelInfoView.h"
 
 #include <Box.h>
+#include <Button.h>
 #include <Message.h>
 #include <StringView.h>
 
@@ -41,11 +42,12 @@ constexpr float kLineHeight = 15;
 // font, the hyphens of all table lines stand in one column.
 constexpr int32 kPaddedWidth = 21;
 
+// Not navigable: Tab visits only the buttons, which can do something.
 BStringView*
 NewFixedLine(BRect frame, const char* name, const char* text)
 {
-	BStringView* line = new BStringView(frame, name, text,
-		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+	BStringView* line = new BStringView(
+		frame, name, text, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
 	line->SetFont(be_fixed_font, B_FONT_ALL);
 	return line;
 }
@@ -82,13 +84,17 @@ ZorvelInfoView::AttachedToWindow()
 
 	box->AddChild(NewFixedLine(
 		BRect(10, 20, 370, 40), "lblIndex", KeyIndexText(fKey).String()));
-	for (int line = 0; line < kLineCount; line++)
-		AddLine(box, line);
+	for (int line = 0; line < kLineCount; line++) {
+		BButton* button = AddLine(box, line);
+		// The keyboard starts on the modifier line's button.
+		if (line == 0)
+			button->MakeFocus();
+	}
 
 	UptadeLabels();
 }
 
-void
+BButton*
 ZorvelInfoView::AddLine(BView* box, int line)
 {
 	float top = kFirstLineTop + line * kLineSpacing;
@@ -97,7 +103,7 @@ ZorvelInfoView::AddLine(BView* box, int line)
 		BRect(10, top, 370, bottom), kLines[line].name, kLines[line].prefix);
 	box->AddChild(fLabels[line]);
 
-	AddViewButton(this, BRect(380, top - 5, 430, bottom), "Modify",
+	return AddViewButton(this, BRect(380, top - 5, 430, bottom), "Modify",
 		kLines[line].code, box);
 }
 

@@ -9,6 +9,7 @@
 
 #include "model/char.h"
 
+class BButton;
 class BStringView;
 
 class ZorvelInfoView : public BView {
@@ -35,7 +36,8 @@ public:
 	static BString RetrieveKeyFromKeymap(BChar character);
 
 private:
-	void AddLine(BView* box, int line);
+	// Returns the line's button.
+	BButton* AddLine(BView* box, int line);
 
 	int32 fKey;
 	BRect fInnerFrame;

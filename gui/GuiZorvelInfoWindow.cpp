@@ -12,6 +12,8 @@ ZorvelInfoWindow::ZorvelInfoWindow(BRect frame, int index) :
 		B_NOT_RESIZABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE),
 	fKey(index)
 {
+	// Escape closes the window, as its close box does.
+	AddShortcut(B_ESCAPE, 0, new BMessage(B_QUIT_REQUESTED));
 	frame.OffsetTo(B_ORIGIN);
 	ZorvelInfoView* view = new ZorvelInfoView(frame, "ZorvelInfoView");
 	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));

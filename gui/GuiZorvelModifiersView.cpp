@@ -65,11 +65,13 @@ GuiZorvelModifiersView::AttachedToWindow()
 	for (int role = 0; role < kRoleCount; role++)
 		AddRadioButton(box, role);
 	AddViewButton(this, BRect(20, 290, 65, 310), "Cancel", 'Cncl', box);
-	AddViewButton(this, BRect(75, 290, 120, 310), "Modify", 'Modf', box);
+	Window()->SetDefaultButton(
+		AddViewButton(this, BRect(75, 290, 120, 310), "Modify", 'Modf', box));
 
 	BKeymap keymap;
 	int role = keymap.ModifierNum(fKey);
 	fRadios[role]->SetValue(B_CONTROL_ON);
+	fRadios[role]->MakeFocus();
 	// The window's loop is not running yet, so this is handled before any
 	// click.
 	Window()->PostMessage(kRoles[role].code);

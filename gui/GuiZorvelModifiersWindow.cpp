@@ -15,6 +15,7 @@ GuiZorvelModifiersWindow::GuiZorvelModifiersWindow(BRect frame, int index) :
 	fKey(index),
 	fRole(0)
 {
+	AddShortcut(B_ESCAPE, 0, new BMessage('Cncl'));
 	frame.OffsetTo(B_ORIGIN);
 	GuiZorvelModifiersView* view =
 		new GuiZorvelModifiersView(frame, "GuiZorvelModifiersView", fKey);

@@ -3,6 +3,7 @@
 #include <Font.h>
 #include <InterfaceDefs.h>
 #include <StringView.h>
+#include <Window.h>
 
 #include "gui/GuiKeymapChange.h"
 #include "gui/GuiViewButton.h"
@@ -41,9 +42,10 @@ Blocks()
 
 } // namespace
 
+// Navigable, so that Shift+Tab from the buttons comes back to the grid.
 ZorvelSelectView::ZorvelSelectView(
 	BRect frame, const char* name, int32 table, int32 key) :
-	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
+	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE),
 	fPage(0),
 	fSelected(false),
 	fTable(table),
@@ -63,7 +65,8 @@ ZorvelSelectView::~ZorvelSelectView()
 void
 ZorvelSelectView::AttachedToWindow()
 {
-	const uint32 labelFlags = B_WILL_DRAW | B_NAVIGABLE;
+	// Not navigable: Tab visits the grid and the buttons.
+	const uint32 labelFlags = B_WILL_DRAW;
 	fSelectedLabel = new BStringView(BRect(70, 470, 180, 490), "lbl1",
 		"Selected : ", B_FOLLOW_LEFT | B_FOLLOW_TOP, labelFlags);
 	AddChild(fSelectedLabel);
@@ -74,11 +77,13 @@ ZorvelSelectView::AttachedToWindow()
 	AddViewButton(this, BRect(440, 470, 490, 490), "Prev", 'Prev');
 	AddViewButton(this, BRect(500, 470, 550, 490), "Next", 'Next');
 	AddViewButton(this, BRect(570, 470, 620, 490), "Cancel", 'Cncl');
-	AddViewButton(this, BRect(630, 470, 680, 490), "Modify", 'Modf');
+	Window()->SetDefaultButton(
+		AddViewButton(this, BRect(630, 470, 680, 490), "Modify", 'Modf'));
 	fTableLabel = new BStringView(BRect(181, 477, 315, 492), "lbl3",
 		"Selected Table", B_FOLLOW_LEFT | B_FOLLOW_TOP, labelFlags);
 	AddChild(fTableLabel);
 	AddViewButton(this, BRect(320, 477, 370, 492), "Table", 'ScTb');
+	MakeFocus();
 }
 
 void
@@ -93,6 +98,7 @@ ZorvelSelectView::Draw(BRect)
 	DrawRules();
 	Flush();
 	DrawCells();
+	DrawFocusMark();
 	Flush();
 }
 
@@ -120,18 +126,124 @@ ZorvelSelectView::DrawCells()
 	int32 value = fPage * kCellsPerPage;
 	for (int32 row = 0; row < kRows; row++) {
 		for (int32 column = 0; column < kColumns && value <= kLastCode;
-			 column++, value++) {
-			BChar character;
-			character.SetUtf8(value);
-			CheckHasGlimphs(character);
-			BString text = character.GetString();
-			FillRegion(row, column, value);
-			MovePenTo(kCellSize * column + 15, kCellSize * row + 25);
-			SetHighColor(kBlack);
-			if (fHasGlyph && !IsHiddenCurrencySign(value))
-				DrawString(text.String());
+			 column++, value++)
+			DrawCell(row, column, value);
+	}
+}
+
+void
+ZorvelSelectView::DrawCell(int32 row, int32 column, int32 value)
+{
+	BChar character;
+	character.SetUtf8(value);
+	CheckHasGlimphs(character);
+	BString text = character.GetString();
+	FillRegion(row, column, value);
+	MovePenTo(kCellSize * column + 15, kCellSize * row + 25);
+	SetHighColor(kBlack);
+	if (fHasGlyph && !IsHiddenCurrencySign(value))
+		DrawString(text.String());
+}
+
+void
+ZorvelSelectView::RedrawCell(int32 value)
+{
+	if (value / kCellsPerPage != fPage)
+		return;
+	const int32 cell = value % kCellsPerPage;
+	SetFontSize(15);
+	DrawCell(cell / kColumns, cell % kColumns, value);
+	if (value == CursorCode())
+		DrawFocusMark();
+}
+
+// Two pixels wide, one pixel inside the cell's rules: the rules stay black
+// and the cell's colour still shows around the mark.
+void
+ZorvelSelectView::DrawFocusMark()
+{
+	if (!IsFocus())
+		return;
+	const int32 cell = CursorCode() % kCellsPerPage;
+	const float left = kCellSize * (cell % kColumns) + 12;
+	const float top = kCellSize * (cell / kColumns) + 12;
+	BRect mark(left, top, left + 16, top + 16);
+	SetHighColor(ui_color(B_KEYBOARD_NAVIGATION_COLOR));
+	StrokeRect(mark);
+	StrokeRect(mark.InsetByCopy(1, 1));
+}
+
+void
+ZorvelSelectView::MoveFocusMark(int32 previous)
+{
+	if (previous != CursorCode())
+		RedrawCell(previous);
+	RedrawCell(CursorCode());
+}
+
+int32
+ZorvelSelectView::CursorCode() const
+{
+	const int32 picked = fChar.GetUtf8();
+	if (fSelected && picked / kCellsPerPage == fPage)
+		return picked;
+	return fPage * kCellsPerPage;
+}
+
+void
+ZorvelSelectView::MakeFocus(bool focus)
+{
+	BView::MakeFocus(focus);
+	if (Window() != NULL)
+		RedrawCell(CursorCode());
+}
+
+void
+ZorvelSelectView::KeyDown(const char* bytes, int32 numBytes)
+{
+	int32 step = 0;
+	if (numBytes == 1) {
+		switch (bytes[0]) {
+			case B_LEFT_ARROW:
+				step = -1;
+				break;
+			case B_RIGHT_ARROW:
+				step = 1;
+				break;
+			case B_UP_ARROW:
+				step = -kColumns;
+				break;
+			case B_DOWN_ARROW:
+				step = kColumns;
+				break;
 		}
 	}
+	if (step != 0)
+		PickByKey(CursorCode() + step);
+	else if (numBytes == 1 && bytes[0] == B_SPACE)
+		PickByKey(CursorCode());
+	else
+		BView::KeyDown(bytes, numBytes);
+}
+
+// As a click picks, except that the grid stays on the cell's page: the
+// arrows walk on through a block instead of going back to its first page.
+void
+ZorvelSelectView::PickByKey(int32 value)
+{
+	if (value < 0 || value > kLastCode)
+		return;
+	const int32 previous = CursorCode();
+	ShowPicked(value);
+	ShowTableBox(Blocks().GetTableNum(value));
+	const int32 page = value / kCellsPerPage;
+	if (page == fPage) {
+		MoveFocusMark(previous);
+		return;
+	}
+	fPage = page;
+	SetPageLabel();
+	Draw(Bounds());
 }
 
 void
@@ -148,6 +260,17 @@ ZorvelSelectView::MouseDown(BPoint where)
 	if (value > kLastCode)
 		return;
 
+	const int32 previous = CursorCode();
+	ShowPicked(value);
+	TableChanged(Blocks().GetTableNum(value));
+	MoveFocusMark(previous);
+	// The arrows go on from the clicked cell.
+	MakeFocus();
+}
+
+void
+ZorvelSelectView::ShowPicked(int32 value)
+{
 	Hex hex;
 	hex.Set(static_cast<int>(value));
 	BString text("Selected : ");
@@ -164,8 +287,6 @@ ZorvelSelectView::MouseDown(BPoint where)
 	SetFontSize(30);
 	MovePenTo(20, 490);
 	DrawString(fChar.GetString().String());
-
-	TableChanged(Blocks().GetTableNum(value));
 }
 
 void
@@ -197,7 +318,14 @@ ZorvelSelectView::TableChanged(int32 block)
 	const bool pageChanged = page != fPage;
 	fPage = page;
 	SetPageLabel();
+	ShowTableBox(block);
+	if (pageChanged)
+		Draw(Bounds());
+}
 
+void
+ZorvelSelectView::ShowTableBox(int32 block)
+{
 	SetColorByTableNum(block);
 	FillRect(BRect(205, 455, 370, 470), B_SOLID_HIGH);
 	SetHighColor(kBlack);
@@ -206,9 +334,6 @@ ZorvelSelectView::TableChanged(int32 block)
 	MovePenTo(245, 467);
 	DrawString("Selected Table");
 	fTableLabel->SetText(Blocks().GetTableNameByTableNum(block).String());
-
-	if (pageChanged)
-		Draw(Bounds());
 }
 
 void

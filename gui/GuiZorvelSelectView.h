@@ -2,6 +2,12 @@
 // columns by 22 rows of 20-pixel cells from (10, 10)), each tinted with the
 // colour of its Unicode block, the preview of the picked character, the box
 // of the selected block and the controls below the grid.
+//
+// The grid takes the keyboard: the arrow keys pick the next cell in their
+// direction (turning the page past its edges), Space the highlighted cell;
+// while it has the focus, the highlighted cell (the picked character when it
+// is on the page shown, else the page's first cell) has a frame in the
+// keyboard-navigation colour.
 #ifndef GUI_ZORVEL_SELECT_VIEW_H
 #define GUI_ZORVEL_SELECT_VIEW_H
 
@@ -27,6 +33,8 @@ public:
 	// update rectangle; the strip below the grid is left alone.
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
+	void KeyDown(const char* bytes, int32 numBytes) override;
+	void MakeFocus(bool focus = true) override;
 
 	void NextPage();
 	void PrevPage();
@@ -48,6 +56,20 @@ private:
 	void SetPageLabel();
 	void DrawRules();
 	void DrawCells();
+	void DrawCell(int32 row, int32 column, int32 value);
+	// Redraws the cell of `value` if it is on the page shown, with the focus
+	// mark if it is the highlighted cell and the grid has the focus.
+	void RedrawCell(int32 value);
+	void DrawFocusMark();
+	// The highlighted cell was `previous`: the mark moves to the current one.
+	void MoveFocusMark(int32 previous);
+	int32 CursorCode() const;
+	// A click's or a key's pick: the "Selected : " line, the preview.
+	void ShowPicked(int32 value);
+	// The selected block's coloured box and its name.
+	void ShowTableBox(int32 block);
+	// Picks `value` from the keyboard; the grid shows the cell's page.
+	void PickByKey(int32 value);
 
 	int32 fPage;
 	bool fSelected;

@@ -12,6 +12,9 @@ ZorvelSelectWindow::ZorvelSelectWindow(BRect frame, int32 table, int32 key) :
 		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
 		B_CURRENT_WORKSPACE)
 {
+	AddShortcut(B_ESCAPE, 0, new BMessage('Cncl'));
+	AddShortcut(B_PAGE_UP, 0, new BMessage('Prev'));
+	AddShortcut(B_PAGE_DOWN, 0, new BMessage('Next'));
 	frame.OffsetTo(B_ORIGIN);
 	ZorvelSelectView* view =
 		new ZorvelSelectView(frame, "ZorvelSelectView", table, key);

@@ -3,6 +3,7 @@
 #include <ListView.h>
 #include <ScrollView.h>
 #include <StringItem.h>
+#include <Window.h>
 
 #include "gui/GuiViewButton.h"
 #include "unicode/unicode_table.h"
@@ -33,7 +34,10 @@ ZorvelTablesView::AttachedToWindow()
 		B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true, B_FANCY_BORDER));
 
 	AddViewButton(this, BRect(15, 320, 105, 340), "Cancel", 'TCnc');
-	AddViewButton(this, BRect(125, 320, 215, 340), "Select", 'TMdf');
+	Window()->SetDefaultButton(
+		AddViewButton(this, BRect(125, 320, 215, 340), "Select", 'TMdf'));
+	// The arrow keys move the selection from the start.
+	fListView->MakeFocus();
 }
 
 void

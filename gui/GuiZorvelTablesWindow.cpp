@@ -11,6 +11,7 @@ ZorvelTablesWindow::ZorvelTablesWindow(BRect frame) :
 		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
 		B_CURRENT_WORKSPACE)
 {
+	AddShortcut(B_ESCAPE, 0, new BMessage('TCnc'));
 	frame.OffsetTo(B_ORIGIN);
 	ZorvelTablesView* view = new ZorvelTablesView(frame, "ZorvelTablesView");
 	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));

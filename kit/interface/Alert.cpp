@@ -132,15 +132,10 @@ void
 BAlert::MessageReceived(BMessage* message)
 {
 	int32 index;
-	int8 byte;
 	switch (message->what) {
 		case kMsgButton:
 			if (message->FindInt32("index", &index) == B_OK)
 				Finish(index);
-			break;
-		case B_KEY_DOWN:
-			if (message->FindInt8("byte", &byte) == B_OK && byte == B_ENTER)
-				Finish(DefaultIndex());
 			break;
 		default:
 			BWindow::MessageReceived(message);

@@ -1,5 +1,7 @@
 #include "Button.h"
 
+#include <Window.h>
+
 #include "ControlLook.h"
 
 BButton::BButton(BRect frame, const char* name, const char* label,
@@ -20,6 +22,13 @@ BButton::MakeDefault(bool isDefault)
 		return;
 	fDefault = isDefault;
 	Invalidate();
+	BWindow* window = Window();
+	if (window == NULL)
+		return;
+	if (isDefault)
+		window->SetDefaultButton(this);
+	else if (window->DefaultButton() == this)
+		window->SetDefaultButton(NULL);
 }
 
 bool
@@ -29,8 +38,27 @@ BButton::IsDefault() const
 }
 
 void
+BButton::AttachedToWindow()
+{
+	BControl::AttachedToWindow();
+	if (fDefault)
+		Window()->SetDefaultButton(this);
+}
+
+void
 BButton::Draw(BRect)
 {
-	BPrivate::ControlLook::DrawButton(
-		this, Bounds(), Label(), IsPressed(), fDefault, IsEnabled());
+	using namespace BPrivate::ControlLook;
+	DrawButton(this, Bounds(), Label(), IsPressed(), fDefault, IsEnabled());
+	if (IsFocus())
+		DrawFocusUnderline(this, Label(), Bounds(), B_ALIGN_CENTER);
+}
+
+void
+BButton::KeyDown(const char* bytes, int32 numBytes)
+{
+	if (numBytes == 1 && bytes[0] == B_ENTER && IsEnabled())
+		Clicked();
+	else
+		BControl::KeyDown(bytes, numBytes);
 }

@@ -126,3 +126,19 @@ BControl::Clicked()
 {
 	Invoke();
 }
+
+void
+BControl::KeyDown(const char* bytes, int32 numBytes)
+{
+	if (numBytes == 1 && bytes[0] == B_SPACE && fEnabled)
+		Clicked();
+	else
+		BView::KeyDown(bytes, numBytes);
+}
+
+void
+BControl::MakeFocus(bool focus)
+{
+	BView::MakeFocus(focus);
+	Invalidate();
+}

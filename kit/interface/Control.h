@@ -1,6 +1,7 @@
 // BControl: a view with a label, a value and a message. A press is tracked
 // while the mouse is held (the view holds the mouse until release); a release
-// inside the control clicks it. SetValue redraws and sends nothing.
+// inside the control clicks it, and so does Space while it has the focus.
+// SetValue redraws and sends nothing.
 #ifndef _CONTROL_H
 #define _CONTROL_H
 
@@ -34,6 +35,10 @@ public:
 	void MouseMoved(
 		BPoint where, uint32 transit, const BMessage* dragMessage) override;
 	void MouseUp(BPoint where) override;
+	// Space clicks an enabled control.
+	void KeyDown(const char* bytes, int32 numBytes) override;
+	// Redraws, for the focus mark.
+	void MakeFocus(bool focus = true) override;
 
 protected:
 	// Pressed and the pointer still inside: drawn pushed in.

@@ -50,6 +50,32 @@ StrokeCutCorners(BView* view, BRect r, rgb_color color)
 	view->StrokeLine(BPoint(r.right, r.top + 1), BPoint(r.right, r.bottom - 1));
 }
 
+// Where DrawLabel puts the text: its left end on the baseline.
+BPoint
+LabelOrigin(const BView* view, const char* text, BRect frame, alignment align)
+{
+	float x = frame.left;
+	if (align != B_ALIGN_LEFT) {
+		float room = frame.Width() + 1 - view->StringWidth(text);
+		x += std::floor(align == B_ALIGN_CENTER ? room / 2 : room);
+	}
+	return BPoint(x, CenteredBaseline(view, frame));
+}
+
+// Runs `draw` with the view's font narrowed as far as the text needs to
+// fit `frame` (FittingFont), then gives the view its font back.
+template <typename Draw>
+void
+WithFittingFont(BView* view, const char* text, BRect frame, Draw draw)
+{
+	BFont font;
+	view->GetFont(&font);
+	const BFont fitting = FittingFont(font, text, frame.Width() + 1);
+	view->SetFont(&fitting);
+	draw();
+	view->SetFont(&font);
+}
+
 } // namespace
 
 rgb_color
@@ -111,6 +137,12 @@ MenuSelectionColor()
 	return ui_color(B_MENU_SELECTION_BACKGROUND_COLOR);
 }
 
+rgb_color
+FocusColor()
+{
+	return ui_color(B_KEYBOARD_NAVIGATION_COLOR);
+}
+
 void
 AdoptParentColors(BView* view)
 {
@@ -160,20 +192,25 @@ void
 DrawLabel(BView* view, const char* text, BRect frame, alignment align,
 	rgb_color textColor, rgb_color background)
 {
-	BFont font;
-	view->GetFont(&font);
-	const BFont fitting = FittingFont(font, text, frame.Width() + 1);
-	view->SetFont(&fitting);
-	float x = frame.left;
-	if (align != B_ALIGN_LEFT) {
-		float room = frame.Width() + 1 - fitting.StringWidth(text);
-		x += std::floor(align == B_ALIGN_CENTER ? room / 2 : room);
-	}
-	view->SetDrawingMode(B_OP_COPY);
-	view->SetHighColor(textColor);
-	view->SetLowColor(background);
-	view->DrawString(text, BPoint(x, CenteredBaseline(view, frame)));
-	view->SetFont(&font);
+	WithFittingFont(view, text, frame, [&] {
+		view->SetDrawingMode(B_OP_COPY);
+		view->SetHighColor(textColor);
+		view->SetLowColor(background);
+		view->DrawString(text, LabelOrigin(view, text, frame, align));
+	});
+}
+
+void
+DrawFocusUnderline(BView* view, const char* text, BRect frame, alignment align)
+{
+	WithFittingFont(view, text, frame, [&] {
+		// Two pixels below the baseline, clear of the text's descenders.
+		const BPoint start =
+			LabelOrigin(view, text, frame, align) + BPoint(0, 2);
+		const float width = std::ceil(view->StringWidth(text));
+		view->SetHighColor(FocusColor());
+		view->StrokeLine(start, start + BPoint(std::max(width - 1, 0.0f), 0));
+	});
 }
 
 void
@@ -256,15 +293,18 @@ DrawBoxLabel(BView* view, const char* label, BPoint leftTop)
 }
 
 void
-DrawSunkenBorder(BView* view, BRect rect, border_style border)
+DrawSunkenBorder(BView* view, BRect rect, border_style border, bool highlighted)
 {
 	if (border == B_NO_BORDER)
 		return;
 	if (border == B_PLAIN_BORDER) {
-		StrokeFrame(view, rect, DarkShadowColor());
+		StrokeFrame(view, rect, highlighted ? FocusColor() : DarkShadowColor());
 		return;
 	}
-	DrawBevel(view, rect, ShadowColor(), ShineColor());
+	if (highlighted)
+		StrokeFrame(view, rect, FocusColor());
+	else
+		DrawBevel(view, rect, ShadowColor(), ShineColor());
 	DrawBevel(view, rect.InsetByCopy(1, 1), DarkShadowColor(), PanelColor());
 }
 

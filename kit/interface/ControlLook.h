@@ -26,6 +26,8 @@ rgb_color ListBackgroundColor();
 rgb_color ListSelectionColor();
 rgb_color MenuBackgroundColor();
 rgb_color MenuSelectionColor();
+// What shows the keyboard focus.
+rgb_color FocusColor();
 
 // The view takes its parent's view colour as its view and low colour, as
 // controls do when they are attached.
@@ -57,6 +59,11 @@ BFont FittingFont(const BFont& font, const char* text, float width);
 void DrawLabel(BView* view, const char* text, BRect frame, alignment align,
 	rgb_color textColor, rgb_color background);
 
+// The focus mark of a control: a line in the focus colour under its label,
+// placed as DrawLabel places the label.
+void DrawFocusUnderline(
+	BView* view, const char* text, BRect frame, alignment align);
+
 // A line on the top and left edges of `rect` in one colour and on the
 // bottom and right in another.
 void DrawBevel(
@@ -81,8 +88,10 @@ void DrawBoxBorder(BView* view, BRect rect, border_style border,
 // the box's first row of children.
 void DrawBoxLabel(BView* view, const char* label, BPoint leftTop);
 
-// The sunken border of a scroll view: one pixel plain, two fancy.
-void DrawSunkenBorder(BView* view, BRect rect, border_style border);
+// The sunken border of a scroll view: one pixel plain, two fancy; its
+// outer line in the focus colour while the view inside has the focus.
+void DrawSunkenBorder(
+	BView* view, BRect rect, border_style border, bool highlighted = false);
 
 void DrawMenuBarBackground(BView* view, BRect bounds);
 // The drop-down list's outline and face.

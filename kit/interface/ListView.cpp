@@ -184,6 +184,7 @@ BListView::Draw(BRect updateRect)
 void
 BListView::MouseDown(BPoint where)
 {
+	MakeFocus();
 	int32 index = IndexOf(where);
 	if (index < 0)
 		return;
@@ -194,6 +195,31 @@ BListView::MouseDown(BPoint where)
 		Invoke();
 	else
 		Select(index);
+}
+
+void
+BListView::KeyDown(const char* bytes, int32 numBytes)
+{
+	int32 step = 0;
+	if (numBytes == 1 && bytes[0] == B_UP_ARROW)
+		step = -1;
+	else if (numBytes == 1 && bytes[0] == B_DOWN_ARROW)
+		step = 1;
+	if (step == 0 || CountItems() == 0) {
+		BView::KeyDown(bytes, numBytes);
+		return;
+	}
+	const int32 current = CurrentSelection();
+	Select(current < 0 ? 0 : std::clamp(current + step, 0, CountItems() - 1));
+	ScrollToSelection();
+}
+
+void
+BListView::MakeFocus(bool focus)
+{
+	BView::MakeFocus(focus);
+	if (BScrollView* scrollView = EnclosingScrollView())
+		scrollView->SetBorderHighlighted(IsFocus());
 }
 
 void
@@ -212,13 +238,19 @@ BListView::MessageReceived(BMessage* message)
 		BView::MessageReceived(message);
 }
 
+BScrollView*
+BListView::EnclosingScrollView() const
+{
+	BScrollView* scrollView = dynamic_cast<BScrollView*>(Parent());
+	return scrollView != NULL && scrollView->Target() == this ? scrollView
+															  : NULL;
+}
+
 BScrollBar*
 BListView::VerticalScrollBar() const
 {
-	BScrollView* scrollView = dynamic_cast<BScrollView*>(Parent());
-	if (scrollView == NULL || scrollView->Target() != this)
-		return NULL;
-	return scrollView->ScrollBar(B_VERTICAL);
+	BScrollView* scrollView = EnclosingScrollView();
+	return scrollView != NULL ? scrollView->ScrollBar(B_VERTICAL) : NULL;
 }
 
 float

@@ -1,8 +1,10 @@
 // BListView: a column of BListItems, one of them selected (single
 // selection). A click selects a row; the selected row is drawn highlighted;
-// a double click on the selected row sends the invocation message. Inside a
-// BScrollView the list keeps its scroll bar's range in step with its rows,
-// and the mouse wheel over it scrolls it.
+// a double click on the selected row sends the invocation message. A click
+// also gives it the focus; then the up and down arrows move the selection
+// and scroll it into view. Inside a BScrollView the list keeps its scroll
+// bar's range in step with its rows, the mouse wheel over it scrolls it, and
+// the scroll view's border shows the list's focus.
 //
 // The list owns its items and deletes them with itself.
 #ifndef _LIST_VIEW_H
@@ -15,6 +17,7 @@
 
 class BListItem;
 class BScrollBar;
+class BScrollView;
 
 enum list_view_type {
 	B_SINGLE_SELECTION_LIST = 0,
@@ -52,11 +55,14 @@ public:
 	void AttachedToWindow() override;
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
+	void KeyDown(const char* bytes, int32 numBytes) override;
+	void MakeFocus(bool focus = true) override;
 	void FrameResized(float width, float height) override;
 	// B_MOUSE_WHEEL_CHANGED goes to the scroll bar.
 	void MessageReceived(BMessage* message) override;
 
 private:
+	BScrollView* EnclosingScrollView() const;
 	BScrollBar* VerticalScrollBar() const;
 	void FixupScrollBar();
 	void ScrollToRow(float top);

@@ -211,13 +211,16 @@ MenuPopup::MouseUp(BPoint where)
 	item->Invoke();
 }
 
+// Every other key goes on to the window as if no list were open (Tab
+// included: the list is no stop of the keyboard navigation).
 void
 MenuPopup::KeyDown(const char* bytes, int32 numBytes)
 {
+	BWindow* window = Window();
 	if (numBytes == 1 && bytes[0] == B_ESCAPE)
 		Close();
-	else
-		BView::KeyDown(bytes, numBytes);
+	else if (window != NULL && window->CurrentMessage() != NULL)
+		window->MessageReceived(window->CurrentMessage());
 }
 
 } // namespace BPrivate

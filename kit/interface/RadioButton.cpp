@@ -69,4 +69,6 @@ BRadioButton::Draw(BRect)
 		box.right + 1 + kLabelGap, bounds.top, bounds.right, bounds.bottom);
 	DrawLabel(this, Label(), text, B_ALIGN_LEFT,
 		IsEnabled() ? TextColor() : DisabledTextColor(), ViewColor());
+	if (IsFocus())
+		DrawFocusUnderline(this, Label(), text, B_ALIGN_LEFT);
 }

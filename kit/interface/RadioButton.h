@@ -1,6 +1,7 @@
 // BRadioButton: one of a set of exclusive choices. The radio buttons with
 // the same parent exclude each other: turning one on (by a click or by
-// SetValue) turns the others off. A click also invokes it; SetValue does not.
+// SetValue) turns the others off. A click, or Space while it has the focus,
+// also invokes it; SetValue does not.
 #ifndef _RADIO_BUTTON_H
 #define _RADIO_BUTTON_H
 

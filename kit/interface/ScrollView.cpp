@@ -49,7 +49,8 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode,
 	fTarget(target),
 	fHorizontal(NULL),
 	fVertical(NULL),
-	fBorder(border)
+	fBorder(border),
+	fHighlighted(false)
 {
 	SetViewColor(BPrivate::ControlLook::PanelColor());
 	float size = BorderSize(border);
@@ -96,7 +97,23 @@ BScrollView::Border() const
 }
 
 void
+BScrollView::SetBorderHighlighted(bool highlighted)
+{
+	if (highlighted == fHighlighted)
+		return;
+	fHighlighted = highlighted;
+	Invalidate();
+}
+
+bool
+BScrollView::IsBorderHighlighted() const
+{
+	return fHighlighted;
+}
+
+void
 BScrollView::Draw(BRect)
 {
-	BPrivate::ControlLook::DrawSunkenBorder(this, Bounds(), fBorder);
+	BPrivate::ControlLook::DrawSunkenBorder(
+		this, Bounds(), fBorder, fHighlighted);
 }

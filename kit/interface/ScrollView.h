@@ -19,6 +19,9 @@ public:
 	BScrollBar* ScrollBar(orientation direction) const;
 	BView* Target() const;
 	border_style Border() const;
+	// The border drawn in the focus colour: the target has the focus.
+	void SetBorderHighlighted(bool highlighted);
+	bool IsBorderHighlighted() const;
 
 	void Draw(BRect updateRect) override;
 
@@ -27,6 +30,7 @@ private:
 	BScrollBar* fHorizontal;
 	BScrollBar* fVertical;
 	border_style fBorder;
+	bool fHighlighted;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include <Message.h>
 #include <Window.h>
 
+#include "KeyboardNavigation.h"
 #include "Painter.h"
 #include "WindowPrivate.h"
 
@@ -84,11 +85,23 @@ BView::MouseMoved(BPoint, uint32, const BMessage*)
 }
 
 void
-BView::KeyDown(const char*, int32)
+BView::KeyDown(const char* bytes, int32 numBytes)
 {
-	if (fWindow != NULL && NextHandler() != NULL
-		&& fWindow->CurrentMessage() != NULL)
-		NextHandler()->MessageReceived(fWindow->CurrentMessage());
+	BMessage* message = fWindow != NULL ? fWindow->CurrentMessage() : NULL;
+	if (message == NULL)
+		return;
+	int32 modifiers = 0;
+	message->FindInt32("modifiers", &modifiers);
+	const bool plainTab = numBytes == 1 && bytes[0] == B_TAB
+		&& (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) == 0;
+	if (plainTab) {
+		const bool forward = (modifiers & B_SHIFT_KEY) == 0;
+		if (BView* next = BPrivate::NextNavigableView(fWindow, this, forward))
+			next->MakeFocus();
+		return;
+	}
+	if (NextHandler() != NULL)
+		NextHandler()->MessageReceived(message);
 }
 
 void
@@ -864,12 +877,12 @@ BView::Show()
 void
 BView::MakeFocus(bool focus)
 {
-	if (fWindow == NULL)
+	if (fWindow == NULL || focus == IsFocus())
 		return;
-	if (focus)
-		WindowAccess::SetFocusView(fWindow, this);
-	else if (fWindow->CurrentFocus() == this)
-		WindowAccess::SetFocusView(fWindow, NULL);
+	BView* previous = fWindow->CurrentFocus();
+	WindowAccess::SetFocusView(fWindow, focus ? this : NULL);
+	if (focus && previous != NULL)
+		previous->MakeFocus(false);
 }
 
 bool

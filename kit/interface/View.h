@@ -68,8 +68,9 @@ public:
 	virtual void MouseUp(BPoint where);
 	virtual void MouseMoved(
 		BPoint where, uint32 transit, const BMessage* dragMessage);
-	// Only for a view made focus; the default hands the message on to the
-	// next handler (the window).
+	// Only for a view made focus (or the default button); the default moves
+	// the focus on Tab and back on Shift+Tab (KeyboardNavigation.h) and
+	// hands every other key on to the next handler (the window).
 	virtual void KeyDown(const char* bytes, int32 numBytes);
 	virtual void FrameResized(float width, float height);
 	void MessageReceived(BMessage* message) override;
@@ -171,8 +172,10 @@ public:
 	bool IsHidden() const;
 	void Hide();
 	void Show();
-	// Keyboard focus; no view has it unless made focus.
-	void MakeFocus(bool focus = true);
+	// Keyboard focus; no view has it unless made focus. The view that loses
+	// it is told with MakeFocus(false), so a view that shows its focus
+	// overrides this and redraws.
+	virtual void MakeFocus(bool focus = true);
 	bool IsFocus() const;
 
 private:

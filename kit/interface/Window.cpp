@@ -1,10 +1,12 @@
 #include <Window.h>
 
+#include <Button.h>
 #include <Message.h>
 #include <View.h>
 
 #include "DisplayBackend.h"
 #include "LooperList.h"
+#include "ShortcutList.h"
 #include "WindowPrivate.h"
 
 #include <cstring>
@@ -83,6 +85,8 @@ BWindow::Init(BRect frame, const char* title, window_look look,
 	fActive = false;
 	fStarted = false;
 	fFocus = NULL;
+	fDefaultButton = NULL;
+	fShortcuts = std::make_unique<BPrivate::ShortcutList>();
 	fMouseHolder = NULL;
 	fHolderInside = false;
 	fLastMouseView = NULL;
@@ -302,18 +306,62 @@ BWindow::DispatchMouseMoved(BMessage* message, BPoint where)
 	hit->MouseMoved(local, entered ? B_ENTERED_VIEW : B_INSIDE_VIEW, NULL);
 }
 
-// No view takes the keyboard unless one was made focus: key messages go to
-// the window's MessageReceived.
+// No view takes the keyboard unless one was made focus (or the window has
+// a default button or shortcuts): key messages go to MessageReceived.
 void
 BWindow::DispatchKey(BMessage* message)
 {
 	const char* bytes = NULL;
-	if (fFocus != NULL && message->what == B_KEY_DOWN
-		&& message->FindString("bytes", &bytes) == B_OK) {
-		fFocus->KeyDown(bytes, (int32)strlen(bytes));
+	if (message->what != B_KEY_DOWN
+		|| message->FindString("bytes", &bytes) != B_OK) {
+		MessageReceived(message);
 		return;
 	}
-	MessageReceived(message);
+	int32 modifiers = 0;
+	message->FindInt32("modifiers", &modifiers);
+	if (BMessage* shortcut = fShortcuts->Find(bytes, (uint32)modifiers)) {
+		PostMessage(shortcut);
+		return;
+	}
+	if (BView* target = KeyTarget(bytes))
+		target->KeyDown(bytes, (int32)strlen(bytes));
+	else
+		MessageReceived(message);
+}
+
+BView*
+BWindow::KeyTarget(const char* bytes) const
+{
+	const bool enter = bytes[0] == B_ENTER && bytes[1] == '\0';
+	if (enter && fDefaultButton != NULL
+		&& dynamic_cast<BButton*>(fFocus) == NULL)
+		return fDefaultButton;
+	return fFocus;
+}
+
+void
+BWindow::SetDefaultButton(BButton* button)
+{
+	if (button == fDefaultButton)
+		return;
+	BButton* old = fDefaultButton;
+	fDefaultButton = button;
+	if (old != NULL)
+		old->MakeDefault(false);
+	if (button != NULL)
+		button->MakeDefault(true);
+}
+
+BButton*
+BWindow::DefaultButton() const
+{
+	return fDefaultButton;
+}
+
+void
+BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
+{
+	fShortcuts->Add(key, modifiers, message);
 }
 
 // #pragma mark - for views
@@ -351,6 +399,8 @@ BWindow::ViewRemoved(BView* view)
 		fLastMouseView = NULL;
 	if (fFocus == view)
 		fFocus = NULL;
+	if (fDefaultButton == view)
+		fDefaultButton = NULL;
 }
 
 // #pragma mark - drawing

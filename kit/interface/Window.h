@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 
+class BButton;
 class BView;
 namespace BPrivate {
+class ShortcutList;
 struct WindowCanvas;
 class WindowAccess;
 } // namespace BPrivate
@@ -84,9 +86,10 @@ public:
 	void Quit() override;
 	bool QuitRequested() override;
 	void MessageReceived(BMessage* message) override;
-	// Routes the layer's mouse messages to the views, key messages to the
-	// focus view or else to MessageReceived, B_QUIT_REQUESTED to
-	// QuitRequested.
+	// Routes the layer's mouse messages to the views; a key-down to a
+	// shortcut, Enter to the default button (unless a button has the focus:
+	// it takes Enter itself), other keys to the focus view; key messages no
+	// view takes to MessageReceived; B_QUIT_REQUESTED to QuitRequested.
 	void DispatchMessage(BMessage* message, BHandler* handler) override;
 	virtual void FrameMoved(BPoint newPosition);
 	virtual void FrameResized(float width, float height);
@@ -126,6 +129,15 @@ public:
 	void UpdateIfNeeded();
 	BView* CurrentFocus() const;
 
+	// The button that Enter presses, drawn with the default look; NULL for
+	// none.
+	void SetDefaultButton(BButton* button);
+	BButton* DefaultButton() const;
+	// The key-down of `key` with `modifiers` posts a copy of `message` to
+	// the window instead of reaching a view (ShortcutList.h has the rules);
+	// the window takes ownership of `message`.
+	void AddShortcut(uint32 key, uint32 modifiers, BMessage* message);
+
 protected:
 	void LoopStep() override;
 
@@ -142,6 +154,7 @@ private:
 	void DispatchMouse(BMessage* message);
 	void DispatchMouseMoved(BMessage* message, BPoint where);
 	void DispatchKey(BMessage* message);
+	BView* KeyTarget(const char* bytes) const;
 	BView* TargetAt(BPoint where) const;
 	bool OnOwnThread() const;
 
@@ -168,6 +181,8 @@ private:
 	bool fActive;
 	bool fStarted;
 	BView* fFocus;
+	BButton* fDefaultButton;
+	std::unique_ptr<BPrivate::ShortcutList> fShortcuts;
 	BView* fMouseHolder;
 	bool fHolderInside;
 	BView* fLastMouseView;
