@@ -236,11 +236,13 @@ INSTANTIATE_TEST_SUITE_P(Choices, ModifiersModify,
 			"Menu", {{0, 12}, {0x67, 0}, {0x68, 0}}, true}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
-class ModifiersCancel : public ::testing::TestWithParam<bool> {};
+enum CancelWay { kCancelButton, kCloseBox, kEscapeKey };
+
+class ModifiersCancel : public ::testing::TestWithParam<CancelWay> {};
 
 TEST_P(ModifiersCancel, ChangesNothing)
 {
-	const bool closeBox = GetParam();
+	const CancelWay way = GetParam();
 	LoadRolesWith({});
 	{
 		std::ofstream sentinel(kKeymapFile, std::ios::trunc);
@@ -255,8 +257,10 @@ TEST_P(ModifiersCancel, ChangesNothing)
 	ASSERT_NE(open.chooser, kNoDisplayWindow);
 	app.Display().Click(open.chooser, RadioOfRole(12));
 	ASSERT_TRUE(app.WaitIdle());
-	if (closeBox)
+	if (way == kCloseBox)
 		app.Display().Close(open.chooser);
+	else if (way == kEscapeKey)
+		app.Display().PressKey(open.chooser, 0x01);
 	else
 		app.Display().Click(open.chooser, kCancel);
 	ASSERT_TRUE(app.WaitIdle());
@@ -272,10 +276,52 @@ TEST_P(ModifiersCancel, ChangesNothing)
 	EXPECT_EQ(BKeymap().ModifierNum(0x68), 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-	Ways, ModifiersCancel, ::testing::Bool(), [](const auto& caseInfo) {
-		return std::string(caseInfo.param ? "CloseBox" : "CancelButton");
-	});
+std::string
+CancelWayName(const ::testing::TestParamInfo<CancelWay>& way)
+{
+	const char* const names[] = {"CancelButton", "CloseBox", "EscapeKey"};
+	return names[way.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ModifiersCancel,
+	::testing::Values(kCancelButton, kCloseBox, kEscapeKey), CancelWayName);
+
+// The keyboard starts on the key's role; Tab leaves the choice alone until
+// Space turns a role on; Enter is "Modify".
+TEST(ModifiersKeyboard, TabAndSpaceChooseAndEnterApplies)
+{
+	LoadRolesWith({});
+	HeadlessApp app;
+	OpenChooser open = OpenFromDetails(app, 0x4B);
+	ASSERT_NE(open.chooser, kNoDisplayWindow);
+	auto focusName = [&] {
+		std::string name;
+		app.WithWindow(open.chooser, [&](BWindow* window) {
+			name = window->CurrentFocus() != NULL
+				? window->CurrentFocus()->Name()
+				: "";
+		});
+		return name;
+	};
+	EXPECT_EQ(focusName(), "LeftShift");
+	app.Display().PressKey(open.chooser, 0x26); // Tab
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(focusName(), "RightShift");
+	EXPECT_EQ(
+		RadiosOn(app, open.chooser), std::vector<std::string>{"LeftShift"});
+	app.Display().PressKey(open.chooser, 0x5e); // Space
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(
+		RadiosOn(app, open.chooser), std::vector<std::string>{"RightShift"});
+	app.Display().PressKey(open.chooser, 0x47); // Enter
+	ASSERT_TRUE(app.WaitIdle());
+
+	EXPECT_EQ(app.Display().FindWindow("Choose a modifier"), kNoDisplayWindow);
+	EXPECT_EQ(
+		ModifierLine(app, open.info), "Modifier              : Right Shift");
+	EXPECT_EQ(BKeymap().ModifierNum(0x4B), 5);
+	EXPECT_EQ(BKeymap().ModifierNum(0x56), 0);
+}
 
 // One broadcast reaches every details window.
 TEST(ModifiersBroadcast, RefreshesEveryDetailsWindow)

@@ -156,6 +156,40 @@ TEST_F(RoutingTest, KeysByKind)
 	EXPECT_EQ(fRouter.Modifiers(), 0u);
 }
 
+// The keys the dialogs navigate with give Be's bytes in the default keymap,
+// with and without Shift (Shift+Tab goes back), and as "raw_char".
+TEST_F(RoutingTest, NavigationKeysGiveBesBytes)
+{
+	const struct {
+		uint32 key;
+		char byte;
+	} kKeys[] = {{0x01, 0x1b}, // Escape
+		{0x47, 0x0a}, {0x5b, 0x0a}, // Enter, keypad Enter
+		{0x26, 0x09}, {0x5e, 0x20}, // Tab, Space
+		{0x61, 0x1c}, {0x63, 0x1d}, {0x57, 0x1e}, {0x62, 0x1f}, // arrows
+		{0x21, 0x0b}, {0x36, 0x0c}}; // Page Up, Page Down
+	const uint32 kLeftShift = 0x4b;
+	for (bool shift : {false, true}) {
+		if (shift)
+			fRouter.KeyEvent(1, kLeftShift, true);
+		for (const auto& key : kKeys)
+			Press(1, key.key);
+		if (shift)
+			fRouter.KeyEvent(1, kLeftShift, false);
+		std::vector<BMessage> got = fMain->Drain();
+		std::erase_if(
+			got, [](const BMessage& m) { return m.what != B_KEY_DOWN; });
+		ASSERT_EQ(got.size(), std::size(kKeys));
+		for (size_t i = 0; i < got.size(); i++) {
+			SCOPED_TRACE(testing::Message()
+				<< "key " << kKeys[i].key << (shift ? " with shift" : ""));
+			EXPECT_EQ(Int32(got[i], "key"), (int32)kKeys[i].key);
+			EXPECT_EQ(Bytes(got[i]), std::string(1, kKeys[i].byte));
+			EXPECT_EQ(Int32(got[i], "raw_char"), kKeys[i].byte);
+		}
+	}
+}
+
 TEST_F(RoutingTest, AKeyUnmappedInTheStoreIsUnmappedAfterTheStoreChanges)
 {
 	Press(1, 0x3c);

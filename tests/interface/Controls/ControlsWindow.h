@@ -11,6 +11,7 @@
 
 #include "common/HeadlessApp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -49,6 +50,13 @@ public:
 				codes.push_back(code);
 		}
 		return codes;
+	}
+
+	// The key-downs that no view took.
+	int32 KeyDowns()
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		return (int32)std::count(fCodes.begin(), fCodes.end(), B_KEY_DOWN);
 	}
 
 private:

@@ -1,0 +1,369 @@
+// Keyboard navigation on the headless display, with keys injected as raw key
+// codes through the system keymap: Tab and Shift+Tab among the navigable
+// views and the focus mark, Space and Enter on buttons and radio buttons, the
+// default button, shortcuts (by the bytes the keymap gives), the arrows in a
+// list, and a window where no view has the focus keeping every key.
+#include <Box.h>
+#include <Button.h>
+#include <ListView.h>
+#include <RadioButton.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
+#include <StringItem.h>
+#include <StringView.h>
+
+#include "ControlLook.h"
+#include "ControlsWindow.h"
+#include "DefaultKeymap.h"
+#include "KeyCodes.h"
+#include "KeymapStore.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace BPrivate;
+using namespace BPrivate::ControlLook;
+
+const uint32 kFirst = 'Frst';
+const uint32 kSecond = 'Scnd';
+const uint32 kRadio = 'Rdio';
+const uint32 kEscaped = 'Escp';
+
+// A window of the host view's children, in this order: button "First",
+// a label, radio buttons "One" and "Two", a hidden button, and a box with
+// the button "Second", the default button.
+struct Dialog {
+	ControlsWindow* window;
+	BButton* first;
+	BRadioButton* one;
+	BRadioButton* two;
+	BButton* hidden;
+	BButton* second;
+	int32 id;
+};
+
+Dialog
+ShowDialog(HeadlessApp& app)
+{
+	Dialog d;
+	d.window = new ControlsWindow(BRect(50, 50, 300, 250), "Keys");
+	BView* host = d.window->Host();
+	d.first = new BButton(BRect(10, 10, 60, 30), "First", "First",
+		new BMessage(kFirst));
+	host->AddChild(d.first);
+	host->AddChild(new BStringView(BRect(70, 10, 140, 25), "label", "Label",
+		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE_JUMP));
+	d.one = new BRadioButton(
+		BRect(10, 40, 100, 55), "One", "One", new BMessage(kRadio));
+	d.two = new BRadioButton(
+		BRect(10, 60, 100, 75), "Two", "Two", new BMessage(kRadio));
+	host->AddChild(d.one);
+	host->AddChild(d.two);
+	d.hidden = new BButton(BRect(150, 10, 200, 30), "Hidden", "Hidden",
+		new BMessage('Hddn'));
+	host->AddChild(d.hidden);
+	d.hidden->Hide();
+	BBox* box = new BBox(BRect(10, 90, 200, 150), "box");
+	host->AddChild(box);
+	d.second = new BButton(BRect(10, 20, 80, 40), "Second", "Second",
+		new BMessage(kSecond));
+	box->AddChild(d.second);
+	d.window->SetDefaultButton(d.second);
+	d.window->AddShortcut(B_ESCAPE, 0, new BMessage(kEscaped));
+	d.window->Show();
+	d.id = app.Display().WaitForWindow("Keys");
+	EXPECT_TRUE(app.WaitIdle());
+	return d;
+}
+
+BView*
+Focus(HeadlessApp& app, const Dialog& d)
+{
+	BView* focus = NULL;
+	app.WithWindow(d.id, [&](BWindow* window) {
+		focus = window->CurrentFocus();
+	});
+	return focus;
+}
+
+void
+MakeFocus(HeadlessApp& app, const Dialog& d, BView* view)
+{
+	app.WithWindow(d.id, [&](BWindow*) { view->MakeFocus(); });
+	EXPECT_TRUE(app.WaitIdle());
+}
+
+void
+Press(HeadlessApp& app, int32 id, uint32 key, uint32 modifierKey = 0)
+{
+	if (modifierKey != 0)
+		app.Display().KeyDown(id, modifierKey);
+	app.Display().PressKey(id, key);
+	if (modifierKey != 0)
+		app.Display().KeyUp(id, modifierKey);
+	EXPECT_TRUE(app.WaitIdle());
+}
+
+// How many pixels of the view's frame are in the focus colour.
+int32
+FocusPixels(HeadlessApp& app, int32 id, BView* view)
+{
+	BRect frame;
+	app.WithWindow(id, [&](BWindow* window) {
+		frame = view->ConvertToScreen(view->Bounds())
+					.OffsetByCopy(-window->Frame().left, -window->Frame().top);
+	});
+	int32 count = 0;
+	for (int32 y = (int32)frame.top; y <= (int32)frame.bottom; y++) {
+		for (int32 x = (int32)frame.left; x <= (int32)frame.right; x++) {
+			if (app.Display().PixelAt(id, x, y) == FocusColor())
+				count++;
+		}
+	}
+	return count;
+}
+
+} // namespace
+
+TEST(Keyboard, TabAndShiftTabVisitTheNavigableViewsInTreeOrder)
+{
+	HeadlessApp app;
+	Dialog d = ShowDialog(app);
+	MakeFocus(app, d, d.first);
+	// The label is not navigable, the hidden button is not shown.
+	const std::vector<BView*> forward = {d.one, d.two, d.second, d.first};
+	for (BView* expected : forward) {
+		Press(app, d.id, kKeyTab);
+		EXPECT_EQ(Focus(app, d), expected) << expected->Name();
+	}
+	const std::vector<BView*> backward = {d.second, d.two, d.one, d.first};
+	for (BView* expected : backward) {
+		Press(app, d.id, kKeyTab, kKeyLeftShift);
+		EXPECT_EQ(Focus(app, d), expected) << expected->Name();
+	}
+	// Tab moves the focus only: nothing was invoked.
+	EXPECT_TRUE(d.window->Codes().empty());
+}
+
+TEST(Keyboard, TheFocusMarkFollowsTheFocus)
+{
+	HeadlessApp app;
+	Dialog d = ShowDialog(app);
+	EXPECT_EQ(FocusPixels(app, d.id, d.first), 0);
+	MakeFocus(app, d, d.first);
+	// A line under the label, as wide as the label.
+	const int32 underline = FocusPixels(app, d.id, d.first);
+	EXPECT_GE(underline, 15);
+	EXPECT_LE(underline, 40);
+	app.SaveScreenshot(d.id, "keyboard-focus-button");
+
+	Press(app, d.id, kKeyTab);
+	EXPECT_EQ(FocusPixels(app, d.id, d.first), 0);
+	EXPECT_GE(FocusPixels(app, d.id, d.one), 10);
+	app.SaveScreenshot(d.id, "keyboard-focus-radio");
+}
+
+TEST(Keyboard, TheDefaultButtonHasTheHeavierOutline)
+{
+	HeadlessApp app;
+	Dialog d = ShowDialog(app);
+	BPoint inFirst = InWindow(app, d.id, d.first, BPoint(1, 10));
+	BPoint inSecond = InWindow(app, d.id, d.second, BPoint(1, 10));
+	// The second outline lies where a plain button's face begins.
+	EXPECT_EQ(app.Display().PixelAt(d.id, inFirst.x, inFirst.y), ShineColor());
+	EXPECT_EQ(app.Display().PixelAt(d.id, inSecond.x, inSecond.y),
+		DarkShadowColor());
+
+	app.WithWindow(d.id, [&](BWindow* window) {
+		d.first->MakeDefault(true);
+		EXPECT_EQ(window->DefaultButton(), d.first);
+		EXPECT_FALSE(d.second->IsDefault());
+	});
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(
+		app.Display().PixelAt(d.id, inFirst.x, inFirst.y), DarkShadowColor());
+	EXPECT_EQ(
+		app.Display().PixelAt(d.id, inSecond.x, inSecond.y), ShineColor());
+}
+
+struct PressCase {
+	const char* name;
+	int focus; // 0 none, 1 "First", 2 radio "Two"
+	uint32 key;
+	std::vector<uint32> codes;
+	bool twoOn;
+};
+
+void
+PrintTo(const PressCase& value, std::ostream* out)
+{
+	*out << value.name;
+}
+
+class KeyboardPress : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(KeyboardPress, InvokesTheFocusedControlOrTheDefaultButton)
+{
+	const PressCase& c = GetParam();
+	HeadlessApp app;
+	Dialog d = ShowDialog(app);
+	BView* const focus[] = {NULL, d.first, d.two};
+	if (focus[c.focus] != NULL)
+		MakeFocus(app, d, focus[c.focus]);
+	Press(app, d.id, c.key);
+	EXPECT_EQ(d.window->Codes(), c.codes);
+	app.WithWindow(d.id, [&](BWindow*) {
+		EXPECT_EQ(d.two->Value(), c.twoOn ? B_CONTROL_ON : B_CONTROL_OFF);
+	});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardPress,
+	::testing::Values(PressCase{"SpaceOnAButton", 1, kKeySpace, {kFirst}, false},
+		// A focused button takes Enter itself.
+		PressCase{"EnterOnAButton", 1, kKeyEnter, {kFirst}, false},
+		PressCase{"KeypadEnterOnAButton", 1, kKeyPadEnter, {kFirst}, false},
+		PressCase{"SpaceOnARadio", 2, kKeySpace, {kRadio}, true},
+		PressCase{"EnterOnARadio", 2, kKeyEnter, {kSecond}, false},
+		PressCase{"EnterWithoutFocus", 0, kKeyEnter, {kSecond}, false},
+		PressCase{"EscapeIsTheShortcut", 1, kKeyEscape, {kEscaped}, false},
+		PressCase{"SpaceWithoutFocus", 0, kKeySpace, {}, false}),
+	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Whatever the key, a shortcut is found by the byte the keymap gives it now.
+TEST(Keyboard, ShortcutsFollowTheBytesOfTheCurrentKeymap)
+{
+	HeadlessApp app;
+	Dialog d = ShowDialog(app);
+	app.WithWindow(d.id, [&](BWindow* window) {
+		window->AddShortcut('q', 0, new BMessage('Quit'));
+	});
+	// A character shortcut needs the Command key.
+	Press(app, d.id, kKeyQ);
+	Press(app, d.id, kKeyQ, kKeyLeftCommand);
+	EXPECT_EQ(d.window->Codes(), std::vector<uint32>{'Quit'});
+
+	std::string source(kDefaultKeymapSource, kDefaultKeymapSourceSize);
+	source = std::regex_replace(source, std::regex("Key 0x01 = [^\n]*"),
+		"Key 0x01 = 'x' 'X' 'x' 'X' 'x' 'X' 'x' 'X' 'x'");
+	source = std::regex_replace(source, std::regex("Key 0x10 = [^\n]*"),
+		"Key 0x10 = 0x1B 0x1B 0x1B 0x1B 0x1B 0x1B 0x1B 0x1B 0x1B");
+	BString error;
+	ASSERT_EQ(KeymapStore().Replace(BString(source.c_str()), &error), B_OK)
+		<< error.String();
+	Press(app, d.id, kKeyEscape);
+	Press(app, d.id, kKeyPause);
+	EXPECT_EQ(d.window->Codes(), (std::vector<uint32>{'Quit', kEscaped}));
+}
+
+TEST(Keyboard, WithoutAFocusViewEveryKeyGoesToTheWindow)
+{
+	HeadlessApp app;
+	ControlsWindow* window =
+		new ControlsWindow(BRect(50, 50, 300, 250), "Grid");
+	window->Host()->AddChild(new BButton(
+		BRect(10, 10, 60, 30), "button", "Button", new BMessage(kFirst)));
+	window->Show();
+	const int32 id = app.Display().WaitForWindow("Grid");
+	ASSERT_TRUE(app.WaitIdle());
+	for (uint32 key : {kKeyTab, kKeyEscape, kKeyEnter, kKeySpace, kKeyDown})
+		Press(app, id, key);
+	app.WithWindow(id, [&](BWindow*) {
+		EXPECT_EQ(window->CurrentFocus(), nullptr);
+	});
+	EXPECT_TRUE(window->Codes().empty());
+	EXPECT_EQ(window->KeyDowns(), 5);
+}
+
+namespace {
+
+struct List {
+	ControlsWindow* window;
+	BListView* list;
+	BScrollView* scroll;
+	BButton* button;
+	int32 id;
+};
+
+List
+ShowList(HeadlessApp& app)
+{
+	List shown;
+	shown.window = new ControlsWindow(BRect(50, 50, 280, 400), "List");
+	shown.list = new BListView(BRect(10, 10, 205, 310), "list");
+	for (int32 i = 0; i < 104; i++)
+		shown.list->AddItem(
+			new BStringItem(("Row " + std::to_string(i)).c_str()));
+	shown.scroll = new BScrollView("scroll", shown.list,
+		B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true, B_FANCY_BORDER);
+	shown.window->Host()->AddChild(shown.scroll);
+	shown.button = new BButton(
+		BRect(15, 320, 105, 340), "button", "Button", new BMessage(kFirst));
+	shown.window->Host()->AddChild(shown.button);
+	shown.window->Show();
+	shown.id = app.Display().WaitForWindow("List");
+	EXPECT_TRUE(app.WaitIdle());
+	return shown;
+}
+
+} // namespace
+
+TEST(Keyboard, ArrowsMoveTheListsSelectionIntoView)
+{
+	HeadlessApp app;
+	List shown = ShowList(app);
+	app.WithWindow(shown.id, [&](BWindow*) { shown.list->MakeFocus(); });
+	ASSERT_TRUE(app.WaitIdle());
+	// The scroll view's outer border line shows the focus.
+	BPoint border = InWindow(app, shown.id, shown.scroll, BPoint(0, 100));
+	EXPECT_EQ(app.Display().PixelAt(shown.id, border.x, border.y), FocusColor());
+
+	struct Step {
+		uint32 key;
+		int32 count;
+		int32 selected;
+	};
+	const Step steps[] = {{kKeyDown, 1, 0}, {kKeyUp, 1, 0},
+		{kKeyDown, 40, 40}, {kKeyUp, 3, 37}, {kKeyDown, 80, 103}};
+	for (const Step& step : steps) {
+		for (int32 i = 0; i < step.count; i++)
+			app.Display().PressKey(shown.id, step.key);
+		ASSERT_TRUE(app.WaitIdle());
+		app.WithWindow(shown.id, [&](BWindow*) {
+			EXPECT_EQ(shown.list->CurrentSelection(), step.selected);
+			BRect row = shown.list->ItemFrame(step.selected);
+			EXPECT_TRUE(shown.list->Bounds().Contains(row))
+				<< "row " << step.selected << " out of view";
+		});
+	}
+	app.SaveScreenshot(shown.id, "keyboard-focus-list");
+
+	Press(app, shown.id, kKeyTab);
+	app.WithWindow(shown.id, [&](BWindow* window) {
+		EXPECT_EQ(window->CurrentFocus(), shown.button);
+		EXPECT_FALSE(shown.scroll->IsBorderHighlighted());
+	});
+	EXPECT_NE(app.Display().PixelAt(shown.id, border.x, border.y), FocusColor());
+	// The arrows go to the button now, which ignores them.
+	Press(app, shown.id, kKeyUp);
+	app.WithWindow(shown.id, [&](BWindow*) {
+		EXPECT_EQ(shown.list->CurrentSelection(), 103);
+	});
+}
+
+TEST(Keyboard, AClickOnTheListGivesItTheFocus)
+{
+	HeadlessApp app;
+	List shown = ShowList(app);
+	app.Display().Click(shown.id, InWindow(app, shown.id, shown.list, BPoint(20, 5)));
+	ASSERT_TRUE(app.WaitIdle());
+	Press(app, shown.id, kKeyDown);
+	app.WithWindow(shown.id, [&](BWindow* window) {
+		EXPECT_EQ(window->CurrentFocus(), shown.list);
+		EXPECT_EQ(shown.list->CurrentSelection(), 1);
+	});
+}
