@@ -274,14 +274,22 @@ TEST(MainWindowPolls, OnePollPerKeyDownOrModifiersChangeAndNoneForKeyUps)
 			<< message.code;
 	}
 
-	// Shift down and up, A down and up, through the display's input.
+	// Shift down and up, A down and up, through the display's input; then
+	// the keys that navigate the dialogs (Tab, Escape, Enter, Space, an
+	// arrow, Page Down), which the grid keeps: each polls once and no view
+	// takes the focus.
 	int before = display.KeyInfoQueries();
-	for (uint32 key : {0x4B, 0x3C}) {
+	for (uint32 key : {0x4B, 0x3C, 0x26, 0x01, 0x47, 0x5E, 0x62, 0x36}) {
 		display.KeyDown(id, key);
 		display.KeyUp(id, key);
 	}
 	ASSERT_TRUE(display.WaitIdle(id));
-	EXPECT_EQ(3, display.KeyInfoQueries() - before);
+	EXPECT_EQ(9, display.KeyInfoQueries() - before);
+	BWindow* main = dynamic_cast<BWindow*>(window);
+	ASSERT_NE(main, nullptr);
+	ASSERT_TRUE(main->Lock());
+	EXPECT_EQ(main->CurrentFocus(), nullptr);
+	main->Unlock();
 }
 
 TEST_F(MainWindow, ReleasingEveryKeyKeepsTheLastCombination)

@@ -53,8 +53,8 @@ ShowDialog(HeadlessApp& app)
 	Dialog d;
 	d.window = new ControlsWindow(BRect(50, 50, 300, 250), "Keys");
 	BView* host = d.window->Host();
-	d.first = new BButton(BRect(10, 10, 60, 30), "First", "First",
-		new BMessage(kFirst));
+	d.first = new BButton(
+		BRect(10, 10, 60, 30), "First", "First", new BMessage(kFirst));
 	host->AddChild(d.first);
 	host->AddChild(new BStringView(BRect(70, 10, 140, 25), "label", "Label",
 		B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE_JUMP));
@@ -64,14 +64,14 @@ ShowDialog(HeadlessApp& app)
 		BRect(10, 60, 100, 75), "Two", "Two", new BMessage(kRadio));
 	host->AddChild(d.one);
 	host->AddChild(d.two);
-	d.hidden = new BButton(BRect(150, 10, 200, 30), "Hidden", "Hidden",
-		new BMessage('Hddn'));
+	d.hidden = new BButton(
+		BRect(150, 10, 200, 30), "Hidden", "Hidden", new BMessage('Hddn'));
 	host->AddChild(d.hidden);
 	d.hidden->Hide();
 	BBox* box = new BBox(BRect(10, 90, 200, 150), "box");
 	host->AddChild(box);
-	d.second = new BButton(BRect(10, 20, 80, 40), "Second", "Second",
-		new BMessage(kSecond));
+	d.second = new BButton(
+		BRect(10, 20, 80, 40), "Second", "Second", new BMessage(kSecond));
 	box->AddChild(d.second);
 	d.window->SetDefaultButton(d.second);
 	d.window->AddShortcut(B_ESCAPE, 0, new BMessage(kEscaped));
@@ -85,9 +85,8 @@ BView*
 Focus(HeadlessApp& app, const Dialog& d)
 {
 	BView* focus = NULL;
-	app.WithWindow(d.id, [&](BWindow* window) {
-		focus = window->CurrentFocus();
-	});
+	app.WithWindow(
+		d.id, [&](BWindow* window) { focus = window->CurrentFocus(); });
 	return focus;
 }
 
@@ -176,8 +175,8 @@ TEST(Keyboard, TheDefaultButtonHasTheHeavierOutline)
 	BPoint inSecond = InWindow(app, d.id, d.second, BPoint(1, 10));
 	// The second outline lies where a plain button's face begins.
 	EXPECT_EQ(app.Display().PixelAt(d.id, inFirst.x, inFirst.y), ShineColor());
-	EXPECT_EQ(app.Display().PixelAt(d.id, inSecond.x, inSecond.y),
-		DarkShadowColor());
+	EXPECT_EQ(
+		app.Display().PixelAt(d.id, inSecond.x, inSecond.y), DarkShadowColor());
 
 	app.WithWindow(d.id, [&](BWindow* window) {
 		d.first->MakeDefault(true);
@@ -223,7 +222,8 @@ TEST_P(KeyboardPress, InvokesTheFocusedControlOrTheDefaultButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyboardPress,
-	::testing::Values(PressCase{"SpaceOnAButton", 1, kKeySpace, {kFirst}, false},
+	::testing::Values(
+		PressCase{"SpaceOnAButton", 1, kKeySpace, {kFirst}, false},
 		// A focused button takes Enter itself.
 		PressCase{"EnterOnAButton", 1, kKeyEnter, {kFirst}, false},
 		PressCase{"KeypadEnterOnAButton", 1, kKeyPadEnter, {kFirst}, false},
@@ -272,9 +272,8 @@ TEST(Keyboard, WithoutAFocusViewEveryKeyGoesToTheWindow)
 	ASSERT_TRUE(app.WaitIdle());
 	for (uint32 key : {kKeyTab, kKeyEscape, kKeyEnter, kKeySpace, kKeyDown})
 		Press(app, id, key);
-	app.WithWindow(id, [&](BWindow*) {
-		EXPECT_EQ(window->CurrentFocus(), nullptr);
-	});
+	app.WithWindow(
+		id, [&](BWindow*) { EXPECT_EQ(window->CurrentFocus(), nullptr); });
 	EXPECT_TRUE(window->Codes().empty());
 	EXPECT_EQ(window->KeyDowns(), 5);
 }
@@ -320,15 +319,16 @@ TEST(Keyboard, ArrowsMoveTheListsSelectionIntoView)
 	ASSERT_TRUE(app.WaitIdle());
 	// The scroll view's outer border line shows the focus.
 	BPoint border = InWindow(app, shown.id, shown.scroll, BPoint(0, 100));
-	EXPECT_EQ(app.Display().PixelAt(shown.id, border.x, border.y), FocusColor());
+	EXPECT_EQ(
+		app.Display().PixelAt(shown.id, border.x, border.y), FocusColor());
 
 	struct Step {
 		uint32 key;
 		int32 count;
 		int32 selected;
 	};
-	const Step steps[] = {{kKeyDown, 1, 0}, {kKeyUp, 1, 0},
-		{kKeyDown, 40, 40}, {kKeyUp, 3, 37}, {kKeyDown, 80, 103}};
+	const Step steps[] = {{kKeyDown, 1, 0}, {kKeyUp, 1, 0}, {kKeyDown, 40, 40},
+		{kKeyUp, 3, 37}, {kKeyDown, 80, 103}};
 	for (const Step& step : steps) {
 		for (int32 i = 0; i < step.count; i++)
 			app.Display().PressKey(shown.id, step.key);
@@ -347,19 +347,20 @@ TEST(Keyboard, ArrowsMoveTheListsSelectionIntoView)
 		EXPECT_EQ(window->CurrentFocus(), shown.button);
 		EXPECT_FALSE(shown.scroll->IsBorderHighlighted());
 	});
-	EXPECT_NE(app.Display().PixelAt(shown.id, border.x, border.y), FocusColor());
+	EXPECT_NE(
+		app.Display().PixelAt(shown.id, border.x, border.y), FocusColor());
 	// The arrows go to the button now, which ignores them.
 	Press(app, shown.id, kKeyUp);
-	app.WithWindow(shown.id, [&](BWindow*) {
-		EXPECT_EQ(shown.list->CurrentSelection(), 103);
-	});
+	app.WithWindow(shown.id,
+		[&](BWindow*) { EXPECT_EQ(shown.list->CurrentSelection(), 103); });
 }
 
 TEST(Keyboard, AClickOnTheListGivesItTheFocus)
 {
 	HeadlessApp app;
 	List shown = ShowList(app);
-	app.Display().Click(shown.id, InWindow(app, shown.id, shown.list, BPoint(20, 5)));
+	app.Display().Click(
+		shown.id, InWindow(app, shown.id, shown.list, BPoint(20, 5)));
 	ASSERT_TRUE(app.WaitIdle());
 	Press(app, shown.id, kKeyDown);
 	app.WithWindow(shown.id, [&](BWindow* window) {
