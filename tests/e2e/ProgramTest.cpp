@@ -82,6 +82,32 @@ PixelsOf(const Framebuffer& picture)
 		picture.Data() + size_t(picture.Width()) * picture.Height());
 }
 
+// X keycodes of the keys that navigate the dialogs.
+const unsigned kTab = KeyCodeToXKeycode(0x26);
+const unsigned kEnter = KeyCodeToXKeycode(0x47);
+const unsigned kEscape = KeyCodeToXKeycode(0x01);
+const unsigned kSpace = KeyCodeToXKeycode(0x5E);
+const unsigned kShift = KeyCodeToXKeycode(0x4B);
+const unsigned kDownArrow = KeyCodeToXKeycode(0x62);
+const unsigned kRightArrow = KeyCodeToXKeycode(0x63);
+const unsigned kPageUp = KeyCodeToXKeycode(0x21);
+const unsigned kPageDown = KeyCodeToXKeycode(0x36);
+const rgb_color kFocusBlue = {0, 0, 229, 255};
+
+// Whether any pixel of the area (content coordinates) is the focus colour.
+bool
+HasFocusMark(
+	const Framebuffer& picture, int left, int top, int right, int bottom)
+{
+	for (int y = top; y <= bottom; y++) {
+		for (int x = left; x <= right; x++) {
+			if (PixelAt(picture, x, y) == kFocusBlue)
+				return true;
+		}
+	}
+	return false;
+}
+
 class ZorvelProgram : public ::testing::Test {
 protected:
 	void Start()
@@ -98,6 +124,38 @@ protected:
 	}
 
 	std::string KeymapText() { return fSession.Run({"keymap", "-d"}).output; }
+
+	void Press(unsigned keycode, int times = 1)
+	{
+		for (int i = 0; i < times; i++)
+			fSession.PressKey(keycode);
+	}
+
+	void PressShifted(unsigned keycode)
+	{
+		fSession.KeyDown(kShift);
+		fSession.PressKey(keycode);
+		fSession.KeyUp(kShift);
+	}
+
+	// The details window of key A, activated.
+	Window OpenDetails()
+	{
+		fSession.Click(fWindow, CellX(kKeyA), CellY(kKeyA));
+		Window details = fSession.WaitForWindow("Key Mapping");
+		if (details != 0)
+			fSession.Activate(details);
+		return details;
+	}
+
+	// Waits until the window shows a focus mark in the area.
+	bool FocusMarkShown(Window window, int left, int top, int right, int bottom)
+	{
+		return WaitUntil([&] {
+			return HasFocusMark(
+				fSession.Capture(window), left, top, right, bottom);
+		});
+	}
 
 	// Opens a menu of the bar by its title and clicks one of its items.
 	void ChooseMenuItem(int titleX, int itemY)
@@ -184,6 +242,149 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kRestoreY);
 	EXPECT_TRUE(WaitUntil([&] { return KeymapText() == start; }));
+}
+
+// The dialogs without the mouse: Tab and Shift+Tab to a line's button, Enter
+// opens the picker; the arrows pick, Page Down and Page Up page, Enter is
+// "Modify"; Space opens the modifier chooser, Tab and Space choose Scroll
+// Lock, Enter applies it; Tab to "Table", Space opens the block chooser,
+// the arrows select "CJK Unified Ideographs", Enter jumps there and Space
+// and Enter put its first cell in the Normal Map.
+TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
+{
+	Start();
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	// The keyboard starts on the modifier line's "Modify" (box (10, 10),
+	// button (380, 50, 430, 70)).
+	EXPECT_TRUE(FocusMarkShown(details, 390, 60, 440, 80));
+	Press(kTab, 2);
+	EXPECT_TRUE(FocusMarkShown(details, 390, 110, 440, 130));
+	EXPECT_FALSE(HasFocusMark(fSession.Capture(details), 390, 60, 440, 80));
+	fSession.SaveScreenshot(fSession.Capture(details), "details-keyboard");
+	Press(kEnter);
+
+	Window picker = fSession.WaitForWindow("Select a character");
+	ASSERT_NE(0u, picker);
+	fSession.Activate(picker);
+	// "Q" is U+0051: row 2, column 13.
+	Press(kDownArrow, 2);
+	Press(kRightArrow, 13);
+	EXPECT_TRUE(FocusMarkShown(
+		picker, 10 + 20 * 13, 10 + 20 * 2, 30 + 20 * 13, 30 + 20 * 2));
+	// Page 2 has nothing picked: the mark is on its first cell.
+	Press(kPageDown);
+	EXPECT_TRUE(FocusMarkShown(picker, 10, 10, 30, 30));
+	EXPECT_FALSE(HasFocusMark(fSession.Capture(picker), 270, 50, 290, 70));
+	Press(kPageUp);
+	EXPECT_TRUE(FocusMarkShown(picker, 270, 50, 290, 70));
+	fSession.SaveScreenshot(fSession.Capture(picker), "picker-keyboard");
+	Press(kEnter);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
+
+	fSession.Activate(details);
+	PressShifted(kTab);
+	PressShifted(kTab);
+	EXPECT_TRUE(FocusMarkShown(details, 390, 60, 440, 80));
+	Press(kSpace);
+	Window chooser = fSession.WaitForWindow("Choose a modifier");
+	ASSERT_NE(0u, chooser);
+	fSession.Activate(chooser);
+	Press(kTab, 2);
+	Press(kSpace);
+	// "Scroll Lock" (box (10, 10), radio (20, 60, 125, 75)) has the mark.
+	EXPECT_TRUE(FocusMarkShown(chooser, 30, 70, 135, 85));
+	fSession.SaveScreenshot(fSession.Capture(chooser), "chooser-keyboard");
+	Press(kEnter);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Choose a modifier"));
+	EXPECT_EQ(2, BKeymap().ModifierNum(kKeyA));
+
+	fSession.Activate(details);
+	Press(kTab);
+	Press(kEnter);
+	picker = fSession.WaitForWindow("Select a character");
+	ASSERT_NE(0u, picker);
+	fSession.Activate(picker);
+	// The grid, then "Prev", "Next", "Cancel", "Modify", "Table".
+	Press(kTab, 5);
+	EXPECT_TRUE(FocusMarkShown(picker, 320, 477, 370, 492));
+	Press(kSpace);
+	Window tables = fSession.WaitForWindow("Select a table");
+	ASSERT_NE(0u, tables);
+	fSession.Activate(tables);
+	// Block 87, which starts on page 27; the first arrow selects row 0.
+	Press(kDownArrow, 88);
+	e2e::SleepMs(300);
+	fSession.SaveScreenshot(fSession.Capture(tables), "tables-keyboard");
+	Press(kEnter);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a table"));
+	// "Table" still has the keyboard; Tab goes round to the grid.
+	fSession.Activate(picker);
+	Press(kTab);
+	Press(kSpace);
+	Press(kEnter);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_EQ(26 * 748, BKeymap().GetKey(kKeyA, 1).GetUtf8());
+}
+
+// Escape is "Cancel" in the picker, the modifier chooser and the block
+// chooser, closes the details window and an open menu, and changes
+// nothing; in the main window it is a key like any other.
+TEST_F(ZorvelProgram, EscapeCancelsEveryDialogAndClosesMenus)
+{
+	Start();
+	const std::string start = KeymapText();
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	Press(kEnter);
+	Window chooser = fSession.WaitForWindow("Choose a modifier");
+	ASSERT_NE(0u, chooser);
+	fSession.Activate(chooser);
+	Press(kTab);
+	Press(kSpace);
+	Press(kEscape);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Choose a modifier"));
+
+	fSession.Activate(details);
+	Press(kTab);
+	Press(kEnter);
+	Window picker = fSession.WaitForWindow("Select a character");
+	ASSERT_NE(0u, picker);
+	fSession.Activate(picker);
+	fSession.Click(picker, 345, 484); // "Table"
+	Window tables = fSession.WaitForWindow("Select a table");
+	ASSERT_NE(0u, tables);
+	fSession.Activate(tables);
+	Press(kDownArrow, 5);
+	Press(kEscape);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a table"));
+	fSession.Activate(picker);
+	Press(kRightArrow);
+	Press(kEscape);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+
+	fSession.Activate(details);
+	Press(kEscape);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
+	EXPECT_EQ(start, KeymapText());
+
+	fSession.Activate(fWindow);
+	const Framebuffer closed = fSession.Capture(fWindow);
+	fSession.Click(fWindow, kFileX, 9);
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelsOf(fSession.Capture(fWindow)) != PixelsOf(closed);
+	})) << "the menu did not open";
+	Press(kEscape);
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelsOf(fSession.Capture(fWindow)) == PixelsOf(closed);
+	})) << "the menu stayed open";
+	// Held while the grid polls.
+	fSession.KeyDown(kEscape);
+	EXPECT_TRUE(WaitUntil([&] {
+		return LitCells(fSession.Capture(fWindow)) == std::set<int>{0x01};
+	}));
+	fSession.KeyUp(kEscape);
 }
 
 // The desktop switches layout while a details window is open and the

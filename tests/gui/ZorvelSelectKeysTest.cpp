@@ -83,8 +83,8 @@ TEST_P(PickerKeys, PickAndPage)
 		return;
 	}
 	char selected[40];
-	snprintf(selected, sizeof(selected), "Selected : %d - %04X", c.picked,
-		c.picked);
+	snprintf(
+		selected, sizeof(selected), "Selected : %d - %04X", c.picked, c.picked);
 	EXPECT_EQ(LabelText(picker, "lbl1"), selected);
 	UnicodeTable blocks;
 	EXPECT_EQ(LabelText(picker, "lbl3"),
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, PickerKeys,
 		KeyCase{"UpFromTheFirstRow", {{kUp, 1}}, -1, 1},
 		KeyCase{"RightAtARowsEndGoesOnBelow", {{kRight, 34}}, 34, 1},
 		KeyCase{"DownPastTheLastRowTurnsThePage", {{kDown, 22}}, 748, 2},
-		KeyCase{"UpPastTheFirstRowTurnsBack", {{kPageDown, 1}, {kUp, 1}},
-			714, 1},
+		KeyCase{
+			"UpPastTheFirstRowTurnsBack", {{kPageDown, 1}, {kUp, 1}}, 714, 1},
 		KeyCase{"LeftPastTheFirstCellTurnsBack", {{kPageDown, 1}, {kLeft, 1}},
 			747, 1},
 		KeyCase{"PageDownAndUp", {{kPageDown, 3}, {kPageUp, 1}}, -1, 3},
@@ -140,7 +140,8 @@ TEST_F(SelectKeysTest, TheFocusMarkShowsWhereTheGridHasTheKeyboard)
 	bool underlined = false;
 	for (int32 y = 471; y < 490; y++) {
 		for (int32 x = 441; x < 490; x++)
-			underlined = underlined || Display().PixelAt(picker, x, y) == kFocus;
+			underlined =
+				underlined || Display().PixelAt(picker, x, y) == kFocus;
 	}
 	EXPECT_TRUE(underlined) << "no focus mark under \"Prev\"";
 	fApp.SaveScreenshot(picker, "picker-keyboard-prev");
