@@ -28,6 +28,19 @@ HeadlessApp::WaitIdle(int32 timeoutMs)
 }
 
 bool
+HeadlessApp::PressKey(
+	BPrivate::display_window_id id, uint32 key, uint32 heldKey, int32 times)
+{
+	if (heldKey != 0)
+		fDisplay.KeyDown(id, heldKey);
+	for (int32 i = 0; i < times; i++)
+		fDisplay.PressKey(id, key);
+	if (heldKey != 0)
+		fDisplay.KeyUp(id, heldKey);
+	return WaitIdle();
+}
+
+bool
 HeadlessApp::WithWindow(
 	BPrivate::display_window_id id, const std::function<void(BWindow*)>& action)
 {

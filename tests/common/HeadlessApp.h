@@ -49,6 +49,10 @@ public:
 
 	// Every looper idle (windows and the application).
 	bool WaitIdle(int32 timeoutMs = 5000);
+	// Presses the key (a Be raw key code) `times` times, with `heldKey` (a
+	// modifier key) held around the presses when given, then WaitIdle().
+	bool PressKey(BPrivate::display_window_id id, uint32 key,
+		uint32 heldKey = 0, int32 times = 1);
 
 	// Runs `action` on the window with the window locked; false when the
 	// window is gone.

@@ -226,19 +226,6 @@ TEST(InfoWindow, ModifierButtonOpensTheChooserForThisKey)
 
 namespace {
 
-// Presses a key (with a modifier key held when given) and waits.
-void
-PressKey(
-	HeadlessApp& app, display_window_id id, uint32 key, uint32 modifierKey = 0)
-{
-	if (modifierKey != 0)
-		app.Display().KeyDown(id, modifierKey);
-	app.Display().PressKey(id, key);
-	if (modifierKey != 0)
-		app.Display().KeyUp(id, modifierKey);
-	ASSERT_TRUE(app.WaitIdle());
-}
-
 const uint32 kTab = 0x26, kEnter = 0x47, kSpace = 0x5e, kEscape = 0x01;
 const uint32 kDown = 0x62, kRight = 0x63, kLeftShift = 0x4b;
 
@@ -257,31 +244,30 @@ TEST(InfoWindow, TheKeyboardAloneChangesACharacterAndARole)
 	display_window_id info = app.Display().WaitForWindow("Key Mapping");
 	ASSERT_TRUE(app.WaitIdle());
 
-	PressKey(app, info, kTab);
-	PressKey(app, info, kTab);
-	PressKey(app, info, kEnter);
+	ASSERT_TRUE(app.PressKey(info, kTab));
+	ASSERT_TRUE(app.PressKey(info, kTab));
+	ASSERT_TRUE(app.PressKey(info, kEnter));
 	display_window_id picker = app.Display().FindWindow("Select a character");
 	ASSERT_NE(picker, kNoDisplayWindow);
-	PressKey(app, picker, kDown);
-	for (int i = 0; i < 'A' - 34; i++)
-		app.Display().PressKey(picker, kRight);
-	PressKey(app, picker, kEnter);
+	ASSERT_TRUE(app.PressKey(picker, kDown));
+	ASSERT_TRUE(app.PressKey(picker, kRight, 0, 'A' - 34));
+	ASSERT_TRUE(app.PressKey(picker, kEnter));
 	ASSERT_EQ(app.Display().FindWindow("Select a character"), kNoDisplayWindow);
 	EXPECT_EQ(
 		LineText(app, info, "lbl2").substr(24), "UTF-8/ASCII Code 65  - \"A\"");
 	EXPECT_EQ(LineText(app, info, "lbl1").substr(24), "Not mapped");
 
-	PressKey(app, info, kTab, kLeftShift);
-	PressKey(app, info, kTab, kLeftShift);
-	PressKey(app, info, kSpace);
+	ASSERT_TRUE(app.PressKey(info, kTab, kLeftShift));
+	ASSERT_TRUE(app.PressKey(info, kTab, kLeftShift));
+	ASSERT_TRUE(app.PressKey(info, kSpace));
 	display_window_id chooser = app.Display().FindWindow("Choose a modifier");
 	ASSERT_NE(chooser, kNoDisplayWindow);
-	PressKey(app, chooser, kTab);
-	PressKey(app, chooser, kSpace);
-	PressKey(app, chooser, kEnter);
+	ASSERT_TRUE(app.PressKey(chooser, kTab));
+	ASSERT_TRUE(app.PressKey(chooser, kSpace));
+	ASSERT_TRUE(app.PressKey(chooser, kEnter));
 	ASSERT_EQ(app.Display().FindWindow("Choose a modifier"), kNoDisplayWindow);
 	EXPECT_EQ(LineText(app, info, "lbl0"), "Modifier              : Caps Lock");
 
-	PressKey(app, info, kEscape);
+	ASSERT_TRUE(app.PressKey(info, kEscape));
 	EXPECT_EQ(app.Display().FindWindow("Key Mapping"), kNoDisplayWindow);
 }

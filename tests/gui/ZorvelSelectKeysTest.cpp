@@ -32,17 +32,7 @@ class SelectKeysTest : public SelectFixture {
 protected:
 	void Press(display_window_id id, uint32 key, int32 times = 1)
 	{
-		for (int32 i = 0; i < times; i++)
-			Display().PressKey(id, key);
-		fApp.WaitIdle();
-	}
-
-	void PressShifted(display_window_id id, uint32 key)
-	{
-		Display().KeyDown(id, kLeftShift);
-		Display().PressKey(id, key);
-		Display().KeyUp(id, kLeftShift);
-		fApp.WaitIdle();
+		EXPECT_TRUE(fApp.PressKey(id, key, 0, times));
 	}
 };
 
@@ -149,7 +139,7 @@ TEST_F(SelectKeysTest, TheFocusMarkShowsWhereTheGridHasTheKeyboard)
 	Press(picker, kRight);
 	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 1 - 0001");
 
-	PressShifted(picker, kTab);
+	EXPECT_TRUE(fApp.PressKey(picker, kTab, kLeftShift));
 	EXPECT_TRUE(marked(0, 1));
 	// A click gives the keyboard back to the grid, on the clicked cell.
 	Press(picker, kTab);

@@ -14,6 +14,7 @@
 
 #include "ControlLook.h"
 #include "ControlsWindow.h"
+#include "ListWindow.h"
 #include "DefaultKeymap.h"
 #include "KeyCodes.h"
 #include "KeymapStore.h"
@@ -97,17 +98,6 @@ MakeFocus(HeadlessApp& app, const Dialog& d, BView* view)
 	EXPECT_TRUE(app.WaitIdle());
 }
 
-void
-Press(HeadlessApp& app, int32 id, uint32 key, uint32 modifierKey = 0)
-{
-	if (modifierKey != 0)
-		app.Display().KeyDown(id, modifierKey);
-	app.Display().PressKey(id, key);
-	if (modifierKey != 0)
-		app.Display().KeyUp(id, modifierKey);
-	EXPECT_TRUE(app.WaitIdle());
-}
-
 // How many pixels of the view's frame are in the focus colour.
 int32
 FocusPixels(HeadlessApp& app, int32 id, BView* view)
@@ -137,12 +127,12 @@ TEST(Keyboard, TabAndShiftTabVisitTheNavigableViewsInTreeOrder)
 	// The label is not navigable, the hidden button is not shown.
 	const std::vector<BView*> forward = {d.one, d.two, d.second, d.first};
 	for (BView* expected : forward) {
-		Press(app, d.id, kKeyTab);
+		EXPECT_TRUE(app.PressKey(d.id, kKeyTab));
 		EXPECT_EQ(Focus(app, d), expected) << expected->Name();
 	}
 	const std::vector<BView*> backward = {d.second, d.two, d.one, d.first};
 	for (BView* expected : backward) {
-		Press(app, d.id, kKeyTab, kKeyLeftShift);
+		EXPECT_TRUE(app.PressKey(d.id, kKeyTab, kKeyLeftShift));
 		EXPECT_EQ(Focus(app, d), expected) << expected->Name();
 	}
 	// Tab moves the focus only: nothing was invoked.
@@ -161,7 +151,7 @@ TEST(Keyboard, TheFocusMarkFollowsTheFocus)
 	EXPECT_LE(underline, 40);
 	app.SaveScreenshot(d.id, "keyboard-focus-button");
 
-	Press(app, d.id, kKeyTab);
+	EXPECT_TRUE(app.PressKey(d.id, kKeyTab));
 	EXPECT_EQ(FocusPixels(app, d.id, d.first), 0);
 	EXPECT_GE(FocusPixels(app, d.id, d.one), 10);
 	app.SaveScreenshot(d.id, "keyboard-focus-radio");
@@ -214,7 +204,7 @@ TEST_P(KeyboardPress, InvokesTheFocusedControlOrTheDefaultButton)
 	BView* const focus[] = {NULL, d.first, d.two};
 	if (focus[c.focus] != NULL)
 		MakeFocus(app, d, focus[c.focus]);
-	Press(app, d.id, c.key);
+	EXPECT_TRUE(app.PressKey(d.id, c.key));
 	EXPECT_EQ(d.window->Codes(), c.codes);
 	app.WithWindow(d.id, [&](BWindow*) {
 		EXPECT_EQ(d.two->Value(), c.twoOn ? B_CONTROL_ON : B_CONTROL_OFF);
@@ -243,8 +233,8 @@ TEST(Keyboard, ShortcutsFollowTheBytesOfTheCurrentKeymap)
 		window->AddShortcut('q', 0, new BMessage('Quit'));
 	});
 	// A character shortcut needs the Command key.
-	Press(app, d.id, kKeyQ);
-	Press(app, d.id, kKeyQ, kKeyLeftCommand);
+	EXPECT_TRUE(app.PressKey(d.id, kKeyQ));
+	EXPECT_TRUE(app.PressKey(d.id, kKeyQ, kKeyLeftCommand));
 	EXPECT_EQ(d.window->Codes(), std::vector<uint32>{'Quit'});
 
 	std::string source(kDefaultKeymapSource, kDefaultKeymapSourceSize);
@@ -255,8 +245,8 @@ TEST(Keyboard, ShortcutsFollowTheBytesOfTheCurrentKeymap)
 	BString error;
 	ASSERT_EQ(KeymapStore().Replace(BString(source.c_str()), &error), B_OK)
 		<< error.String();
-	Press(app, d.id, kKeyEscape);
-	Press(app, d.id, kKeyPause);
+	EXPECT_TRUE(app.PressKey(d.id, kKeyEscape));
+	EXPECT_TRUE(app.PressKey(d.id, kKeyPause));
 	EXPECT_EQ(d.window->Codes(), (std::vector<uint32>{'Quit', kEscaped}));
 }
 
@@ -271,7 +261,7 @@ TEST(Keyboard, WithoutAFocusViewEveryKeyGoesToTheWindow)
 	const int32 id = app.Display().WaitForWindow("Grid");
 	ASSERT_TRUE(app.WaitIdle());
 	for (uint32 key : {kKeyTab, kKeyEscape, kKeyEnter, kKeySpace, kKeyDown})
-		Press(app, id, key);
+		EXPECT_TRUE(app.PressKey(id, key));
 	app.WithWindow(
 		id, [&](BWindow*) { EXPECT_EQ(window->CurrentFocus(), nullptr); });
 	EXPECT_TRUE(window->Codes().empty());
@@ -280,31 +270,21 @@ TEST(Keyboard, WithoutAFocusViewEveryKeyGoesToTheWindow)
 
 namespace {
 
-struct List {
-	ControlsWindow* window;
-	BListView* list;
-	BScrollView* scroll;
+// The list, with a button after it to take the focus.
+struct List : ListWindow {
 	BButton* button;
-	int32 id;
 };
 
 List
-ShowList(HeadlessApp& app)
+ShowListAndButton(HeadlessApp& app)
 {
 	List shown;
-	shown.window = new ControlsWindow(BRect(50, 50, 280, 400), "List");
-	shown.list = new BListView(BRect(10, 10, 205, 310), "list");
-	for (int32 i = 0; i < 104; i++)
-		shown.list->AddItem(
-			new BStringItem(("Row " + std::to_string(i)).c_str()));
-	shown.scroll = new BScrollView("scroll", shown.list,
-		B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true, B_FANCY_BORDER);
-	shown.window->Host()->AddChild(shown.scroll);
-	shown.button = new BButton(
-		BRect(15, 320, 105, 340), "button", "Button", new BMessage(kFirst));
-	shown.window->Host()->AddChild(shown.button);
-	shown.window->Show();
-	shown.id = app.Display().WaitForWindow("List");
+	static_cast<ListWindow&>(shown) = ShowList(app);
+	app.WithWindow(shown.id, [&](BWindow*) {
+		shown.button = new BButton(
+			BRect(15, 320, 105, 340), "button", "Button", new BMessage(kFirst));
+		shown.window->Host()->AddChild(shown.button);
+	});
 	EXPECT_TRUE(app.WaitIdle());
 	return shown;
 }
@@ -314,7 +294,7 @@ ShowList(HeadlessApp& app)
 TEST(Keyboard, ArrowsMoveTheListsSelectionIntoView)
 {
 	HeadlessApp app;
-	List shown = ShowList(app);
+	List shown = ShowListAndButton(app);
 	app.WithWindow(shown.id, [&](BWindow*) { shown.list->MakeFocus(); });
 	ASSERT_TRUE(app.WaitIdle());
 	// The scroll view's outer border line shows the focus.
@@ -330,9 +310,7 @@ TEST(Keyboard, ArrowsMoveTheListsSelectionIntoView)
 	const Step steps[] = {{kKeyDown, 1, 0}, {kKeyUp, 1, 0}, {kKeyDown, 40, 40},
 		{kKeyUp, 3, 37}, {kKeyDown, 80, 103}};
 	for (const Step& step : steps) {
-		for (int32 i = 0; i < step.count; i++)
-			app.Display().PressKey(shown.id, step.key);
-		ASSERT_TRUE(app.WaitIdle());
+		ASSERT_TRUE(app.PressKey(shown.id, step.key, 0, step.count));
 		app.WithWindow(shown.id, [&](BWindow*) {
 			EXPECT_EQ(shown.list->CurrentSelection(), step.selected);
 			BRect row = shown.list->ItemFrame(step.selected);
@@ -342,7 +320,7 @@ TEST(Keyboard, ArrowsMoveTheListsSelectionIntoView)
 	}
 	app.SaveScreenshot(shown.id, "keyboard-focus-list");
 
-	Press(app, shown.id, kKeyTab);
+	EXPECT_TRUE(app.PressKey(shown.id, kKeyTab));
 	app.WithWindow(shown.id, [&](BWindow* window) {
 		EXPECT_EQ(window->CurrentFocus(), shown.button);
 		EXPECT_FALSE(shown.scroll->IsBorderHighlighted());
@@ -350,7 +328,7 @@ TEST(Keyboard, ArrowsMoveTheListsSelectionIntoView)
 	EXPECT_NE(
 		app.Display().PixelAt(shown.id, border.x, border.y), FocusColor());
 	// The arrows go to the button now, which ignores them.
-	Press(app, shown.id, kKeyUp);
+	EXPECT_TRUE(app.PressKey(shown.id, kKeyUp));
 	app.WithWindow(shown.id,
 		[&](BWindow*) { EXPECT_EQ(shown.list->CurrentSelection(), 103); });
 }
@@ -358,11 +336,11 @@ TEST(Keyboard, ArrowsMoveTheListsSelectionIntoView)
 TEST(Keyboard, AClickOnTheListGivesItTheFocus)
 {
 	HeadlessApp app;
-	List shown = ShowList(app);
+	List shown = ShowListAndButton(app);
 	app.Display().Click(
 		shown.id, InWindow(app, shown.id, shown.list, BPoint(20, 5)));
 	ASSERT_TRUE(app.WaitIdle());
-	Press(app, shown.id, kKeyDown);
+	EXPECT_TRUE(app.PressKey(shown.id, kKeyDown));
 	app.WithWindow(shown.id, [&](BWindow* window) {
 		EXPECT_EQ(window->CurrentFocus(), shown.list);
 		EXPECT_EQ(shown.list->CurrentSelection(), 1);

@@ -8,6 +8,7 @@
 
 #include "ControlLook.h"
 #include "ControlsWindow.h"
+#include "ListWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,35 +17,6 @@
 namespace {
 
 using namespace BPrivate::ControlLook;
-
-const int32 kRows = 104;
-
-struct ListWindow {
-	ControlsWindow* window;
-	BListView* list;
-	BScrollView* scroll;
-	BScrollBar* bar;
-	int32 id;
-};
-
-// The block chooser's list: 104 rows in a 195 × 300 list.
-ListWindow
-ShowList(HeadlessApp& app)
-{
-	ListWindow shown;
-	shown.window = new ControlsWindow(BRect(50, 50, 280, 400), "List");
-	shown.list = new BListView(BRect(10, 10, 205, 310), "Utf8Tables");
-	for (int32 i = 0; i < kRows; i++)
-		shown.list->AddItem(
-			new BStringItem(("Block " + std::to_string(i)).c_str()));
-	shown.scroll = new BScrollView("scroll_tables", shown.list,
-		B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true, B_FANCY_BORDER);
-	shown.window->Host()->AddChild(shown.scroll);
-	shown.bar = shown.scroll->ScrollBar(B_VERTICAL);
-	shown.window->Show();
-	shown.id = app.Display().WaitForWindow("List");
-	return shown;
-}
 
 float
 Value(HeadlessApp& app, const ListWindow& shown)
