@@ -138,14 +138,20 @@ protected:
 		fSession.KeyUp(kShift);
 	}
 
+	// The window once it is up, activated; 0 when it never came.
+	Window Activated(const char* title)
+	{
+		Window window = fSession.WaitForWindow(title);
+		if (window != 0)
+			fSession.Activate(window);
+		return window;
+	}
+
 	// The details window of key A, activated.
 	Window OpenDetails()
 	{
 		fSession.Click(fWindow, CellX(kKeyA), CellY(kKeyA));
-		Window details = fSession.WaitForWindow("Key Mapping");
-		if (details != 0)
-			fSession.Activate(details);
-		return details;
+		return Activated("Key Mapping");
 	}
 
 	// Waits until the window shows a focus mark in the area.
@@ -207,16 +213,14 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	ASSERT_EQ(start, ReadFile(kBackupPath));
 
 	fSession.Click(fWindow, CellX(kKeyA), CellY(kKeyA));
-	Window details = fSession.WaitForWindow("Key Mapping");
+	Window details = Activated("Key Mapping");
 	ASSERT_NE(0u, details);
-	fSession.Activate(details);
 
 	// "Modify" of the Shift Map line (box (10, 10), button (380, 100)),
 	// then "Q" (U+0051: row 2, column 13) and "Modify" in the picker.
 	fSession.Click(details, 415, 120);
-	Window picker = fSession.WaitForWindow("Select a character");
+	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Activate(picker);
 	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
 	e2e::SleepMs(200);
 	fSession.Click(picker, 655, 480);
@@ -227,9 +231,8 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	// (radio (20, 60)) and "Modify" (75, 290) in the chooser.
 	fSession.Activate(details);
 	fSession.Click(details, 415, 70);
-	Window chooser = fSession.WaitForWindow("Choose a modifier");
+	Window chooser = Activated("Choose a modifier");
 	ASSERT_NE(0u, chooser);
-	fSession.Activate(chooser);
 	fSession.Click(chooser, 40, 77);
 	e2e::SleepMs(200);
 	fSession.Click(chooser, 107, 310);
@@ -264,9 +267,8 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 	fSession.SaveScreenshot(fSession.Capture(details), "details-keyboard");
 	Press(kEnter);
 
-	Window picker = fSession.WaitForWindow("Select a character");
+	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Activate(picker);
 	// "Q" is U+0051: row 2, column 13.
 	Press(kDownArrow, 2);
 	Press(kRightArrow, 13);
@@ -288,9 +290,8 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 	PressShifted(kTab);
 	EXPECT_TRUE(FocusMarkShown(details, 390, 60, 440, 80));
 	Press(kSpace);
-	Window chooser = fSession.WaitForWindow("Choose a modifier");
+	Window chooser = Activated("Choose a modifier");
 	ASSERT_NE(0u, chooser);
-	fSession.Activate(chooser);
 	Press(kTab, 2);
 	Press(kSpace);
 	// "Scroll Lock" (box (10, 10), radio (20, 60, 125, 75)) has the mark.
@@ -303,16 +304,14 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 	fSession.Activate(details);
 	Press(kTab);
 	Press(kEnter);
-	picker = fSession.WaitForWindow("Select a character");
+	picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Activate(picker);
 	// The grid, then "Prev", "Next", "Cancel", "Modify", "Table".
 	Press(kTab, 5);
 	EXPECT_TRUE(FocusMarkShown(picker, 320, 477, 370, 492));
 	Press(kSpace);
-	Window tables = fSession.WaitForWindow("Select a table");
+	Window tables = Activated("Select a table");
 	ASSERT_NE(0u, tables);
-	fSession.Activate(tables);
 	// Block 87, which starts on page 27; the first arrow selects row 0.
 	Press(kDownArrow, 88);
 	e2e::SleepMs(300);
@@ -338,9 +337,8 @@ TEST_F(ZorvelProgram, EscapeCancelsEveryDialogAndClosesMenus)
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
 	Press(kEnter);
-	Window chooser = fSession.WaitForWindow("Choose a modifier");
+	Window chooser = Activated("Choose a modifier");
 	ASSERT_NE(0u, chooser);
-	fSession.Activate(chooser);
 	Press(kTab);
 	Press(kSpace);
 	Press(kEscape);
@@ -349,13 +347,11 @@ TEST_F(ZorvelProgram, EscapeCancelsEveryDialogAndClosesMenus)
 	fSession.Activate(details);
 	Press(kTab);
 	Press(kEnter);
-	Window picker = fSession.WaitForWindow("Select a character");
+	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Activate(picker);
 	fSession.Click(picker, 345, 484); // "Table"
-	Window tables = fSession.WaitForWindow("Select a table");
+	Window tables = Activated("Select a table");
 	ASSERT_NE(0u, tables);
-	fSession.Activate(tables);
 	Press(kDownArrow, 5);
 	Press(kEscape);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a table"));
