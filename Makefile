@@ -59,7 +59,7 @@ asan: deps
 	@cmake --build build-asan -j $(JOBS)
 	@cd build-asan && ASAN_OPTIONS="detect_leaks=1 $(ASAN_OPTIONS)" \
 		UBSAN_OPTIONS="print_stacktrace=1 $(UBSAN_OPTIONS)" \
-		LSAN_OPTIONS="suppressions=$(CURDIR)/tests/hardening/lsan.supp $(LSAN_OPTIONS)" \
+		LSAN_OPTIONS="suppressions=$(CURDIR)/tests/hardening/lsan.supp print_suppressions=0 $(LSAN_OPTIONS)" \
 		ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer with clang on the keymap source parser and on the store behind
