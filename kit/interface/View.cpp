@@ -11,6 +11,9 @@
 #include <cstring>
 
 using BPrivate::Painter;
+using BPrivate::PixelRect;
+using BPrivate::PixelRegion;
+using BPrivate::ToPixelRect;
 using BPrivate::WindowAccess;
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags) :
@@ -639,8 +642,9 @@ BView::StringWidth(const char* string, int32 length) const
 // #pragma mark - drawing
 
 // Runs `operation` on a painter set up for this view: its origin, its
-// visible part of the window (and the update being drawn), its colours;
-// what it touched becomes damage to present.
+// visible part of the window, its colours; during an update once for each
+// rectangle of the update region. What it touched becomes damage to
+// present.
 template <typename Operation>
 void
 BView::Paint(Operation operation)
@@ -648,20 +652,26 @@ BView::Paint(Operation operation)
 	if (fWindow == NULL)
 		return;
 	BPrivate::WindowCanvas& canvas = WindowAccess::Canvas(fWindow);
-	BRect visible = VisibleRectInWindow();
-	if (canvas.updateClip.IsValid())
-		visible = visible & canvas.updateClip;
-	if (!visible.IsValid())
+	const PixelRect visible = ToPixelRect(VisibleRectInWindow());
+	auto paintIn = [&](PixelRect clip) {
+		if (clip.IsEmpty())
+			return;
+		Painter painter(canvas.buffer);
+		painter.SetOrigin(OffsetInWindow());
+		painter.ClipTo(clip);
+		painter.SetHighColor(fHighColor);
+		painter.SetLowColor(fLowColor);
+		painter.SetDrawingMode(fDrawingMode);
+		painter.SetPenSize(fPenSize);
+		operation(painter);
+		canvas.AddDamage(painter.Damage());
+	};
+	if (canvas.updateClip == nullptr) {
+		paintIn(visible);
 		return;
-	Painter painter(canvas.buffer);
-	painter.SetOrigin(OffsetInWindow());
-	painter.ClipTo(BPrivate::ToPixelRect(visible));
-	painter.SetHighColor(fHighColor);
-	painter.SetLowColor(fLowColor);
-	painter.SetDrawingMode(fDrawingMode);
-	painter.SetPenSize(fPenSize);
-	operation(painter);
-	canvas.damage = canvas.damage.Union(painter.Damage());
+	}
+	for (const PixelRect& rect : canvas.updateClip->Rects())
+		paintIn(visible.Intersect(rect));
 }
 
 void
@@ -759,35 +769,46 @@ BView::DrawChar(char c)
 	DrawString(&c, 1);
 }
 
-// Fills the update with the view colour, has the view draw, then its
-// children.
+// Draws the views in drawing order, parents before children, each where
+// the update meets it. `pending` gathers the update regions on the way: what
+// a view invalidated is redrawn in that view and in whatever is drawn after
+// it, over it (its children, later siblings), never in the views beneath
+// it, so their own drawing stays.
 void
-BView::DrawTree(BRect updateInWindow)
+BView::DrawTree(PixelRegion& pending)
 {
-	const BRect visible = VisibleRectInWindow() & updateInWindow;
-	if (!visible.IsValid())
+	pending.Include(fUpdate);
+	fUpdate.MakeEmpty();
+	if (!pending.IsEmpty())
+		DrawUpdate(pending);
+	for (size_t i = 0; i < fChildren.size(); i++)
+		fChildren[i]->DrawTree(pending);
+}
+
+// Fills this view's part of the update with the view colour and has the
+// view draw, clipped to that part.
+void
+BView::DrawUpdate(const PixelRegion& pending)
+{
+	PixelRegion update = pending.Intersect(ToPixelRect(VisibleRectInWindow()));
+	// Children are drawn over their parent: a part that one child covers
+	// whole would show nothing the parent paints.
+	for (const BView* child : fChildren)
+		update.DropInside(ToPixelRect(child->VisibleRectInWindow()));
+	if (update.IsEmpty())
 		return;
 	BPrivate::WindowCanvas& canvas = WindowAccess::Canvas(fWindow);
-	const BPoint offset = OffsetInWindow();
-	const BRect update = visible.OffsetByCopy(-offset.x, -offset.y);
-	// Children are drawn over their parent, so a parent whose update a
-	// child covers entirely would paint nothing that shows.
-	const bool covered = std::any_of(
-		fChildren.begin(), fChildren.end(), [&](const BView* child) {
-			return child->VisibleRectInWindow().Contains(visible);
-		});
-	if (!covered) {
-		canvas.updateClip = visible;
-		Paint([&](Painter& painter) {
-			painter.SetHighColor(fViewColor);
-			painter.FillRect(update);
-		});
-		if (fFlags & B_WILL_DRAW)
-			Draw(update);
-		canvas.updateClip = BRect();
+	canvas.updateClip = &update;
+	Paint([&](Painter& painter) {
+		painter.SetHighColor(fViewColor);
+		painter.FillRect(Bounds());
+	});
+	if (fFlags & B_WILL_DRAW) {
+		const BPoint offset = OffsetInWindow();
+		Draw(BPrivate::ToBeRect(update.Frame())
+				 .OffsetByCopy(-offset.x, -offset.y));
 	}
-	for (size_t i = 0; i < fChildren.size(); i++)
-		fChildren[i]->DrawTree(updateInWindow);
+	canvas.updateClip = nullptr;
 }
 
 void
@@ -802,9 +823,13 @@ BView::Invalidate(BRect rect)
 	if (fWindow == NULL)
 		return;
 	const BPoint offset = OffsetInWindow();
-	const BRect inWindow = (rect & Bounds()).OffsetByCopy(offset.x, offset.y);
-	if (inWindow.IsValid())
-		WindowAccess::InvalidateInWindow(fWindow, inWindow);
+	const PixelRect pixels =
+		ToPixelRect((rect & Bounds()).OffsetByCopy(offset.x, offset.y)
+			& VisibleRectInWindow());
+	if (pixels.IsEmpty())
+		return;
+	fUpdate.Include(pixels);
+	WindowAccess::UpdateRequested(fWindow);
 }
 
 void

@@ -12,6 +12,8 @@
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
+#include "PixelRegion.h"
+
 #include <vector>
 
 class BMessage;
@@ -155,7 +157,8 @@ public:
 	float StringWidth(const char* string, int32 length) const;
 
 	// Has the view (or a part, in its coordinates) redrawn after the
-	// current message.
+	// current message, and what lies over it there (its children, later
+	// siblings); the views beneath keep what they drew.
 	void Invalidate();
 	void Invalidate(BRect rect);
 	// Present what was drawn so far.
@@ -196,7 +199,8 @@ private:
 	void DetachFrom();
 	BView* ViewAt(BPoint where);
 	BPoint OffsetInWindow() const;
-	void DrawTree(BRect updateInWindow);
+	void DrawTree(BPrivate::PixelRegion& pending);
+	void DrawUpdate(const BPrivate::PixelRegion& pending);
 
 	BRect fFrame;
 	BPoint fScroll;
@@ -208,6 +212,9 @@ private:
 	bool fAllAttachedPending;
 	bool fIsTopView;
 	std::vector<BView*> fChildren;
+	// What was invalidated in this view since it was last drawn (window
+	// pixels).
+	BPrivate::PixelRegion fUpdate;
 
 	rgb_color fViewColor;
 	rgb_color fHighColor;

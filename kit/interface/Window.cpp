@@ -90,6 +90,7 @@ BWindow::Init(BRect frame, const char* title, window_look look,
 	fMouseHolder = NULL;
 	fHolderInside = false;
 	fLastMouseView = NULL;
+	fUpdatePending = false;
 
 	fTopView = new BView(Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);
 	ViewAccess::MakeTopView(fTopView);
@@ -133,8 +134,8 @@ BWindow::Show()
 	if (--fHideLevel == 0)
 		CurrentDisplay().ShowWindow(fDisplayId, true);
 	if (!fStarted) {
+		fTopView->Invalidate();
 		fStarted = true;
-		fInvalid = Bounds();
 		Run();
 	}
 	Unlock();
@@ -413,13 +414,13 @@ BWindow::LoopStep()
 }
 
 void
-BWindow::InvalidateInWindow(BRect rect)
+BWindow::UpdateRequested()
 {
-	const bool wasValid = fInvalid.IsValid();
-	fInvalid = wasValid ? (fInvalid | rect) : rect;
+	const bool wasPending = fUpdatePending;
+	fUpdatePending = true;
 	// From another thread (holding the lock) nothing else would wake the
 	// loop to draw it.
-	if (!wasValid && fStarted && !OnOwnThread())
+	if (!wasPending && fStarted && !OnOwnThread())
 		PostMessage(BPrivate::kMsgWindowUpdate);
 }
 
@@ -432,11 +433,11 @@ BWindow::OnOwnThread() const
 void
 BWindow::DrawPending()
 {
-	if (!fInvalid.IsValid())
+	if (!fUpdatePending)
 		return;
-	const BRect update = fInvalid;
-	fInvalid = BRect();
-	ViewAccess::DrawTree(fTopView, update);
+	fUpdatePending = false;
+	BPrivate::PixelRegion pending;
+	ViewAccess::DrawTree(fTopView, pending);
 }
 
 void
@@ -445,7 +446,7 @@ BWindow::Present() const
 	if (fCanvas->damage.IsEmpty() || fDisplayId == BPrivate::kNoDisplayWindow)
 		return;
 	CurrentDisplay().Present(fDisplayId, fCanvas->buffer, fCanvas->damage);
-	fCanvas->damage = BPrivate::PixelRect();
+	fCanvas->damage.MakeEmpty();
 }
 
 void
@@ -565,9 +566,9 @@ BWindow::ResizeTo(float width, float height)
 	fFrame.bottom = fFrame.top + height;
 	const BPrivate::PixelRect pixels = ContentPixels(fFrame);
 	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
-	fCanvas->damage = fCanvas->buffer.Bounds();
+	fCanvas->damage = BPrivate::PixelRegion(fCanvas->buffer.Bounds());
 	fTopView->ResizeTo(width, height);
-	fInvalid = Bounds();
+	fTopView->Invalidate();
 	CurrentDisplay().MoveWindow(fDisplayId, fFrame);
 	FrameResized(width, height);
 }

@@ -160,8 +160,8 @@ private:
 
 	// For views.
 	BPrivate::WindowCanvas& Canvas();
-	// `rect` in window coordinates.
-	void InvalidateInWindow(BRect rect);
+	// A view has invalidated part of itself.
+	void UpdateRequested();
 	void SetFocusView(BView* view);
 	void SetMouseHolder(BView* view);
 	// The pointer in window coordinates, as the display last reported it.
@@ -186,7 +186,8 @@ private:
 	BView* fMouseHolder;
 	bool fHolderInside;
 	BView* fLastMouseView;
-	BRect fInvalid;
+	// Some view has an update region to draw.
+	bool fUpdatePending;
 };
 
 #endif

@@ -9,15 +9,25 @@
 #include <Window.h>
 
 #include "Framebuffer.h"
+#include "PixelRegion.h"
 
 namespace BPrivate {
 
 struct WindowCanvas {
+	// More rectangles than this are presented as their frame.
+	static constexpr size_t kMaxDamageRects = 16;
+
+	void AddDamage(PixelRect rect)
+	{
+		damage.Include(rect);
+		damage.CoarsenTo(kMaxDamageRects);
+	}
+
 	Framebuffer buffer;
-	PixelRect damage;
-	// Valid while Draw() runs: drawing is clipped to it (window
-	// coordinates).
-	BRect updateClip;
+	PixelRegion damage;
+	// Set while a view draws an update: drawing is clipped to it (window
+	// pixels).
+	const PixelRegion* updateClip = nullptr;
 };
 
 // What a view may do to its window.
@@ -26,10 +36,7 @@ private:
 	friend class ::BView;
 
 	static WindowCanvas& Canvas(BWindow* window) { return window->Canvas(); }
-	static void InvalidateInWindow(BWindow* window, BRect rect)
-	{
-		window->InvalidateInWindow(rect);
-	}
+	static void UpdateRequested(BWindow* window) { window->UpdateRequested(); }
 	static void SetFocusView(BWindow* window, BView* view)
 	{
 		window->SetFocusView(view);
@@ -69,9 +76,9 @@ private:
 	{
 		return view->OffsetInWindow();
 	}
-	static void DrawTree(BView* view, BRect updateInWindow)
+	static void DrawTree(BView* view, PixelRegion& pending)
 	{
-		view->DrawTree(updateInWindow);
+		view->DrawTree(pending);
 	}
 };
 

@@ -49,6 +49,15 @@ ToBePoint(BPoint pixel)
 	return BPoint(std::floor(pixel.x / s), std::floor(pixel.y / s));
 }
 
+BRect
+ToBeRect(PixelRect pixels)
+{
+	if (pixels.IsEmpty())
+		return BRect();
+	return BRect(ToBePoint(BPoint(pixels.left, pixels.top)),
+		ToBePoint(BPoint(pixels.right - 1, pixels.bottom - 1)));
+}
+
 PixelRect
 PixelRect::Intersect(const PixelRect& other) const
 {

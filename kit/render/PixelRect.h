@@ -34,6 +34,8 @@ void SetDisplayScale(int32 scale);
 // the 16 × 16 Be pixels 15..30; at scale s the Be pixels l..r cover the
 // pixels l·s to (r+1)·s − 1. An invalid rectangle gives an empty one.
 PixelRect ToPixelRect(BRect rect);
+// Back again: the Be rectangle of the Be pixels these pixels belong to.
+BRect ToBeRect(PixelRect pixels);
 
 // The way back, for input: the Be point of the pixel at `pixel`,
 // floor(x / s) in each direction.

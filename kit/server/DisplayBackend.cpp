@@ -64,12 +64,14 @@ DisplayBackend::CloseWindow(display_window_id id)
 
 void
 DisplayBackend::Present(
-	display_window_id id, const Framebuffer& buffer, PixelRect region)
+	display_window_id id, const Framebuffer& buffer, const PixelRegion& region)
 {
-	PixelRect copied;
+	PixelRegion copied;
 	{
 		std::lock_guard<std::mutex> lock(fPresentLock);
-		copied = fPresented[id].CopyRegion(buffer, region);
+		Framebuffer& picture = fPresented[id];
+		for (const PixelRect& rect : region.Rects())
+			copied.Include(picture.CopyRegion(buffer, rect));
 	}
 	if (!copied.IsEmpty())
 		Presented(id, copied);

@@ -20,6 +20,7 @@
 
 #include "Framebuffer.h"
 #include "InputRouter.h"
+#include "PixelRegion.h"
 
 #include <functional>
 #include <map>
@@ -67,8 +68,8 @@ public:
 	// Copies `region` of the window's framebuffer into the window's
 	// presented picture (the caller may draw on at once) and tells the
 	// backend. Called with the window locked.
-	void Present(
-		display_window_id id, const Framebuffer& buffer, PixelRect region);
+	void Present(display_window_id id, const Framebuffer& buffer,
+		const PixelRegion& region);
 	// Runs `reader` on the window's last presented picture under the
 	// presentation lock (X11: Expose; headless: pixel reads). False when
 	// there is no such window.
@@ -91,7 +92,7 @@ protected:
 	virtual void SetWindowTitle(display_window_id id, const char* title) = 0;
 	virtual void RaiseWindow(display_window_id id) = 0;
 	// The presented picture of `id` changed in `region`.
-	virtual void Presented(display_window_id id, PixelRect region) = 0;
+	virtual void Presented(display_window_id id, const PixelRegion& region) = 0;
 
 private:
 	InputRouter fRouter;

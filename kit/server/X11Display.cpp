@@ -163,7 +163,7 @@ X11Display::RaiseWindow(display_window_id id)
 }
 
 void
-X11Display::Presented(display_window_id id, PixelRect region)
+X11Display::Presented(display_window_id id, const PixelRegion& region)
 {
 	fQueue.MarkDirty(id, region);
 }
@@ -217,13 +217,15 @@ X11Display::RunQueued()
 }
 
 void
-X11Display::PutOnScreen(display_window_id id, PixelRect region)
+X11Display::PutOnScreen(display_window_id id, const PixelRegion& region)
 {
 	X11Window* window = Find(id);
 	if (window == nullptr)
 		return;
-	bool put = WithPresented(
-		id, [&](const Framebuffer& picture) { window->Put(picture, region); });
+	bool put = WithPresented(id, [&](const Framebuffer& picture) {
+		for (const PixelRect& rect : region.Rects())
+			window->Put(picture, rect);
+	});
 	if (put && fNoteFirstFrame)
 		NoteFirstFrame();
 }
@@ -366,8 +368,8 @@ void
 X11Display::HandleExpose(display_window_id id, const XExposeEvent& event)
 {
 	PutOnScreen(id,
-		PixelRect{
-			event.x, event.y, event.x + event.width, event.y + event.height});
+		PixelRegion(PixelRect{
+			event.x, event.y, event.x + event.width, event.y + event.height}));
 }
 
 X11Window*

@@ -44,7 +44,7 @@ protected:
 	void SetWindowFrame(display_window_id id, BRect frame) override;
 	void SetWindowTitle(display_window_id id, const char* title) override;
 	void RaiseWindow(display_window_id id) override;
-	void Presented(display_window_id id, PixelRect region) override;
+	void Presented(display_window_id id, const PixelRegion& region) override;
 
 private:
 	X11Display(Display* display);
@@ -52,7 +52,7 @@ private:
 	// On the display thread.
 	void Run();
 	void RunQueued();
-	void PutOnScreen(display_window_id id, PixelRect region);
+	void PutOnScreen(display_window_id id, const PixelRegion& region);
 	void NoteFirstFrame();
 	void HandleEvent(XEvent& event);
 	void HandleKey(display_window_id id, const XKeyEvent& event);

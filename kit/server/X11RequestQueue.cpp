@@ -8,6 +8,14 @@
 
 namespace BPrivate {
 
+namespace {
+
+// Presents that pile up while the display thread is busy are put as their
+// frame beyond this many rectangles.
+constexpr size_t kMaxDirtyRects = 16;
+
+} // namespace
+
 X11RequestQueue::X11RequestQueue() :
 	fWoken(false)
 {
@@ -32,12 +40,12 @@ X11RequestQueue::Post(Request request)
 }
 
 void
-X11RequestQueue::MarkDirty(display_window_id id, PixelRect region)
+X11RequestQueue::MarkDirty(display_window_id id, const PixelRegion& region)
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	auto [entry, added] = fDirty.try_emplace(id, region);
-	if (!added)
-		entry->second = entry->second.Union(region);
+	PixelRegion& dirty = fDirty[id];
+	dirty.Include(region);
+	dirty.CoarsenTo(kMaxDirtyRects);
 	Wake();
 }
 

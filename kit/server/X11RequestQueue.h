@@ -17,7 +17,7 @@ namespace BPrivate {
 class X11RequestQueue {
 public:
 	typedef std::function<void()> Request;
-	typedef std::map<display_window_id, PixelRect> DirtyMap;
+	typedef std::map<display_window_id, PixelRegion> DirtyMap;
 
 	X11RequestQueue();
 	~X11RequestQueue();
@@ -30,7 +30,7 @@ public:
 
 	void Post(Request request);
 	// Adds `region` to what window `id` has to put on screen.
-	void MarkDirty(display_window_id id, PixelRect region);
+	void MarkDirty(display_window_id id, const PixelRegion& region);
 
 	// Takes everything posted so far in one step, so that a window's
 	// regions never come before the request that creates it.

@@ -230,6 +230,21 @@ TEST_F(PickerTest, PickShowsThePreviewAndTheBlockBox)
 	EXPECT_TRUE(AreaHasText(fPicker, BRect(245, 457, 300, 468)));
 }
 
+// The picker draws the box itself, outside Draw; the labels that the pick
+// rewrites beside and below it must not paint over it when they redraw.
+TEST_F(PickerTest, BlockBoxKeepsItsWholeBorderAfterPicks)
+{
+	for (const BPoint& cell : {CellCentre(1, 31), CellCentre(20, 5)}) {
+		ClickAndWait(fPicker, cell);
+		for (float x : {204.0f, 250.0f, 315.0f, 371.0f}) {
+			EXPECT_EQ(Pixel(BPoint(x, 454)), kBlack) << "top, x " << x;
+			EXPECT_EQ(Pixel(BPoint(x, 471)), kBlack) << "bottom, x " << x;
+		}
+		EXPECT_EQ(Pixel(BPoint(204, 462)), kBlack) << "left";
+		EXPECT_EQ(Pixel(BPoint(371, 462)), kBlack) << "right";
+	}
+}
+
 TEST_F(PickerTest, PickOnALaterPageOfABlockGoesBackToItsFirstPage)
 {
 	ChooseBlock(fPicker, 87); // CJK Unified Ideographs, page 27

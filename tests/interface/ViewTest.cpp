@@ -158,3 +158,57 @@ TEST(View, InvalidateRedrawsAfterTheMessageAndHiddenViewsDoNotDraw)
 	ASSERT_TRUE(app.WaitIdle());
 	EXPECT_EQ(app.Display().PixelAt(id, 15, 15), kBlue);
 }
+
+// Be's updates: what a view invalidates is redrawn in it and in what lies
+// over it, never beneath it. The parent marks a pixel between its two
+// children from a handler (outside Draw); both children invalidate, and the
+// mark stays although it lies within the frame of their two frames.
+TEST(View, InvalidatingChildrenKeepsWhatTheParentDrewBetweenThem)
+{
+	sEvents.clear();
+	HeadlessApp app;
+	BWindow* window =
+		new BWindow(BRect(0, 0, 99, 99), "Update", B_TITLED_WINDOW, 0);
+	LoggingView* parent = new LoggingView(BRect(0, 0, 99, 99), "parent", kGrey);
+	LoggingView* left = new LoggingView(BRect(10, 10, 29, 29), "left", kGreen);
+	LoggingView* right =
+		new LoggingView(BRect(50, 50, 69, 69), "right", kGreen);
+	// Overlaps `right` and is drawn after it, so it lies over it.
+	LoggingView* over = new LoggingView(BRect(60, 60, 79, 79), "over", kBlue);
+	parent->AddChild(left);
+	parent->AddChild(right);
+	parent->AddChild(over);
+	window->AddChild(parent);
+	window->Show();
+	ASSERT_TRUE(app.WaitIdle());
+	const int32 id = app.Display().FindWindow("Update");
+
+	app.WithWindow(id, [&](BWindow*) {
+		parent->SetHighColor(kBlue);
+		parent->FillRect(BRect(40, 40, 40, 40));
+		sEvents.clear();
+		left->Invalidate();
+		right->SetViewColor(kGrey);
+		right->Invalidate();
+	});
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(app.Display().PixelAt(id, 40, 40), kBlue)
+		<< "the parent's own drawing was painted over";
+	EXPECT_EQ(app.Display().PixelAt(id, 55, 55), kGrey) << "redrawn";
+	EXPECT_EQ(app.Display().PixelAt(id, 65, 65), kBlue)
+		<< "the view over the redrawn one is drawn again on top";
+	EXPECT_EQ(sEvents,
+		(std::vector<std::string>{"draw left", "draw right", "draw over"}));
+
+	app.WithWindow(id, [&](BWindow*) {
+		sEvents.clear();
+		parent->Invalidate(BRect(0, 0, 59, 59));
+	});
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(app.Display().PixelAt(id, 40, 40), kGrey)
+		<< "the parent's own invalidation redraws it";
+	EXPECT_EQ(app.Display().PixelAt(id, 15, 15), kGreen)
+		<< "and its children over it";
+	EXPECT_EQ(sEvents,
+		(std::vector<std::string>{"draw parent", "draw left", "draw right"}));
+}

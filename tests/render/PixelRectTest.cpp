@@ -1,11 +1,13 @@
 // The one conversion from Be rectangles (edges included) to pixels, at the
 // display's scale, and the way back for input.
 #include "PixelRect.h"
+#include "PixelRegion.h"
 #include "ScopedScale.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 using BPrivate::PixelRect;
 using BPrivate::ToBePoint;
@@ -71,4 +73,55 @@ TEST(PixelRect, IntersectAndUnion)
 	EXPECT_TRUE(a.Intersect(far).IsEmpty());
 	EXPECT_EQ(a.Union(b), (PixelRect{0, 0, 20, 20}));
 	EXPECT_EQ(PixelRect{}.Union(far), far);
+}
+
+// Regions keep disjoint rectangles, so nothing is drawn or sent twice.
+TEST(PixelRegion, IncludesOnlyWhatIsNewAndJoinsNeighbours)
+{
+	using BPrivate::PixelRegion;
+	struct Case {
+		const char* what;
+		std::vector<PixelRect> included;
+		std::vector<PixelRect> rects;
+	} const cases[] = {
+		{"apart", {{0, 0, 10, 10}, {20, 0, 30, 10}},
+			{{0, 0, 10, 10}, {20, 0, 30, 10}}},
+		{"inside an earlier one", {{0, 0, 10, 10}, {2, 2, 5, 5}},
+			{{0, 0, 10, 10}}},
+		{"holding an earlier one", {{2, 2, 5, 5}, {0, 0, 10, 10}},
+			{{0, 0, 10, 10}}},
+		{"overlapping: only the new part", {{0, 0, 10, 10}, {5, 0, 15, 10}},
+			{{0, 0, 15, 10}}},
+		{"rows one below the other", {{0, 0, 50, 10}, {0, 10, 50, 20}},
+			{{0, 0, 50, 20}}},
+		{"a corner", {{0, 0, 10, 10}, {5, 5, 15, 15}},
+			{{0, 0, 10, 10}, {5, 10, 15, 15}, {10, 5, 15, 10}}},
+		{"empty", {{0, 0, 0, 10}}, {}},
+	};
+	for (const Case& c : cases) {
+		PixelRegion region;
+		for (const PixelRect& rect : c.included)
+			region.Include(rect);
+		EXPECT_EQ(region.Rects(), c.rects) << c.what;
+	}
+}
+
+TEST(PixelRegion, IntersectDropAndCoarsen)
+{
+	using BPrivate::PixelRegion;
+	PixelRegion region;
+	region.Include(PixelRect{0, 0, 10, 10});
+	region.Include(PixelRect{20, 20, 30, 30});
+	EXPECT_EQ(region.Frame(), (PixelRect{0, 0, 30, 30}));
+	EXPECT_EQ(region.Intersect(PixelRect{5, 5, 25, 25}).Rects(),
+		(std::vector<PixelRect>{{5, 5, 10, 10}, {20, 20, 25, 25}}));
+	PixelRegion dropped = region;
+	dropped.DropInside(PixelRect{15, 15, 30, 30});
+	EXPECT_EQ(dropped.Rects(), (std::vector<PixelRect>{{0, 0, 10, 10}}));
+	region.CoarsenTo(2);
+	EXPECT_EQ(region.Rects().size(), 2u);
+	region.CoarsenTo(1);
+	EXPECT_EQ(region.Rects(), (std::vector<PixelRect>{{0, 0, 30, 30}}));
+	EXPECT_EQ(
+		BPrivate::ToBeRect(PixelRect{15, 15, 31, 31}), BRect(15, 15, 30, 30));
 }
