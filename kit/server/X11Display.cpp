@@ -4,6 +4,7 @@
 
 #include "ScaleSetting.h"
 #include "X11KeyTable.h"
+#include "X11SharedImage.h"
 #include "X11Window.h"
 
 #include <X11/XKBlib.h>
@@ -23,6 +24,9 @@ namespace {
 int
 IgnoreVanishedWindows(Display*, XErrorEvent* error)
 {
+	// A refused shared-memory request only means plain puts from now on.
+	if (X11SharedImage::TakeError(*error))
+		return 0;
 	if (error->error_code != BadWindow && error->error_code != BadMatch) {
 		fprintf(stderr, "display: X error %d on request %d\n",
 			error->error_code, error->request_code);
@@ -86,7 +90,9 @@ X11Display::X11Display(Display* display) :
 	fAtoms(display),
 	fKeyState(DisplayString(display)),
 	fRunning(true),
-	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr)
+	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
+	fShare(X11SharedImage::Offered(display)),
+	fCompletionType(X11SharedImage::CompletionType(display))
 {
 	for (int32& key : fDownKey)
 		key = -1;
@@ -102,6 +108,7 @@ X11Display::~X11Display()
 	fQueue.Post([this] { fRunning = false; });
 	fThread.join();
 	fWindows.clear();
+	X11SharedImage::Forget(fDisplay);
 	XCloseDisplay(fDisplay);
 }
 
@@ -196,6 +203,9 @@ X11Display::Run()
 		// went missing under a window manager.)
 		if (fStoreWatch.TakeChanges())
 			Router().KeymapChanged();
+		// Refusals arrive as errors while events are read.
+		if (fShare && X11SharedImage::Failed(fDisplay))
+			StopSharing();
 		XFlush(fDisplay);
 		if (fRunning && poll(fds, 3, -1) < 0 && errno != EINTR) {
 			perror("display: poll");
@@ -223,11 +233,34 @@ X11Display::PutOnScreen(display_window_id id, const PixelRegion& region)
 	if (window == nullptr)
 		return;
 	bool put = WithPresented(id, [&](const Framebuffer& picture) {
-		for (const PixelRect& rect : region.Rects())
-			window->Put(picture, rect);
+		window->Put(picture, region, fShare);
 	});
+	if (fShare && X11SharedImage::Failed(fDisplay))
+		StopSharing();
 	if (put && fNoteFirstFrame)
 		NoteFirstFrame();
+}
+
+void
+X11Display::HandleCompletion(display_window_id id)
+{
+	PixelRegion waiting = Find(id)->PutCompleted();
+	if (!waiting.IsEmpty())
+		PutOnScreen(id, waiting);
+}
+
+// Which shared puts the server refused is not known: every window is put
+// again whole.
+void
+X11Display::StopSharing()
+{
+	fShare = false;
+	for (const auto& [id, window] : fWindows) {
+		window->StopSharing();
+		WithPresented(id, [&](const Framebuffer& picture) {
+			window->Put(picture, PixelRegion(picture.Bounds()), false);
+		});
+	}
 }
 
 // Test-only (ZORVEL_NOTE_FIRST_FRAME): says once on stderr when the server
@@ -246,6 +279,10 @@ X11Display::HandleEvent(XEvent& event)
 	display_window_id id = IdOf(event.xany.window);
 	if (id == kNoDisplayWindow)
 		return;
+	if (event.type == fCompletionType) {
+		HandleCompletion(id);
+		return;
+	}
 	switch (event.type) {
 		case KeyPress:
 		case KeyRelease:

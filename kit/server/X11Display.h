@@ -16,6 +16,7 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ public:
 	~X11Display() override;
 
 	status_t GetKeyInfo(key_info* info) override;
+	// Whether pictures go to the server through shared memory (MIT-SHM):
+	// until the server lacks the extension or refuses it.
+	bool PresentsThroughSharedMemory() const { return fShare; }
 
 protected:
 	void CreateWindow(
@@ -53,6 +57,8 @@ private:
 	void Run();
 	void RunQueued();
 	void PutOnScreen(display_window_id id, const PixelRegion& region);
+	void HandleCompletion(display_window_id id);
+	void StopSharing();
 	void NoteFirstFrame();
 	void HandleEvent(XEvent& event);
 	void HandleKey(display_window_id id, const XKeyEvent& event);
@@ -80,6 +86,8 @@ private:
 	StoreWatch fStoreWatch;
 	bool fRunning;
 	bool fNoteFirstFrame;
+	std::atomic<bool> fShare;
+	int fCompletionType;
 	std::map<display_window_id, std::unique_ptr<X11Window>> fWindows;
 	std::map<::Window, display_window_id> fIds;
 	// The Be key each X keycode sent when it went down, so that its key-up

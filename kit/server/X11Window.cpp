@@ -108,7 +108,45 @@ X11Window::Raise()
 }
 
 void
-X11Window::Put(const Framebuffer& picture, PixelRect region)
+X11Window::Put(
+	const Framebuffer& picture, const PixelRegion& region, bool share)
+{
+	if (share && fShared != nullptr && fShared->Busy()) {
+		fWaiting.Include(region);
+		return;
+	}
+	if (share && (fShared == nullptr || !fShared->Fits(picture))) {
+		fShared.reset();
+		fShared =
+			X11SharedImage::Attach(fDisplay, picture.Width(), picture.Height());
+	}
+	if (share && fShared != nullptr) {
+		fShared->Put(fWindow, picture, region);
+		return;
+	}
+	for (const PixelRect& rect : region.Rects())
+		PutPlain(picture, rect);
+}
+
+PixelRegion
+X11Window::PutCompleted()
+{
+	if (fShared != nullptr)
+		fShared->Completed();
+	PixelRegion waiting = fWaiting;
+	fWaiting.MakeEmpty();
+	return waiting;
+}
+
+void
+X11Window::StopSharing()
+{
+	fShared.reset();
+	fWaiting.MakeEmpty();
+}
+
+void
+X11Window::PutPlain(const Framebuffer& picture, PixelRect region)
 {
 	region = region.Intersect(picture.Bounds());
 	if (region.IsEmpty())

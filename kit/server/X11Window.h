@@ -7,8 +7,11 @@
 #include "DisplayBackend.h"
 #include "X11Atoms.h"
 #include "X11ClientHints.h"
+#include "X11SharedImage.h"
 
 #include <X11/Xlib.h>
+
+#include <memory>
 
 namespace BPrivate {
 
@@ -33,8 +36,14 @@ public:
 	void SetTitle(const char* title);
 	void Raise();
 
-	// Puts `region` of `picture` (the window's presented picture) on screen.
-	void Put(const Framebuffer& picture, PixelRect region);
+	// Puts `region` of `picture` (the window's presented picture) on
+	// screen, through shared memory when `share`. While the server still
+	// reads an earlier shared put, the region waits for PutCompleted().
+	void Put(const Framebuffer& picture, const PixelRegion& region, bool share);
+	// The server is done with the last shared put: what waited for it.
+	PixelRegion PutCompleted();
+	// Back to XPutImage for good.
+	void StopSharing();
 
 	// After a ConfigureNotify: true, with the new content origin on the
 	// screen, when the window has moved since the last call.
@@ -46,6 +55,7 @@ private:
 		const DisplayWindowSpec& spec, ::Window transientFor);
 	void SetMotifHints(const DisplayWindowSpec& spec);
 	void SetClientHints(const X11ClientHints& hints);
+	void PutPlain(const Framebuffer& picture, PixelRect rect);
 
 	Display* fDisplay;
 	const X11Atoms& fAtoms;
@@ -53,6 +63,8 @@ private:
 	bool fResizable;
 	bool fClosable;
 	BPoint fOrigin;
+	std::unique_ptr<X11SharedImage> fShared;
+	PixelRegion fWaiting;
 };
 
 } // namespace BPrivate

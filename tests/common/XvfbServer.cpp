@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sched.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -12,31 +13,39 @@ namespace {
 // Forked rather than spawned, so that the server can be told to end with
 // this process (PR_SET_PDEATHSIG) even when it dies without a destructor.
 pid_t
-StartXvfb(int displayFd)
+StartXvfb(int displayFd, const std::vector<std::string>& extraArgs,
+	bool ownIpcNamespace)
 {
+	std::vector<const char*> argv = {"Xvfb", "-displayfd", "3", "-screen", "0",
+		"1280x1024x24", "-noreset", "-nolisten", "tcp"};
+	for (const std::string& arg : extraArgs)
+		argv.push_back(arg.c_str());
+	argv.push_back(nullptr);
 	pid_t pid = fork();
 	if (pid != 0)
 		return pid;
 	prctl(PR_SET_PDEATHSIG, SIGTERM);
+	if (ownIpcNamespace && unshare(CLONE_NEWIPC) != 0)
+		_exit(126);
 	if (displayFd == 3)
 		fcntl(3, F_SETFD, 0);
 	else
 		dup2(displayFd, 3);
 	int null = open("/dev/null", O_WRONLY);
 	dup2(null, STDERR_FILENO);
-	execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-		"-noreset", "-nolisten", "tcp", (char*)nullptr);
+	execvp("Xvfb", (char* const*)argv.data());
 	_exit(127);
 }
 
 } // namespace
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer(
+	const std::vector<std::string>& extraArgs, bool ownIpcNamespace)
 {
 	int fds[2];
 	if (pipe2(fds, O_CLOEXEC) != 0)
 		return;
-	fPid = StartXvfb(fds[1]);
+	fPid = StartXvfb(fds[1], extraArgs, ownIpcNamespace);
 	close(fds[1]);
 	std::string number;
 	pollfd ready = {fds[0], POLLIN, 0};

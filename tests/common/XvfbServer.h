@@ -6,10 +6,17 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class XvfbServer {
 public:
-	XvfbServer();
+	// `extraArgs` go after the usual ones (e.g. "-extension", "MIT-SHM"
+	// turns shared memory off). With `ownIpcNamespace` the server runs in
+	// System V IPC namespace of its own, as in a container that cannot
+	// reach the client's shared memory; it does not start where the
+	// process may not make one (not root).
+	explicit XvfbServer(const std::vector<std::string>& extraArgs = {},
+		bool ownIpcNamespace = false);
 	~XvfbServer();
 
 	// ":N"; empty when Xvfb could not be started.

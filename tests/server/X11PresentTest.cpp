@@ -1,0 +1,159 @@
+// Presenting on a real X server: only the presented rectangles change on
+// screen, through shared memory (MIT-SHM) where the server offers it and
+// can reach it, through XPutImage where it lacks the extension or refuses
+// the segment (a server in another IPC namespace, as in a container).
+#include <gtest/gtest.h>
+
+#include "X11Display.h"
+#include "common/WaitUntil.h"
+#include "common/XvfbServer.h"
+
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using BPrivate::Framebuffer;
+using BPrivate::PixelRect;
+using BPrivate::PixelRegion;
+
+namespace {
+
+constexpr uint32 kRed = 0xffff0000, kBlue = 0xff0000ff, kGreen = 0xff00ff00;
+const PixelRect kLeftPart{20, 10, 50, 30}, kRightPart{60, 40, 90, 60};
+
+struct Server {
+	const char* what;
+	std::vector<std::string> extraArgs;
+	bool ownIpcNamespace;
+	bool shares;
+};
+
+void
+PrintTo(const Server& server, std::ostream* stream)
+{
+	*stream << server.what;
+}
+
+class X11PresentTest : public ::testing::TestWithParam<Server> {
+protected:
+	void SetUp() override
+	{
+		fServer = std::make_unique<XvfbServer>(
+			GetParam().extraArgs, GetParam().ownIpcNamespace);
+		if (fServer->Name().empty() && GetParam().ownIpcNamespace)
+			GTEST_SKIP() << "no IPC namespace of its own here";
+		ASSERT_FALSE(fServer->Name().empty());
+		fViewer = XOpenDisplay(fServer->Name().c_str());
+		ASSERT_NE(fViewer, nullptr);
+		std::string error;
+		fDisplay = BPrivate::X11Display::Open(fServer->Name().c_str(), &error);
+		ASSERT_NE(fDisplay, nullptr) << error;
+		BPrivate::DisplayWindowSpec spec;
+		spec.frame = BRect(10, 10, 109, 79);
+		spec.title = "Present";
+		fId = fDisplay->OpenWindow(spec);
+		fDisplay->ShowWindow(fId, true);
+		ASSERT_TRUE(WaitUntil([&] { return (fWindow = FindWindow()) != 0; }));
+	}
+
+	void TearDown() override
+	{
+		fDisplay.reset();
+		if (fViewer != nullptr)
+			XCloseDisplay(fViewer);
+	}
+
+	// The window is a child of the root: there is no window manager.
+	::Window FindWindow()
+	{
+		::Window root, parent, *children = nullptr;
+		unsigned count = 0;
+		::Window found = 0;
+		XQueryTree(fViewer, DefaultRootWindow(fViewer), &root, &parent,
+			&children, &count);
+		for (unsigned i = 0; i < count && found == 0; i++) {
+			char* name = nullptr;
+			XWindowAttributes attributes;
+			if (XFetchName(fViewer, children[i], &name) && name != nullptr
+				&& std::string(name) == "Present"
+				&& XGetWindowAttributes(fViewer, children[i], &attributes)
+				&& attributes.map_state == IsViewable)
+				found = children[i];
+			XFree(name);
+		}
+		XFree(children);
+		return found;
+	}
+
+	uint32 ScreenPixel(int x, int y)
+	{
+		XImage* image = XGetImage(fViewer, fWindow, x, y, 1, 1, AllPlanes, ZPixmap);
+		if (image == nullptr)
+			return 0;
+		const uint32 pixel = 0xff000000 | XGetPixel(image, 0, 0);
+		XDestroyImage(image);
+		return pixel;
+	}
+
+	void Present(uint32 colour, const std::vector<PixelRect>& rects)
+	{
+		for (int32 y = 0; y < fBuffer.Height(); y++)
+			std::fill_n(fBuffer.Row(y), fBuffer.Width(), colour);
+		PixelRegion region;
+		for (const PixelRect& rect : rects)
+			region.Include(rect);
+		fDisplay->Present(fId, fBuffer, region);
+	}
+
+	std::unique_ptr<XvfbServer> fServer;
+	Display* fViewer = nullptr;
+	std::unique_ptr<BPrivate::X11Display> fDisplay;
+	BPrivate::display_window_id fId = BPrivate::kNoDisplayWindow;
+	::Window fWindow = 0;
+	Framebuffer fBuffer{100, 70};
+};
+
+TEST_P(X11PresentTest, PutsOnlyThePresentedRectangles)
+{
+	Present(kRed, {fBuffer.Bounds()});
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(99, 69) == kRed; }));
+
+	Present(kBlue, {kLeftPart, kRightPart});
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(89, 59) == kBlue; }));
+	struct Probe {
+		int x, y;
+		uint32 colour;
+	} const probes[] = {{20, 10, kBlue}, {49, 29, kBlue}, {60, 40, kBlue},
+		{50, 29, kRed}, {19, 10, kRed}, {55, 35, kRed}, {0, 0, kRed},
+		{99, 69, kRed}};
+	for (const Probe& probe : probes) {
+		EXPECT_EQ(ScreenPixel(probe.x, probe.y), probe.colour)
+			<< probe.x << ", " << probe.y;
+	}
+	EXPECT_EQ(fDisplay->PresentsThroughSharedMemory(), GetParam().shares);
+}
+
+// Presents that come faster than the server reads the segment wait for it;
+// the last picture is the one that stays.
+TEST_P(X11PresentTest, TheLastOfManyQuickPresentsStays)
+{
+	for (int i = 0; i < 50; i++)
+		Present(i % 2 == 0 ? kRed : kBlue, {fBuffer.Bounds()});
+	Present(kGreen, {kLeftPart});
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(20, 10) == kGreen; }));
+	EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(99, 69) == kBlue; }));
+	EXPECT_EQ(ScreenPixel(50, 30), kBlue);
+	EXPECT_EQ(fDisplay->PresentsThroughSharedMemory(), GetParam().shares);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, X11PresentTest,
+	::testing::Values(Server{"SharedMemory", {}, false, true},
+		Server{"NoExtension", {"-extension", "MIT-SHM"}, false, false},
+		Server{"SegmentOutOfReach", {}, true, false}),
+	[](const ::testing::TestParamInfo<Server>& param) {
+		return std::string(param.param.what);
+	});
+
+} // namespace
