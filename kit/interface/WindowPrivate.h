@@ -15,7 +15,7 @@ namespace BPrivate {
 
 struct WindowCanvas {
 	// More rectangles than this are presented as their frame.
-	static constexpr size_t kMaxDamageRects = 16;
+	static constexpr size_t kMaxDamageRects = 4;
 
 	void AddDamage(PixelRect rect)
 	{

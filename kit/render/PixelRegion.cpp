@@ -67,21 +67,28 @@ PixelRegion::Frame() const
 void
 PixelRegion::Include(PixelRect rect)
 {
-	if (rect.IsEmpty())
+	if (rect.IsEmpty()
+		|| std::any_of(fRects.begin(), fRects.end(),
+			[&](const PixelRect& own) { return Contains(own, rect); }))
 		return;
 	std::erase_if(fRects,
 		[&](const PixelRect& inside) { return Contains(rect, inside); });
-	std::vector<PixelRect> pieces = {rect};
-	for (const PixelRect& existing : fRects) {
-		std::vector<PixelRect> rest;
-		for (const PixelRect& piece : pieces)
-			Subtract(piece, existing, &rest);
-		pieces.swap(rest);
-		if (pieces.empty())
-			return;
+	const size_t added = fRects.size();
+	const bool meets = std::any_of(fRects.begin(), fRects.end(),
+		[&](const PixelRect& own) { return !own.Intersect(rect).IsEmpty(); });
+	if (!meets) {
+		fRects.push_back(rect);
+	} else {
+		std::vector<PixelRect> pieces = {rect};
+		for (size_t i = 0; i < added && !pieces.empty(); i++) {
+			std::vector<PixelRect> rest;
+			for (const PixelRect& piece : pieces)
+				Subtract(piece, fRects[i], &rest);
+			pieces.swap(rest);
+		}
+		fRects.insert(fRects.end(), pieces.begin(), pieces.end());
 	}
-	fRects.insert(fRects.end(), pieces.begin(), pieces.end());
-	Coalesce();
+	JoinFrom(added);
 }
 
 void
@@ -117,21 +124,29 @@ PixelRegion::CoarsenTo(size_t maxRects)
 		fRects = {Frame()};
 }
 
-// Joins neighbours that make one rectangle, so that rows invalidated one by
-// one (a list's items) stay one rectangle.
+// Joins each rectangle from `first` on with a neighbour that makes one
+// rectangle with it, so that rows invalidated one by one (a list's items)
+// stay one rectangle.
 void
-PixelRegion::Coalesce()
+PixelRegion::JoinFrom(size_t first)
 {
-	for (bool joined = true; joined;) {
-		joined = false;
-		for (size_t i = 0; i < fRects.size() && !joined; i++) {
-			for (size_t j = i + 1; j < fRects.size() && !joined; j++) {
-				if (Joins(fRects[i], fRects[j], &fRects[i])) {
-					fRects.erase(fRects.begin() + j);
-					joined = true;
-				}
-			}
+	size_t i = first;
+	while (i < fRects.size()) {
+		PixelRect joined;
+		size_t j = 0;
+		while (j < fRects.size()
+			&& (j == i || !Joins(fRects[i], fRects[j], &joined)))
+			j++;
+		if (j == fRects.size()) {
+			i++;
+			continue;
 		}
+		// The joined one goes last and is looked at again; so are those
+		// that moved down into the gap.
+		fRects.erase(fRects.begin() + std::max(i, j));
+		fRects.erase(fRects.begin() + std::min(i, j));
+		fRects.push_back(joined);
+		i = std::min(i, j);
 	}
 }
 

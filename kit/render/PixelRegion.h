@@ -31,7 +31,7 @@ public:
 	void MakeEmpty() { fRects.clear(); }
 
 private:
-	void Coalesce();
+	void JoinFrom(size_t first);
 
 	std::vector<PixelRect> fRects;
 };

@@ -46,8 +46,8 @@ public:
 	// draw it into `window`. The server reads the segment later: until the
 	// completion of the last put arrives (Completed()), the image is busy
 	// and must not be written.
-	void Put(::Window window, const Framebuffer& picture,
-		const PixelRegion& region);
+	void Put(
+		::Window window, const Framebuffer& picture, const PixelRegion& region);
 	bool Busy() const { return fBusy; }
 	void Completed() { fBusy = false; }
 
