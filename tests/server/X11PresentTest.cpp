@@ -89,7 +89,8 @@ protected:
 
 	uint32 ScreenPixel(int x, int y)
 	{
-		XImage* image = XGetImage(fViewer, fWindow, x, y, 1, 1, AllPlanes, ZPixmap);
+		XImage* image =
+			XGetImage(fViewer, fWindow, x, y, 1, 1, AllPlanes, ZPixmap);
 		if (image == nullptr)
 			return 0;
 		const uint32 pixel = 0xff000000 | XGetPixel(image, 0, 0);

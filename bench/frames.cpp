@@ -1,0 +1,304 @@
+// Input to picture on an X server, side by side with peers: each turn is a
+// click or a key sent through XTest, timed to the last drawing the server
+// reports for the window through DAMAGE (FrameClock.h), p50 and p99 over
+// many turns. Xvfb and openbox of the bench's own (e2e::XSession), a
+// private keymap store; run in a private /tmp (the program takes its
+// keymap backup there).
+//
+//   page turn     the picker's Next/Prev   gucharmap's Page Down/Page Up
+//   key to cell   the main window's grid   bare_window filling one cell
+//   first frame   zorvel, backup included  bare_window's first fill
+//   CJK page      the picker's Next from   gucharmap's Page Down from
+//   first visit   page 27 on               U+4E00 on
+#include <benchmark/benchmark.h>
+
+#include <X11KeyTable.h>
+
+#include "FrameClock.h"
+#include "XSession.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef FrameClock::Clock Clock;
+
+constexpr int kTurns = 100;
+constexpr int kStarts = 20;
+constexpr int kCjkPages = 20;
+// The key 'A' (Be 0x3C) and its cell in the main window's grid.
+constexpr uint8 kKeyA = 0x3C;
+const BPoint kPickerNext(525, 480);
+const BPoint kPickerPrev(465, 480);
+
+// A private, empty XDG_CONFIG_HOME for everything the bench starts.
+const std::filesystem::path&
+PrivateConfigHome()
+{
+	static const std::filesystem::path home = [] {
+		std::string pattern = (std::filesystem::temp_directory_path()
+			/ "zorvel-bench-frames-XXXXXX")
+								  .string();
+		if (mkdtemp(pattern.data()) == nullptr)
+			throw std::runtime_error("no scratch folder");
+		setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+		return std::filesystem::path(pattern);
+	}();
+	return home;
+}
+
+// A session whose keymap store exists, as for a user who has run the
+// program before.
+struct Session {
+	Session()
+	{
+		PrivateConfigHome();
+		x.Run({"keymap", "-l"}, x.Run({"keymap", "-d"}).output);
+	}
+	e2e::XSession x;
+};
+
+// gucharmap's settings in a key file of the private config home, so that it
+// starts on `character`.
+std::vector<std::string>
+GucharmapEnvironment(uint32_t character)
+{
+	const std::filesystem::path folder =
+		PrivateConfigHome() / "glib-2.0" / "settings";
+	std::filesystem::create_directories(folder);
+	std::ofstream(folder / "keyfile")
+		<< "[org/gnome/charmap]\nlast-char=uint32 " << character << "\n";
+	return {"GSETTINGS_BACKEND=keyfile", "NO_AT_BRIDGE=1"};
+}
+
+Window
+StartAndActivate(Session& session, const std::vector<std::string>& argv,
+	const std::vector<std::string>& environment, const std::string& title)
+{
+	session.x.Start(argv, environment);
+	Window window = session.x.WaitForWindow(title);
+	if (window == 0)
+		throw std::runtime_error(argv[0] + " showed no window " + title);
+	session.x.Activate(window);
+	return window;
+}
+
+void
+MovePointer(Session& session, Window window, BPoint where)
+{
+	e2e::WindowGeometry geometry = session.x.Geometry(window);
+	XTestFakeMotionEvent(session.x.Connection(), -1, geometry.x + where.x,
+		geometry.y + where.y, CurrentTime);
+	XSync(session.x.Connection(), False);
+}
+
+// A click at the pointer, timed to its last drawing.
+double
+TimedClick(Display* display, FrameClock& clock)
+{
+	clock.Settle();
+	const Clock::time_point start = Clock::now();
+	XTestFakeButtonEvent(display, 1, True, CurrentTime);
+	XTestFakeButtonEvent(display, 1, False, CurrentTime);
+	XFlush(display);
+	return clock.LastDamageSince(start);
+}
+
+// A key press timed to its last drawing; the release is not timed.
+double
+TimedKey(Display* display, FrameClock& clock, unsigned keycode)
+{
+	clock.Settle();
+	const Clock::time_point start = Clock::now();
+	XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+	XFlush(display);
+	const double seconds = clock.LastDamageSince(start);
+	XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+	XSync(display, False);
+	return seconds;
+}
+
+unsigned
+Keycode(Display* display, KeySym keysym)
+{
+	return XKeysymToKeycode(display, keysym);
+}
+
+void
+Report(benchmark::State& state, const std::vector<double>& ours,
+	const std::vector<double>& peer)
+{
+	const Percentiles us = PercentilesOf(ours);
+	const Percentiles them = PercentilesOf(peer);
+	state.SetIterationTime(us.p50 / 1000);
+	state.counters["p50_ms"] = us.p50;
+	state.counters["p99_ms"] = us.p99;
+	state.counters["peer_p50_ms"] = them.p50;
+	state.counters["peer_p99_ms"] = them.p99;
+	state.counters["x_peer_p50"] = us.p50 / them.p50;
+	state.counters["x_peer_p99"] = us.p99 / them.p99;
+}
+
+// Next and Prev in turn between pages 1 and 2, beside gucharmap's Page Down
+// and Page Up.
+void
+BM_PageTurn(benchmark::State& state)
+{
+	for (auto _ : state) {
+		Session session;
+		Display* display = session.x.Connection();
+		std::vector<double> ours, peer;
+		Window picker = StartAndActivate(
+			session, {"picker_demo", "2", "0x26"}, {}, "Select a character");
+		FrameClock pickerClock(display, picker);
+		for (int i = 0; i < kTurns; i++) {
+			MovePointer(session, picker, i % 2 == 0 ? kPickerNext : kPickerPrev);
+			ours.push_back(TimedClick(display, pickerClock));
+		}
+		Window charmap = StartAndActivate(session, {"gucharmap"},
+			GucharmapEnvironment(0x41), "Character Map");
+		FrameClock charmapClock(display, charmap);
+		for (int i = 0; i < kTurns; i++) {
+			peer.push_back(TimedKey(display, charmapClock,
+				Keycode(display, i % 2 == 0 ? XK_Next : XK_Prior)));
+		}
+		Report(state, ours, peer);
+	}
+}
+
+// Holding 'A' lights its cell (and rewrites the line of held keys), beside
+// a bare Xlib window filling one cell on a key press.
+void
+BM_KeyToLitCell(benchmark::State& state)
+{
+	for (auto _ : state) {
+		Session session;
+		Display* display = session.x.Connection();
+		const unsigned keycode = BPrivate::KeyCodeToXKeycode(kKeyA);
+		std::vector<double> ours, peer;
+		Window main = StartAndActivate(session, {"zorvel"}, {}, "Zorvel");
+		FrameClock mainClock(display, main);
+		for (int i = 0; i < kTurns; i++)
+			ours.push_back(TimedKey(display, mainClock, keycode));
+		Window bare = StartAndActivate(
+			session, {"bare_window", "381", "301"}, {}, "Bare Window");
+		FrameClock bareClock(display, bare);
+		for (int i = 0; i < kTurns; i++)
+			peer.push_back(TimedKey(display, bareClock, keycode));
+		Report(state, ours, peer);
+	}
+}
+
+// The next top-level window of that size to be created.
+Window
+WaitForCreated(Display* display, int width, int height)
+{
+	const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+	while (Clock::now() < end) {
+		while (XPending(display) > 0) {
+			XEvent event;
+			XNextEvent(display, &event);
+			if (event.type == CreateNotify && event.xcreatewindow.width == width
+				&& event.xcreatewindow.height == height)
+				return event.xcreatewindow.window;
+		}
+		e2e::SleepMs(0);
+	}
+	throw std::runtime_error("no window was created");
+}
+
+bool
+ShowsColour(Display* display, Window window, BPoint where, uint32_t colour)
+{
+	XImage* image =
+		XGetImage(display, window, where.x, where.y, 1, 1, AllPlanes, ZPixmap);
+	if (image == nullptr)
+		return false;
+	const bool shows = (XGetPixel(image, 0, 0) & 0xffffff) == colour;
+	XDestroyImage(image);
+	return shows;
+}
+
+// From the start of the program to the first drawing after which its window
+// shows the unlit key cell at (35, 54) (the peer paints it the same green).
+double
+TimeToFirstFrame(Session& session, const std::vector<std::string>& argv)
+{
+	Display* display = session.x.Connection();
+	XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+	XSync(display, False);
+	const Clock::time_point start = Clock::now();
+	e2e::ChildProcess& process = session.x.Start(argv);
+	Window window = WaitForCreated(display, 381, 301);
+	FrameClock clock(display, window);
+	const double seconds = clock.FirstDamageUntil(start, [&] {
+		return ShowsColour(display, window, BPoint(35, 54), 0x329619);
+	});
+	process.Stop();
+	XSelectInput(display, DefaultRootWindow(display), NoEventMask);
+	return seconds;
+}
+
+void
+BM_StartToFirstFrame(benchmark::State& state)
+{
+	for (auto _ : state) {
+		Session session;
+		std::vector<double> ours, peer;
+		for (int i = 0; i < kStarts; i++) {
+			ours.push_back(TimeToFirstFrame(session, {"zorvel"}));
+			peer.push_back(
+				TimeToFirstFrame(session, {"bare_window", "381", "301"}));
+		}
+		Report(state, ours, peer);
+	}
+}
+
+// Pages never drawn before: the picker's Next from page 27 (CJK Unified
+// Ideographs) on, beside gucharmap's Page Down from U+4E00 on.
+void
+BM_CjkPageFirstVisit(benchmark::State& state)
+{
+	for (auto _ : state) {
+		Session session;
+		Display* display = session.x.Connection();
+		std::vector<double> ours, peer;
+		Window picker = StartAndActivate(
+			session, {"picker_demo", "2", "0x26"}, {}, "Select a character");
+		FrameClock pickerClock(display, picker);
+		MovePointer(session, picker, kPickerNext);
+		for (int page = 1; page < 27; page++)
+			TimedClick(display, pickerClock);
+		for (int i = 0; i < kCjkPages; i++)
+			ours.push_back(TimedClick(display, pickerClock));
+		Window charmap = StartAndActivate(session, {"gucharmap"},
+			GucharmapEnvironment(0x4E00), "Character Map");
+		FrameClock charmapClock(display, charmap);
+		for (int i = 0; i < kCjkPages; i++) {
+			peer.push_back(
+				TimedKey(display, charmapClock, Keycode(display, XK_Next)));
+		}
+		Report(state, ours, peer);
+	}
+}
+
+} // namespace
+
+BENCHMARK(BM_PageTurn)->UseManualTime()->Iterations(1)->Unit(
+	benchmark::kMillisecond);
+BENCHMARK(BM_KeyToLitCell)->UseManualTime()->Iterations(1)->Unit(
+	benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(1)->Unit(
+	benchmark::kMillisecond);
+BENCHMARK(BM_CjkPageFirstVisit)->UseManualTime()->Iterations(1)->Unit(
+	benchmark::kMillisecond);
