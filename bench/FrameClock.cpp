@@ -80,11 +80,10 @@ FrameClock::LastDamageSince(Clock::time_point start, int quietMs, int timeoutMs)
 }
 
 double
-FrameClock::FirstDamageUntil(Clock::time_point start,
-	const std::function<bool()>& done, int timeoutMs)
+FrameClock::FirstDamageUntil(
+	Clock::time_point start, const std::function<bool()>& done, int timeoutMs)
 {
-	const Clock::time_point end =
-		start + std::chrono::milliseconds(timeoutMs);
+	const Clock::time_point end = start + std::chrono::milliseconds(timeoutMs);
 	Clock::time_point arrival;
 	while (NextDamage(MillisecondsLeft(end), &arrival)) {
 		if (done())
@@ -99,7 +98,7 @@ PercentilesOf(std::vector<double> seconds)
 	if (seconds.empty())
 		return Percentiles{0, 0};
 	std::sort(seconds.begin(), seconds.end());
-	const size_t p99 =
-		std::min(seconds.size() - 1, (size_t)std::ceil(0.99 * seconds.size()) - 1);
+	const size_t p99 = std::min(
+		seconds.size() - 1, (size_t)std::ceil(0.99 * seconds.size()) - 1);
 	return Percentiles{1000 * seconds[seconds.size() / 2], 1000 * seconds[p99]};
 }

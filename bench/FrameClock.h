@@ -33,8 +33,8 @@ public:
 	void Settle(int quietMs = kQuietMs);
 	// Seconds from `start` to the last drawing before `quietMs` without
 	// any; throws when nothing is drawn within `timeoutMs`.
-	double LastDamageSince(Clock::time_point start, int quietMs = kQuietMs,
-		int timeoutMs = 5000);
+	double LastDamageSince(
+		Clock::time_point start, int quietMs = kQuietMs, int timeoutMs = 5000);
 	// Seconds from `start` to the first drawing after which `done` holds;
 	// throws when it does not within `timeoutMs`.
 	double FirstDamageUntil(Clock::time_point start,

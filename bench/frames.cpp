@@ -162,7 +162,8 @@ BM_PageTurn(benchmark::State& state)
 			session, {"picker_demo", "2", "0x26"}, {}, "Select a character");
 		FrameClock pickerClock(display, picker);
 		for (int i = 0; i < kTurns; i++) {
-			MovePointer(session, picker, i % 2 == 0 ? kPickerNext : kPickerPrev);
+			MovePointer(
+				session, picker, i % 2 == 0 ? kPickerNext : kPickerPrev);
 			ours.push_back(TimedClick(display, pickerClock));
 		}
 		Window charmap = StartAndActivate(session, {"gucharmap"},
@@ -241,9 +242,8 @@ TimeToFirstFrame(Session& session, const std::vector<std::string>& argv)
 	e2e::ChildProcess& process = session.x.Start(argv);
 	Window window = WaitForCreated(display, 381, 301);
 	FrameClock clock(display, window);
-	const double seconds = clock.FirstDamageUntil(start, [&] {
-		return ShowsColour(display, window, BPoint(35, 54), 0x329619);
-	});
+	const double seconds = clock.FirstDamageUntil(start,
+		[&] { return ShowsColour(display, window, BPoint(35, 54), 0x329619); });
 	process.Stop();
 	XSelectInput(display, DefaultRootWindow(display), NoEventMask);
 	return seconds;
@@ -294,11 +294,19 @@ BM_CjkPageFirstVisit(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PageTurn)->UseManualTime()->Iterations(1)->Unit(
-	benchmark::kMillisecond);
-BENCHMARK(BM_KeyToLitCell)->UseManualTime()->Iterations(1)->Unit(
-	benchmark::kMillisecond);
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(1)->Unit(
-	benchmark::kMillisecond);
-BENCHMARK(BM_CjkPageFirstVisit)->UseManualTime()->Iterations(1)->Unit(
-	benchmark::kMillisecond);
+BENCHMARK(BM_PageTurn)
+	->UseManualTime()
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToLitCell)
+	->UseManualTime()
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)
+	->UseManualTime()
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjkPageFirstVisit)
+	->UseManualTime()
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
