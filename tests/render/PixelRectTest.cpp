@@ -124,4 +124,8 @@ TEST(PixelRegion, IntersectDropAndCoarsen)
 	EXPECT_EQ(region.Rects(), (std::vector<PixelRect>{{0, 0, 30, 30}}));
 	EXPECT_EQ(
 		BPrivate::ToBeRect(PixelRect{15, 15, 31, 31}), BRect(15, 15, 30, 30));
+	ScopedScale scale(2);
+	EXPECT_EQ(
+		BPrivate::ToBeRect(PixelRect{30, 30, 62, 62}), BRect(15, 15, 30, 30))
+		<< "at scale 2 the way back is the Be pixels the pixels belong to";
 }
