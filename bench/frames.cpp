@@ -36,8 +36,9 @@ typedef FrameClock::Clock Clock;
 constexpr int kTurns = 100;
 constexpr int kStarts = 20;
 constexpr int kCjkPages = 20;
-// The key 'A' (Be 0x3C) and its cell in the main window's grid.
-constexpr uint8 kKeyA = 0x3C;
+// The keys 'A' and 'S' (Be 0x3C, 0x3D): pressed in turn, each press lights
+// one cell and puts out the other.
+constexpr uint8 kKeys[] = {0x3C, 0x3D};
 const BPoint kPickerNext(525, 480);
 const BPoint kPickerPrev(465, 480);
 
@@ -177,25 +178,27 @@ BM_PageTurn(benchmark::State& state)
 	}
 }
 
-// Holding 'A' lights its cell (and rewrites the line of held keys), beside
-// a bare Xlib window filling one cell on a key press.
+// A key held lights its cell (and rewrites the line of held keys), beside a
+// bare Xlib window filling one cell on a key press.
 void
 BM_KeyToLitCell(benchmark::State& state)
 {
 	for (auto _ : state) {
 		Session session;
 		Display* display = session.x.Connection();
-		const unsigned keycode = BPrivate::KeyCodeToXKeycode(kKeyA);
+		auto keycode = [](int turn) {
+			return BPrivate::KeyCodeToXKeycode(kKeys[turn % 2]);
+		};
 		std::vector<double> ours, peer;
 		Window main = StartAndActivate(session, {"zorvel"}, {}, "Zorvel");
 		FrameClock mainClock(display, main);
 		for (int i = 0; i < kTurns; i++)
-			ours.push_back(TimedKey(display, mainClock, keycode));
+			ours.push_back(TimedKey(display, mainClock, keycode(i)));
 		Window bare = StartAndActivate(
 			session, {"bare_window", "381", "301"}, {}, "Bare Window");
 		FrameClock bareClock(display, bare);
 		for (int i = 0; i < kTurns; i++)
-			peer.push_back(TimedKey(display, bareClock, keycode));
+			peer.push_back(TimedKey(display, bareClock, keycode(i)));
 		Report(state, ours, peer);
 	}
 }

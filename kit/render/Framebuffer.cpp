@@ -5,6 +5,39 @@
 
 namespace BPrivate {
 
+namespace {
+
+// Pixels are compared a block at a time: memcmp is many times faster than
+// a loop over single pixels.
+constexpr size_t kBlock = 16;
+
+// The first pixel of the `width` that differs (one must).
+size_t
+FirstDifference(const uint32* a, const uint32* b, size_t width)
+{
+	size_t x = 0;
+	while (x + kBlock <= width && memcmp(a + x, b + x, kBlock * 4) == 0)
+		x += kBlock;
+	while (a[x] == b[x])
+		x++;
+	return x;
+}
+
+// One past the last pixel that differs (one must).
+size_t
+EndOfDifference(const uint32* a, const uint32* b, size_t width)
+{
+	size_t end = width;
+	while (end >= kBlock
+		&& memcmp(a + end - kBlock, b + end - kBlock, kBlock * 4) == 0)
+		end -= kBlock;
+	while (a[end - 1] == b[end - 1])
+		end--;
+	return end;
+}
+
+} // namespace
+
 Framebuffer::Framebuffer(int32 width, int32 height)
 {
 	Resize(width, height);
@@ -19,18 +52,29 @@ Framebuffer::Resize(int32 width, int32 height)
 }
 
 PixelRect
-Framebuffer::CopyRegion(const Framebuffer& source, PixelRect region)
+Framebuffer::CopyChanges(const Framebuffer& source, PixelRect region)
 {
 	if (fWidth != source.fWidth || fHeight != source.fHeight) {
-		Resize(source.fWidth, source.fHeight);
-		region = Bounds();
+		fWidth = source.fWidth;
+		fHeight = source.fHeight;
+		fPixels = source.fPixels;
+		return Bounds();
 	}
 	region = region.Intersect(Bounds());
+	const size_t width = region.Width();
+	PixelRect changed;
 	for (int32 y = region.top; y < region.bottom; y++) {
-		memcpy(Row(y) + region.left, source.Row(y) + region.left,
-			(size_t)region.Width() * sizeof(uint32));
+		const uint32* from = source.Row(y) + region.left;
+		uint32* to = Row(y) + region.left;
+		if (memcmp(from, to, width * sizeof(uint32)) == 0)
+			continue;
+		const size_t first = FirstDifference(from, to, width);
+		const size_t end = EndOfDifference(from, to, width);
+		memcpy(to + first, from + first, (end - first) * sizeof(uint32));
+		changed = changed.Union(PixelRect{
+			region.left + (int32)first, y, region.left + (int32)end, y + 1});
 	}
-	return region;
+	return changed;
 }
 
 } // namespace BPrivate

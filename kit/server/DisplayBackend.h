@@ -67,7 +67,7 @@ public:
 
 	// Copies `region` of the window's framebuffer into the window's
 	// presented picture (the caller may draw on at once) and tells the
-	// backend. Called with the window locked.
+	// backend what changed there. Called with the window locked.
 	void Present(display_window_id id, const Framebuffer& buffer,
 		const PixelRegion& region);
 	// Runs `reader` on the window's last presented picture under the

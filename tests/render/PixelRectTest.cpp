@@ -1,5 +1,6 @@
 // The one conversion from Be rectangles (edges included) to pixels, at the
 // display's scale, and the way back for input.
+#include "Framebuffer.h"
 #include "PixelRect.h"
 #include "PixelRegion.h"
 #include "ScopedScale.h"
@@ -128,4 +129,28 @@ TEST(PixelRegion, IntersectDropAndCoarsen)
 	EXPECT_EQ(
 		BPrivate::ToBeRect(PixelRect{30, 30, 62, 62}), BRect(15, 15, 30, 30))
 		<< "at scale 2 the way back is the Be pixels the pixels belong to";
+}
+
+// A presentation copies only what differs, and says where that is.
+TEST(Framebuffer, CopyChangesCopiesAndBoundsOnlyWhatDiffers)
+{
+	using BPrivate::Framebuffer;
+	Framebuffer shown(10, 10), drawn(10, 10);
+	EXPECT_TRUE(shown.CopyChanges(drawn, shown.Bounds()).IsEmpty())
+		<< "the same picture again changes nothing";
+	drawn.Row(4)[3] = 0xff123456;
+	drawn.Row(2)[6] = 0xff654321;
+	EXPECT_EQ(shown.CopyChanges(drawn, PixelRect{0, 0, 5, 10}),
+		(PixelRect{3, 4, 4, 5}))
+		<< "only within the region";
+	EXPECT_EQ(shown.Pixel(6, 2), 0xff000000u);
+	EXPECT_EQ(
+		shown.CopyChanges(drawn, shown.Bounds()), (PixelRect{6, 2, 7, 3}));
+	EXPECT_EQ(shown.Pixel(6, 2), 0xff654321u);
+
+	Framebuffer larger(12, 8);
+	EXPECT_EQ(shown.CopyChanges(larger, PixelRect{0, 0, 1, 1}),
+		(PixelRect{0, 0, 12, 8}))
+		<< "another size takes the whole picture";
+	EXPECT_EQ(shown.Width(), 12);
 }
