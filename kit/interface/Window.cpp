@@ -5,11 +5,13 @@
 #include <View.h>
 
 #include "DisplayBackend.h"
+#include "FontFace.h"
 #include "LooperList.h"
 #include "ShortcutList.h"
 #include "WindowPrivate.h"
 
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 using BPrivate::CurrentDisplay;
@@ -47,6 +49,26 @@ FeelOf(window_type type)
 	}
 }
 
+// Fontconfig's setup and the faces take milliseconds: they are read on a
+// thread of their own from the first window on, while the program goes on
+// making its windows (and the display connects), not at the first drawing.
+// The process waits for it at exit.
+struct FontLoader {
+	FontLoader() :
+		thread([] { BPrivate::FontFace::Get(BPrivate::kPlainFace); })
+	{
+	}
+	~FontLoader() { thread.join(); }
+
+	std::thread thread;
+};
+
+void
+LoadFontsAhead()
+{
+	static FontLoader loader;
+}
+
 // The pixels of a window's content area.
 BPrivate::PixelRect
 ContentPixels(BRect frame)
@@ -74,6 +96,7 @@ void
 BWindow::Init(BRect frame, const char* title, window_look look,
 	window_feel feel, uint32 flags)
 {
+	LoadFontsAhead();
 	fTitle = title != NULL ? title : "";
 	fLook = look;
 	fFeel = feel;

@@ -123,8 +123,9 @@ X11Display::CreateWindow(display_window_id id, const DisplayWindowSpec& spec)
 {
 	fQueue.Post([this, id, spec] {
 		X11Window* under = Find(spec.under);
-		auto window = std::make_unique<X11Window>(fDisplay, fAtoms,
-			fClientHints, spec, under != nullptr ? under->Handle() : None);
+		auto window =
+			std::make_unique<X11Window>(fDisplay, fAtoms, fClientHints, spec,
+				under != nullptr ? under->Handle() : None, fShare);
 		fIds[window->Handle()] = id;
 		fWindows[id] = std::move(window);
 	});

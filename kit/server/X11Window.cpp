@@ -36,7 +36,7 @@ const unsigned long kMotifFunctionClose = 32;
 
 X11Window::X11Window(Display* display, const X11Atoms& atoms,
 	const X11ClientHints& hints, const DisplayWindowSpec& spec,
-	::Window transientFor) :
+	::Window transientFor, bool share) :
 	fDisplay(display),
 	fAtoms(atoms),
 	fResizable(spec.resizable),
@@ -57,6 +57,9 @@ X11Window::X11Window(Display* display, const X11Atoms& atoms,
 	SetMotifHints(spec);
 	SetClientHints(hints);
 	SetTitle(spec.title.c_str());
+	if (share)
+		fShared =
+			X11SharedImage::Attach(fDisplay, frame.Width(), frame.Height());
 }
 
 X11Window::~X11Window()

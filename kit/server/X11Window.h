@@ -19,10 +19,11 @@ class X11Window {
 public:
 	// Creates the X window (unmapped) at the content frame of `spec`, with
 	// the program's `hints`, transient for `transientFor` when that is not
-	// None.
+	// None; with `share`, its shared image too, so that the attach's round
+	// trip is over before the first picture comes.
 	X11Window(Display* display, const X11Atoms& atoms,
 		const X11ClientHints& hints, const DisplayWindowSpec& spec,
-		::Window transientFor);
+		::Window transientFor, bool share);
 	~X11Window();
 
 	X11Window(const X11Window&) = delete;
