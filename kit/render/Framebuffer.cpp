@@ -52,6 +52,26 @@ Framebuffer::Resize(int32 width, int32 height)
 }
 
 PixelRect
+CopyChangedPixels(const uint32* from, size_t fromStride, uint32* to,
+	size_t toStride, PixelRect rect)
+{
+	const size_t width = rect.IsEmpty() ? 0 : rect.Width();
+	PixelRect changed;
+	for (int32 y = rect.top; y < rect.bottom && width > 0; y++) {
+		const uint32* source = from + y * fromStride + rect.left;
+		uint32* target = to + y * toStride + rect.left;
+		if (memcmp(source, target, width * sizeof(uint32)) == 0)
+			continue;
+		const size_t first = FirstDifference(source, target, width);
+		const size_t end = EndOfDifference(source, target, width);
+		memcpy(target + first, source + first, (end - first) * sizeof(uint32));
+		changed = changed.Union(PixelRect{
+			rect.left + (int32)first, y, rect.left + (int32)end, y + 1});
+	}
+	return changed;
+}
+
+PixelRect
 Framebuffer::CopyChanges(const Framebuffer& source, PixelRect region)
 {
 	if (fWidth != source.fWidth || fHeight != source.fHeight) {
@@ -60,21 +80,8 @@ Framebuffer::CopyChanges(const Framebuffer& source, PixelRect region)
 		fPixels = source.fPixels;
 		return Bounds();
 	}
-	region = region.Intersect(Bounds());
-	const size_t width = region.Width();
-	PixelRect changed;
-	for (int32 y = region.top; y < region.bottom; y++) {
-		const uint32* from = source.Row(y) + region.left;
-		uint32* to = Row(y) + region.left;
-		if (memcmp(from, to, width * sizeof(uint32)) == 0)
-			continue;
-		const size_t first = FirstDifference(from, to, width);
-		const size_t end = EndOfDifference(from, to, width);
-		memcpy(to + first, from + first, (end - first) * sizeof(uint32));
-		changed = changed.Union(PixelRect{
-			region.left + (int32)first, y, region.left + (int32)end, y + 1});
-	}
-	return changed;
+	return CopyChangedPixels(source.fPixels.data(), fWidth, fPixels.data(),
+		fWidth, region.Intersect(Bounds()));
 }
 
 } // namespace BPrivate

@@ -11,6 +11,12 @@
 
 namespace BPrivate {
 
+// Copies the pixels of `rect` in rows of `from` that differ from those in
+// rows of `to` (strides in pixels); the smallest rectangle holding what
+// changed.
+PixelRect CopyChangedPixels(const uint32* from, size_t fromStride, uint32* to,
+	size_t toStride, PixelRect rect);
+
 class Framebuffer {
 public:
 	Framebuffer() = default;

@@ -228,13 +228,14 @@ X11Display::RunQueued()
 }
 
 void
-X11Display::PutOnScreen(display_window_id id, const PixelRegion& region)
+X11Display::PutOnScreen(
+	display_window_id id, const PixelRegion& region, bool exposed)
 {
 	X11Window* window = Find(id);
 	if (window == nullptr)
 		return;
 	bool put = WithPresented(id, [&](const Framebuffer& picture) {
-		window->Put(picture, region, fShare);
+		window->Put(picture, region, fShare, exposed);
 	});
 	if (fShare && X11SharedImage::Failed(fDisplay))
 		StopSharing();
@@ -245,9 +246,11 @@ X11Display::PutOnScreen(display_window_id id, const PixelRegion& region)
 void
 X11Display::HandleCompletion(display_window_id id)
 {
-	PixelRegion waiting = Find(id)->PutCompleted();
-	if (!waiting.IsEmpty())
-		PutOnScreen(id, waiting);
+	const X11Window::Waiting waiting = Find(id)->PutCompleted();
+	if (!waiting.exposed.IsEmpty())
+		PutOnScreen(id, waiting.exposed, true);
+	if (!waiting.changed.IsEmpty())
+		PutOnScreen(id, waiting.changed);
 }
 
 // Which shared puts the server refused is not known: every window is put
@@ -407,7 +410,8 @@ X11Display::HandleExpose(display_window_id id, const XExposeEvent& event)
 {
 	PutOnScreen(id,
 		PixelRegion(PixelRect{
-			event.x, event.y, event.x + event.width, event.y + event.height}));
+			event.x, event.y, event.x + event.width, event.y + event.height}),
+		true);
 }
 
 X11Window*

@@ -56,7 +56,9 @@ private:
 	// On the display thread.
 	void Run();
 	void RunQueued();
-	void PutOnScreen(display_window_id id, const PixelRegion& region);
+	// `exposed`: the server lost what it showed there.
+	void PutOnScreen(
+		display_window_id id, const PixelRegion& region, bool exposed = false);
 	void HandleCompletion(display_window_id id);
 	void StopSharing();
 	void NoteFirstFrame();

@@ -154,31 +154,35 @@ X11SharedImage::Fits(const Framebuffer& picture) const
 }
 
 void
-X11SharedImage::Put(
-	::Window window, const Framebuffer& picture, const PixelRegion& region)
+X11SharedImage::Put(::Window window, const Framebuffer& picture,
+	const PixelRegion& region, bool whole)
 {
-	const GC gc = DefaultGC(fDisplay, DefaultScreen(fDisplay));
 	const PixelRegion shown = region.Intersect(picture.Bounds());
-	const std::vector<PixelRect>& rects = shown.Rects();
-	for (size_t i = 0; i < rects.size(); i++) {
-		const PixelRect& rect = rects[i];
-		CopyIn(picture, rect);
+	std::vector<PixelRect> puts;
+	for (const PixelRect& rect : shown.Rects()) {
+		const PixelRect changed = CopyIn(picture, rect);
+		const PixelRect put = whole ? rect : changed;
+		if (!put.IsEmpty())
+			puts.push_back(put);
+	}
+	const GC gc = DefaultGC(fDisplay, DefaultScreen(fDisplay));
+	for (size_t i = 0; i < puts.size(); i++) {
+		const PixelRect& rect = puts[i];
 		// Only the last put of a batch reports its completion.
-		const bool last = i + 1 == rects.size();
+		const bool last = i + 1 == puts.size();
 		XShmPutImage(fDisplay, window, gc, fImage, rect.left, rect.top,
 			rect.left, rect.top, rect.Width(), rect.Height(), last);
 		fBusy = fBusy || last;
 	}
 }
 
-void
+// The segment holds what the server was last given, so only what differs
+// from it needs sending.
+PixelRect
 X11SharedImage::CopyIn(const Framebuffer& picture, PixelRect rect)
 {
-	for (int32 y = rect.top; y < rect.bottom; y++) {
-		char* row = fImage->data + (size_t)y * fImage->bytes_per_line;
-		memcpy(row + (size_t)rect.left * 4, picture.Row(y) + rect.left,
-			(size_t)rect.Width() * 4);
-	}
+	return CopyChangedPixels(picture.Data(), picture.Width(),
+		(uint32*)fImage->data, fImage->bytes_per_line / 4, rect);
 }
 
 } // namespace BPrivate

@@ -43,11 +43,12 @@ public:
 
 	bool Fits(const Framebuffer& picture) const;
 	// Copies the region of `picture` into the segment and has the server
-	// draw it into `window`. The server reads the segment later: until the
-	// completion of the last put arrives (Completed()), the image is busy
-	// and must not be written.
-	void Put(
-		::Window window, const Framebuffer& picture, const PixelRegion& region);
+	// draw what changed since the last put into `window`, or all of the
+	// region when `whole` (the server lost it: Expose). The server reads
+	// the segment later: until the completion of the last put arrives
+	// (Completed()), the image is busy and must not be written.
+	void Put(::Window window, const Framebuffer& picture,
+		const PixelRegion& region, bool whole);
 	bool Busy() const { return fBusy; }
 	void Completed() { fBusy = false; }
 
@@ -56,7 +57,7 @@ private:
 	static std::unique_ptr<X11SharedImage> TryAttach(
 		Display* display, int32 width, int32 height);
 	static void MarkFailed(Display* display);
-	void CopyIn(const Framebuffer& picture, PixelRect rect);
+	PixelRect CopyIn(const Framebuffer& picture, PixelRect rect);
 
 	Display* fDisplay;
 	XImage* fImage;

@@ -111,11 +111,11 @@ X11Window::Raise()
 }
 
 void
-X11Window::Put(
-	const Framebuffer& picture, const PixelRegion& region, bool share)
+X11Window::Put(const Framebuffer& picture, const PixelRegion& region,
+	bool share, bool exposed)
 {
 	if (share && fShared != nullptr && fShared->Busy()) {
-		fWaiting.Include(region);
+		(exposed ? fWaiting.exposed : fWaiting.changed).Include(region);
 		return;
 	}
 	if (share && (fShared == nullptr || !fShared->Fits(picture))) {
@@ -124,20 +124,20 @@ X11Window::Put(
 			X11SharedImage::Attach(fDisplay, picture.Width(), picture.Height());
 	}
 	if (share && fShared != nullptr) {
-		fShared->Put(fWindow, picture, region);
+		fShared->Put(fWindow, picture, region, exposed);
 		return;
 	}
 	for (const PixelRect& rect : region.Rects())
 		PutPlain(picture, rect);
 }
 
-PixelRegion
+X11Window::Waiting
 X11Window::PutCompleted()
 {
 	if (fShared != nullptr)
 		fShared->Completed();
-	PixelRegion waiting = fWaiting;
-	fWaiting.MakeEmpty();
+	Waiting waiting = fWaiting;
+	fWaiting = Waiting();
 	return waiting;
 }
 
@@ -145,7 +145,7 @@ void
 X11Window::StopSharing()
 {
 	fShared.reset();
-	fWaiting.MakeEmpty();
+	fWaiting = Waiting();
 }
 
 void

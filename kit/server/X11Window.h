@@ -37,12 +37,20 @@ public:
 	void SetTitle(const char* title);
 	void Raise();
 
+	// What waits to be put: what changed, and what the server lost.
+	struct Waiting {
+		PixelRegion changed;
+		PixelRegion exposed;
+	};
+
 	// Puts `region` of `picture` (the window's presented picture) on
-	// screen, through shared memory when `share`. While the server still
-	// reads an earlier shared put, the region waits for PutCompleted().
-	void Put(const Framebuffer& picture, const PixelRegion& region, bool share);
+	// screen, through shared memory when `share`; `exposed` when the
+	// server lost what it showed there. While the server still reads an
+	// earlier shared put, the region waits for PutCompleted().
+	void Put(const Framebuffer& picture, const PixelRegion& region, bool share,
+		bool exposed = false);
 	// The server is done with the last shared put: what waited for it.
-	PixelRegion PutCompleted();
+	Waiting PutCompleted();
 	// Back to XPutImage for good.
 	void StopSharing();
 
@@ -65,7 +73,7 @@ private:
 	bool fClosable;
 	BPoint fOrigin;
 	std::unique_ptr<X11SharedImage> fShared;
-	PixelRegion fWaiting;
+	Waiting fWaiting;
 };
 
 } // namespace BPrivate

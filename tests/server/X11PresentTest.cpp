@@ -149,6 +149,21 @@ TEST_P(X11PresentTest, TheLastOfManyQuickPresentsStays)
 	EXPECT_EQ(fDisplay->PresentsThroughSharedMemory(), GetParam().shares);
 }
 
+// Only what differs from the last put is sent, except where the server
+// lost its picture: a window mapped again shows all of it again.
+TEST_P(X11PresentTest, AWindowMappedAgainIsPutWhole)
+{
+	Present(kRed, {fBuffer.Bounds()});
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(99, 69) == kRed; }));
+	Present(kRed, {fBuffer.Bounds()});
+	XUnmapWindow(fViewer, fWindow);
+	XMapWindow(fViewer, fWindow);
+	XSync(fViewer, False);
+	EXPECT_TRUE(WaitUntil([&] {
+		return ScreenPixel(0, 0) == kRed && ScreenPixel(99, 69) == kRed;
+	}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, X11PresentTest,
 	::testing::Values(Server{"SharedMemory", {}, false, true},
 		Server{"NoExtension", {"-extension", "MIT-SHM"}, false, false},
