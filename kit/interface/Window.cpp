@@ -464,24 +464,27 @@ BWindow::DrawPending()
 }
 
 void
-BWindow::Present() const
+BWindow::Present(bool midway) const
 {
 	if (fCanvas->damage.IsEmpty() || fDisplayId == BPrivate::kNoDisplayWindow)
 		return;
-	CurrentDisplay().Present(fDisplayId, fCanvas->buffer, fCanvas->damage);
+	CurrentDisplay().Present(
+		fDisplayId, fCanvas->buffer, fCanvas->damage, midway);
 	fCanvas->damage.MakeEmpty();
 }
 
+// On the window's thread a message is being handled, after which the loop
+// presents again.
 void
 BWindow::Sync() const
 {
-	Present();
+	Present(OnOwnThread());
 }
 
 void
 BWindow::Flush() const
 {
-	Present();
+	Present(OnOwnThread());
 }
 
 void

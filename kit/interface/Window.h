@@ -150,7 +150,9 @@ private:
 		window_feel feel, uint32 flags);
 	void OpenOnDisplay();
 	void DrawPending();
-	void Present() const;
+	// `midway`: drawing goes on, and the loop presents again when the
+	// message is done.
+	void Present(bool midway = false) const;
 	void DispatchMouse(BMessage* message);
 	void DispatchMouseMoved(BMessage* message, BPoint where);
 	void DispatchKey(BMessage* message);

@@ -63,8 +63,8 @@ DisplayBackend::CloseWindow(display_window_id id)
 }
 
 void
-DisplayBackend::Present(
-	display_window_id id, const Framebuffer& buffer, const PixelRegion& region)
+DisplayBackend::Present(display_window_id id, const Framebuffer& buffer,
+	const PixelRegion& region, bool midway)
 {
 	PixelRegion copied;
 	{
@@ -74,7 +74,7 @@ DisplayBackend::Present(
 			copied.Include(picture.CopyChanges(buffer, rect));
 	}
 	if (!copied.IsEmpty())
-		Presented(id, copied);
+		Presented(id, copied, midway);
 }
 
 bool

@@ -67,9 +67,12 @@ public:
 
 	// Copies `region` of the window's framebuffer into the window's
 	// presented picture (the caller may draw on at once) and tells the
-	// backend what changed there. Called with the window locked.
+	// backend what changed there. `midway` when more drawing follows at
+	// once (Sync and Flush within a message): the backend may wait a few
+	// milliseconds for it and show both at once. Called with the window
+	// locked.
 	void Present(display_window_id id, const Framebuffer& buffer,
-		const PixelRegion& region);
+		const PixelRegion& region, bool midway = false);
 	// Runs `reader` on the window's last presented picture under the
 	// presentation lock (X11: Expose; headless: pixel reads). False when
 	// there is no such window.
@@ -92,7 +95,8 @@ protected:
 	virtual void SetWindowTitle(display_window_id id, const char* title) = 0;
 	virtual void RaiseWindow(display_window_id id) = 0;
 	// The presented picture of `id` changed in `region`.
-	virtual void Presented(display_window_id id, const PixelRegion& region) = 0;
+	virtual void Presented(
+		display_window_id id, const PixelRegion& region, bool midway) = 0;
 
 private:
 	InputRouter fRouter;

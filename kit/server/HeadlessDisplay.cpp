@@ -288,7 +288,7 @@ HeadlessDisplay::RaiseWindow(display_window_id)
 }
 
 void
-HeadlessDisplay::Presented(display_window_id, const PixelRegion&)
+HeadlessDisplay::Presented(display_window_id, const PixelRegion&, bool)
 {
 }
 

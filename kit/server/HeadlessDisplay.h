@@ -92,7 +92,8 @@ protected:
 	void SetWindowFrame(display_window_id id, BRect frame) override;
 	void SetWindowTitle(display_window_id id, const char* title) override;
 	void RaiseWindow(display_window_id id) override;
-	void Presented(display_window_id id, const PixelRegion& region) override;
+	void Presented(
+		display_window_id id, const PixelRegion& region, bool midway) override;
 
 private:
 	struct Window {

@@ -171,9 +171,10 @@ X11Display::RaiseWindow(display_window_id id)
 }
 
 void
-X11Display::Presented(display_window_id id, const PixelRegion& region)
+X11Display::Presented(
+	display_window_id id, const PixelRegion& region, bool midway)
 {
-	fQueue.MarkDirty(id, region);
+	fQueue.MarkDirty(id, region, midway);
 }
 
 void
@@ -192,7 +193,7 @@ X11Display::Run()
 	pollfd fds[3] = {{ConnectionNumber(fDisplay), POLLIN, 0},
 		{fQueue.WakeFd(), POLLIN, 0}, {fStoreWatch.Fd(), POLLIN, 0}};
 	while (fRunning) {
-		RunQueued();
+		const int timeoutMs = RunQueued();
 		while (fRunning && XPending(fDisplay) > 0) {
 			XEvent event;
 			XNextEvent(fDisplay, &event);
@@ -208,23 +209,24 @@ X11Display::Run()
 		if (fShare && X11SharedImage::Failed(fDisplay))
 			StopSharing();
 		XFlush(fDisplay);
-		if (fRunning && poll(fds, 3, -1) < 0 && errno != EINTR) {
+		if (fRunning && poll(fds, 3, timeoutMs) < 0 && errno != EINTR) {
 			perror("display: poll");
 			abort();
 		}
 	}
 }
 
-void
+int
 X11Display::RunQueued()
 {
 	std::vector<X11RequestQueue::Request> requests;
 	X11RequestQueue::DirtyMap dirty;
-	fQueue.Take(&requests, &dirty);
+	const int timeoutMs = fQueue.Take(&requests, &dirty);
 	for (X11RequestQueue::Request& request : requests)
 		request();
 	for (const auto& [id, region] : dirty)
 		PutOnScreen(id, region);
+	return timeoutMs;
 }
 
 void

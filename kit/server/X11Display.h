@@ -48,14 +48,17 @@ protected:
 	void SetWindowFrame(display_window_id id, BRect frame) override;
 	void SetWindowTitle(display_window_id id, const char* title) override;
 	void RaiseWindow(display_window_id id) override;
-	void Presented(display_window_id id, const PixelRegion& region) override;
+	void Presented(
+		display_window_id id, const PixelRegion& region, bool midway) override;
 
 private:
 	X11Display(Display* display);
 
 	// On the display thread.
 	void Run();
-	void RunQueued();
+	// Runs the requests and puts what is due; the milliseconds until more
+	// is due, or -1.
+	int RunQueued();
 	// `exposed`: the server lost what it showed there.
 	void PutOnScreen(
 		display_window_id id, const PixelRegion& region, bool exposed = false);
