@@ -49,10 +49,10 @@ FeelOf(window_type type)
 	}
 }
 
-// Fontconfig's setup and the faces take milliseconds: they are read on a
-// thread of their own from the first window on, while the program goes on
-// making its windows (and the display connects), not at the first drawing.
-// The process waits for it at exit.
+// Fontconfig's setup and the plain face take milliseconds: they are read on
+// a thread of their own from the first window on, while the program goes
+// on making its windows (and the display connects), not at the first
+// drawing. The process waits for it at exit.
 struct FontLoader {
 	FontLoader() :
 		thread([] { BPrivate::FontFace::Get(BPrivate::kPlainFace); })
