@@ -72,16 +72,18 @@ CopyChangedPixels(const uint32* from, size_t fromStride, uint32* to,
 }
 
 PixelRect
-Framebuffer::CopyChanges(const Framebuffer& source, PixelRect region)
+Framebuffer::CopyRegion(const Framebuffer& source, PixelRect region)
 {
 	if (fWidth != source.fWidth || fHeight != source.fHeight) {
-		fWidth = source.fWidth;
-		fHeight = source.fHeight;
-		fPixels = source.fPixels;
-		return Bounds();
+		Resize(source.fWidth, source.fHeight);
+		region = Bounds();
 	}
-	return CopyChangedPixels(source.fPixels.data(), fWidth, fPixels.data(),
-		fWidth, region.Intersect(Bounds()));
+	region = region.Intersect(Bounds());
+	for (int32 y = region.top; y < region.bottom; y++) {
+		memcpy(Row(y) + region.left, source.Row(y) + region.left,
+			(size_t)region.Width() * sizeof(uint32));
+	}
+	return region;
 }
 
 } // namespace BPrivate

@@ -35,11 +35,10 @@ public:
 	const uint32* Data() const { return fPixels.data(); }
 	uint32 Pixel(int32 x, int32 y) const { return Row(y)[x]; }
 
-	// Copies the pixels of `region` of `source` that differ from this
-	// buffer's; a buffer of another size first takes the source's size and
-	// all of it. Returns the smallest rectangle holding what changed, so
-	// that a view redrawn the same costs nothing further on.
-	PixelRect CopyChanges(const Framebuffer& source, PixelRect region);
+	// Copies `region` of `source` into this buffer; a buffer of another
+	// size first takes the source's size and all of it. Returns what was
+	// copied.
+	PixelRect CopyRegion(const Framebuffer& source, PixelRect region);
 
 	static uint32 Pack(rgb_color color)
 	{

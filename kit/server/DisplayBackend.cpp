@@ -71,7 +71,7 @@ DisplayBackend::Present(display_window_id id, const Framebuffer& buffer,
 		std::lock_guard<std::mutex> lock(fPresentLock);
 		Framebuffer& picture = fPresented[id];
 		for (const PixelRect& rect : region.Rects())
-			copied.Include(picture.CopyChanges(buffer, rect));
+			copied.Include(picture.CopyRegion(buffer, rect));
 	}
 	if (!copied.IsEmpty())
 		Presented(id, copied, midway);

@@ -67,7 +67,7 @@ public:
 
 	// Copies `region` of the window's framebuffer into the window's
 	// presented picture (the caller may draw on at once) and tells the
-	// backend what changed there. `midway` when more drawing follows at
+	// backend. `midway` when more drawing follows at
 	// once (Sync and Flush within a message): the backend may wait a few
 	// milliseconds for it and show both at once. Called with the window
 	// locked.

@@ -131,26 +131,25 @@ TEST(PixelRegion, IntersectDropAndCoarsen)
 		<< "at scale 2 the way back is the Be pixels the pixels belong to";
 }
 
-// A presentation copies only what differs, and says where that is.
-TEST(Framebuffer, CopyChangesCopiesAndBoundsOnlyWhatDiffers)
+// What goes to the server is only what differs from what it has, and where.
+TEST(Framebuffer, CopyChangedPixelsCopiesAndBoundsOnlyWhatDiffers)
 {
+	using BPrivate::CopyChangedPixels;
 	using BPrivate::Framebuffer;
-	Framebuffer shown(10, 10), drawn(10, 10);
-	EXPECT_TRUE(shown.CopyChanges(drawn, shown.Bounds()).IsEmpty())
-		<< "the same picture again changes nothing";
+	Framebuffer drawn(40, 10);
+	std::vector<uint32> shown(40 * 10, 0xff000000u);
+	const PixelRect all = drawn.Bounds();
+	auto copy = [&](PixelRect rect) {
+		return CopyChangedPixels(drawn.Data(), 40, shown.data(), 40, rect);
+	};
+	EXPECT_TRUE(copy(all).IsEmpty()) << "the same picture changes nothing";
 	drawn.Row(4)[3] = 0xff123456;
-	drawn.Row(2)[6] = 0xff654321;
-	EXPECT_EQ(shown.CopyChanges(drawn, PixelRect{0, 0, 5, 10}),
-		(PixelRect{3, 4, 4, 5}))
-		<< "only within the region";
-	EXPECT_EQ(shown.Pixel(6, 2), 0xff000000u);
-	EXPECT_EQ(
-		shown.CopyChanges(drawn, shown.Bounds()), (PixelRect{6, 2, 7, 3}));
-	EXPECT_EQ(shown.Pixel(6, 2), 0xff654321u);
-
-	Framebuffer larger(12, 8);
-	EXPECT_EQ(shown.CopyChanges(larger, PixelRect{0, 0, 1, 1}),
-		(PixelRect{0, 0, 12, 8}))
-		<< "another size takes the whole picture";
-	EXPECT_EQ(shown.Width(), 12);
+	drawn.Row(2)[36] = 0xff654321; // past the first block of 16 pixels
+	EXPECT_EQ(copy(PixelRect{0, 0, 20, 10}), (PixelRect{3, 4, 4, 5}))
+		<< "only within the rectangle";
+	EXPECT_EQ(shown[2 * 40 + 36], 0xff000000u);
+	EXPECT_EQ(copy(all), (PixelRect{36, 2, 37, 3}));
+	EXPECT_EQ(shown[2 * 40 + 36], 0xff654321u);
+	EXPECT_EQ(shown[4 * 40 + 3], 0xff123456u);
+	EXPECT_TRUE(copy(all).IsEmpty());
 }
