@@ -209,6 +209,10 @@ X11Display::Run()
 		if (fShare && X11SharedImage::Failed(fDisplay))
 			StopSharing();
 		XFlush(fDisplay);
+		// A flush that had to wait for the server reads its events into
+		// Xlib's queue, where poll() does not see them.
+		if (XEventsQueued(fDisplay, QueuedAlready) > 0)
+			continue;
 		if (fRunning && poll(fds, 3, timeoutMs) < 0 && errno != EINTR) {
 			perror("display: poll");
 			abort();
