@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,21 +83,48 @@ CheckStoreReadable(BString* digest = nullptr)
 			<< "); it was left as it is and nothing changed."};
 }
 
-} // namespace
+std::mutex sBackupLock;
+// The backup that StartKeymapBackup began, until BackupKeymap waits for it.
+std::unique_ptr<KeymapRun> sStartedBackup;
 
-KeymapStatus
-BackupKeymap()
+std::unique_ptr<KeymapRun>
+StartBackup()
 {
 	// unlink removes a planted link itself, never its target.
 	const BString path = BackupPath();
 	if (unlink(path.String()) != 0 && errno != ENOENT)
-		return Failed("Cannot remove the old backup", errno);
+		return std::make_unique<KeymapRun>(
+			Failed("Cannot remove the old backup", errno));
 	const FileDescriptor backup(open(path.String(),
 		O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
 		S_IRUSR | S_IWUSR));
 	if (!backup.IsOpen())
-		return Failed("Cannot create the backup", errno);
-	return RunKeymapCommand("-d", -1, backup.Get());
+		return std::make_unique<KeymapRun>(
+			Failed("Cannot create the backup", errno));
+	return std::make_unique<KeymapRun>("-d", -1, backup.Get());
+}
+
+} // namespace
+
+void
+StartKeymapBackup()
+{
+	std::lock_guard<std::mutex> lock(sBackupLock);
+	if (sStartedBackup == nullptr)
+		sStartedBackup = StartBackup();
+}
+
+KeymapStatus
+BackupKeymap()
+{
+	std::unique_ptr<KeymapRun> backup;
+	{
+		std::lock_guard<std::mutex> lock(sBackupLock);
+		backup = std::move(sStartedBackup);
+	}
+	if (backup == nullptr)
+		backup = StartBackup();
+	return backup->Wait();
 }
 
 KeymapStatus

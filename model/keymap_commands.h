@@ -4,7 +4,8 @@
 //   RestoreKeymap   keymap -l < /tmp/ZorvelBackupKeymap.txt
 //   LoadKeymapFile  keymap -l < /tmp/ZorvelKeymap.txt
 // run without a shell, on files this program opened itself. Each waits until
-// the command has ended.
+// the command has ended; the backup can be started earlier, so that it runs
+// while the program builds its window.
 #ifndef ZORVEL_MODEL_KEYMAP_COMMANDS_H
 #define ZORVEL_MODEL_KEYMAP_COMMANDS_H
 
@@ -17,6 +18,11 @@ struct KeymapStatus {
 	BString reason; // one line for an alert when !ok
 };
 
+// Starts the backup without waiting for it; does nothing when one is
+// started already.
+void StartKeymapBackup();
+// Waits (bounded) for the backup StartKeymapBackup began, or takes it whole
+// when none was started.
 KeymapStatus BackupKeymap();
 // Loads the backup only when it is a regular file of this user that nobody
 // else can write.

@@ -234,49 +234,86 @@ SetKeymapFolderForTesting(const char* folder)
 	sTestFolder = folder != nullptr ? folder : "";
 }
 
+KeymapRun::KeymapRun(
+	const char* option, int input, int output, const BString& storeDigest) :
+	fOption(option),
+	fChild(-1),
+	fOutcome{true, BString()}
+{
+	const std::string command = FindCommand();
+	if (command.empty()) {
+		fOutcome = {false,
+			BString("Cannot find the ")
+				<< kCommandName << " command beside this program or on PATH"};
+		return;
+	}
+	int errorPipe[2];
+	if (pipe2(errorPipe, O_CLOEXEC) != 0) {
+		fOutcome = {false, Failure("Cannot start ", option, errno)};
+		return;
+	}
+	fErrors = FileDescriptor(errorPipe[0]);
+	const FileDescriptor errorsOut(errorPipe[1]);
+
+	char* const argv[] = {
+		const_cast<char*>(kCommandName), const_cast<char*>(option), nullptr};
+	const SpawnSetup setup(input, output, errorsOut.Get());
+	const CommandEnvironment environment(storeDigest);
+	const int error = posix_spawn(&fChild, command.c_str(), setup.Actions(),
+		setup.Attributes(), argv, environment.Get());
+	if (error != 0) {
+		fChild = -1;
+		fOutcome = {false, Failure("Cannot start ", option, error)};
+	}
+}
+
+KeymapRun::KeymapRun(const KeymapStatus& failure) :
+	fOption(nullptr),
+	fChild(-1),
+	fOutcome(failure)
+{
+}
+
+KeymapRun::~KeymapRun()
+{
+	if (fChild >= 0)
+		Wait();
+}
+
+KeymapStatus
+KeymapRun::Wait()
+{
+	if (fChild >= 0) {
+		fOutcome = Reap(fChild);
+		fChild = -1;
+		fErrors = FileDescriptor();
+	}
+	return fOutcome;
+}
+
+KeymapStatus
+KeymapRun::Reap(pid_t child)
+{
+	BString firstError;
+	const bool ended = ReadFirstLine(fErrors.Get(), &firstError);
+	if (!ended)
+		kill(child, SIGKILL);
+	int status = 0;
+	const int error = WaitFor(child, &status);
+	if (!ended) {
+		return {false,
+			BString(kCommandName)
+				<< ' ' << fOption << " gave no answer within "
+				<< int32(kCommandTimeoutMs / 1000) << " s and was stopped"};
+	}
+	if (error != 0)
+		return {false, Failure("Lost track of ", fOption, error)};
+	return Outcome(fOption, status, firstError);
+}
+
 KeymapStatus
 RunKeymapCommand(
 	const char* option, int input, int output, const BString& storeDigest)
 {
-	const std::string command = FindCommand();
-	if (command.empty()) {
-		return {false,
-			BString("Cannot find the ")
-				<< kCommandName << " command beside this program or on PATH"};
-	}
-	int errorPipe[2];
-	if (pipe2(errorPipe, O_CLOEXEC) != 0)
-		return {false, Failure("Cannot start ", option, errno)};
-	FileDescriptor errorsIn(errorPipe[0]);
-	FileDescriptor errorsOut(errorPipe[1]);
-
-	pid_t child;
-	char* const argv[] = {
-		const_cast<char*>(kCommandName), const_cast<char*>(option), nullptr};
-	int error;
-	{
-		const SpawnSetup setup(input, output, errorsOut.Get());
-		const CommandEnvironment environment(storeDigest);
-		error = posix_spawn(&child, command.c_str(), setup.Actions(),
-			setup.Attributes(), argv, environment.Get());
-	}
-	if (error != 0)
-		return {false, Failure("Cannot start ", option, error)};
-	errorsOut = FileDescriptor();
-
-	BString firstError;
-	const bool ended = ReadFirstLine(errorsIn.Get(), &firstError);
-	if (!ended)
-		kill(child, SIGKILL);
-	int status = 0;
-	error = WaitFor(child, &status);
-	if (!ended) {
-		return {false,
-			BString(kCommandName)
-				<< ' ' << option << " gave no answer within "
-				<< int32(kCommandTimeoutMs / 1000) << " s and was stopped"};
-	}
-	if (error != 0)
-		return {false, Failure("Lost track of ", option, error)};
-	return Outcome(option, status, firstError);
+	return KeymapRun(option, input, output, storeDigest).Wait();
 }

@@ -6,7 +6,37 @@
 #ifndef ZORVEL_MODEL_KEYMAP_RUNNER_H
 #define ZORVEL_MODEL_KEYMAP_RUNNER_H
 
+#include <sys/types.h>
+
+#include "model/file_descriptor.h"
 #include "model/keymap_commands.h"
+
+// One run of the command, started by the constructor and waited for
+// (bounded) by Wait, so that the caller can do other work meanwhile. The
+// descriptors are only needed until the constructor returns.
+class KeymapRun {
+public:
+	KeymapRun(const char* option, int input, int output,
+		const BString& storeDigest = BString());
+	// A run that never started, for a step before it that failed.
+	explicit KeymapRun(const KeymapStatus& failure);
+	// Waits for a command that was not waited for, leaving no zombie.
+	~KeymapRun();
+
+	KeymapRun(const KeymapRun&) = delete;
+	KeymapRun& operator=(const KeymapRun&) = delete;
+
+	// The outcome, the same again on later calls.
+	KeymapStatus Wait();
+
+private:
+	KeymapStatus Reap(pid_t child);
+
+	const char* fOption;
+	pid_t fChild;
+	FileDescriptor fErrors;
+	KeymapStatus fOutcome;
+};
 
 KeymapStatus RunKeymapCommand(const char* option, int input, int output,
 	const BString& storeDigest = BString());

@@ -427,13 +427,18 @@ TEST_F(MainWindow, TheCloseBoxEndsTheProgramWithDetailsOpen)
 	EXPECT_TRUE(WaitForEnd());
 }
 
-TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
+// The application starts the backup before it makes the window (`early`);
+// either way the window waits for it and reports a failure before it shows.
+void
+ExpectFailedBackupReportedBeforeTheWindowShows(bool early)
 {
 	// The backup cannot remove a directory in its place.
 	BlockedTmpName blocked("ZorvelBackupKeymap.txt");
 	ASSERT_TRUE(blocked.IsMade());
 	HeadlessApp app;
 	HeadlessDisplay& display = app.Display();
+	if (early)
+		StartKeymapBackup();
 	std::thread startUp([] { new ZorvelWindow(BRect(20, 20, 400, 320)); });
 
 	display_window_id alert = WaitForShownWindow(display, "Keymap");
@@ -445,6 +450,16 @@ TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
 	display.PressKey(alert, kEnter);
 	startUp.join();
 	EXPECT_TRUE(display.IsShown(main));
+}
+
+TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
+{
+	ExpectFailedBackupReportedBeforeTheWindowShows(false);
+}
+
+TEST(MainWindowStart, AFailedBackupStartedEarlyIsReportedBeforeTheWindowShows)
+{
+	ExpectFailedBackupReportedBeforeTheWindowShows(true);
 }
 
 } // namespace

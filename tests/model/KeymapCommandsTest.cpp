@@ -87,6 +87,42 @@ TEST_F(Commands, BackupRemovesAPlantedLinkAndWritesAFreshFile)
 			+ fixture.substr(first));
 }
 
+// The program starts its backup early and waits for it later: the file and
+// the failures are the same as for a backup taken whole, and each wait takes
+// the one started before it, not an older one.
+TEST_F(Commands, ABackupStartedEarlyEndsLikeOneTakenWhole)
+{
+	for (const bool early : {false, true}) {
+		SCOPED_TRACE(early ? "started early" : "taken whole");
+		if (early) {
+			StartKeymapBackup();
+			StartKeymapBackup();
+		}
+		const KeymapStatus backup = BackupKeymap();
+		ASSERT_TRUE(backup.ok) << backup.reason.String();
+		EXPECT_NE(
+			ReadFile(kBackupPath).find("Version = 3\n"), std::string::npos);
+
+		LoadIntoStore(OtherKeymapText());
+		ASSERT_EQ(mkdir(ScratchPath("in-the-way").c_str(), 0700), 0);
+		ASSERT_EQ(unlink(kBackupPath), 0);
+		ASSERT_EQ(rename(ScratchPath("in-the-way").c_str(), kBackupPath), 0);
+		if (early)
+			StartKeymapBackup();
+		const KeymapStatus blocked = BackupKeymap();
+		ASSERT_EQ(rmdir(kBackupPath), 0);
+		EXPECT_FALSE(blocked.ok);
+		EXPECT_EQ(std::string(blocked.reason.String()),
+			std::string("Cannot remove the old backup ") + kBackupPath
+				+ ": Is a directory");
+
+		ASSERT_TRUE(BackupKeymap().ok);
+		EXPECT_NE(
+			ReadFile(kBackupPath).find("Version = 9\n"), std::string::npos);
+		LoadIntoStore(FixtureText("small.keymap"));
+	}
+}
+
 struct UnsafeBackup {
 	const char* kind;
 	std::function<void(Commands&)> plant;
