@@ -111,12 +111,18 @@ BLooper::EndLoop(int32 activity)
 	fRunning = false;
 	if (fQuitCounted.exchange(false))
 		activity++;
-	if (fDeleteOnQuit) {
-		Terminate();
-		delete this;
-	} else
+	if (!fDeleteOnQuit) {
 		fQueue->Close();
+		BPrivate::MessageQueue::AddActivity(-activity);
+		return;
+	}
+	// The program may end once the last window is gone: it waits for this
+	// thread's last use of what the process shares as well.
+	LooperList::Default().LoopEnding();
+	Terminate();
+	delete this;
 	BPrivate::MessageQueue::AddActivity(-activity);
+	LooperList::Default().LoopEnded();
 }
 
 void

@@ -41,11 +41,26 @@ LooperList::Remove(BLooper* looper)
 void
 LooperList::WindowGone(BLooper* looper)
 {
-	{
-		std::lock_guard<std::mutex> lock(fLock);
-		std::erase_if(fWindows,
-			[looper](const WindowEntry& e) { return e.looper == looper; });
-	}
+	// Notified under the lock: the last window gone lets the program end,
+	// and its statics (this list among them) must not go before we are done.
+	std::lock_guard<std::mutex> lock(fLock);
+	std::erase_if(fWindows,
+		[looper](const WindowEntry& e) { return e.looper == looper; });
+	fWindowsGone.notify_all();
+}
+
+void
+LooperList::LoopEnding()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fEndingLoops++;
+}
+
+void
+LooperList::LoopEnded()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fEndingLoops--;
 	fWindowsGone.notify_all();
 }
 
@@ -103,7 +118,8 @@ void
 LooperList::WaitForNoWindows()
 {
 	std::unique_lock<std::mutex> lock(fLock);
-	fWindowsGone.wait(lock, [this] { return fWindows.empty(); });
+	fWindowsGone.wait(
+		lock, [this] { return fWindows.empty() && fEndingLoops == 0; });
 }
 
 bool

@@ -26,6 +26,10 @@ public:
 	void Remove(BLooper* looper);
 	// The window's memory is gone; wakes WaitForNoWindows.
 	void WindowGone(BLooper* looper);
+	// A loop's thread deletes its looper between these two and touches
+	// nothing shared after the second; WaitForNoWindows waits for it.
+	void LoopEnding();
+	void LoopEnded();
 
 	status_t Post(BLooper* looper, QueuedMessage item);
 	// Counts a thread that is about to wait for the looper's lock; false
@@ -53,6 +57,7 @@ private:
 
 	mutable std::mutex fLock;
 	std::condition_variable fWindowsGone;
+	int32 fEndingLoops = 0;
 	std::vector<BLooper*> fLoopers;
 	std::vector<WindowEntry> fWindows;
 };

@@ -42,9 +42,11 @@ BView::~BView()
 {
 	if (fParent != NULL)
 		fParent->RemoveChild(this);
-	std::vector<BView*> children;
-	children.swap(fChildren);
-	for (BView* child : children) {
+	// One at a time, so that a child that deletes a sibling it owns (a menu
+	// bar its open menu) takes that one out of the list first.
+	while (!fChildren.empty()) {
+		BView* child = fChildren.back();
+		fChildren.pop_back();
 		child->fParent = NULL;
 		delete child;
 	}

@@ -209,3 +209,16 @@ TEST(MenuBar, ClickOnAnotherTitleSwitchesLists)
 
 	EXPECT_EQ(menus.window->Codes(), std::vector<uint32>{'mnab'});
 }
+
+// A window that goes while a list is open takes the bar and the list with
+// it, each deleted once.
+TEST(MenuBar, AWindowClosedWithItsListOpenGoesWhole)
+{
+	HeadlessApp app;
+	MenuWindow menus = ShowMenus(app);
+	ASSERT_EQ(ClickTitle(app, menus, 0), 0);
+	menus.window->PostMessage(B_QUIT_REQUESTED);
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(be_app->CountWindows(), 0);
+	EXPECT_FALSE(app.Display().IsShown(menus.id));
+}
