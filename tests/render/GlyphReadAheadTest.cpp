@@ -1,7 +1,9 @@
 // Fallback glyphs rendered on the read-ahead's workers: the same bitmaps as
 // those rendered one by one on the drawing thread, whether waited for or
-// read ahead while the face is idle, and never more queued than the bound.
+// read ahead while the face is idle, and never more queued than the bound;
+// the face's drawing threads sharing them.
 #include "FallbackFonts.h"
+#include "FontFace.h"
 #include "GlyphReadAhead.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 using BPrivate::FallbackFonts;
@@ -120,12 +123,12 @@ TEST_F(GlyphReadAheadTest, GlyphsFromTheWorkersEqualThoseRenderedOneByOne)
 		ReadAhead ahead;
 		std::unique_lock<std::mutex> lock(ahead.lock);
 		for (uint32 i = 0; i < kCount; i++)
-			ahead.readAhead.Request(Key(kFirst + i, test.size64), *fFace,
-				test.soon);
+			ahead.readAhead.Request(
+				Key(kFirst + i, test.size64), *fFace, test.soon);
 		if (test.soon) {
 			for (uint32 i = 0; i < kCount; i++)
-				ASSERT_TRUE(ahead.readAhead.Await(
-					lock, Key(kFirst + i, test.size64)));
+				ASSERT_TRUE(
+					ahead.readAhead.Await(lock, Key(kFirst + i, test.size64)));
 			lock.unlock();
 		} else {
 			lock.unlock();
@@ -147,7 +150,8 @@ TEST_F(GlyphReadAheadTest, DrawingThreadsWaitForTheSameGlyphs)
 		drawers.emplace_back([&] {
 			std::unique_lock<std::mutex> lock(ahead.lock);
 			for (uint32 i = 0; i < kCount; i++)
-				ahead.readAhead.Request(Key(kFirst + i, size64), *fFace, i < 200);
+				ahead.readAhead.Request(
+					Key(kFirst + i, size64), *fFace, i < 200);
 			for (uint32 i = 0; i < kCount; i++) {
 				const uint64 key = Key(kFirst + i, size64);
 				ahead.readAhead.NoteUse();
@@ -182,4 +186,33 @@ TEST_F(GlyphReadAheadTest, RequestsBeyondTheBoundAreDropped)
 		rendered += ahead.readAhead.Await(lock, Key(kFirst + i, size64));
 	EXPECT_EQ(rendered, 4096u);
 	EXPECT_EQ(ahead.glyphs.count(Key(kFirst + asked - 1, size64)), 0u);
+}
+
+// Window threads drawing a page of ideographs at once, the read-ahead
+// behind them, get the same glyphs, each drawn.
+TEST(FontFaceReadAhead, ThreadsDrawingAPageOfIdeographsGetTheSameGlyphs)
+{
+	std::string page;
+	for (uint32 codePoint = 0x5200; codePoint < 0x5200 + 748; codePoint++) {
+		page += (char)(0xe0 | codePoint >> 12);
+		page += (char)(0x80 | (codePoint >> 6 & 0x3f));
+		page += (char)(0x80 | (codePoint & 0x3f));
+	}
+	BPrivate::FontFace& face = BPrivate::FontFace::Get(BPrivate::kPlainFace);
+	std::vector<std::vector<const Glyph*>> seen(3);
+	std::vector<std::thread> drawers;
+	for (auto& glyphs : seen) {
+		drawers.emplace_back([&] {
+			face.GetGlyphs(page.data(), (int32)page.size(), 13, glyphs);
+		});
+	}
+	for (std::thread& drawer : drawers)
+		drawer.join();
+	ASSERT_EQ(seen[0].size(), 748u);
+	for (size_t i = 0; i < seen[0].size(); i++) {
+		EXPECT_GT(seen[0][i]->advance, 0) << i;
+		EXPECT_FALSE(seen[0][i]->coverage.empty()) << i;
+		EXPECT_EQ(seen[1][i], seen[0][i]) << i;
+		EXPECT_EQ(seen[2][i], seen[0][i]) << i;
+	}
 }
