@@ -133,7 +133,7 @@ FontFace::FontFace(int32 kind) :
 
 FontFace::FontFace(int32 kind, FcPattern* request) :
 	fFallbacks(request),
-	fReadAhead(fLock, fGlyphs)
+	fReadAhead(fLock, fGlyphs, GlyphReadAhead::WorkerCountHere())
 {
 	int index = 0;
 	fFile = MatchFile(request, &index);
@@ -184,7 +184,7 @@ FontFace::GlyphLocked(
 	}
 	// A code point that no font has shows the face's missing-glyph picture.
 	SizedFace* owner = GlyphFaceLocked(codePoint);
-	if (owner != nullptr && owner != &fFace) {
+	if (owner != nullptr && owner != &fFace && fReadAhead.HasWorkers()) {
 		ReadAheadLocked(codePoint, size64, true);
 		if (fReadAhead.Await(lock, key))
 			return fGlyphs.find(key)->second;

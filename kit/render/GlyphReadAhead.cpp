@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <sched.h>
+
 #include <algorithm>
 #include <map>
 
@@ -28,13 +30,6 @@ Size64Of(uint64 key)
 	return (int32)(key >> 32);
 }
 
-int32
-WorkerCount()
-{
-	const int32 cores = (int32)std::thread::hardware_concurrency();
-	return std::clamp(cores - 1, 1, 4);
-}
-
 // One worker's FreeType: its own library and its own copy of each font.
 class WorkerFonts {
 public:
@@ -58,8 +53,7 @@ public:
 			return nullptr;
 		SizedFace& copy = fFaces[&face];
 		if (copy.face == nullptr
-			&& FT_New_Face(
-				   fLibrary, face.file.c_str(), face.index, &copy.face)
+			&& FT_New_Face(fLibrary, face.file.c_str(), face.index, &copy.face)
 				!= 0)
 			copy.face = nullptr;
 		return copy.face != nullptr ? &copy : nullptr;
@@ -72,18 +66,29 @@ private:
 
 } // namespace
 
-GlyphReadAhead::GlyphReadAhead(
-	std::mutex& lock, std::unordered_map<uint64, Glyph>& glyphs) :
+GlyphReadAhead::GlyphReadAhead(std::mutex& lock,
+	std::unordered_map<uint64, Glyph>& glyphs, int32 workerCount) :
 	fLock(lock),
-	fGlyphs(glyphs)
+	fGlyphs(glyphs),
+	fWorkerCount(workerCount)
 {
+}
+
+int32
+GlyphReadAhead::WorkerCountHere()
+{
+	cpu_set_t processors;
+	if (sched_getaffinity(0, sizeof(processors), &processors) != 0)
+		return 0;
+	return std::clamp(CPU_COUNT(&processors) - 1, 0, 4);
 }
 
 void
 GlyphReadAhead::Request(uint64 key, const SizedFace& face, bool soon)
 {
-	if (fSoon.size() + fLater.size() >= kQueueLimit || fGlyphs.count(key) != 0
-		|| fRendering.count(key) != 0 || !fJobs.emplace(key, &face).second)
+	if (fWorkerCount == 0 || fSoon.size() + fLater.size() >= kQueueLimit
+		|| fGlyphs.count(key) != 0 || fRendering.count(key) != 0
+		|| !fJobs.emplace(key, &face).second)
 		return;
 	if (fWorkers.empty())
 		Start();
@@ -127,7 +132,7 @@ GlyphReadAhead::~GlyphReadAhead()
 void
 GlyphReadAhead::Start()
 {
-	for (int32 i = WorkerCount(); i > 0; i--)
+	for (int32 i = fWorkerCount; i > 0; i--)
 		fWorkers.emplace_back([this] { Work(); });
 }
 

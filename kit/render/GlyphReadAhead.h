@@ -8,7 +8,8 @@
 // once, since FreeType objects are not shared between threads. The face's
 // lock guards every call and all the state; the workers are started at the
 // first request and stopped with the object, and the queue is bounded (a
-// full queue drops requests, which the drawing thread then renders itself).
+// full queue drops requests, which the drawing thread then renders itself,
+// as it renders all without workers).
 #ifndef _GLYPH_READ_AHEAD_H
 #define _GLYPH_READ_AHEAD_H
 
@@ -30,12 +31,19 @@ namespace BPrivate {
 class GlyphReadAhead {
 public:
 	// The cache is keyed by size64 << 32 | code point, like the face's.
-	GlyphReadAhead(std::mutex& lock, std::unordered_map<uint64, Glyph>& glyphs);
+	GlyphReadAhead(std::mutex& lock, std::unordered_map<uint64, Glyph>& glyphs,
+		int32 workerCount);
+	// One worker for each processor the process may run on beside the
+	// drawing thread, up to four; none on a single one, where the drawing
+	// thread renders alone (handing each glyph over would only add the
+	// switches).
+	static int32 WorkerCountHere();
 	GlyphReadAhead(const GlyphReadAhead&) = delete;
 	GlyphReadAhead& operator=(const GlyphReadAhead&) = delete;
 	// Called without the lock.
 	~GlyphReadAhead();
 
+	bool HasWorkers() const { return fWorkerCount > 0; }
 	// Queues the glyph of `key` from `face` (which stays in place) unless it
 	// is cached, queued or being rendered, or the queue is full; `soon`
 	// when a drawing is about to ask for it.
@@ -56,6 +64,7 @@ private:
 
 	std::mutex& fLock;
 	std::unordered_map<uint64, Glyph>& fGlyphs;
+	const int32 fWorkerCount;
 	std::condition_variable fQueued;
 	std::condition_variable fRendered;
 	// The keys in the order the workers take them, the glyphs soon needed

@@ -43,7 +43,7 @@ Key(uint32 codePoint, int32 size64)
 struct ReadAhead {
 	std::mutex lock;
 	std::unordered_map<uint64, Glyph> glyphs;
-	GlyphReadAhead readAhead{lock, glyphs};
+	GlyphReadAhead readAhead{lock, glyphs, 3};
 };
 
 void
