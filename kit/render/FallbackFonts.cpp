@@ -56,8 +56,8 @@ FallbackFonts::Sort()
 			|| FcPatternGetCharSet(font, FC_CHARSET, 0, &charset)
 				!= FcResultMatch)
 			continue;
-		fFonts.push_back(
-			Font{(const char*)file, index, FcCharSetCopy(charset), {}});
+		fFonts.push_back(Font{FcCharSetCopy(charset),
+			SizedFace{nullptr, 0, (const char*)file, index}});
 	}
 	FcFontSetDestroy(sorted);
 }
@@ -82,7 +82,7 @@ FallbackFonts::HasGlyph(Font& font, uint32 codePoint)
 	if (font.charset == nullptr || !FcCharSetHasChar(font.charset, codePoint))
 		return false;
 	if (font.face.face == nullptr) {
-		font.face.face = OpenFace(font.file, font.index);
+		font.face.face = OpenFace(font.face.file, font.face.index);
 		if (font.face.face == nullptr) {
 			FcCharSetDestroy(font.charset);
 			font.charset = nullptr;

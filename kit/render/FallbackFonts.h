@@ -34,8 +34,6 @@ public:
 
 private:
 	struct Font {
-		std::string file;
-		int index;
 		FcCharSet* charset; // null once the font fails to open
 		SizedFace face; // opened at its first character
 	};

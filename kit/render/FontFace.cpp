@@ -71,6 +71,15 @@ Size64(float size)
 }
 
 const uint32 kReplacementCharacter = 0xfffd;
+const uint32 kCodePointEnd = 0x110000;
+// Two pages of ideographs: the one being drawn and the next.
+const uint32 kReadAheadSpan = 1536;
+
+uint64
+GlyphKey(uint32 codePoint, int32 size64)
+{
+	return (uint64)size64 << 32 | codePoint;
+}
 
 // The code point drawn for the character at `text`, which is advanced past
 // it. A byte that starts no well-formed character (a surrogate and an
@@ -123,11 +132,14 @@ FontFace::FontFace(int32 kind) :
 }
 
 FontFace::FontFace(int32 kind, FcPattern* request) :
-	fFallbacks(request)
+	fFallbacks(request),
+	fReadAhead(fLock, fGlyphs, GlyphReadAhead::WorkerCountHere())
 {
 	int index = 0;
 	fFile = MatchFile(request, &index);
 	fFace.face = fFile.empty() ? nullptr : OpenFace(fFile, index);
+	fFace.file = fFile;
+	fFace.index = index;
 	if (fFace.face == nullptr) {
 		fprintf(stderr, "cannot load the font %s (%s)\n",
 			kRequests[kind].family, fFile.c_str());
@@ -141,9 +153,10 @@ FontFace::GetGlyphs(const char* text, int32 length, float size,
 {
 	const int32 size64 = Size64(size);
 	const char* end = text + length;
-	std::lock_guard<std::mutex> lock(fLock);
+	std::unique_lock<std::mutex> lock(fLock);
+	fReadAhead.NoteUse();
 	while (text < end)
-		glyphs.push_back(&GlyphLocked(NextCodePoint(text, end), size64));
+		glyphs.push_back(&GlyphLocked(lock, NextCodePoint(text, end), size64));
 }
 
 float
@@ -152,43 +165,55 @@ FontFace::StringWidth(const char* text, int32 length, float size)
 	const int32 size64 = Size64(size);
 	const char* end = text + length;
 	int32 width = 0;
-	std::lock_guard<std::mutex> lock(fLock);
+	std::unique_lock<std::mutex> lock(fLock);
+	fReadAhead.NoteUse();
 	while (text < end)
-		width += GlyphLocked(NextCodePoint(text, end), size64).advance;
+		width += GlyphLocked(lock, NextCodePoint(text, end), size64).advance;
 	return width;
 }
 
 const Glyph&
-FontFace::GlyphLocked(uint32 codePoint, int32 size64)
+FontFace::GlyphLocked(
+	std::unique_lock<std::mutex>& lock, uint32 codePoint, int32 size64)
 {
-	const uint64 key = (uint64)size64 << 32 | codePoint;
+	const uint64 key = GlyphKey(codePoint, size64);
 	auto found = fGlyphs.find(key);
-	if (found != fGlyphs.end())
+	if (found != fGlyphs.end()) {
+		ReadAheadLocked(codePoint, size64, false);
 		return found->second;
-
-	Glyph& glyph = fGlyphs[key];
+	}
 	// A code point that no font has shows the face's missing-glyph picture.
 	SizedFace* owner = GlyphFaceLocked(codePoint);
-	SizedFace& face = owner != nullptr ? *owner : fFace;
-	SetFaceSize(face, size64);
-	if (FT_Load_Char(face.face, codePoint,
-			FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP)
-		!= 0)
-		return glyph;
-	const FT_GlyphSlot slot = face.face->glyph;
-	const FT_Bitmap& bitmap = slot->bitmap;
-	glyph.left = slot->bitmap_left;
-	glyph.top = slot->bitmap_top;
-	glyph.width = (int32)bitmap.width;
-	glyph.rows = (int32)bitmap.rows;
-	glyph.advance = (int32)((slot->advance.x + 32) >> 6);
-	glyph.coverage.resize((size_t)glyph.width * glyph.rows);
-	for (int32 y = 0; y < glyph.rows; y++) {
-		const uint8* row = bitmap.buffer + (ptrdiff_t)y * bitmap.pitch;
-		std::copy(row, row + glyph.width,
-			glyph.coverage.begin() + (ptrdiff_t)y * glyph.width);
+	if (owner != nullptr && owner != &fFace && fReadAhead.HasWorkers()) {
+		ReadAheadLocked(codePoint, size64, true);
+		if (fReadAhead.Await(lock, key))
+			return fGlyphs.find(key)->second;
 	}
+	Glyph& glyph = fGlyphs[key];
+	RenderGlyph(owner != nullptr ? *owner : fFace, codePoint, size64, glyph);
 	return glyph;
+}
+
+// Queues the fallback glyphs of the span after the code point drawn, when
+// it is not queued yet: at a glyph missed away from the last span, or as
+// the drawing nears the span's end. After a miss, the drawing is about to
+// ask for the first half.
+void
+FontFace::ReadAheadLocked(uint32 codePoint, int32 size64, bool missed)
+{
+	const bool inSpan = size64 == fAheadSize64 && codePoint < fAheadEnd
+		&& codePoint + kReadAheadSpan >= fAheadEnd;
+	if (inSpan ? codePoint + kReadAheadSpan / 2 < fAheadEnd : !missed)
+		return;
+	const uint32 end = std::min(codePoint + kReadAheadSpan, kCodePointEnd);
+	for (uint32 next = inSpan ? fAheadEnd : codePoint; next < end; next++) {
+		SizedFace* owner = GlyphFaceLocked(next);
+		if (owner != nullptr && owner != &fFace)
+			fReadAhead.Request(GlyphKey(next, size64), *owner,
+				missed && next < codePoint + kReadAheadSpan / 2);
+	}
+	fAheadSize64 = size64;
+	fAheadEnd = end;
 }
 
 FaceMetrics

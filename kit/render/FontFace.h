@@ -1,14 +1,18 @@
 // A FreeType face found through fontconfig, with its glyph cache. A
 // character the face lacks is drawn from the first of fontconfig's fallback
-// fonts that has it. The faces are shared by every window thread; one lock
-// guards FreeType, the fallbacks and the cache, and cached glyphs never
-// move, so callers draw them without the lock.
+// fonts that has it; the fallback glyphs of the characters after it are
+// rendered ahead, in parallel, since a page of them is likely drawn next.
+// The faces are shared by every window thread; one lock guards FreeType,
+// the fallbacks and the cache, and cached glyphs never move, so callers
+// draw them without the lock.
 #ifndef _FONT_FACE_H
 #define _FONT_FACE_H
 
 #include <SupportDefs.h>
 
 #include "FallbackFonts.h"
+#include "Glyph.h"
+#include "GlyphReadAhead.h"
 
 #include <mutex>
 #include <string>
@@ -23,15 +27,6 @@ enum FontFaceKind {
 	kBoldFace = 1, // DejaVu Sans Bold, else sans-serif bold
 	kFixedFace = 2, // DejaVu Sans Mono, else monospace
 	kCondensedFace = 3 // DejaVu Sans Condensed, else sans-serif
-};
-
-struct Glyph {
-	int32 left = 0; // bitmap origin relative to the pen
-	int32 top = 0; // rows above the baseline
-	int32 width = 0;
-	int32 rows = 0;
-	int32 advance = 0; // pixels
-	std::vector<uint8> coverage;
 };
 
 struct FaceMetrics {
@@ -63,14 +58,21 @@ private:
 	explicit FontFace(int32 kind);
 	FontFace(int32 kind, FcPattern* request);
 
-	const Glyph& GlyphLocked(uint32 codePoint, int32 size64);
+	const Glyph& GlyphLocked(
+		std::unique_lock<std::mutex>& lock, uint32 codePoint, int32 size64);
 	SizedFace* GlyphFaceLocked(uint32 codePoint);
+	void ReadAheadLocked(uint32 codePoint, int32 size64, bool missed);
 
 	std::mutex fLock;
 	SizedFace fFace;
 	std::string fFile;
 	FallbackFonts fFallbacks;
 	std::unordered_map<uint64, Glyph> fGlyphs;
+	GlyphReadAhead fReadAhead;
+	// The fallback glyphs from the last one drawn up to fAheadEnd (not
+	// included) are cached or queued, at fAheadSize64.
+	int32 fAheadSize64 = 0;
+	uint32 fAheadEnd = 0;
 };
 
 } // namespace BPrivate

@@ -13,10 +13,13 @@ typedef struct FT_FaceRec_* FT_Face;
 namespace BPrivate {
 
 // A face with the size it was last set to, so that switching between the
-// faces of one text sets each size only when it changes.
+// faces of one text sets each size only when it changes, and the file it is
+// read from, so that other threads can open it for themselves.
 struct SizedFace {
 	FT_Face face = nullptr;
 	int32 size64 = 0; // 26.6 pixels
+	std::string file;
+	int index = 0;
 };
 
 // The face `index` of the font file, or null when FreeType cannot load it.

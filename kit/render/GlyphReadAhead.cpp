@@ -1,0 +1,193 @@
+#include "GlyphReadAhead.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <sched.h>
+
+#include <algorithm>
+#include <map>
+
+namespace BPrivate {
+
+namespace {
+
+// Enough to hold a few pages of ideographs.
+const size_t kQueueLimit = 4096;
+// How long the face is left unused before glyphs are read ahead: a page
+// drawing uses it every few microseconds.
+const std::chrono::milliseconds kIdleDelay(5);
+
+uint32
+CodePointOf(uint64 key)
+{
+	return (uint32)key;
+}
+
+int32
+Size64Of(uint64 key)
+{
+	return (int32)(key >> 32);
+}
+
+// One worker's FreeType: its own library and its own copy of each font.
+class WorkerFonts {
+public:
+	WorkerFonts()
+	{
+		if (FT_Init_FreeType(&fLibrary) != 0)
+			fLibrary = nullptr;
+	}
+	WorkerFonts(const WorkerFonts&) = delete;
+	WorkerFonts& operator=(const WorkerFonts&) = delete;
+	~WorkerFonts()
+	{
+		if (fLibrary != nullptr)
+			FT_Done_FreeType(fLibrary);
+	}
+
+	// The worker's copy of `face`, or null when it cannot be opened.
+	SizedFace* Face(const SizedFace& face)
+	{
+		if (fLibrary == nullptr)
+			return nullptr;
+		SizedFace& copy = fFaces[&face];
+		if (copy.face == nullptr
+			&& FT_New_Face(fLibrary, face.file.c_str(), face.index, &copy.face)
+				!= 0)
+			copy.face = nullptr;
+		return copy.face != nullptr ? &copy : nullptr;
+	}
+
+private:
+	FT_Library fLibrary = nullptr;
+	std::map<const SizedFace*, SizedFace> fFaces;
+};
+
+} // namespace
+
+GlyphReadAhead::GlyphReadAhead(std::mutex& lock,
+	std::unordered_map<uint64, Glyph>& glyphs, int32 workerCount) :
+	fLock(lock),
+	fGlyphs(glyphs),
+	fWorkerCount(workerCount)
+{
+}
+
+int32
+GlyphReadAhead::WorkerCountHere()
+{
+	cpu_set_t processors;
+	if (sched_getaffinity(0, sizeof(processors), &processors) != 0)
+		return 0;
+	return std::clamp(CPU_COUNT(&processors) - 1, 0, 4);
+}
+
+void
+GlyphReadAhead::Request(uint64 key, const SizedFace& face, bool soon)
+{
+	if (fWorkerCount == 0 || fSoon.size() + fLater.size() >= kQueueLimit
+		|| fGlyphs.count(key) != 0 || fRendering.count(key) != 0
+		|| !fJobs.emplace(key, &face).second)
+		return;
+	if (fWorkers.empty())
+		Start();
+	(soon ? fSoon : fLater).push_back(key);
+	fQueued.notify_one();
+}
+
+bool
+GlyphReadAhead::Await(std::unique_lock<std::mutex>& lock, uint64 key)
+{
+	if (fJobs.count(key) != 0) {
+		// The drawing has reached the glyphs read ahead: they are all
+		// needed now.
+		fSoon.insert(fSoon.end(), fLater.begin(), fLater.end());
+		fLater.clear();
+		fSoon.push_front(key);
+		fQueued.notify_all();
+	}
+	fRendered.wait(lock,
+		[&] { return fJobs.count(key) == 0 && fRendering.count(key) == 0; });
+	return fGlyphs.count(key) != 0;
+}
+
+void
+GlyphReadAhead::NoteUse()
+{
+	fLastUse = Clock::now();
+}
+
+GlyphReadAhead::~GlyphReadAhead()
+{
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fStopping = true;
+	}
+	fQueued.notify_all();
+	for (std::thread& worker : fWorkers)
+		worker.join();
+}
+
+void
+GlyphReadAhead::Start()
+{
+	for (int32 i = fWorkerCount; i > 0; i--)
+		fWorkers.emplace_back([this] { Work(); });
+}
+
+void
+GlyphReadAhead::Work()
+{
+	WorkerFonts fonts;
+	std::unique_lock<std::mutex> lock(fLock);
+	while (!fStopping) {
+		uint64 key;
+		if (!NextJob(lock, key))
+			continue;
+		auto job = fJobs.find(key);
+		if (job == fJobs.end())
+			continue;
+		const SizedFace& face = *job->second;
+		fJobs.erase(job);
+		fRendering.insert(key);
+		lock.unlock();
+		Glyph glyph;
+		SizedFace* copy = fonts.Face(face);
+		const bool rendered = copy != nullptr
+			&& RenderGlyph(*copy, CodePointOf(key), Size64Of(key), glyph);
+		lock.lock();
+		if (rendered)
+			fGlyphs.emplace(key, std::move(glyph));
+		fRendering.erase(key);
+		fRendered.notify_all();
+	}
+}
+
+// Takes the next key, a glyph read ahead only once the face is idle; false
+// when there is none yet after a wait, or the workers stop.
+bool
+GlyphReadAhead::NextJob(std::unique_lock<std::mutex>& lock, uint64& key)
+{
+	if (fStopping)
+		return false;
+	if (!fSoon.empty()) {
+		key = fSoon.front();
+		fSoon.pop_front();
+		return true;
+	}
+	if (fLater.empty()) {
+		fQueued.wait(lock);
+		return false;
+	}
+	const Clock::time_point idle = fLastUse + kIdleDelay;
+	if (Clock::now() < idle) {
+		fQueued.wait_until(lock, idle);
+		return false;
+	}
+	key = fLater.front();
+	fLater.pop_front();
+	return true;
+}
+
+} // namespace BPrivate

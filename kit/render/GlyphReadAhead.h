@@ -1,0 +1,84 @@
+// Renders fallback glyphs on a few threads of its own, for the face whose
+// cache it fills: a page of ideographs is hundreds of glyphs that no font
+// of the plain face has, each a few tens of microseconds of hinting. The
+// glyphs a drawing waits for are rendered at once, in parallel; those read
+// ahead for the pages likely drawn next wait until the face has not been
+// drawn with for a moment, so that they take no time from the drawing.
+// Each worker has its own FreeType library and opens the fonts for itself,
+// once, since FreeType objects are not shared between threads. The face's
+// lock guards every call and all the state; the workers are started at the
+// first request and stopped with the object, and the queue is bounded (a
+// full queue drops requests, which the drawing thread then renders itself,
+// as it renders all without workers).
+#ifndef _GLYPH_READ_AHEAD_H
+#define _GLYPH_READ_AHEAD_H
+
+#include <SupportDefs.h>
+
+#include "Glyph.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+namespace BPrivate {
+
+class GlyphReadAhead {
+public:
+	// The cache is keyed by size64 << 32 | code point, like the face's.
+	GlyphReadAhead(std::mutex& lock, std::unordered_map<uint64, Glyph>& glyphs,
+		int32 workerCount);
+	// One worker for each processor the process may run on beside the
+	// drawing thread, up to four; none on a single one, where the drawing
+	// thread renders alone (handing each glyph over would only add the
+	// switches).
+	static int32 WorkerCountHere();
+	GlyphReadAhead(const GlyphReadAhead&) = delete;
+	GlyphReadAhead& operator=(const GlyphReadAhead&) = delete;
+	// Called without the lock.
+	~GlyphReadAhead();
+
+	bool HasWorkers() const { return fWorkerCount > 0; }
+	// Queues the glyph of `key` from `face` (which stays in place) unless it
+	// is cached, queued or being rendered, or the queue is full; `soon`
+	// when a drawing is about to ask for it.
+	void Request(uint64 key, const SizedFace& face, bool soon);
+	// Waits until the glyph of `key` is no longer queued or being rendered,
+	// a queued one moved to the front and those read ahead made soon;
+	// whether it is cached now.
+	bool Await(std::unique_lock<std::mutex>& lock, uint64 key);
+	// A drawing uses the face now.
+	void NoteUse();
+
+private:
+	typedef std::chrono::steady_clock Clock;
+
+	void Start();
+	void Work();
+	bool NextJob(std::unique_lock<std::mutex>& lock, uint64& key);
+
+	std::mutex& fLock;
+	std::unordered_map<uint64, Glyph>& fGlyphs;
+	const int32 fWorkerCount;
+	std::condition_variable fQueued;
+	std::condition_variable fRendered;
+	// The keys in the order the workers take them, the glyphs soon needed
+	// first; a key no longer in fJobs (taken by an earlier copy of it) is
+	// passed over.
+	std::deque<uint64> fSoon;
+	std::deque<uint64> fLater;
+	std::unordered_map<uint64, const SizedFace*> fJobs;
+	std::unordered_set<uint64> fRendering;
+	Clock::time_point fLastUse;
+	std::vector<std::thread> fWorkers;
+	bool fStopping = false;
+};
+
+} // namespace BPrivate
+
+#endif
