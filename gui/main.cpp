@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <AppIcon.h>
+#include <DisplayBackend.h>
 #include <DisplayKeyboard.h>
 #include <ZorvelVersion.h>
 
@@ -63,5 +64,6 @@ main(int argc, char** argv)
 	ZorvelApplication* application = new ZorvelApplication;
 	application->Run();
 	delete application;
+	BPrivate::CloseDisplay();
 	return 0;
 }

@@ -107,7 +107,9 @@ void
 BLooper::EndLoop(int32 activity)
 {
 	// Not running from here on: a later Quit() (the application's, after
-	// its loop ended) counts nothing that no loop would take back.
+	// its loop ended) counts nothing that no loop would take back, and
+	// leaves the deleting to this thread.
+	fLoopEnded = true;
 	fRunning = false;
 	if (fQuitCounted.exchange(false))
 		activity++;
@@ -144,7 +146,7 @@ BLooper::Quit()
 	}
 	fQuitting = true;
 	ReleaseAllLocks();
-	if (fDeleteOnQuit) {
+	if (fDeleteOnQuit && !fLoopEnded) {
 		Terminate();
 		delete this;
 	}

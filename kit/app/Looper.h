@@ -88,6 +88,7 @@ private:
 	std::atomic<bool> fQuitting;
 	std::atomic<bool> fQuitCounted;
 	std::atomic<bool> fRunning;
+	std::atomic<bool> fLoopEnded = false; // its thread deletes it
 	std::atomic<thread_id> fThread;
 	bool fDeleteOnQuit;
 	BMessage* fCurrentMessage;

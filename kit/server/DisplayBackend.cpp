@@ -108,6 +108,14 @@ InstallDisplay(std::unique_ptr<DisplayBackend> display)
 	return true;
 }
 
+void
+CloseDisplay()
+{
+	std::lock_guard<std::mutex> lock(sDisplayLock);
+	delete sDisplay;
+	sDisplay = nullptr;
+}
+
 } // namespace BPrivate
 
 status_t
