@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <AppIcon.h>
-#include <DisplayBackend.h>
 #include <DisplayKeyboard.h>
 #include <ZorvelVersion.h>
 
@@ -64,6 +63,5 @@ main(int argc, char** argv)
 	ZorvelApplication* application = new ZorvelApplication;
 	application->Run();
 	delete application;
-	BPrivate::CloseDisplay();
 	return 0;
 }

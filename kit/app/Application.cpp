@@ -2,6 +2,7 @@
 
 #include <Message.h>
 
+#include "ApplicationEnd.h"
 #include "LooperList.h"
 
 using BPrivate::LooperList;
@@ -21,6 +22,7 @@ BApplication::~BApplication()
 	QuitAllWindows(true);
 	if (be_app == this)
 		be_app = NULL;
+	BPrivate::RunApplicationEndHook();
 }
 
 thread_id

@@ -1,5 +1,7 @@
 #include "DisplayBackend.h"
 
+#include <ApplicationEnd.h>
+
 #include <atomic>
 
 namespace BPrivate {
@@ -7,7 +9,8 @@ namespace BPrivate {
 namespace {
 
 std::mutex sDisplayLock;
-// Never deleted: window threads may still present while the process exits.
+// The default display goes when the application ends, after the last
+// window's thread is done (ApplicationEnd.h); an installed one stays.
 DisplayBackend* sDisplay = nullptr;
 
 } // namespace
@@ -93,8 +96,10 @@ DisplayBackend&
 CurrentDisplay()
 {
 	std::lock_guard<std::mutex> lock(sDisplayLock);
-	if (sDisplay == nullptr)
+	if (sDisplay == nullptr) {
 		sDisplay = CreateDefaultDisplay().release();
+		SetApplicationEndHook(CloseDisplay);
+	}
 	return *sDisplay;
 }
 

@@ -109,9 +109,9 @@ DisplayBackend& CurrentDisplay();
 // Installs `display` (tests: the headless one) before the first window;
 // false, and `display` deleted, when a display is already in use.
 bool InstallDisplay(std::unique_ptr<DisplayBackend> display);
-// Stops the display's thread and closes it, for a program that is about to
-// end: nothing of the display may run while the process takes down its
-// statics.
+// Stops the display's thread and closes it; the default display does so
+// when the application ends (ApplicationEnd.h), so that nothing of it runs
+// while the process takes down its statics.
 void CloseDisplay();
 // The platform's display (X11); prints one line and exits non-zero when
 // there is none. Defined in DefaultDisplay.cpp.
