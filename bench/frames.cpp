@@ -10,6 +10,7 @@
 //   first frame   zorvel, backup included  bare_window's first fill
 //   CJK page      the picker's Next from   gucharmap's Page Down from
 //   first visit   page 27 on               U+4E00 on
+#include "PrivateConfigHome.h"
 #include <benchmark/benchmark.h>
 
 #include <X11KeyTable.h>
@@ -42,28 +43,12 @@ constexpr uint8 kKeys[] = {0x3C, 0x3D};
 const BPoint kPickerNext(525, 480);
 const BPoint kPickerPrev(465, 480);
 
-// A private, empty XDG_CONFIG_HOME for everything the bench starts.
-const std::filesystem::path&
-PrivateConfigHome()
-{
-	static const std::filesystem::path home = [] {
-		std::string pattern = (std::filesystem::temp_directory_path()
-			/ "zorvel-bench-frames-XXXXXX")
-								  .string();
-		if (mkdtemp(pattern.data()) == nullptr)
-			throw std::runtime_error("no scratch folder");
-		setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
-		return std::filesystem::path(pattern);
-	}();
-	return home;
-}
-
 // A session whose keymap store exists, as for a user who has run the
 // program before.
 struct Session {
 	Session()
 	{
-		PrivateConfigHome();
+		PrivateConfigHome("frames");
 		x.Run({"keymap", "-l"}, x.Run({"keymap", "-d"}).output);
 	}
 	e2e::XSession x;
@@ -75,7 +60,7 @@ std::vector<std::string>
 GucharmapEnvironment(uint32_t character)
 {
 	const std::filesystem::path folder =
-		PrivateConfigHome() / "glib-2.0" / "settings";
+		PrivateConfigHome("frames") / "glib-2.0" / "settings";
 	std::filesystem::create_directories(folder);
 	std::ofstream(folder / "keyfile")
 		<< "[org/gnome/charmap]\nlast-char=uint32 " << character << "\n";

@@ -3,6 +3,7 @@
 // one poll of the key grid with its repaint and presentation, on the
 // headless display, beside filling the same 128 cells into a bare buffer.
 // Runs on a private keymap store.
+#include "PrivateConfigHome.h"
 #include <benchmark/benchmark.h>
 
 #include <Application.h>
@@ -24,26 +25,10 @@
 
 namespace {
 
-// A private, empty XDG_CONFIG_HOME for everything the bench starts.
-const std::filesystem::path&
-PrivateConfigHome()
-{
-	static const std::filesystem::path home = [] {
-		std::string pattern = (std::filesystem::temp_directory_path()
-			/ "zorvel-bench-program-XXXXXX")
-								  .string();
-		if (mkdtemp(pattern.data()) == nullptr)
-			throw std::runtime_error("no scratch folder");
-		setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
-		return std::filesystem::path(pattern);
-	}();
-	return home;
-}
-
 void
 BM_ProgramStartToFirstFrame(benchmark::State& state)
 {
-	const std::string logs = (PrivateConfigHome() / "logs").string();
+	const std::string logs = (PrivateConfigHome("program") / "logs").string();
 	std::filesystem::create_directories(logs);
 	e2e::XSession session;
 	// A user who has run the program before: the store exists.
@@ -68,7 +53,7 @@ BWindow*
 HeadlessMainWindow()
 {
 	static BWindow* window = [] {
-		PrivateConfigHome();
+		PrivateConfigHome("program");
 		BPrivate::HeadlessDisplay::Install();
 		new BApplication("application/x-vnd.zorvel-bench");
 		return static_cast<BWindow*>(new ZorvelWindow(BRect(20, 20, 400, 320)));

@@ -1,5 +1,6 @@
 // The fallback fonts of a request: fontconfig's order, one character at a
 // time, never a control character.
+#include "PlainRequest.h"
 #include "FallbackFonts.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@ using BPrivate::FallbackFonts;
 using BPrivate::SizedFace;
 
 namespace {
-
-FcPattern*
-PlainRequest()
-{
-	FcPattern* pattern = FcNameParse((const FcChar8*)"DejaVu Sans,sans-serif");
-	FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-	FcDefaultSubstitute(pattern);
-	return pattern;
-}
 
 // The family of the first font in fontconfig's order for the request whose
 // character set has the code point.

@@ -2,6 +2,7 @@
 // those rendered one by one on the drawing thread, whether waited for or
 // read ahead while the face is idle, and never more queued than the bound;
 // the face's drawing threads sharing them.
+#include "PlainRequest.h"
 #include "FallbackFonts.h"
 #include "FontFace.h"
 #include "GlyphReadAhead.h"
@@ -24,15 +25,6 @@ namespace {
 // A page and a half of ideographs.
 const uint32 kFirst = 0x4e00;
 const uint32 kCount = 1100;
-
-FcPattern*
-PlainRequest()
-{
-	FcPattern* pattern = FcNameParse((const FcChar8*)"DejaVu Sans,sans-serif");
-	FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-	FcDefaultSubstitute(pattern);
-	return pattern;
-}
 
 uint64
 Key(uint32 codePoint, int32 size64)
