@@ -108,7 +108,6 @@ KeymapTransaction::Begin(bool trustRecorded)
 		return kExitFailed;
 	}
 	fStoreStatus = fStore.Read(&fStored, &fStoreError);
-	fStoreDigest = fStored.digest;
 	if (fStoreStatus != B_OK) {
 		fStored.text = "";
 		fStored.hasBase = false;
@@ -250,8 +249,7 @@ KeymapTransaction::PutStoreBack()
 {
 	BString error;
 	status_t status = fAside.Length() > 0
-		? (rename(fAside.String(), fStore.Path().String()) == 0 ? B_OK
-																: B_ERROR)
+		? ReturnAside()
 		: fStore.PutBack(fStored, fStoreStatus == B_OK, &error);
 	if (status != B_OK)
 		fprintf(stderr, "keymap: cannot put %s back as it was: %s\n",
@@ -298,8 +296,17 @@ KeymapTransaction::ReplaceStore(const BString& text)
 	if (fStore.Replace(stored, &error) == B_OK)
 		return kExitOk;
 	fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
-	if (fAside.Length() > 0)
-		rename(fAside.String(), fStore.Path().String());
-	fAside = "";
+	ReturnAside();
 	return kExitFailed;
+}
+
+// The unreadable store that was kept aside goes back in its place.
+status_t
+KeymapTransaction::ReturnAside()
+{
+	BString aside = fAside;
+	fAside = "";
+	if (aside.Length() == 0)
+		return B_OK;
+	return rename(aside.String(), fStore.Path().String()) == 0 ? B_OK : B_ERROR;
 }

@@ -31,7 +31,7 @@ public:
 	const BString& StoreError() const { return fStoreError; }
 	const BString& StorePath() const { return fStore.Path(); }
 	// What the store was when Begin() read it (StoreDigest).
-	const BString& StoreDigest() const { return fStoreDigest; }
+	const BString& StoreDigest() const { return fStored.digest; }
 	// The desktop's layout now, and the base the store was made against
 	// (the current one for a store of the text alone, or none).
 	const BPrivate::KeyboardBase& CurrentBase() const { return fCurrent; }
@@ -61,6 +61,7 @@ private:
 	int OptionFailed(const BString& error) const;
 	void PutDisplayBack();
 	void PutStoreBack();
+	status_t ReturnAside();
 
 	BPrivate::KeymapStore fStore;
 	BPrivate::DisplayKeyboard fKeyboard;
@@ -68,7 +69,6 @@ private:
 	BPrivate::StoredKeymap fStored;
 	status_t fStoreStatus = B_ENTRY_NOT_FOUND;
 	BString fStoreError;
-	BString fStoreDigest;
 	BPrivate::KeyboardBase fCurrent;
 	BString fAside; // where an unreadable store was kept aside
 	int fLock = -1;
