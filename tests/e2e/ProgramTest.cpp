@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -188,6 +189,30 @@ TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
 	ASSERT_EQ(0, stat(kBackupPath, &info)) << "no backup when the window is up";
 	EXPECT_GE(info.st_mtime, started);
 	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
+}
+
+// A program that cannot show its window leaves the backup of the last run
+// as it was: neither removed nor written again.
+TEST(ZorvelWithoutDisplay, ExitsAndLeavesTheBackupAsItWas)
+{
+	const std::string earlier = "# the backup of an earlier run\n";
+	unlink(kBackupPath);
+	{
+		std::ofstream(kBackupPath) << earlier;
+	}
+	struct stat before;
+	ASSERT_EQ(0, stat(kBackupPath, &before));
+
+	e2e::ChildProcess program({"zorvel"},
+		{std::string("PATH=") + getenv("PATH"), "DISPLAY=:199"},
+		::testing::TempDir() + "zorvel_no_display");
+	EXPECT_EQ(1, program.Wait());
+	EXPECT_EQ("cannot open display :199\n", program.Errors());
+	struct stat after;
+	ASSERT_EQ(0, stat(kBackupPath, &after)) << "the backup was removed";
+	EXPECT_EQ(before.st_ino, after.st_ino);
+	EXPECT_EQ(earlier, ReadFile(kBackupPath));
+	unlink(kBackupPath);
 }
 
 TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)
@@ -384,13 +409,22 @@ TEST_F(ZorvelProgram, EscapeCancelsEveryDialogAndClosesMenus)
 }
 
 // The desktop switches layout while a details window is open and the
-// watcher runs: the window shows the new layout (key 0x2C is 'z' on de) by
-// itself, exactly as one opened afresh after the switch shows it.
+// watcher keeps a change in force: the window shows the new layout (key
+// 0x2C is 'z' on de) by itself, exactly as one opened afresh after the
+// switch shows it.
 TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 {
 	const uint8 kKeyY = 0x2C;
 	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
-	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, KeymapText()).status);
+	BKeymap changed;
+	BChar eacute;
+	eacute.SetUtf8(0xE9);
+	changed.SetKey(kKeyA, 1, eacute);
+	const BString text = changed.SourceText();
+	ASSERT_EQ(0,
+		fSession
+			.Run({"keymap", "-l"}, std::string(text.String(), text.Length()))
+			.status);
 	Start();
 	e2e::ChildProcess& watcher = fSession.Start({"keymap", "--watch"});
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
