@@ -158,8 +158,8 @@ WriteNumbers(std::ostream& out, const char* declaration,
 }
 
 void
-WriteRanges(
-	std::ostream& out, const char* declaration, const std::vector<Range>& ranges)
+WriteRanges(std::ostream& out, const char* declaration,
+	const std::vector<Range>& ranges)
 {
 	out << declaration << " = {\n";
 	for (const Range& range : ranges) {

@@ -20,8 +20,12 @@ constexpr int32 kFirstIdeographA = 0x3400;
 constexpr int32 kLastIdeographA = 0x4DBF;
 
 // How well a word of a name matches a word of the query.
-enum WordMatch : uint8 { kNoMatch = 0, kStartMatch = 1, kPartMatch = 2,
-	kWholeMatch = 3 };
+enum WordMatch : uint8 {
+	kNoMatch = 0,
+	kStartMatch = 1,
+	kPartMatch = 2,
+	kWholeMatch = 3
+};
 
 struct Hit {
 	int32 score;
@@ -73,7 +77,7 @@ MatchWord(std::string_view word, const std::string& query)
 
 // The score of a name given as its words' matches per query word: the sum
 // of each query word's best match, 0 when one matches nothing.
-template<typename MatchOf>
+template <typename MatchOf>
 int32
 ScoreName(int32 queryWords, int32 nameWords, MatchOf matchOf)
 {
@@ -191,8 +195,7 @@ FindNamed(const UnicodeNames& names, const std::vector<std::string>& query,
 // their fixed words, so that a short word does not bring thousands.
 void
 FindByRule(const UnicodeNames& names, const std::vector<std::string>& query,
-	int32 first, int32 last, const BString& fixedWords,
-	std::vector<Hit>& hits)
+	int32 first, int32 last, const BString& fixedWords, std::vector<Hit>& hits)
 {
 	bool fixedMatch = false;
 	for (const std::string& word : query)
