@@ -46,9 +46,9 @@ GuiSearchItem::DrawItem(BView* owner, BRect frame, bool complete)
 	textFrame.left += kCharacterColumn;
 	BStringItem::DrawItem(owner, textFrame, complete);
 
-	const rgb_color background = ui_color(IsSelected()
-			? B_LIST_SELECTED_BACKGROUND_COLOR
-			: B_LIST_BACKGROUND_COLOR);
+	const rgb_color background =
+		ui_color(IsSelected() ? B_LIST_SELECTED_BACKGROUND_COLOR
+							  : B_LIST_BACKGROUND_COLOR);
 	BRect column = frame;
 	column.right = textFrame.left - 1;
 	owner->SetHighColor(background);
@@ -61,8 +61,8 @@ GuiSearchItem::DrawItem(BView* owner, BRect frame, bool complete)
 	font_height height;
 	large.GetHeight(&height);
 	const float width = large.StringWidth(fCharacter.String());
-	const float baseline = (frame.top + frame.bottom + height.ascent
-							   - height.descent) / 2;
+	const float baseline =
+		(frame.top + frame.bottom + height.ascent - height.descent) / 2;
 	owner->SetHighColor(ui_color(B_DOCUMENT_TEXT_COLOR));
 	owner->SetLowColor(background);
 	owner->DrawString(fCharacter.String(),

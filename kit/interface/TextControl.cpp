@@ -127,7 +127,8 @@ BTextControl::MouseDown(BPoint where)
 	while (caret < fText.size()) {
 		const size_t next = NextCharacter(caret);
 		const float middle = (font.StringWidth(fText.c_str(), (int32)caret)
-			+ font.StringWidth(fText.c_str(), (int32)next)) / 2;
+								 + font.StringWidth(fText.c_str(), (int32)next))
+			/ 2;
 		if (x < middle)
 			break;
 		caret = next;
