@@ -276,8 +276,8 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 // opens the picker on the entry's character; the arrows pick, Page Down and
 // Page Up page, Enter is "Modify"; Space opens the modifier chooser, Tab and
 // Space choose Scroll Lock, Enter applies it; Tab to "Table", Space opens the
-// block chooser, the arrows select "CJK Unified Ideographs", Enter jumps there and Space
-// and Enter put its first cell in the Normal Map.
+// block chooser, the arrows select "CJK Unified Ideographs", Enter jumps
+// there and Space and Enter put its first cell in the Normal Map.
 TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 {
 	Start();
