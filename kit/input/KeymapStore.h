@@ -25,6 +25,10 @@ struct StoredKeymap {
 // is refused once the store no longer is what the snapshot was made from.
 BString StoreDigest(const BString* file, bool readable = true);
 
+// The store's file name in its folder ("system.keymap"); its lock is the
+// file of this name with ".lock" after it.
+extern const char kStoreFileName[];
+
 // The environment variable through which a program that made its change on
 // a snapshot hands the command the digest of the store that it read.
 extern const char kStoreDigestVariable[];

@@ -284,36 +284,40 @@ XkbOptionFiles::Install(
 			result = ReplaceFile(fFolder + "/" + file.path, file.text);
 	}
 	if (result != 0) {
-		UndoFirst(change, done - 1);
 		*error = BString("cannot write ")
 			<< fFolder << ": " << strerror(result);
+		if (int undone = UndoFirst(change, done - 1); undone != 0)
+			*error << "; cannot put its files back: " << strerror(undone);
 		return B_ERROR;
 	}
 	*notice = Notice(change);
 	return B_OK;
 }
 
-void
+status_t
 XkbOptionFiles::Undo(const XkbOptionChange& change) const
 {
-	if (!change.same)
-		UndoFirst(change, change.count);
+	return change.same || UndoFirst(change, change.count) == 0 ? B_OK : B_ERROR;
 }
 
-// The first `count` files back as they were: their old text, or none.
-void
+// The first `count` files back as they were: their old text, or none. Each
+// is tried; 0, or the errno of the first that could not be put back.
+int
 XkbOptionFiles::UndoFirst(const XkbOptionChange& change, int32 count) const
 {
+	int first = 0;
 	for (int32 i = 0; i < count; i++) {
 		const XkbOptionChange::File& file = change.files[i];
 		BString path = fFolder + "/" + file.path;
 		if (file.old == file.text)
 			continue;
-		if (file.existed)
-			ReplaceFile(path, file.old);
-		else
-			unlink(path.String());
+		int result = file.existed ? ReplaceFile(path, file.old)
+			: unlink(path.String()) == 0 || errno == ENOENT ? 0
+															: errno;
+		if (first == 0)
+			first = result;
 	}
+	return first;
 }
 
 BString

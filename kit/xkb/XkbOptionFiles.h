@@ -55,8 +55,8 @@ public:
 	// Wayland, that the option must be enabled.
 	status_t Install(
 		const XkbOptionChange& change, BString* notice, BString* error) const;
-	// Puts back what Install() replaced.
-	void Undo(const XkbOptionChange& change) const;
+	// Puts back what Install() replaced; B_ERROR when a file could not be.
+	[[nodiscard]] status_t Undo(const XkbOptionChange& change) const;
 
 private:
 	bool IsOurs(const char* relativePath) const;
@@ -64,7 +64,8 @@ private:
 		BString* symbols, BString* types, BString* error) const;
 	status_t Check(const KeyboardBase& base, const BString& symbols,
 		const BString& types, BString* error) const;
-	void UndoFirst(const XkbOptionChange& change, int32 count) const;
+	[[nodiscard]] int UndoFirst(
+		const XkbOptionChange& change, int32 count) const;
 	BString Notice(const XkbOptionChange& change) const;
 
 	BString fFolder;
