@@ -48,6 +48,7 @@ ZorvelSelectView::ZorvelSelectView(
 	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE),
 	fPage(0),
 	fSelected(false),
+	fCursorOnPick(false),
 	fTable(table),
 	fKey(key),
 	fHasGlyph(false),
@@ -162,7 +163,7 @@ ZorvelSelectView::RedrawCell(int32 value)
 void
 ZorvelSelectView::DrawFocusMark()
 {
-	if (!IsFocus())
+	if (!IsFocus() || CursorCode() / kCellsPerPage != fPage)
 		return;
 	const int32 cell = CursorCode() % kCellsPerPage;
 	const float left = kCellSize * (cell % kColumns) + 12;
@@ -185,7 +186,7 @@ int32
 ZorvelSelectView::CursorCode() const
 {
 	const int32 picked = fChar.GetUtf8();
-	if (fSelected && picked / kCellsPerPage == fPage)
+	if (fSelected && (fCursorOnPick || picked / kCellsPerPage == fPage))
 		return picked;
 	return fPage * kCellsPerPage;
 }
@@ -235,6 +236,7 @@ ZorvelSelectView::PickByKey(int32 value)
 		return;
 	const int32 previous = CursorCode();
 	ShowPicked(value);
+	fCursorOnPick = true;
 	ShowTableBox(Blocks().GetTableNum(value));
 	const int32 page = value / kCellsPerPage;
 	if (page == fPage) {
@@ -263,8 +265,11 @@ ZorvelSelectView::MouseDown(BPoint where)
 	const int32 previous = CursorCode();
 	ShowPicked(value);
 	TableChanged(Blocks().GetTableNum(value));
+	// The arrows go on from the clicked cell, on whatever page it is; the
+	// jump marked the page's first cell.
+	fCursorOnPick = true;
 	MoveFocusMark(previous);
-	// The arrows go on from the clicked cell.
+	RedrawCell(fPage * kCellsPerPage);
 	MakeFocus();
 }
 
@@ -295,6 +300,7 @@ ZorvelSelectView::NextPage()
 	if (fPage > kPageCount - 2)
 		return;
 	fPage++;
+	fCursorOnPick = false;
 	SetPageLabel();
 	Draw(Bounds());
 }
@@ -305,6 +311,7 @@ ZorvelSelectView::PrevPage()
 	if (fPage < 1)
 		return;
 	fPage--;
+	fCursorOnPick = false;
 	SetPageLabel();
 	Draw(Bounds());
 }
@@ -317,6 +324,7 @@ ZorvelSelectView::TableChanged(int32 block)
 	const int32 page = fTablesPages[block] - 1;
 	const bool pageChanged = page != fPage;
 	fPage = page;
+	fCursorOnPick = false;
 	SetPageLabel();
 	ShowTableBox(block);
 	if (pageChanged)

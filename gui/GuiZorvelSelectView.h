@@ -4,10 +4,13 @@
 // of the selected block and the controls below the grid.
 //
 // The grid takes the keyboard: the arrow keys pick the next cell in their
-// direction (turning the page past its edges), Space the highlighted cell;
-// while it has the focus, the highlighted cell (the picked character when it
-// is on the page shown, else the page's first cell) has a frame in the
-// keyboard-navigation colour.
+// direction from the highlighted one (turning the page past its edges),
+// Space the highlighted cell. The highlighted cell is the picked character
+// after a click or a key picked it, even where the click's jump to its
+// block's first page left it off the page shown; after a page turn, the
+// picked character when it is on the page, else the page's first cell.
+// While the grid has the focus, the highlighted cell, when on the page, has
+// a frame in the keyboard-navigation colour.
 #ifndef GUI_ZORVEL_SELECT_VIEW_H
 #define GUI_ZORVEL_SELECT_VIEW_H
 
@@ -73,6 +76,8 @@ private:
 
 	int32 fPage;
 	bool fSelected;
+	// The last pick came after the last page turn: the arrows go on from it.
+	bool fCursorOnPick;
 	BChar fChar;
 	int32 fTable;
 	int32 fKey;

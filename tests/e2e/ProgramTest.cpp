@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -188,6 +189,30 @@ TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
 	ASSERT_EQ(0, stat(kBackupPath, &info)) << "no backup when the window is up";
 	EXPECT_GE(info.st_mtime, started);
 	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
+}
+
+// A program that cannot show its window leaves the backup of the last run
+// as it was: neither removed nor written again.
+TEST(ZorvelWithoutDisplay, ExitsAndLeavesTheBackupAsItWas)
+{
+	const std::string earlier = "# the backup of an earlier run\n";
+	unlink(kBackupPath);
+	{
+		std::ofstream(kBackupPath) << earlier;
+	}
+	struct stat before;
+	ASSERT_EQ(0, stat(kBackupPath, &before));
+
+	e2e::ChildProcess program({"zorvel"},
+		{std::string("PATH=") + getenv("PATH"), "DISPLAY=:199"},
+		::testing::TempDir() + "zorvel_no_display");
+	EXPECT_EQ(1, program.Wait());
+	EXPECT_EQ("cannot open display :199\n", program.Errors());
+	struct stat after;
+	ASSERT_EQ(0, stat(kBackupPath, &after)) << "the backup was removed";
+	EXPECT_EQ(before.st_ino, after.st_ino);
+	EXPECT_EQ(earlier, ReadFile(kBackupPath));
+	unlink(kBackupPath);
 }
 
 TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)

@@ -109,6 +109,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, PickerKeys,
 			88}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// A click on U+5548 (page 30) shows page 27, where its block begins; the
+// arrows go on from the clicked cell, not from the first cell shown.
+TEST_F(SelectKeysTest, TheArrowsGoOnFromAClickedCellThatJumpedToItsBlock)
+{
+	display_window_id picker = OpenPicker();
+	Press(picker, kPageDown, 29);
+	const int32 cell = 0x5548 - 29 * 748;
+	ClickAndWait(picker, CellCentre(cell / 34, cell % 34));
+	ASSERT_EQ(LabelText(picker, "lbl1"), "Selected : 21832 - 5548");
+	ASSERT_EQ(LabelText(picker, "lbl2"), "Page 27/88");
+	EXPECT_NE(Display().PixelAt(picker, MarkOf(0, 0).x, MarkOf(0, 0).y), kFocus)
+		<< "the page's first cell is not where the arrows go on from";
+
+	Press(picker, kRight);
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 21833 - 5549");
+	EXPECT_EQ(LabelText(picker, "lbl2"), "Page 30/88");
+	const BPoint mark = MarkOf((cell + 1) / 34, (cell + 1) % 34);
+	EXPECT_EQ(Display().PixelAt(picker, mark.x, mark.y), kFocus);
+}
+
 TEST_F(SelectKeysTest, TheFocusMarkShowsWhereTheGridHasTheKeyboard)
 {
 	display_window_id picker = OpenPicker();
