@@ -267,9 +267,10 @@ void
 X11Display::StopSharing()
 {
 	fShare = false;
-	for (const auto& [id, window] : fWindows) {
+	for (const auto& entry : fWindows) {
+		X11Window* window = entry.second.get();
 		window->StopSharing();
-		WithPresented(id, [&](const Framebuffer& picture) {
+		WithPresented(entry.first, [window](const Framebuffer& picture) {
 			window->Put(picture, PixelRegion(picture.Bounds()), false);
 		});
 	}

@@ -79,19 +79,22 @@ Registry()
 }
 
 // A file of ours in the user's folder, read without following a link and
-// without blocking; empty when it is not there or not a regular file.
-BString
-ReadOwnFile(const BString& path)
+// without blocking into *text; empty when it is not there or not a regular
+// file. 0, or the errno of a regular file that could not be read whole (a
+// change must not take part of it for what to put back).
+[[nodiscard]] int
+ReadOwnFile(const BString& path, BString* text)
 {
-	BString text;
+	*text = "";
 	int fd =
 		open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 	struct stat info;
+	int result = 0;
 	if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-		ReadLimited(fd, 1024 * 1024, &text);
+		result = ReadLimited(fd, 1024 * 1024, text);
 	if (fd >= 0)
 		close(fd);
-	return text;
+	return result;
 }
 
 bool
@@ -162,7 +165,9 @@ XkbOptionFiles::IsOurs(const char* relativePath) const
 	BString path = fFolder + "/" + relativePath;
 	if (!Exists(path))
 		return true;
-	BString text = ReadOwnFile(path);
+	BString text;
+	if (ReadOwnFile(path, &text) != 0)
+		return false;
 	return strstr(text.String(), kMarker) != nullptr
 		|| strstr(text.String(), kXmlMarker) != nullptr;
 }
@@ -257,7 +262,10 @@ XkbOptionFiles::Prepare(const KeyboardBase& base, const KeymapData& result,
 	for (int32 i = 0; i < change->count; i++) {
 		BString path = fFolder + "/" + files[i].path;
 		files[i].existed = Exists(path);
-		files[i].old = ReadOwnFile(path);
+		if (int read = ReadOwnFile(path, &files[i].old); read != 0) {
+			*error = BString("cannot read ") << path << ": " << strerror(read);
+			return B_ERROR;
+		}
 		change->same = change->same && files[i].old == files[i].text;
 	}
 	if (change->same)
@@ -324,10 +332,10 @@ BString
 XkbOptionFiles::Notice(const XkbOptionChange& change) const
 {
 	BString include = BString("! include ") << fFolder << "/rules/zorvel";
+	BString evdev;
 	if (!change.ownRules
-		&& strstr(
-			   ReadOwnFile(fFolder + "/rules/evdev").String(), include.String())
-			== nullptr) {
+		&& (ReadOwnFile(fFolder + "/rules/evdev", &evdev) != 0
+			|| strstr(evdev.String(), include.String()) == nullptr)) {
 		return BString("keymap: ")
 			<< fFolder
 			<< "/rules/evdev is not ours;"

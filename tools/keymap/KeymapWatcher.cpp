@@ -270,8 +270,12 @@ KeymapWatcher::BringUpToDate()
 	timespec now = Now();
 	Need need =
 		SecondsBetween(now, fBackOffUntil) > 0 ? kNothing : WhatIsNeeded();
-	if (need == kRecordBase)
-		KeymapCommand::Apply();
+	// Apply() has said why it failed; the next layout notice tries again.
+	if (need == kRecordBase && KeymapCommand::Apply() != kExitOk)
+		fprintf(stderr,
+			"keymap: the new layout of display %s is not recorded in the"
+			" store yet\n",
+			fDisplay.String());
 	if (need != kApply)
 		return;
 	if (fApplyCount == 3 && SecondsBetween(fApplies[0], now) < kFightSeconds) {

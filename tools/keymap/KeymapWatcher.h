@@ -19,16 +19,16 @@ public:
 	// away. A second watcher for the same display exits 0 at once, saying
 	// that one runs; under Xwayland it exits 0 with one line, since the
 	// compositor owns the keyboard there.
-	static int Run();
+	[[nodiscard]] static int Run();
 
 private:
 	explicit KeymapWatcher(const BString& display);
 	~KeymapWatcher();
 
-	int Watch();
-	bool TakeLock();
-	bool SelectEvents();
-	bool WaitForEvents(int signals);
+	[[nodiscard]] int Watch();
+	[[nodiscard]] bool TakeLock();
+	[[nodiscard]] bool SelectEvents();
+	[[nodiscard]] bool WaitForEvents(int signals);
 	void DrainEvents();
 	enum Need { kNothing, kRecordBase, kApply };
 
