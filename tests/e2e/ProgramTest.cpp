@@ -409,13 +409,22 @@ TEST_F(ZorvelProgram, EscapeCancelsEveryDialogAndClosesMenus)
 }
 
 // The desktop switches layout while a details window is open and the
-// watcher runs: the window shows the new layout (key 0x2C is 'z' on de) by
-// itself, exactly as one opened afresh after the switch shows it.
+// watcher keeps a change in force: the window shows the new layout (key
+// 0x2C is 'z' on de) by itself, exactly as one opened afresh after the
+// switch shows it.
 TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 {
 	const uint8 kKeyY = 0x2C;
 	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
-	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, KeymapText()).status);
+	BKeymap changed;
+	BChar eacute;
+	eacute.SetUtf8(0xE9);
+	changed.SetKey(kKeyA, 1, eacute);
+	const BString text = changed.SourceText();
+	ASSERT_EQ(0,
+		fSession
+			.Run({"keymap", "-l"}, std::string(text.String(), text.Length()))
+			.status);
 	Start();
 	e2e::ChildProcess& watcher = fSession.Start({"keymap", "--watch"});
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
