@@ -23,9 +23,10 @@ using namespace BPrivate;
 
 namespace {
 
-const char kUsage[] =
+const char kShortUsage[] =
 	"usage: keymap -d | -l [FILE] | --apply | --import | --watch | -h\n"
-	"       keymap --version\n"
+	"       keymap --version\n";
+const char kHelp[] =
 	"  -d          print the current system keymap as keymap source text,\n"
 	"              naming the base it was made against in a comment line\n"
 	"  -l [FILE]   check the keymap source text of FILE (standard input\n"
@@ -81,28 +82,31 @@ StoreIsAsRead(const KeymapTransaction& transaction)
 int
 KeymapCommand::Run(int argc, char** argv)
 {
-	if (argc == 3 && strcmp(argv[1], "-l") == 0)
-		return Load(argv[2]);
-	if (argc != 2)
-		return Usage(true);
-	const char* option = argv[1];
-	if (strcmp(option, "-d") == 0)
-		return Dump();
-	if (strcmp(option, "-l") == 0)
-		return Load("-");
-	if (strcmp(option, "--apply") == 0)
-		return Apply();
-	if (strcmp(option, "--import") == 0)
-		return Import();
-	if (strcmp(option, "--watch") == 0)
-		return KeymapWatcher::Run();
-	if (strcmp(option, "-h") == 0 || strcmp(option, "--help") == 0)
-		return Usage(false);
-	if (strcmp(option, "--version") == 0) {
-		printf("keymap %s\n", ZORVEL_VERSION);
-		return kExitOk;
+	// -l alone takes an argument, its FILE.
+	const struct {
+		const char* name;
+		int (*run)(const char* file);
+	} options[] = {
+		{"-d", [](const char*) { return Dump(); }},
+		{"-l", [](const char* file) { return Load(file); }},
+		{"--apply", [](const char*) { return Apply(); }},
+		{"--import", [](const char*) { return Import(); }},
+		{"--watch", [](const char*) { return KeymapWatcher::Run(); }},
+		{"-h", [](const char*) { return Help(); }},
+		{"--help", [](const char*) { return Help(); }},
+		{"--version", [](const char*) { return Version(); }},
+	};
+	if (argc < 2)
+		return BadUsage("no option given");
+	for (const auto& option : options) {
+		if (strcmp(argv[1], option.name) != 0)
+			continue;
+		const bool takesFile = strcmp(option.name, "-l") == 0;
+		if (argc > (takesFile ? 3 : 2))
+			return BadUsage("unexpected argument", argv[takesFile ? 3 : 2]);
+		return option.run(argc == 3 ? argv[2] : "-");
 	}
-	return Usage(true);
+	return BadUsage("unknown option", argv[1]);
 }
 
 // The store as get_key_map reads it, after the line naming its base. Never
@@ -220,8 +224,26 @@ KeymapCommand::Import()
 }
 
 int
-KeymapCommand::Usage(bool asError)
+KeymapCommand::Help()
 {
-	fputs(kUsage, asError ? stderr : stdout);
-	return asError ? kExitUsage : kExitOk;
+	fputs(kShortUsage, stdout);
+	fputs(kHelp, stdout);
+	return kExitOk;
+}
+
+int
+KeymapCommand::Version()
+{
+	printf("keymap %s\n", ZORVEL_VERSION);
+	return kExitOk;
+}
+
+int
+KeymapCommand::BadUsage(const char* what, const char* argument)
+{
+	BString line(what);
+	if (argument != nullptr)
+		line << " '" << argument << "'";
+	fprintf(stderr, "keymap: %s\n%s", EscapedText(line).String(), kShortUsage);
+	return kExitUsage;
 }

@@ -12,7 +12,7 @@ enum {
 	kExitFailed = 1, // bad input, the store unreadable or unwritable,
 	// --import with no display
 	kExitDisplayKept = 2, // the display step failed
-	kExitUsage = 3 // unknown option
+	kExitUsage = 3 // an unknown option, a missing or an extra argument
 };
 
 class KeymapCommand {
@@ -29,7 +29,11 @@ private:
 	// FILE, or standard input for "-".
 	static int Load(const char* file);
 	static int Import();
-	static int Usage(bool asError);
+	static int Help();
+	static int Version();
+	// One line naming what was wrong (quoting `argument` when given), then
+	// the short usage, on standard error.
+	static int BadUsage(const char* what, const char* argument = nullptr);
 };
 
 #endif
