@@ -87,14 +87,38 @@ KeymapCommand::Run(int argc, char** argv)
 		const char* name;
 		int (*run)(const char* file);
 	} options[] = {
-		{"-d", [](const char*) { return Dump(); }},
-		{"-l", [](const char* file) { return Load(file); }},
-		{"--apply", [](const char*) { return Apply(); }},
-		{"--import", [](const char*) { return Import(); }},
-		{"--watch", [](const char*) { return KeymapWatcher::Run(); }},
-		{"-h", [](const char*) { return Help(); }},
-		{"--help", [](const char*) { return Help(); }},
-		{"--version", [](const char*) { return Version(); }},
+		{"-d",
+			[](const char*) {
+				return Dump();
+			}},
+		{"-l",
+			[](const char* file) {
+				return Load(file);
+			}},
+		{"--apply",
+			[](const char*) {
+				return Apply();
+			}},
+		{"--import",
+			[](const char*) {
+				return Import();
+			}},
+		{"--watch",
+			[](const char*) {
+				return KeymapWatcher::Run();
+			}},
+		{"-h",
+			[](const char*) {
+				return Help();
+			}},
+		{"--help",
+			[](const char*) {
+				return Help();
+			}},
+		{"--version",
+			[](const char*) {
+				return Version();
+			}},
 	};
 	if (argc < 2)
 		return BadUsage("no option given");
