@@ -240,9 +240,12 @@ X11Display::PutOnScreen(
 	X11Window* window = Find(id);
 	if (window == nullptr)
 		return;
+	// Only the copy is made under the presentation lock: a put that the
+	// server is slow to take stalls no window's drawing.
 	bool put = WithPresented(id, [&](const Framebuffer& picture) {
-		window->Put(picture, region, fShare, exposed);
+		window->Stage(picture, region, fShare, exposed);
 	});
+	window->Send();
 	if (fShare && X11SharedImage::Failed(fDisplay))
 		StopSharing();
 	if (put && fNoteFirstFrame)
@@ -268,8 +271,9 @@ X11Display::StopSharing()
 	for (const auto& [id, window] : fWindows) {
 		window->StopSharing();
 		WithPresented(id, [&](const Framebuffer& picture) {
-			window->Put(picture, PixelRegion(picture.Bounds()), false);
+			window->Stage(picture, PixelRegion(picture.Bounds()), false);
 		});
+		window->Send();
 	}
 }
 
