@@ -1,10 +1,12 @@
 #include "KeymapCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 #include <EscapedText.h>
@@ -51,6 +53,26 @@ const char kHelp[] =
 	"2 nothing changed: the display step failed; 3 bad usage.\n"
 	"See keymap(1).\n";
 
+enum Option {
+	kDump,
+	kLoad,
+	kApply,
+	kImport,
+	kWatch,
+	kHelpOption,
+	kVersionOption
+};
+
+struct OptionName {
+	const char* name;
+	Option option;
+};
+
+const OptionName kOptions[] = {{"-d", kDump}, {"-l", kLoad},
+	{"--apply", kApply}, {"--import", kImport}, {"--watch", kWatch},
+	{"-h", kHelpOption}, {"--help", kHelpOption},
+	{"--version", kVersionOption}};
+
 // Messages may quote the input: its control bytes are shown escaped.
 int
 Fail(const char* message, const char* detail = nullptr)
@@ -82,55 +104,35 @@ StoreIsAsRead(const KeymapTransaction& transaction)
 int
 KeymapCommand::Run(int argc, char** argv)
 {
-	// -l alone takes an argument, its FILE.
-	const struct {
-		const char* name;
-		int (*run)(const char* file);
-	} options[] = {
-		{"-d",
-			[](const char*) {
-				return Dump();
-			}},
-		{"-l",
-			[](const char* file) {
-				return Load(file);
-			}},
-		{"--apply",
-			[](const char*) {
-				return Apply();
-			}},
-		{"--import",
-			[](const char*) {
-				return Import();
-			}},
-		{"--watch",
-			[](const char*) {
-				return KeymapWatcher::Run();
-			}},
-		{"-h",
-			[](const char*) {
-				return Help();
-			}},
-		{"--help",
-			[](const char*) {
-				return Help();
-			}},
-		{"--version",
-			[](const char*) {
-				return Version();
-			}},
-	};
 	if (argc < 2)
 		return BadUsage("no option given");
-	for (const auto& option : options) {
-		if (strcmp(argv[1], option.name) != 0)
-			continue;
-		const bool takesFile = strcmp(option.name, "-l") == 0;
-		if (argc > (takesFile ? 3 : 2))
-			return BadUsage("unexpected argument", argv[takesFile ? 3 : 2]);
-		return option.run(argc == 3 ? argv[2] : "-");
+	const auto found = std::find_if(
+		std::begin(kOptions), std::end(kOptions), [&](const OptionName& known) {
+			return strcmp(argv[1], known.name) == 0;
+		});
+	if (found == std::end(kOptions))
+		return BadUsage("unknown option", argv[1]);
+	// -l alone takes an argument, its FILE.
+	const int taken = found->option == kLoad ? 3 : 2;
+	if (argc > taken)
+		return BadUsage("unexpected argument", argv[taken]);
+	switch (found->option) {
+		case kDump:
+			return Dump();
+		case kLoad:
+			return Load(argc == 3 ? argv[2] : "-");
+		case kApply:
+			return Apply();
+		case kImport:
+			return Import();
+		case kWatch:
+			return KeymapWatcher::Run();
+		case kHelpOption:
+			return Help();
+		case kVersionOption:
+			return Version();
 	}
-	return BadUsage("unknown option", argv[1]);
+	return kExitUsage;
 }
 
 // The store as get_key_map reads it, after the line naming its base. Never

@@ -21,17 +21,17 @@ public:
 	// display exits 0 at once, saying that one runs; so does one for a user
 	// with no changes (silently), one without an X display, and one under
 	// Wayland (with one line: the compositor owns the keyboard there).
-	static int Run();
+	[[nodiscard]] static int Run();
 
 private:
 	explicit KeymapWatcher(const BString& display);
 	~KeymapWatcher();
 
-	int Watch();
-	bool TakeLock();
-	bool SelectEvents();
+	[[nodiscard]] int Watch();
+	[[nodiscard]] bool TakeLock();
+	[[nodiscard]] bool SelectEvents();
 	enum Wake { kKeyboardChanged, kBackOffOver, kStopped, kDisplayGone };
-	Wake WaitForEvents(int signals);
+	[[nodiscard]] Wake WaitForEvents(int signals);
 	void DrainEvents();
 	int BackOffLeftMs() const;
 	enum Need { kNothing, kRecordBase, kApplyOnNewBase, kApplyAgain };
