@@ -23,6 +23,9 @@ public:
 	// --apply: brings the display up to date with the store (the watcher
 	// does it after each change of the keyboard).
 	static int Apply();
+	// Completes or undoes a change that was cut short, if there is one (the
+	// watcher, when it finds one): what every other run does first.
+	static int Recover();
 
 private:
 	static int Dump();

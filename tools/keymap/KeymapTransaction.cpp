@@ -112,9 +112,10 @@ KeymapTransaction::Begin(bool trustRecorded)
 		fStored.text = "";
 		fStored.hasBase = false;
 	}
+	fInterrupted = fIntent.Exists();
 	if (!fKeyboard.HasDisplay()) {
 		fCurrent = fStored.hasBase ? fStored.base : BuiltInBase();
-		return kExitOk;
+		return Recover();
 	}
 	StartDisplayDeadline(fKeyboard.Name());
 	const KeyboardBase* recorded =
@@ -126,7 +127,29 @@ KeymapTransaction::Begin(bool trustRecorded)
 	// recorded before it stands.
 	if (!fLayout.HasRuleNames() && fLayout.IsServerOverlay() && fStored.hasBase)
 		fCurrent = fStored.base;
-	return kExitOk;
+	return Recover();
+}
+
+// The store says which change holds: the display and the option are made
+// what it gives on the current base (the option's files are rebuilt from
+// it, not put back one by one). An unreadable store is left to the change
+// that follows, which writes all three.
+int
+KeymapTransaction::Recover()
+{
+	if (!fInterrupted || fStoreStatus == B_ERROR)
+		return kExitOk;
+	KeymapData keymap = fCurrent.data;
+	BString error;
+	if (fStoreStatus == B_OK && StoreOnCurrentBase(&keymap, &error) != B_OK)
+		return kExitOk;
+	bool undone = fIntent.From() == fStored.digest;
+	fprintf(stderr,
+		"keymap: a change of the system keymap was cut short %s %s; the"
+		" display and the XKB option follow it again\n",
+		undone ? "before it reached" : "after it reached",
+		fStore.Path().String());
+	return Commit(keymap, nullptr, false);
 }
 
 const KeyboardBase&
@@ -198,23 +221,36 @@ KeymapTransaction::Commit(
 	BString error, notice;
 	if (option.Prepare(fCurrent, result, &change, &error) != B_OK)
 		return OptionFailed(error);
-	int status = ApplyToDisplay(result, updateKeys);
-	alarm(0);
-	if (status != kExitOk)
-		return status;
-	if (storeText != nullptr && ReplaceStore(*storeText) != kExitOk) {
-		PutDisplayBack();
+	if (fIntent.Begin(fStored.digest, &error) != B_OK) {
+		fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
 		return kExitFailed;
 	}
+	int status = ApplyToDisplay(result, updateKeys && !fInterrupted);
+	alarm(0);
+	if (status != kExitOk)
+		return Ended(status, true);
+	if (storeText != nullptr && ReplaceStore(*storeText) != kExitOk)
+		return Ended(kExitFailed, PutDisplayBack());
 	if (option.Install(change, &notice, &error) != B_OK) {
-		if (storeText != nullptr)
-			PutStoreBack();
-		PutDisplayBack();
-		return OptionFailed(error);
+		bool storeBack = storeText == nullptr || PutStoreBack();
+		bool displayBack = PutDisplayBack();
+		return Ended(OptionFailed(error), storeBack && displayBack);
 	}
+	fInterrupted = false;
+	fIntent.End();
 	if (notice.Length() > 0)
 		fprintf(stderr, "%s\n", notice.String());
 	return kExitOk;
+}
+
+// A change that failed ends its record once all is as it was, and that was
+// in step; otherwise the record stays for the next run to recover.
+int
+KeymapTransaction::Ended(int status, bool inStep)
+{
+	if (inStep && !fInterrupted)
+		fIntent.End();
+	return status;
 }
 
 int
@@ -227,24 +263,27 @@ KeymapTransaction::OptionFailed(const BString& error) const
 	return kExitFailed;
 }
 
-// The display back to what the store held before this change.
-void
+// The display back to what the store held before this change; false when
+// it could not be.
+bool
 KeymapTransaction::PutDisplayBack()
 {
 	if (!fKeyboard.HasDisplay())
-		return;
+		return true;
 	KeymapData before = fCurrent.data;
 	BString ignored;
 	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &ignored) != B_OK)
 		before = fCurrent.data;
 	StartDisplayDeadline(fKeyboard.Name());
-	fKeyboard.Apply(&fLayout, fCurrent, before, &ignored);
+	status_t status = fKeyboard.Apply(&fLayout, fCurrent, before, &ignored);
 	alarm(0);
+	return status == B_OK;
 }
 
 // The store's old bytes back, or no store, or the unreadable one that was
-// kept aside back in its place.
-void
+// kept aside back in its place; false (after one line) when it could not
+// be.
+bool
 KeymapTransaction::PutStoreBack()
 {
 	BString error;
@@ -255,6 +294,7 @@ KeymapTransaction::PutStoreBack()
 		fprintf(stderr, "keymap: cannot put %s back as it was: %s\n",
 			fStore.Path().String(),
 			error.Length() > 0 ? error.String() : strerror(errno));
+	return status == B_OK;
 }
 
 // A store that could not be read is kept aside, never replaced: the user

@@ -23,6 +23,7 @@
 #include <KeymapParser.h>
 #include <KeymapStore.h>
 
+#include "ChangeIntent.h"
 #include "KeymapCommand.h"
 
 using namespace BPrivate;
@@ -142,7 +143,7 @@ KeymapWatcher::Watch()
 	sigaddset(&stop, SIGINT);
 	sigprocmask(SIG_BLOCK, &stop, nullptr);
 	int signals = signalfd(-1, &stop, SFD_CLOEXEC);
-	BringUpToDate();
+	StartInStep();
 	while (WaitForEvents(signals)) {
 		if (fChanged)
 			BringUpToDate();
@@ -236,10 +237,14 @@ KeymapWatcher::DrainEvents()
 // Our own loads need nothing: the server then holds our overlay on the
 // recorded base, or the desktop's own keymap where there are no changes.
 // After a layout switch the new base is recorded, and the display loaded
-// only where there are changes.
+// only where there are changes. A change cut short is recovered; and at
+// start the changes are applied whatever the display holds, since a change
+// may have been made, or cut short, while no watcher ran.
 KeymapWatcher::Need
-KeymapWatcher::WhatIsNeeded() const
+KeymapWatcher::WhatIsNeeded(bool starting) const
 {
+	if (ChangeIntent(KeymapStore()).Exists())
+		return kRecover;
 	StoredKeymap stored;
 	BString error;
 	KeymapData data;
@@ -258,7 +263,20 @@ KeymapWatcher::WhatIsNeeded() const
 	bool changes = !KeymapChanges::Between(data, base).IsEmpty();
 	if (!stored.hasBase || !(layout.Base().name == stored.base.name))
 		return changes ? kApply : kRecordBase;
-	return changes && !layout.IsServerOverlay() ? kApply : kNothing;
+	return changes && (starting || !layout.IsServerOverlay()) ? kApply
+															  : kNothing;
+}
+
+// Not one of the re-applies that the back-off counts, and said only when
+// it fails.
+void
+KeymapWatcher::StartInStep()
+{
+	Need need = WhatIsNeeded(true);
+	if (need == kRecover)
+		(void)KeymapCommand::Recover();
+	else if (need != kNothing)
+		(void)KeymapCommand::Apply();
 }
 
 // Three re-applies within kFightSeconds: something else puts its own
@@ -269,7 +287,9 @@ KeymapWatcher::BringUpToDate()
 {
 	timespec now = Now();
 	Need need =
-		SecondsBetween(now, fBackOffUntil) > 0 ? kNothing : WhatIsNeeded();
+		SecondsBetween(now, fBackOffUntil) > 0 ? kNothing : WhatIsNeeded(false);
+	if (need == kRecover)
+		(void)KeymapCommand::Recover();
 	if (need == kRecordBase)
 		KeymapCommand::Apply();
 	if (need != kApply)

@@ -30,10 +30,11 @@ private:
 	bool SelectEvents();
 	bool WaitForEvents(int signals);
 	void DrainEvents();
-	enum Need { kNothing, kRecordBase, kApply };
+	enum Need { kNothing, kRecordBase, kApply, kRecover };
 
+	void StartInStep();
 	void BringUpToDate();
-	Need WhatIsNeeded() const;
+	Need WhatIsNeeded(bool starting) const;
 
 	BString fDisplay;
 	xcb_connection_t* fConnection = nullptr;
