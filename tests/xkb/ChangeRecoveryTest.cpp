@@ -145,17 +145,18 @@ TEST_P(ChangeRecovery, LeavesDisplayStoreAndOptionInStep)
 {
 	const RecoveryCase& recovery = GetParam();
 	const KillPoint& kill = recovery.kill;
-	std::vector<std::string> argv = StraceKilling(kill.syscall, kill.when,
-		kill.path.empty() ? "" : Config() + kill.path);
+	std::vector<std::string> argv = StraceKilling(
+		kill.syscall, kill.when, kill.path.empty() ? "" : Config() + kill.path);
 	argv.insert(argv.end(),
 		{std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin/keymap", "-l"});
 	ASSERT_EQ(RunWithInput(argv, fNewText).status, -SIGKILL);
 
 	std::string told;
 	if (recovery.byWatcher) {
-		e2e::ChildProcess watcher({"keymap", "--watch"}, OwnEnvironment(),
-			Config() + "/watcher");
-		EXPECT_TRUE(WaitUntil([] { return access(IntentPath().c_str(), F_OK) != 0; }));
+		e2e::ChildProcess watcher(
+			{"keymap", "--watch"}, OwnEnvironment(), Config() + "/watcher");
+		EXPECT_TRUE(
+			WaitUntil([] { return access(IntentPath().c_str(), F_OK) != 0; }));
 		watcher.Stop();
 		told = watcher.Errors();
 	} else {
