@@ -57,14 +57,14 @@ StartDisplayDeadline(const BString& display)
 	snprintf(sLostMessage, sizeof(sLostMessage),
 		"keymap: nothing changed: display %s kept its old keyboard: the"
 		" connection was lost\n",
-		display.String());
+		EscapedText(display).String());
 	XSetIOErrorHandler(ConnectionLost);
 	// What was already sent may still land once the server runs again;
 	// the next load or the watcher brings the display back in step.
 	snprintf(sDeadlineMessage, sizeof(sDeadlineMessage),
 		"keymap: nothing changed: display %s gave no answer within %u s"
 		" (it may be out of step until the next load)\n",
-		display.String(), kDisplayDeadlineSeconds);
+		EscapedText(display).String(), kDisplayDeadlineSeconds);
 	signal(SIGALRM, DeadlinePassed);
 	alarm(kDisplayDeadlineSeconds);
 }

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -19,6 +20,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <DesktopLayout.h>
+#include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
 #include <KeymapStore.h>
@@ -71,14 +73,30 @@ InternAtom(xcb_connection_t* connection, const char* name)
 	return atom;
 }
 
-// The watcher's lock file for a display: one per display name, in the
-// config folder ("watch-:0.lock" would do, but keep to plain characters).
+// The display a name means, whatever its spelling: ":0", ":0.0", "unix:0"
+// and "unix:0.0" are one display (the watcher follows its core keyboard,
+// whatever the screen), "host:0" another.
+BString
+CanonicalDisplay(const BString& display)
+{
+	char* host = nullptr;
+	int number = 0, screen = 0;
+	if (xcb_parse_display(display.String(), &host, &number, &screen) == 0)
+		return display;
+	BString canonical(strcmp(host, "unix") == 0 ? "" : host);
+	free(host);
+	return canonical << ":" << int32(number);
+}
+
+// The watcher's lock file for a display: one per display, in the config
+// folder ("watch-:0.lock" would do, but keep to plain characters).
 BString
 LockPath(const BString& display)
 {
 	BString name;
-	for (int32 i = 0; i < display.Length(); i++) {
-		char c = display.ByteAt(i);
+	BString canonical = CanonicalDisplay(display);
+	for (int32 i = 0; i < canonical.Length(); i++) {
+		char c = canonical.ByteAt(i);
 		bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 			|| (c >= '0' && c <= '9') || c == '.' || c == '-';
 		name << (plain ? c : '_');
@@ -104,7 +122,8 @@ KeymapWatcher::Run()
 }
 
 KeymapWatcher::KeymapWatcher(const BString& display) :
-	fDisplay(display)
+	fDisplay(display),
+	fShown(EscapedText(display))
 {
 }
 
@@ -121,20 +140,21 @@ KeymapWatcher::Watch()
 {
 	fConnection = xcb_connect(fDisplay.String(), nullptr);
 	if (xcb_connection_has_error(fConnection)) {
-		fprintf(stderr, "keymap: cannot open display %s\n", fDisplay.String());
+		fprintf(stderr, "keymap: cannot open display %s\n", fShown.String());
 		return kExitDisplayKept;
 	}
 	if (HasExtension(fConnection, "XWAYLAND")) {
 		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
 			   " compositor sets; nothing to watch\n",
-			fDisplay.String());
+			fShown.String());
 		return kExitOk;
 	}
-	if (!TakeLock())
-		return kExitOk;
+	int locked = TakeLock();
+	if (locked != kLocked)
+		return locked;
 	if (!SelectEvents()) {
 		fprintf(stderr, "keymap: display %s has no XKEYBOARD extension\n",
-			fDisplay.String());
+			fShown.String());
 		return kExitDisplayKept;
 	}
 	sigset_t stop;
@@ -152,25 +172,40 @@ KeymapWatcher::Watch()
 	return kExitOk;
 }
 
-bool
+// The store's folder is made (and swept) under the store's lock; then the
+// watch lock, a regular file of ours, is taken. kLocked, or the exit status
+// after one line: 0 when another watcher runs, 1 when the lock cannot be
+// taken or the folder is another user's.
+int
 KeymapWatcher::TakeLock()
 {
 	BString error;
-	int storeLock = KeymapStore().Lock(&error);
+	KeymapStore store;
+	if (store.RefusesRoot(&error)) {
+		fprintf(stderr, "keymap: %s\n", error.String());
+		return kExitFailed;
+	}
+	int storeLock = store.Lock(&error);
 	if (storeLock >= 0)
 		close(storeLock);
 	BString path = LockPath(fDisplay);
 	fLock = open(path.String(),
 		O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-	if (fLock >= 0 && flock(fLock, LOCK_EX | LOCK_NB) == 0)
-		return true;
-	if (fLock >= 0 && errno == EWOULDBLOCK)
-		printf("keymap: a watcher runs for display %s already\n",
-			fDisplay.String());
-	else
-		fprintf(stderr, "keymap: cannot lock %s: %s\n", path.String(),
-			strerror(errno));
-	return false;
+	struct stat info;
+	int result = fLock < 0 || fstat(fLock, &info) != 0 ? errno
+		: !S_ISREG(info.st_mode)                       ? EINVAL
+		: flock(fLock, LOCK_EX | LOCK_NB) != 0         ? errno
+													   : 0;
+	if (result == 0)
+		return kLocked;
+	if (result == EWOULDBLOCK) {
+		printf(
+			"keymap: a watcher runs for display %s already\n", fShown.String());
+		return kExitOk;
+	}
+	fprintf(stderr, "keymap: cannot lock %s: %s\n", EscapedText(path).String(),
+		result == EINVAL ? "not a regular file" : strerror(result));
+	return kExitFailed;
 }
 
 // New keyboards, keymaps loaded, and the root window's rules names.
@@ -267,15 +302,15 @@ KeymapWatcher::WhatIsNeeded(bool starting) const
 															  : kNothing;
 }
 
-// Not one of the re-applies that the back-off counts, and said only when
-// it fails.
+// What any check would do, as any check does; past that, the changes once
+// more where the display seems to hold them already, not one of the
+// re-applies that the back-off counts, and said only when it fails.
 void
 KeymapWatcher::StartInStep()
 {
-	Need need = WhatIsNeeded(true);
-	if (need == kRecover)
-		(void)KeymapCommand::Recover();
-	else if (need != kNothing)
+	if (WhatIsNeeded(false) != kNothing)
+		BringUpToDate();
+	else if (WhatIsNeeded(true) == kApply)
 		(void)KeymapCommand::Apply();
 }
 
@@ -300,7 +335,7 @@ KeymapWatcher::BringUpToDate()
 				"keymap: something keeps putting another keymap on"
 				" display %s (a desktop settings daemon?); the watcher waits"
 				" %d s before it applies the changes again\n",
-				fDisplay.String(), int(kBackOffSeconds));
+				fShown.String(), int(kBackOffSeconds));
 			fToldBackOff = true;
 		}
 		fBackOffUntil = now;
@@ -315,6 +350,6 @@ KeymapWatcher::BringUpToDate()
 	fApplies[fApplyCount++] = now;
 	if (KeymapCommand::Apply() == kExitOk) {
 		fprintf(stderr, "keymap: the changes are applied to display %s again\n",
-			fDisplay.String());
+			fShown.String());
 	}
 }

@@ -16,9 +16,11 @@ struct xcb_connection_t;
 class KeymapWatcher {
 public:
 	// Runs until SIGTERM or SIGINT (exit status 0) or until the server goes
-	// away. A second watcher for the same display exits 0 at once, saying
-	// that one runs; under Xwayland it exits 0 with one line, since the
-	// compositor owns the keyboard there.
+	// away. A second watcher for the same display (however DISPLAY spells
+	// it) exits 0 at once, saying that one runs; under Xwayland it exits 0
+	// with one line, since the compositor owns the keyboard there. Root
+	// with another user's config folder exits 1 with one line, as does a
+	// watch lock that is not a regular file.
 	static int Run();
 
 private:
@@ -26,7 +28,8 @@ private:
 	~KeymapWatcher();
 
 	int Watch();
-	bool TakeLock();
+	static const int kLocked = -1;
+	int TakeLock();
 	bool SelectEvents();
 	bool WaitForEvents(int signals);
 	void DrainEvents();
@@ -37,6 +40,7 @@ private:
 	Need WhatIsNeeded(bool starting) const;
 
 	BString fDisplay;
+	BString fShown; // in messages: its control bytes escaped
 	xcb_connection_t* fConnection = nullptr;
 	uint8_t fXkbEvent = 0;
 	uint32_t fRulesAtom = 0;
