@@ -118,12 +118,12 @@ ButtonFaceColor(bool pressed)
 rgb_color
 ListBackgroundColor()
 {
-	return kWhite;
+	return ui_color(B_LIST_BACKGROUND_COLOR);
 }
 rgb_color
 ListSelectionColor()
 {
-	return make_color(184, 184, 184);
+	return ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
 }
 rgb_color
 MenuBackgroundColor()

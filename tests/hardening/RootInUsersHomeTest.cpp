@@ -115,8 +115,8 @@ protected:
 		environment.insert(environment.end(),
 			{"HOME=" + fHome, "XDG_RUNTIME_DIR=" + fRuntime,
 				"DISPLAY=" + fServer.Name(),
-				"PATH=" + std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin:"
-					+ getenv("PATH")});
+				"PATH=" + std::string(getenv("ZORVEL_BUILD_DIR"))
+					+ "/bin:" + getenv("PATH")});
 		return environment;
 	}
 
@@ -165,9 +165,13 @@ TEST_P(RootInUsersHome, LeavesTheUsersFoldersAsTheyWere)
 		"zorvel: changes made outside the program are not followed: "
 		+ Refusal();
 	EXPECT_TRUE(program.WaitForErrors(told, 10000)) << program.Errors();
-	EXPECT_TRUE(WaitUntil([] {
-		return std::filesystem::exists("/tmp/zorvel-0/ZorvelBackupKeymap.txt");
-	}, 10000)) << program.Errors();
+	EXPECT_TRUE(WaitUntil(
+		[] {
+			return std::filesystem::exists(
+				"/tmp/zorvel-0/ZorvelBackupKeymap.txt");
+		},
+		10000))
+		<< program.Errors();
 	program.Stop();
 	EXPECT_EQ(program.Errors().find(told), program.Errors().rfind(told));
 
@@ -182,7 +186,7 @@ ConfigFolderName(const ::testing::TestParamInfo<bool>& param)
 	return param.param ? "There" : "Missing";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-	ConfigFolder, RootInUsersHome, ::testing::Values(false, true), ConfigFolderName);
+INSTANTIATE_TEST_SUITE_P(ConfigFolder, RootInUsersHome,
+	::testing::Values(false, true), ConfigFolderName);
 
 } // namespace

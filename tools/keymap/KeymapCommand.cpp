@@ -203,13 +203,6 @@ KeymapCommand::Apply()
 	return transaction.Commit(keymap, &text, false);
 }
 
-int
-KeymapCommand::Recover()
-{
-	KeymapTransaction transaction;
-	return transaction.Begin(false);
-}
-
 // The desktop's layout becomes the system keymap, and the display the
 // desktop's own keyboard again.
 int

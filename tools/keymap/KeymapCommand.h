@@ -20,14 +20,10 @@ public:
 	// Runs the command for its arguments and returns its exit status.
 	static int Run(int argc, char** argv);
 
-	// --apply: brings the display up to date with the store (the watcher
-	// does it after each change of the keyboard).
-	static int Apply();
-	// Completes or undoes a change that was cut short, if there is one (the
-	// watcher, when it finds one): what every other run does first.
-	static int Recover();
-
 private:
+	// --apply: brings the display up to date with the store (the watcher
+	// runs it after each change of the keyboard).
+	static int Apply();
 	static int Dump();
 	// FILE, or standard input for "-".
 	static int Load(const char* file);
