@@ -71,13 +71,6 @@ Count(const std::string& text, const std::string& part)
 	return count;
 }
 
-std::vector<std::string> environment;
-for (const std::string& entry : OwnEnvironment()) {
-	if (display.empty() || !entry.starts_with("DISPLAY="))
-		environment.push_back(entry);
-}
-if (!display.empty())
-	environment.push_back("DISPLAY=" + display);
 class WatcherTest : public ::testing::Test {
 protected:
 	void SetUp() override
@@ -165,7 +158,6 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 	auto watcher = StartWatcher("watcher");
 	ASSERT_TRUE(WaitForTheChange());
 	Settle();
-	// However DISPLAY spells the display, it is one display.
 	EXPECT_EQ(Count(watcher->Errors(), kApplied), 0) << watcher->Errors();
 
 	// The desktop switches to de: the new base is recorded, the change put
@@ -195,6 +187,7 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 	EXPECT_EQ(watcher->Wait(2000), 0);
 }
 
+// However DISPLAY spells the display, it is one display.
 TEST_F(WatcherTest, OneWatcherRunsPerDisplay)
 {
 	auto first = StartWatcher("first");
