@@ -210,7 +210,7 @@ KeymapWatcher::Watch()
 	sigaddset(&stop, SIGINT);
 	sigprocmask(SIG_BLOCK, &stop, nullptr);
 	int signals = signalfd(-1, &stop, SFD_CLOEXEC);
-	StartInStep();
+	BringUpToDate();
 	Wake wake;
 	while (
 		(wake = WaitForEvents(signals)) != kStopped && wake != kDisplayGone) {
@@ -330,12 +330,11 @@ KeymapWatcher::DrainEvents()
 // Our own loads need nothing: the server then holds our overlay on the
 // recorded base, or the desktop's own keymap where there are no changes.
 // After a layout switch the new base is recorded, and the display loaded
-// only where there are changes. A change that was cut short is recovered
-// (`keymap --apply` does that first); and at start the changes are applied
-// whatever the display holds, since a change may have been made, or cut
-// short, while no watcher ran.
+// only where there are changes. A change that was cut short, before this
+// watcher started or while it ran, is recovered (`keymap --apply` does that
+// first): only then can the display's names be trusted.
 KeymapWatcher::Need
-KeymapWatcher::WhatIsNeeded(bool starting) const
+KeymapWatcher::WhatIsNeeded() const
 {
 	if (ChangeWasCutShort())
 		return kRecover;
@@ -354,8 +353,7 @@ KeymapWatcher::WhatIsNeeded(bool starting) const
 	bool changes = !KeymapChanges::Between(data, base).IsEmpty();
 	if (!stored.hasBase || !(layout.Base().name == stored.base.name))
 		return changes ? kApplyOnNewBase : kRecordBase;
-	return changes && (starting || !layout.IsServerOverlay()) ? kApplyAgain
-															  : kNothing;
+	return changes && !layout.IsServerOverlay() ? kApplyAgain : kNothing;
 }
 
 // A load under way holds the store's lock for as long as its bounded steps
@@ -374,18 +372,6 @@ KeymapWatcher::ChangeWasCutShort()
 	if (lock >= 0)
 		close(lock);
 	return cutShort;
-}
-
-// What any check would do, as any check does; past that, the changes once
-// more where the display seems to hold them already: not one of the
-// re-applies that the back-off counts, and said only when it fails.
-void
-KeymapWatcher::StartInStep()
-{
-	if (WhatIsNeeded(false) != kNothing)
-		BringUpToDate();
-	else if (WhatIsNeeded(true) == kApplyAgain)
-		(void)ApplyInChild();
 }
 
 // A layout switch is a new base each time. Three re-applies on the same
@@ -419,7 +405,7 @@ KeymapWatcher::IsAFight(const timespec& now)
 void
 KeymapWatcher::BringUpToDate()
 {
-	Need need = WhatIsNeeded(false);
+	Need need = WhatIsNeeded();
 	if (need == kNothing || (need == kApplyAgain && fBackingOff))
 		return;
 	if (need == kApplyAgain && IsAFight(Now()))

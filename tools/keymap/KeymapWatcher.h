@@ -40,9 +40,8 @@ private:
 	int BackOffLeftMs() const;
 	enum Need { kNothing, kRecordBase, kApplyOnNewBase, kApplyAgain, kRecover };
 
-	void StartInStep();
 	void BringUpToDate();
-	Need WhatIsNeeded(bool starting) const;
+	Need WhatIsNeeded() const;
 	static bool ChangeWasCutShort();
 	bool IsAFight(const timespec& now);
 	static int ApplyInChild();
