@@ -55,8 +55,8 @@ void
 RemoveLeftTemporaryFiles()
 {
 	glob_t found;
-	if (glob((std::string(kKeymapPath) + ".*").c_str(), 0, nullptr, &found)
-		== 0) {
+	// The writer's temporary files: ".<name>.XXXXXX" beside the file.
+	if (glob("/tmp/.ZorvelKeymap.txt.*", 0, nullptr, &found) == 0) {
 		for (size_t i = 0; i < found.gl_pathc; i++)
 			unlink(found.gl_pathv[i]);
 	}

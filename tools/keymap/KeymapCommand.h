@@ -18,17 +18,17 @@ enum {
 class KeymapCommand {
 public:
 	// Runs the command for its arguments and returns its exit status.
-	static int Run(int argc, char** argv);
+	[[nodiscard]] static int Run(int argc, char** argv);
 
 private:
 	// --apply: brings the display up to date with the store (the watcher
 	// runs it after each change of the keyboard).
-	static int Apply();
-	static int Dump();
+	[[nodiscard]] static int Apply();
+	[[nodiscard]] static int Dump();
 	// FILE, or standard input for "-".
-	static int Load(const char* file);
-	static int Import();
-	static int Usage(bool asError);
+	[[nodiscard]] static int Load(const char* file);
+	[[nodiscard]] static int Import();
+	[[nodiscard]] static int Usage(bool asError);
 };
 
 #endif

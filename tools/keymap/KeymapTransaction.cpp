@@ -143,7 +143,7 @@ KeymapTransaction::Recover()
 	BString error;
 	if (fStoreStatus == B_OK && StoreOnCurrentBase(&keymap, &error) != B_OK)
 		return kExitOk;
-	bool undone = fIntent.From() == fStored.digest;
+	const bool undone = fIntent.From() == fStored.digest;
 	fprintf(stderr,
 		"keymap: a change of the system keymap was cut short %s %s; the"
 		" display and the XKB option follow it again\n",
@@ -220,7 +220,7 @@ KeymapTransaction::Commit(
 	XkbOptionChange change;
 	BString error, notice;
 	if (option.Prepare(fCurrent, result, &change, &error) != B_OK)
-		return OptionFailed(error);
+		return OptionFailed(error, true);
 	if (fIntent.Begin(fStored.digest, &error) != B_OK) {
 		fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
 		return kExitFailed;
@@ -229,12 +229,18 @@ KeymapTransaction::Commit(
 	alarm(0);
 	if (status != kExitOk)
 		return Ended(status, true);
-	if (storeText != nullptr && ReplaceStore(*storeText) != kExitOk)
-		return Ended(kExitFailed, PutDisplayBack());
+	if (storeText != nullptr && ReplaceStore(*storeText, &error) != kExitOk) {
+		const bool putBack = PutDisplayBack();
+		if (error.Length() > 0)
+			fprintf(stderr, "keymap: %s%s\n",
+				putBack ? "nothing changed: " : "", error.String());
+		return Ended(kExitFailed, putBack);
+	}
 	if (option.Install(change, &notice, &error) != B_OK) {
-		bool storeBack = storeText == nullptr || PutStoreBack();
-		bool displayBack = PutDisplayBack();
-		return Ended(OptionFailed(error), storeBack && displayBack);
+		const bool storeBack = storeText == nullptr || PutStoreBack();
+		const bool displayBack = PutDisplayBack();
+		return Ended(OptionFailed(error, storeBack && displayBack),
+			storeBack && displayBack);
 	}
 	fInterrupted = false;
 	fIntent.End();
@@ -253,48 +259,53 @@ KeymapTransaction::Ended(int status, bool inStep)
 	return status;
 }
 
+// "Nothing changed" only when the steps before were all put back.
 int
-KeymapTransaction::OptionFailed(const BString& error) const
+KeymapTransaction::OptionFailed(const BString& error, bool putBack) const
 {
 	fprintf(stderr,
-		"keymap: nothing changed: the XKB option zorvel:changes cannot be"
-		" written: %s\n",
-		EscapedText(error).String());
+		"keymap: %sthe XKB option zorvel:changes cannot be written: %s\n",
+		putBack ? "nothing changed: " : "", EscapedText(error).String());
 	return kExitFailed;
 }
 
-// The display back to what the store held before this change; false when
-// it could not be.
+// The display back to what the store held before this change; false after
+// a line that says it could not be.
 bool
 KeymapTransaction::PutDisplayBack()
 {
 	if (!fKeyboard.HasDisplay())
 		return true;
 	KeymapData before = fCurrent.data;
-	BString ignored;
-	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &ignored) != B_OK)
+	BString error;
+	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &error) != B_OK)
 		before = fCurrent.data;
 	StartDisplayDeadline(fKeyboard.Name());
-	status_t status = fKeyboard.Apply(&fLayout, fCurrent, before, &ignored);
+	const status_t status = fKeyboard.Apply(&fLayout, fCurrent, before, &error);
 	alarm(0);
-	return status == B_OK;
+	if (status == B_OK)
+		return true;
+	fprintf(stderr,
+		"keymap: display %s keeps the new keyboard: it cannot be put back:"
+		" %s\n",
+		EscapedText(fKeyboard.Name()).String(), EscapedText(error).String());
+	return false;
 }
 
 // The store's old bytes back, or no store, or the unreadable one that was
-// kept aside back in its place; false (after one line) when it could not
+// kept aside back in its place; false after a line that says it could not
 // be.
 bool
 KeymapTransaction::PutStoreBack()
 {
+	if (fAside.Length() > 0)
+		return ReturnAside();
 	BString error;
-	status_t status = fAside.Length() > 0
-		? ReturnAside()
-		: fStore.PutBack(fStored, fStoreStatus == B_OK, &error);
-	if (status != B_OK)
-		fprintf(stderr, "keymap: cannot put %s back as it was: %s\n",
-			fStore.Path().String(),
-			error.Length() > 0 ? error.String() : strerror(errno));
-	return status == B_OK;
+	if (fStore.PutBack(fStored, fStoreStatus == B_OK, &error) == B_OK)
+		return true;
+	fprintf(stderr, "keymap: cannot put %s back as it was: %s\n",
+		fStore.Path().String(), error.String());
+	return false;
 }
 
 // A store that could not be read is kept aside, never replaced: the user
@@ -326,27 +337,36 @@ KeymapTransaction::KeepUnreadableStoreAside()
 	return kExitOk;
 }
 
+// On failure *error says why the store could not be written, the store as
+// it was; or it is empty after lines of their own (the store could not be
+// kept aside, or not put back from aside).
 int
-KeymapTransaction::ReplaceStore(const BString& text)
+KeymapTransaction::ReplaceStore(const BString& text, BString* error)
 {
 	StoredKeymap stored{.text = text, .hasBase = true, .base = fCurrent};
-	BString error;
+	*error = "";
 	if (KeepUnreadableStoreAside() != kExitOk)
 		return kExitFailed;
-	if (fStore.Replace(stored, &error) == B_OK)
+	if (fStore.Replace(stored, error) == B_OK)
 		return kExitOk;
-	fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
-	ReturnAside();
+	if (!ReturnAside()) {
+		fprintf(stderr, "keymap: %s\n", error->String());
+		*error = "";
+	}
 	return kExitFailed;
 }
 
-// The unreadable store that was kept aside goes back in its place.
-status_t
+// The unreadable store that was kept aside goes back in its place; false
+// after a line that says it could not.
+bool
 KeymapTransaction::ReturnAside()
 {
 	BString aside = fAside;
 	fAside = "";
-	if (aside.Length() == 0)
-		return B_OK;
-	return rename(aside.String(), fStore.Path().String()) == 0 ? B_OK : B_ERROR;
+	if (aside.Length() == 0
+		|| rename(aside.String(), fStore.Path().String()) == 0)
+		return true;
+	fprintf(stderr, "keymap: cannot put %s back as %s: %s\n", aside.String(),
+		fStore.Path().String(), strerror(errno));
+	return false;
 }

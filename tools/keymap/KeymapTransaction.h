@@ -29,7 +29,7 @@ public:
 	// status: 0, or 1 (the lock, the recovery) or 2 (the display) after one
 	// line on stderr. A store that cannot be read counts as none but for
 	// StoreStatus().
-	int Begin(bool trustRecorded);
+	[[nodiscard]] int Begin(bool trustRecorded);
 
 	bool HasDisplay() const { return fKeyboard.HasDisplay(); }
 	const BPrivate::StoredKeymap& Stored() const { return fStored; }
@@ -45,7 +45,8 @@ public:
 	const BPrivate::KeyboardBase& RecordedBase() const;
 	// The base that a text names: the current or the recorded one, or one
 	// compiled from its rules names. False when it is none of these.
-	bool NamedBase(const BString& name, BPrivate::KeyboardBase* base) const;
+	[[nodiscard]] bool NamedBase(
+		const BString& name, BPrivate::KeyboardBase* base) const;
 
 	// Makes `result` (a keymap on the current base) the display's keyboard,
 	// then, when `storeText` is given, the store's text with the current
@@ -54,23 +55,24 @@ public:
 	// keymap on the same base, only the keys that differ are changed there.
 	// Returns the exit status, after one line on stderr on failure; nothing
 	// has changed then.
-	int Commit(const BPrivate::KeymapData& result, const BString* storeText,
-		bool updateKeys);
+	[[nodiscard]] int Commit(const BPrivate::KeymapData& result,
+		const BString* storeText, bool updateKeys);
 
 	// The store's keymap with its changes moved onto the current base.
-	status_t StoreOnCurrentBase(
+	[[nodiscard]] status_t StoreOnCurrentBase(
 		BPrivate::KeymapData* result, BString* error) const;
 
 private:
-	int Recover();
-	int ApplyToDisplay(const BPrivate::KeymapData& result, bool updateKeys);
-	int KeepUnreadableStoreAside();
-	int ReplaceStore(const BString& text);
-	int OptionFailed(const BString& error) const;
-	int Ended(int status, bool inStep);
-	bool PutDisplayBack();
-	bool PutStoreBack();
-	status_t ReturnAside();
+	[[nodiscard]] int Recover();
+	[[nodiscard]] int Ended(int status, bool inStep);
+	[[nodiscard]] int ApplyToDisplay(
+		const BPrivate::KeymapData& result, bool updateKeys);
+	[[nodiscard]] int KeepUnreadableStoreAside();
+	[[nodiscard]] int ReplaceStore(const BString& text, BString* error);
+	[[nodiscard]] int OptionFailed(const BString& error, bool putBack) const;
+	[[nodiscard]] bool PutDisplayBack();
+	[[nodiscard]] bool PutStoreBack();
+	[[nodiscard]] bool ReturnAside();
 
 	BPrivate::KeymapStore fStore;
 	BPrivate::DisplayKeyboard fKeyboard;

@@ -24,18 +24,18 @@ public:
 	// line: the compositor owns the keyboard there). Root with another
 	// user's config folder exits 1 with one line, as does a watch lock that
 	// is not a regular file.
-	static int Run();
+	[[nodiscard]] static int Run();
 
 private:
 	explicit KeymapWatcher(const BString& display);
 	~KeymapWatcher();
 
-	int Watch();
+	[[nodiscard]] int Watch();
 	static const int kLocked = -1;
-	int TakeLock();
-	bool SelectEvents();
+	[[nodiscard]] int TakeLock();
+	[[nodiscard]] bool SelectEvents();
 	enum Wake { kKeyboardChanged, kBackOffOver, kStopped, kDisplayGone };
-	Wake WaitForEvents(int signals);
+	[[nodiscard]] Wake WaitForEvents(int signals);
 	void DrainEvents();
 	int BackOffLeftMs() const;
 	enum Need { kNothing, kRecordBase, kApplyOnNewBase, kApplyAgain, kRecover };

@@ -245,6 +245,7 @@ TEST(Keyboard, ShortcutsFollowTheBytesOfTheCurrentKeymap)
 	BString error;
 	ASSERT_EQ(KeymapStore().Replace(BString(source.c_str()), &error), B_OK)
 		<< error.String();
+	app.Display().KeymapChanged();
 	EXPECT_TRUE(app.PressKey(d.id, kKeyEscape));
 	EXPECT_TRUE(app.PressKey(d.id, kKeyPause));
 	EXPECT_EQ(d.window->Codes(), (std::vector<uint32>{'Quit', kEscaped}));
