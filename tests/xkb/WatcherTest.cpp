@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <sys/stat.h>
 #include <thread>
 
 #include <KeyCodes.h>
@@ -67,6 +69,28 @@ Count(const std::string& text, const std::string& part)
 		 at = text.find(part, at + 1))
 		count++;
 	return count;
+}
+
+// Whether process `pid` holds an flock on the file at `path`, as
+// /proc/locks lists it ("1: FLOCK ADVISORY WRITE <pid> <dev>:<inode> ...");
+// reading it takes no lock that a watcher could meet.
+bool
+HoldsFlock(pid_t pid, const std::string& path)
+{
+	struct stat info;
+	if (stat(path.c_str(), &info) != 0)
+		return false;
+	std::ifstream locks("/proc/locks");
+	std::string number, kind, advisory, mode, device;
+	pid_t holder;
+	while (locks >> number >> kind >> advisory >> mode >> holder >> device) {
+		const std::string inode = device.substr(device.rfind(':') + 1);
+		if (kind == "FLOCK" && holder == pid
+			&& inode == std::to_string(info.st_ino))
+			return true;
+		locks.ignore(1 << 20, '\n');
+	}
+	return false;
 }
 
 class WatcherTest : public ::testing::Test {
@@ -188,7 +212,13 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 TEST_F(WatcherTest, OneWatcherRunsPerDisplay)
 {
 	auto first = StartWatcher("first");
-	ASSERT_TRUE(WaitForTheChange());
+	// The display has the change before the watcher starts: what tells
+	// that it runs is its lock.
+	const std::string lock = ConfigHome() + "/zorvel/watch-"
+		+ std::regex_replace(fServer.Name(), std::regex("[^A-Za-z0-9.-]"), "_")
+		+ ".lock";
+	ASSERT_TRUE(WaitUntil([&] { return HoldsFlock(first->Pid(), lock); }))
+		<< first->Errors();
 	auto second = StartWatcher("second");
 	EXPECT_EQ(second->Wait(3000), 0);
 	EXPECT_EQ(second->Output(),
