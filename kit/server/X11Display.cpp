@@ -242,9 +242,12 @@ X11Display::PutOnScreen(
 	X11Window* window = Find(id);
 	if (window == nullptr)
 		return;
+	// Only the copy is made under the presentation lock: a put that the
+	// server is slow to take stalls no window's drawing.
 	bool put = WithPresented(id, [&](const Framebuffer& picture) {
-		window->Put(picture, region, fShare, exposed);
+		window->Stage(picture, region, fShare, exposed);
 	});
+	window->Send();
 	if (fShare && X11SharedImage::Failed(fDisplay))
 		StopSharing();
 	if (put && fNoteFirstFrame)
@@ -271,8 +274,9 @@ X11Display::StopSharing()
 		X11Window* window = entry.second.get();
 		window->StopSharing();
 		WithPresented(entry.first, [window](const Framebuffer& picture) {
-			window->Put(picture, PixelRegion(picture.Bounds()), false);
+			window->Stage(picture, PixelRegion(picture.Bounds()), false);
 		});
+		window->Send();
 	}
 }
 

@@ -12,7 +12,7 @@ enum {
 	kExitFailed = 1, // bad input, the store unreadable or unwritable,
 	// --import with no display
 	kExitDisplayKept = 2, // the display step failed
-	kExitUsage = 3 // unknown option
+	kExitUsage = 3 // an unknown option, a missing or an extra argument
 };
 
 class KeymapCommand {
@@ -28,7 +28,12 @@ private:
 	// FILE, or standard input for "-".
 	[[nodiscard]] static int Load(const char* file);
 	[[nodiscard]] static int Import();
-	[[nodiscard]] static int Usage(bool asError);
+	[[nodiscard]] static int Help();
+	[[nodiscard]] static int Version();
+	// One line naming what was wrong (quoting `argument` when given), then
+	// the short usage, on standard error.
+	[[nodiscard]] static int BadUsage(
+		const char* what, const char* argument = nullptr);
 };
 
 #endif
