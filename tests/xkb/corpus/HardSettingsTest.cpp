@@ -160,8 +160,8 @@ protected:
 		KeymapData data = Parse(dumped.out);
 		data.tables[test.table - 1][test.key] = Entry(test.character);
 		BString text = WriteKeymapSource(data);
-		RunKeymap({"-l"}, std::string(text.String(), text.Length()),
-			{fDisplay});
+		RunKeymap(
+			{"-l"}, std::string(text.String(), text.Length()), {fDisplay});
 	}
 
 	void ExpectTyped(const TypedCase& test)
@@ -199,7 +199,8 @@ TEST_F(TypedSettingTest, AChangeTypesWhereItWasMade)
 // server refuses: missing in the display path, the change shows in the
 // Russian layout too, and be(oss_latin9)'s refused upload swaps AltGr and
 // Alt.
-TEST_F(TypedSettingTest, DISABLED_AChangeLeavesTheOtherLayoutsAndARefusalNothing)
+TEST_F(
+	TypedSettingTest, DISABLED_AChangeLeavesTheOtherLayoutsAndARefusalNothing)
 {
 	const TypedCase cases[] = {
 		{"us,ru", kKeyPad4, kShiftTable, "\u2604", kXPad4, {}, {kXNumLock}, 1,
