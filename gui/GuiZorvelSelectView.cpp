@@ -526,8 +526,10 @@ ZorvelSelectView::OpenSearch(const char* text)
 	fSearchPanel->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	AddChild(fSearchPanel);
 	const float width = grid.Width();
-	fSearchField = new BTextControl(
-		BRect(0, 0, width, 22), "search", "Find:", text, new BMessage('SrPk'));
+	// Enter goes on to the window, which picks at once: a second Enter
+	// right after it is then "Modify", as it would be after a click.
+	fSearchField =
+		new BTextControl(BRect(0, 0, width, 22), "search", "Find:", text, NULL);
 	fSearchField->SetDivider(36);
 	fSearchField->SetModificationMessage(new BMessage('Srch'));
 	fSearchPanel->AddChild(fSearchField);
