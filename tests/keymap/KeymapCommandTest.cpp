@@ -380,11 +380,13 @@ TEST(KeymapCommand, CrashBeforeTheRenameKeepsTheOldStore)
 	EXPECT_EQ(run.status, -SIGKILL);
 	EXPECT_EQ(StoreText(), DefaultText());
 	EXPECT_EQ(Dump(), Dumped(DefaultText()));
-	// What the crash left is a temporary file under another name.
+	// What the crash left is a temporary file under another name, and the
+	// record of the change under way for the next run to recover.
 	for (const auto& entry :
 		std::filesystem::directory_iterator(ConfigHome() + "/zorvel")) {
 		std::string name = entry.path().filename().string();
 		EXPECT_TRUE(name == "system.keymap" || name == "system.keymap.lock"
+			|| name == "system.keymap.intent"
 			|| name.starts_with(".system.keymap."))
 			<< name;
 	}
