@@ -411,7 +411,6 @@ TEST(DisplayKeymap, WithoutADisplayThereIsNothingToApply)
 	EXPECT_EQ(run.err, "");
 	EXPECT_EQ(StoreText(), text);
 	EXPECT_EQ(RunKeymap({"--apply"}, "", {"DISPLAY="}).status, 0);
-	EXPECT_EQ(RunKeymap({"--import"}, "", {"DISPLAY="}).status, 1);
 }
 
 // The display cannot take the keymap: it is not there, or the programs of

@@ -35,7 +35,8 @@ const char kUsage[] =
 	"  --apply     bring the X display up to date with the system keymap,\n"
 	"              moving the changes onto the desktop's current layout\n"
 	"  --import    drop every change: the desktop's layout becomes the\n"
-	"              system keymap and the X display's keyboard again\n"
+	"              system keymap and the X display's keyboard again (with no\n"
+	"              display, the layout the store was made against)\n"
 	"  --watch     keep the changes on the X display: apply them again\n"
 	"              whenever a keyboard is plugged in, the keymap is reset or\n"
 	"              the desktop switches layout; runs until SIGTERM\n"
@@ -46,7 +47,7 @@ const char kUsage[] =
 	"display is the one DISPLAY names (with DISPLAY unset there is none).\n"
 	"Exit status: 0 done (also with no display); 1 nothing changed: bad\n"
 	"input, an unwritable or unreadable store, a store changed since the\n"
-	"program read it, the XKB option's files, --import with no display;\n"
+	"program read it, the XKB option's files;\n"
 	"2 nothing changed: the display step failed; 3 bad usage.\n"
 	"See keymap(1).\n";
 
@@ -204,13 +205,12 @@ KeymapCommand::Apply()
 }
 
 // The desktop's layout becomes the system keymap, and the display the
-// desktop's own keyboard again.
+// desktop's own keyboard again. With no display (a Wayland session) that
+// is the base the store recorded, and the option is left with no change.
 int
 KeymapCommand::Import()
 {
 	KeymapTransaction transaction;
-	if (!transaction.HasDisplay())
-		return Fail("no X display to import from (DISPLAY is not set)");
 	int status = transaction.Begin(false);
 	if (status != kExitOk)
 		return status;
