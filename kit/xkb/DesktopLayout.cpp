@@ -243,6 +243,23 @@ DesktopLayout::ReadServerKeymap(const BString& display, BString* error)
 	return B_OK;
 }
 
+bool
+DesktopLayout::HasMovedFrom(
+	const BString& display, const KeyboardBase& recorded)
+{
+	DisplayFacts facts;
+	BString error;
+	if (ReadDisplayFacts(display, &facts, &error) != B_OK)
+		return false;
+	if (facts.hasRuleNames)
+		return !(facts.names.BaseName() == recorded.name);
+	if (facts.serverIsOverlay)
+		return false;
+	DesktopLayout server;
+	return server.ReadServerKeymap(display, &error) == B_OK
+		&& !(server.Base().name == recorded.name);
+}
+
 void
 DesktopLayout::SetKeymap(xkb_keymap* keymap, const BString& name)
 {

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <DesktopLayout.h>
+#include <DisplayKeyboard.h>
 #include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
@@ -77,6 +79,19 @@ StoreIsAsRead(const KeymapTransaction& transaction)
 	return false;
 }
 
+// A store made on another layout than the display has now (the desktop
+// switched with no watcher running).
+bool
+BaseHasMoved()
+{
+	DisplayKeyboard keyboard;
+	StoredKeymap stored;
+	BString error;
+	return keyboard.HasDisplay() && KeymapStore().Read(&stored, &error) == B_OK
+		&& stored.hasBase
+		&& DesktopLayout::HasMovedFrom(keyboard.Name(), stored.base);
+}
+
 } // namespace
 
 int
@@ -106,11 +121,16 @@ KeymapCommand::Run(int argc, char** argv)
 	return Usage(true);
 }
 
-// The store as get_key_map reads it, after the line naming its base. Never
-// touches the display.
+// The store as get_key_map reads it, after the line naming its base. Where
+// the desktop has switched layout since the store was made, the store is
+// first brought onto the new one, as --apply does, so that what is printed
+// (the program's backup among it) is the keyboard the desktop has; a
+// failure there is said in its own line and the store printed as it is.
 int
 KeymapCommand::Dump()
 {
+	if (BaseHasMoved())
+		(void)Apply();
 	SystemKeymap keymap = CurrentSystemKeymap();
 	BString text = keymap.baseName.Length() > 0
 		? WithBaseLine(keymap.source, keymap.baseName)
