@@ -1,5 +1,7 @@
 #include "common/XvfbServer.h"
 
+#include "common/XvfbCommand.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sched.h>
@@ -16,9 +18,10 @@ pid_t
 StartXvfb(int displayFd, const std::vector<std::string>& extraArgs,
 	bool ownIpcNamespace)
 {
-	std::vector<const char*> argv = {"Xvfb", "-displayfd", "3", "-screen", "0",
-		"1280x1024x24", "-noreset", "-nolisten", "tcp"};
-	for (const std::string& arg : extraArgs)
+	const std::vector<std::string> command =
+		XvfbCommand("1280x1024x24", extraArgs);
+	std::vector<const char*> argv;
+	for (const std::string& arg : command)
 		argv.push_back(arg.c_str());
 	argv.push_back(nullptr);
 	pid_t pid = fork();
@@ -33,7 +36,7 @@ StartXvfb(int displayFd, const std::vector<std::string>& extraArgs,
 		dup2(displayFd, 3);
 	int null = open("/dev/null", O_WRONLY);
 	dup2(null, STDERR_FILENO);
-	execvp("Xvfb", (char* const*)argv.data());
+	execvp(argv[0], (char* const*)argv.data());
 	_exit(127);
 }
 

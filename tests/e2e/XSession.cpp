@@ -1,5 +1,7 @@
 #include "XSession.h"
 
+#include "common/XvfbCommand.h"
+
 #include <PngWriter.h>
 
 #include <X11/Xatom.h>
@@ -154,9 +156,7 @@ XSession::StartServer(const std::string& screen)
 	if (pipe2(fds, O_CLOEXEC) != 0)
 		throw std::runtime_error("cannot make a pipe");
 	fServer = std::make_unique<ChildProcess>(
-		std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
-			screen, "-noreset", "-nolisten", "tcp"},
-		Environment(), LogPrefix("Xvfb"), "", fds[1]);
+		XvfbCommand(screen, {}), Environment(), LogPrefix("Xvfb"), "", fds[1]);
 	close(fds[1]);
 	try {
 		fDisplayName = ReadDisplayNumber(fds[0]);
