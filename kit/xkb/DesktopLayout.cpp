@@ -13,6 +13,7 @@
 #include "SetxkbmapArguments.h"
 #include "XkbKeymapReader.h"
 #include "XkbStates.h"
+#include "XwaylandCheck.h"
 
 #ifndef ZORVEL_XKB_ROOT
 #define ZORVEL_XKB_ROOT "/usr/share/X11/xkb"
@@ -74,9 +75,7 @@ ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
 			: BString("cannot open display ") << name;
 		return B_ERROR;
 	}
-	int opcode, event, errorBase;
-	facts->xwayland =
-		XQueryExtension(display, "XWAYLAND", &opcode, &event, &errorBase);
+	facts->xwayland = IsXwayland(display);
 	facts->serverIsOverlay = ServerHoldsOverlay(display);
 	facts->hasRuleNames =
 		!facts->xwayland && ReadRuleNames(display, &facts->names);

@@ -23,6 +23,7 @@
 #include <KeymapParser.h>
 #include <KeymapStore.h>
 #include <ProgramRunner.h>
+#include <XwaylandCheck.h>
 
 #include "KeymapCommand.h"
 
@@ -84,16 +85,6 @@ Now()
 	return now;
 }
 
-bool
-HasExtension(xcb_connection_t* connection, const char* name)
-{
-	xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection,
-		xcb_query_extension(connection, strlen(name), name), nullptr);
-	bool present = reply != nullptr && reply->present;
-	free(reply);
-	return present;
-}
-
 uint32_t
 InternAtom(xcb_connection_t* connection, const char* name)
 {
@@ -138,6 +129,12 @@ KeymapWatcher::Run()
 				" set)\n");
 		return kExitOk;
 	}
+	if (IsXwayland(BString(display))) {
+		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
+			   " compositor sets; nothing to watch\n",
+			display);
+		return kExitOk;
+	}
 	if (!StoreHasChanges())
 		return kExitOk;
 	KeymapWatcher watcher(display);
@@ -164,12 +161,6 @@ KeymapWatcher::Watch()
 	if (xcb_connection_has_error(fConnection)) {
 		fprintf(stderr, "keymap: cannot open display %s\n", fDisplay.String());
 		return kExitDisplayKept;
-	}
-	if (HasExtension(fConnection, "XWAYLAND")) {
-		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
-			   " compositor sets; nothing to watch\n",
-			fDisplay.String());
-		return kExitOk;
 	}
 	if (!TakeLock())
 		return kExitOk;
