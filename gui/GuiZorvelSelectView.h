@@ -11,6 +11,13 @@
 // picked character when it is on the page, else the page's first cell.
 // While the grid has the focus, the highlighted cell, when on the page, has
 // a frame in the keyboard-navigation colour.
+//
+// Typing a character (or Ctrl+F) opens a search line over the grid: the
+// characters whose names hold the words typed, or whose code it is, listed
+// best first; Up and Down choose among them and Enter picks one as the
+// arrows do. The picked character's Unicode name is shown under the
+// controls. Opened for a table entry that holds a character, the picker
+// starts on that character's page with it picked.
 #ifndef GUI_ZORVEL_SELECT_VIEW_H
 #define GUI_ZORVEL_SELECT_VIEW_H
 
@@ -18,7 +25,12 @@
 
 #include "model/char.h"
 
+#include <vector>
+
+class BListView;
+class BMessage;
 class BStringView;
+class BTextControl;
 
 class ZorvelSelectView : public BView {
 public:
@@ -49,6 +61,18 @@ public:
 	void ModifyRequested();
 	bool HasBeenSelected() const;
 
+	// The search line over the grid; `text` is what it starts with.
+	void OpenSearch(const char* text);
+	void CloseSearch();
+	bool IsSearching() const;
+	// The search line's text changed: the results again.
+	void SearchChanged();
+	// Picks the chosen result (the first one when none is chosen) and
+	// closes the search line; nothing when there is no result.
+	void PickSearchResult();
+	// Up and Down from the search line choose among the results.
+	void MoveSearchChoice(int32 step);
+
 	void FillRegion(int32 row, int32 column, int32 value);
 	// Both the high and the low colour; a negative block changes nothing.
 	void SetColorByTableNum(int32 block);
@@ -69,10 +93,17 @@ private:
 	int32 CursorCode() const;
 	// A click's or a key's pick: the "Selected : " line, the preview.
 	void ShowPicked(int32 value);
+	// The same without drawing: the labels and the state.
+	void SetPicked(int32 value);
 	// The selected block's coloured box and its name.
 	void ShowTableBox(int32 block);
 	// Picks `value` from the keyboard; the grid shows the cell's page.
 	void PickByKey(int32 value);
+	// The picked character, large, left of the controls.
+	void DrawPreview();
+	void DrawTableBox();
+	// The entry of the table being changed, when it holds a character.
+	void PickCurrentEntry();
 
 	int32 fPage;
 	bool fSelected;
@@ -87,6 +118,14 @@ private:
 	BStringView* fSelectedLabel;
 	BStringView* fPageLabel;
 	BStringView* fTableLabel;
+	BStringView* fNameLabel;
+	// The block named in the block box; -1 before one is shown.
+	int32 fBlock;
+	BTextControl* fSearchField;
+	BListView* fSearchList;
+	// The search line's panel over the grid, and what it holds.
+	BView* fSearchPanel;
+	std::vector<int32> fSearchResults;
 };
 
 #endif

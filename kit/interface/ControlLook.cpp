@@ -118,12 +118,12 @@ ButtonFaceColor(bool pressed)
 rgb_color
 ListBackgroundColor()
 {
-	return kWhite;
+	return ui_color(B_LIST_BACKGROUND_COLOR);
 }
 rgb_color
 ListSelectionColor()
 {
-	return make_color(184, 184, 184);
+	return ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
 }
 rgb_color
 MenuBackgroundColor()
@@ -164,9 +164,14 @@ CenteredBaseline(const BView* view, BRect frame)
 float
 DrawnWidth(const BFont& font, const char* text)
 {
+	return DrawnWidth(font, text, strlen(text));
+}
+
+float
+DrawnWidth(const BFont& font, const char* text, int32 length)
+{
 	const int32 scale = BPrivate::DisplayScale();
-	return font.Face().StringWidth(text, strlen(text), font.Size() * scale)
-		/ scale;
+	return font.Face().StringWidth(text, length, font.Size() * scale) / scale;
 }
 
 BFont

@@ -1,16 +1,28 @@
 #include "common/XvfbServer.h"
 
-#include "common/XvfbCommand.h"
-
 #include <csignal>
 #include <fcntl.h>
 #include <sched.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// An X server run by root compiles each keymap it is given by names into
+// /var/lib/xkb/server-<display>.xkm and reads it back: servers of the same
+// number started in other private /tmp's (suites of other builds under
+// unshare) would read each other's keymaps there. A folder of its own where
+// it may have one; others write to /tmp.
+void
+PrivateCompiledKeymaps()
+{
+	if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0
+		&& mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+		mount("tmpfs", "/var/lib/xkb", "tmpfs", 0, "mode=755");
+}
 
 // Forked rather than spawned, so that the server can be told to end with
 // this process (PR_SET_PDEATHSIG) even when it dies without a destructor.
@@ -18,10 +30,9 @@ pid_t
 StartXvfb(int displayFd, const std::vector<std::string>& extraArgs,
 	bool ownIpcNamespace)
 {
-	const std::vector<std::string> command =
-		XvfbCommand("1280x1024x24", extraArgs);
-	std::vector<const char*> argv;
-	for (const std::string& arg : command)
+	std::vector<const char*> argv = {"Xvfb", "-displayfd", "3", "-screen", "0",
+		"1280x1024x24", "-noreset", "-nolisten", "tcp"};
+	for (const std::string& arg : extraArgs)
 		argv.push_back(arg.c_str());
 	argv.push_back(nullptr);
 	pid_t pid = fork();
@@ -30,13 +41,14 @@ StartXvfb(int displayFd, const std::vector<std::string>& extraArgs,
 	prctl(PR_SET_PDEATHSIG, SIGTERM);
 	if (ownIpcNamespace && unshare(CLONE_NEWIPC) != 0)
 		_exit(126);
+	PrivateCompiledKeymaps();
 	if (displayFd == 3)
 		fcntl(3, F_SETFD, 0);
 	else
 		dup2(displayFd, 3);
 	int null = open("/dev/null", O_WRONLY);
 	dup2(null, STDERR_FILENO);
-	execvp(argv[0], (char* const*)argv.data());
+	execvp("Xvfb", (char* const*)argv.data());
 	_exit(127);
 }
 

@@ -318,11 +318,11 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 }
 
 // The dialogs without the mouse: Tab and Shift+Tab to a line's button, Enter
-// opens the picker; the arrows pick, Page Down and Page Up page, Enter is
-// "Modify"; Space opens the modifier chooser, Tab and Space choose Scroll
-// Lock, Enter applies it; Tab to "Table", Space opens the block chooser,
-// the arrows select "CJK Unified Ideographs", Enter jumps there and Space
-// and Enter put its first cell in the Normal Map.
+// opens the picker on the entry's character; the arrows pick, Page Down and
+// Page Up page, Enter is "Modify"; Space opens the modifier chooser, Tab and
+// Space choose Scroll Lock, Enter applies it; Tab to "Table", Space opens the
+// block chooser, the arrows select "CJK Unified Ideographs", Enter jumps
+// there and Space and Enter put its first cell in the Normal Map.
 TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 {
 	Start();
@@ -339,9 +339,9 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 
 	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	// "Q" is U+0051: row 2, column 13.
-	Press(kDownArrow, 2);
-	Press(kRightArrow, 13);
+	// The picker opens with the entry's "A" (U+0041: row 1, column 31)
+	// picked; "Q" is U+0051: row 2, column 13.
+	Press(kRightArrow, 16);
 	EXPECT_TRUE(FocusMarkShown(
 		picker, 10 + 20 * 13, 10 + 20 * 2, 30 + 20 * 13, 30 + 20 * 2));
 	// Page 2 has nothing picked: the mark is on its first cell.
@@ -550,7 +550,7 @@ TEST(ZorvelScale, AtTwoDrawsTwiceAsLargeAndMapsClicksBack)
 	Window picker = session.WaitForWindow("Select a character");
 	ASSERT_NE(0u, picker);
 	EXPECT_EQ(1402, session.Geometry(picker).width);
-	EXPECT_EQ(1002, session.Geometry(picker).height);
+	EXPECT_EQ(1042, session.Geometry(picker).height);
 	session.Activate(picker);
 	session.Click(picker, scaled(10 + 20 * 13 + 10), scaled(10 + 20 * 2 + 10));
 	e2e::SleepMs(200);

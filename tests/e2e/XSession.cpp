@@ -1,7 +1,5 @@
 #include "XSession.h"
 
-#include "common/XvfbCommand.h"
-
 #include <PngWriter.h>
 
 #include <X11/Xatom.h>
@@ -156,7 +154,9 @@ XSession::StartServer(const std::string& screen)
 	if (pipe2(fds, O_CLOEXEC) != 0)
 		throw std::runtime_error("cannot make a pipe");
 	fServer = std::make_unique<ChildProcess>(
-		XvfbCommand(screen, {}), Environment(), LogPrefix("Xvfb"), "", fds[1]);
+		std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+			screen, "-noreset", "-nolisten", "tcp"},
+		Environment(), LogPrefix("Xvfb"), "", fds[1]);
 	close(fds[1]);
 	try {
 		fDisplayName = ReadDisplayNumber(fds[0]);

@@ -212,3 +212,40 @@ TEST_F(SelectKeysTest, EscapeClosesTheBlockChooserAndSendsNothing)
 }
 
 } // namespace
+
+// Ctrl+F opens the search line; Escape closes it, and only a second Escape
+// the picker; while it is open the arrows choose among the results, not
+// the grid's cells.
+TEST_F(SelectKeysTest, EscapeClosesTheSearchLineBeforeThePicker)
+{
+	const uint32 kF = 0x3F, kLeftControl = 0x5C, kX = 0x4D;
+	display_window_id picker = OpenPicker();
+	EXPECT_TRUE(fApp.PressKey(picker, kF, kLeftControl));
+	auto results = [&]() {
+		int32 count = -1, choice = -1;
+		fApp.WithWindow(picker, [&](BWindow* window) {
+			if (BListView* list =
+					dynamic_cast<BListView*>(window->FindView("results"))) {
+				count = list->CountItems();
+				choice = list->CurrentSelection();
+			}
+		});
+		return std::make_pair(count, choice);
+	};
+	EXPECT_EQ(results(), std::make_pair(0, -1));
+	Press(picker, kX);
+	EXPECT_GT(results().first, 2);
+	EXPECT_EQ(results().second, 0);
+	Press(picker, kDown, 2);
+	Press(picker, kUp);
+	EXPECT_EQ(results().second, 1);
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : ");
+
+	Press(picker, kEscape);
+	EXPECT_TRUE(IsOpen("Select a character"));
+	EXPECT_EQ(results().first, -1) << "the search line is still open";
+	Press(picker, kRight);
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 1 - 0001");
+	Press(picker, kEscape);
+	EXPECT_TRUE(WaitUntilClosed("Select a character"));
+}
