@@ -27,8 +27,9 @@ BM_Search(benchmark::State& state)
 	for (auto _ : state)
 		benchmark::DoNotOptimize(search.Find(query, 200));
 }
-BENCHMARK(BM_Search)->DenseRange(0, std::size(kQueries) - 1)->Unit(
-	benchmark::kMillisecond);
+BENCHMARK(BM_Search)
+	->DenseRange(0, std::size(kQueries) - 1)
+	->Unit(benchmark::kMillisecond);
 
 void
 BM_PlainScanOfTheNames(benchmark::State& state)
