@@ -146,13 +146,23 @@ HeadlessDisplay::Wheel(display_window_id id, float steps)
 void
 HeadlessDisplay::KeyDown(display_window_id id, uint32 key)
 {
-	Router().KeyEvent(id, key, true);
+	RouteKey(id, key, true);
 }
 
 void
 HeadlessDisplay::KeyUp(display_window_id id, uint32 key)
 {
-	Router().KeyEvent(id, key, false);
+	RouteKey(id, key, false);
+}
+
+// As on a real display, a key after the store was replaced is classified by
+// the new keymap.
+void
+HeadlessDisplay::RouteKey(display_window_id id, uint32 key, bool down)
+{
+	if (fStoreWatch.TakeChanges())
+		Router().StoreReplaced();
+	Router().KeyEvent(id, key, down);
 }
 
 void
@@ -288,8 +298,22 @@ HeadlessDisplay::RaiseWindow(display_window_id)
 }
 
 void
-HeadlessDisplay::Presented(display_window_id, const PixelRegion&, bool)
+HeadlessDisplay::Presented(
+	display_window_id id, const PixelRegion& region, bool)
 {
+	std::lock_guard<std::mutex> lock(fLock);
+	PixelRegion& presented = fPresentedRegions[id];
+	presented.Include(region);
+	presented.CoarsenTo(16);
+}
+
+PixelRegion
+HeadlessDisplay::TakePresentedRegion(display_window_id id)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	PixelRegion region;
+	std::swap(region, fPresentedRegions[id]);
+	return region;
 }
 
 } // namespace BPrivate

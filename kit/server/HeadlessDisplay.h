@@ -21,6 +21,7 @@
 #include <GraphicsDefs.h>
 
 #include "DisplayBackend.h"
+#include "StoreWatch.h"
 
 #include <atomic>
 #include <initializer_list>
@@ -77,6 +78,8 @@ public:
 	// The last presented picture (pixels).
 	rgb_color PixelAt(display_window_id id, int32 x, int32 y) const;
 	Framebuffer Snapshot(display_window_id id) const;
+	// What the window presented since the last call.
+	PixelRegion TakePresentedRegion(display_window_id id);
 	// Writes the last presented picture as a PNG file.
 	status_t SavePng(display_window_id id, const char* path) const;
 
@@ -102,11 +105,14 @@ private:
 	};
 
 	const Window* Find(display_window_id id) const;
+	void RouteKey(display_window_id id, uint32 key, bool down);
 
 	mutable std::mutex fLock;
 	std::map<display_window_id, Window> fWindows;
 	key_info fKeys;
 	std::atomic<int32> fKeyInfoQueries = 0;
+	std::map<display_window_id, PixelRegion> fPresentedRegions;
+	StoreWatch fStoreWatch;
 };
 
 } // namespace BPrivate

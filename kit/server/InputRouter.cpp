@@ -205,8 +205,16 @@ InputRouter::CloseRequested(int32 id)
 }
 
 void
+InputRouter::StoreReplaced()
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fKeys.StoreReplaced();
+}
+
+void
 InputRouter::KeymapChanged()
 {
+	StoreReplaced();
 	if (be_app != nullptr)
 		be_app->PostMessage(B_KEYMAP_CHANGED);
 }

@@ -56,7 +56,11 @@ public:
 	void CloseRequested(int32 window);
 	void WindowMoved(int32 window, BPoint contentOrigin);
 	void WindowActivated(int32 window, bool active);
-	// The display's keyboard changed: B_KEYMAP_CHANGED to be_app.
+	// The system keymap's store was replaced: keys are classified by the
+	// new keymap from the next one on.
+	void StoreReplaced();
+	// The display's keyboard changed with the store: StoreReplaced, and
+	// B_KEYMAP_CHANGED to be_app.
 	void KeymapChanged();
 
 	// The modifier state the key events have built.

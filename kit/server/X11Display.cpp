@@ -140,6 +140,8 @@ X11Display::DestroyWindow(display_window_id id)
 			return;
 		fIds.erase(window->Handle());
 		fWindows.erase(id);
+		// A window that goes with the focus gets no FocusOut.
+		fKeyState.FocusLost();
 	});
 }
 
@@ -194,17 +196,18 @@ X11Display::Run()
 		{fQueue.WakeFd(), POLLIN, 0}, {fStoreWatch.Fd(), POLLIN, 0}};
 	while (fRunning) {
 		const int timeoutMs = RunQueued();
+		// The store is replaced by every load, the watcher's after a layout
+		// switch among them; keys read after it are classified by the new
+		// keymap. (XKEYBOARD's own notices are not selected: in a client
+		// that selects them, key presses right after its start went missing
+		// under a window manager.)
+		if (fStoreWatch.TakeChanges())
+			Router().KeymapChanged();
 		while (fRunning && XPending(fDisplay) > 0) {
 			XEvent event;
 			XNextEvent(fDisplay, &event);
 			HandleEvent(event);
 		}
-		// The store is replaced by every load, the watcher's after a layout
-		// switch among them. (XKEYBOARD's own notices are not selected: in
-		// a client that selects them, key presses right after its start
-		// went missing under a window manager.)
-		if (fStoreWatch.TakeChanges())
-			Router().KeymapChanged();
 		// Refusals arrive as errors while events are read.
 		if (fShare && X11SharedImage::Failed(fDisplay))
 			StopSharing();
@@ -286,6 +289,11 @@ X11Display::NoteFirstFrame()
 void
 X11Display::HandleEvent(XEvent& event)
 {
+	// It names no window: it follows a FocusIn.
+	if (event.type == KeymapNotify) {
+		fKeyState.KeysOnFocus(event.xkeymap.key_vector);
+		return;
+	}
 	display_window_id id = IdOf(event.xany.window);
 	if (id == kNoDisplayWindow)
 		return;
@@ -312,6 +320,7 @@ X11Display::HandleEvent(XEvent& event)
 		case FocusOut:
 			HandleFocus(id, event.xfocus);
 			break;
+
 		case ConfigureNotify:
 			HandleConfigure(id);
 			break;
@@ -324,6 +333,8 @@ X11Display::HandleEvent(XEvent& event)
 void
 X11Display::HandleKey(display_window_id id, const XKeyEvent& event)
 {
+	// Before the window hears of it, so that its poll sees the key.
+	fKeyState.KeyChanged(event.keycode, event.type == KeyPress);
 	int32& sent = fDownKey[event.keycode & 0xff];
 	bool down = event.type == KeyPress;
 	int32 key = down || sent < 0
@@ -382,6 +393,12 @@ X11Display::HandleClientMessage(
 void
 X11Display::HandleFocus(display_window_id id, const XFocusChangeEvent& event)
 {
+	// Whatever took the focus or grabbed the keyboard, keys may now go
+	// elsewhere; with the focus back, X sends the keys held.
+	if (event.type == FocusIn)
+		fKeyState.FocusGained();
+	else
+		fKeyState.FocusLost();
 	if (event.mode == NotifyGrab || event.mode == NotifyUngrab
 		|| event.detail == NotifyPointer || event.detail == NotifyInferior)
 		return;

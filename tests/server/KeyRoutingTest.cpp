@@ -201,6 +201,8 @@ TEST_F(RoutingTest, AKeyUnmappedInTheStoreIsUnmappedAfterTheStoreChanges)
 	ASSERT_EQ(
 		BPrivate::KeymapStore().Replace(BString(source.c_str()), &error), B_OK)
 		<< error.String();
+	// What the display does on the store's notice.
+	fRouter.StoreReplaced();
 	Press(1, 0x3c);
 
 	const std::vector<BMessage> got = fMain->Drain();
