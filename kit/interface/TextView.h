@@ -32,9 +32,14 @@ public:
 	float LineHeight() const;
 	// The height of all lines.
 	float TextHeight() const;
-	// The width of line `index`.
+	// The width of line `index`, as drawn.
 	float LineWidth(int32 index) const;
+	// Where line `index` starts in the text; the text's length past the
+	// last line.
+	int32 OffsetAt(int32 index) const;
 
+	// The lines are broken again at the window's scale.
+	void AttachedToWindow() override;
 	void Draw(BRect updateRect) override;
 
 private:
@@ -43,6 +48,7 @@ private:
 		size_t length;
 	};
 
+	float DrawnWidth(const char* text, size_t length) const;
 	void BreakLines();
 	void BreakParagraph(size_t start, size_t end);
 

@@ -146,23 +146,13 @@ HeadlessDisplay::Wheel(display_window_id id, float steps)
 void
 HeadlessDisplay::KeyDown(display_window_id id, uint32 key)
 {
-	RouteKey(id, key, true);
+	Router().KeyEvent(id, key, true);
 }
 
 void
 HeadlessDisplay::KeyUp(display_window_id id, uint32 key)
 {
-	RouteKey(id, key, false);
-}
-
-// As on a real display, a key after the store was replaced is classified by
-// the new keymap.
-void
-HeadlessDisplay::RouteKey(display_window_id id, uint32 key, bool down)
-{
-	if (fStoreWatch.TakeChanges())
-		Router().StoreReplaced();
-	Router().KeyEvent(id, key, down);
+	Router().KeyEvent(id, key, false);
 }
 
 void
@@ -295,6 +285,20 @@ HeadlessDisplay::SetWindowTitle(display_window_id id, const char* title)
 void
 HeadlessDisplay::RaiseWindow(display_window_id)
 {
+}
+
+void
+HeadlessDisplay::SetWorkArea(PixelRect area)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fWorkArea = area;
+}
+
+PixelRect
+HeadlessDisplay::WorkArea() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fWorkArea;
 }
 
 void

@@ -21,7 +21,6 @@
 #include <GraphicsDefs.h>
 
 #include "DisplayBackend.h"
-#include "StoreWatch.h"
 
 #include <atomic>
 #include <initializer_list>
@@ -86,6 +85,9 @@ public:
 	status_t GetKeyInfo(key_info* info) override;
 	// How many times get_key_info was answered.
 	int32 KeyInfoQueries() const { return fKeyInfoQueries; }
+	// The screen's work area in pixels for the windows made after it
+	// (unbounded until set).
+	void SetWorkArea(PixelRect area);
 
 protected:
 	void CreateWindow(
@@ -97,6 +99,7 @@ protected:
 	void RaiseWindow(display_window_id id) override;
 	void Presented(
 		display_window_id id, const PixelRegion& region, bool midway) override;
+	PixelRect WorkArea() const override;
 
 private:
 	struct Window {
@@ -105,14 +108,13 @@ private:
 	};
 
 	const Window* Find(display_window_id id) const;
-	void RouteKey(display_window_id id, uint32 key, bool down);
 
 	mutable std::mutex fLock;
 	std::map<display_window_id, Window> fWindows;
 	key_info fKeys;
 	std::atomic<int32> fKeyInfoQueries = 0;
 	std::map<display_window_id, PixelRegion> fPresentedRegions;
-	StoreWatch fStoreWatch;
+	PixelRect fWorkArea{0, 0, 1 << 20, 1 << 20};
 };
 
 } // namespace BPrivate

@@ -40,7 +40,8 @@ public:
 	InputRouter();
 
 	// Window registry, kept by DisplayBackend.
-	void AddWindow(int32 id, BLooper* looper, bool modal);
+	// Its input arrives in pixels of `scale` per Be pixel.
+	void AddWindow(int32 id, BLooper* looper, bool modal, int32 scale = 1);
 	void SetWindowShown(int32 id, bool shown);
 	void RemoveWindow(int32 id);
 	// The newest shown window other than `id`, or -1.
@@ -56,11 +57,7 @@ public:
 	void CloseRequested(int32 window);
 	void WindowMoved(int32 window, BPoint contentOrigin);
 	void WindowActivated(int32 window, bool active);
-	// The system keymap's store was replaced: keys are classified by the
-	// new keymap from the next one on.
-	void StoreReplaced();
-	// The display's keyboard changed with the store: StoreReplaced, and
-	// B_KEYMAP_CHANGED to be_app.
+	// The display's keyboard changed: B_KEYMAP_CHANGED to be_app.
 	void KeymapChanged();
 
 	// The modifier state the key events have built.
@@ -78,6 +75,7 @@ private:
 		int32 id;
 		BLooper* looper;
 		bool modal;
+		int32 scale;
 		bool shown;
 		BPoint mouse;
 	};

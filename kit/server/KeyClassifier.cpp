@@ -38,8 +38,8 @@ WithSideSummaries(uint32 modifiers)
 KeyClassifier::KeyClassifier() :
 	fMap(nullptr),
 	fChars(nullptr),
-	fLoaded(false),
 	fStale(false),
+	fLoaded(false),
 	fModifiers(0)
 {
 	memset(fHeld, 0, sizeof(fHeld));
@@ -51,6 +51,7 @@ KeyClassifier::~KeyClassifier()
 	free(fChars);
 }
 
+// A keymap that could not be read is tried again at the next key.
 void
 KeyClassifier::ReloadIfStale()
 {

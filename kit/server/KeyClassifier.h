@@ -8,7 +8,9 @@
 #include <KeyboardDefs.h>
 #include <Message.h>
 
+#include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace BPrivate {
 
@@ -22,8 +24,8 @@ public:
 	// modifier state.
 	bool Classify(uint32 key, bool down, bigtime_t when, BMessage* message);
 	uint32 Modifiers() const { return fModifiers; }
-	// The store was replaced: the keymap is read again at the next key.
-	void StoreReplaced() { fStale = true; }
+	// The store was replaced: the next key reads the keymap again.
+	void KeymapChanged() { fStale = true; }
 
 private:
 	void ReloadIfStale();
@@ -34,8 +36,8 @@ private:
 
 	key_map* fMap;
 	char* fChars;
-	bool fLoaded;
 	bool fStale;
+	bool fLoaded;
 	uint32 fModifiers;
 	uint8 fHeld[16];
 };

@@ -92,7 +92,8 @@ X11Display::X11Display(Display* display) :
 	fRunning(true),
 	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
 	fShare(X11SharedImage::Offered(display)),
-	fCompletionType(X11SharedImage::CompletionType(display))
+	fCompletionType(X11SharedImage::CompletionType(display)),
+	fWorkArea(WorkAreaOf(display))
 {
 	for (int32& key : fDownKey)
 		key = -1;
@@ -197,9 +198,10 @@ X11Display::Run()
 	while (fRunning) {
 		const int timeoutMs = RunQueued();
 		// The store is replaced by every load, the watcher's after a layout
-		// switch among them; keys read after it are classified by the new
-		// keymap. (XKEYBOARD's own notices are not selected: in a client
-		// that selects them, key presses right after its start went missing
+		// switch among them; a key that came after the replacement is read
+		// with the new keymap, so the notice is taken before the events.
+		// (XKEYBOARD's own notices are not selected: in a client that
+		// selects them, key presses right after its start went missing
 		// under a window manager.)
 		if (fStoreWatch.TakeChanges())
 			Router().KeymapChanged();
@@ -243,9 +245,12 @@ X11Display::PutOnScreen(
 	X11Window* window = Find(id);
 	if (window == nullptr)
 		return;
+	// Only the copy is made under the presentation lock: a put that the
+	// server is slow to take stalls no window's drawing.
 	bool put = WithPresented(id, [&](const Framebuffer& picture) {
-		window->Put(picture, region, fShare, exposed);
+		window->Stage(picture, region, fShare, exposed);
 	});
+	window->Send();
 	if (fShare && X11SharedImage::Failed(fDisplay))
 		StopSharing();
 	if (put && fNoteFirstFrame)
@@ -268,11 +273,13 @@ void
 X11Display::StopSharing()
 {
 	fShare = false;
-	for (const auto& [id, window] : fWindows) {
+	for (const auto& entry : fWindows) {
+		X11Window* window = entry.second.get();
 		window->StopSharing();
-		WithPresented(id, [&](const Framebuffer& picture) {
-			window->Put(picture, PixelRegion(picture.Bounds()), false);
+		WithPresented(entry.first, [window](const Framebuffer& picture) {
+			window->Stage(picture, PixelRegion(picture.Bounds()), false);
 		});
+		window->Send();
 	}
 }
 

@@ -7,12 +7,14 @@
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
+#include <Digest.h>
 #include <EvdevKeys.h>
 
 #include "ProgramRunner.h"
 #include "SetxkbmapArguments.h"
 #include "XkbKeymapReader.h"
 #include "XkbStates.h"
+#include "XwaylandCheck.h"
 
 #ifndef ZORVEL_XKB_ROOT
 #define ZORVEL_XKB_ROOT "/usr/share/X11/xkb"
@@ -74,9 +76,7 @@ ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
 			: BString("cannot open display ") << name;
 		return B_ERROR;
 	}
-	int opcode, event, errorBase;
-	facts->xwayland =
-		XQueryExtension(display, "XWAYLAND", &opcode, &event, &errorBase);
+	facts->xwayland = IsXwayland(display);
 	facts->serverIsOverlay = ServerHoldsOverlay(display);
 	facts->hasRuleNames =
 		!facts->xwayland && ReadRuleNames(display, &facts->names);
@@ -89,14 +89,7 @@ ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
 BString
 DigestName(const KeymapData& data)
 {
-	uint64 hash = 14695981039346656037ull;
-	const uint8* bytes = (const uint8*)&data;
-	for (size_t i = 0; i < sizeof(data); i++)
-		hash = (hash ^ bytes[i]) * 1099511628211ull;
-	char text[40];
-	snprintf(
-		text, sizeof(text), "server-keymap=%016llx", (unsigned long long)hash);
-	return BString(text);
+	return BString("server-keymap=") << Digest(&data, sizeof(data));
 }
 
 } // namespace
@@ -241,6 +234,23 @@ DesktopLayout::ReadServerKeymap(const BString& display, BString* error)
 	SetKeymap(keymap, BString());
 	fBase.name = DigestName(fBase.data);
 	return B_OK;
+}
+
+bool
+DesktopLayout::HasMovedFrom(
+	const BString& display, const KeyboardBase& recorded)
+{
+	DisplayFacts facts;
+	BString error;
+	if (ReadDisplayFacts(display, &facts, &error) != B_OK)
+		return false;
+	if (facts.hasRuleNames)
+		return !(facts.names.BaseName() == recorded.name);
+	if (facts.serverIsOverlay)
+		return false;
+	DesktopLayout server;
+	return server.ReadServerKeymap(display, &error) == B_OK
+		&& !(server.Base().name == recorded.name);
 }
 
 void

@@ -38,13 +38,13 @@ public:
 	// `recorded` (a base recorded with its keysyms), that base stands and
 	// nothing is compiled until CompileKeymap(). `forDisplayStep` reads the
 	// components too, as CompileKeymap() does.
-	status_t ReadFromDisplay(const BString& display,
+	[[nodiscard]] status_t ReadFromDisplay(const BString& display,
 		const KeyboardBase* recorded, bool forDisplayStep, BString* error);
 	// What the display step needs of rules names: the compiled keymap and
 	// the components (setxkbmap -print), where they were not read yet.
-	status_t CompileKeymap(BString* error);
+	[[nodiscard]] status_t CompileKeymap(BString* error);
 	// The layout that rules names give (a base named in a keymap text).
-	status_t Compile(const XkbRuleNames& names, BString* error);
+	[[nodiscard]] status_t Compile(const XkbRuleNames& names, BString* error);
 
 	bool HasRuleNames() const { return fHasRuleNames; }
 	// The components the rules names stand for, after CompileKeymap().
@@ -64,7 +64,15 @@ public:
 	const KeyboardBase& Base() const { return fBase; }
 
 	// Reads the server's keymap itself, whatever its rules names say.
-	status_t ReadServerKeymap(const BString& display, BString* error);
+	[[nodiscard]] status_t ReadServerKeymap(
+		const BString& display, BString* error);
+
+	// Whether the display's layout is another than `recorded` now: one read
+	// of its rules names, or where it has none (Xwayland) of the server's
+	// keymap, which an overlay of ours leaves as recorded. False when the
+	// display cannot be read.
+	static bool HasMovedFrom(
+		const BString& display, const KeyboardBase& recorded);
 
 private:
 	void SetKeymap(xkb_keymap* keymap, const BString& name);

@@ -8,12 +8,15 @@
 #include "X11KeyTable.h"
 #include "XSession.h"
 #include "common/WaitUntil.h"
+#include "xkb/KeyClient.h"
 #include "model/keymap.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -125,6 +128,17 @@ protected:
 
 	std::string KeymapText() { return fSession.Run({"keymap", "-d"}).output; }
 
+	// The system keymap with key A typing é, as the picker writes it.
+	static std::string WithAChange()
+	{
+		BKeymap changed;
+		BChar eacute;
+		eacute.SetUtf8(0xE9);
+		changed.SetKey(kKeyA, 1, eacute);
+		const BString text = changed.SourceText();
+		return std::string(text.String(), text.Length());
+	}
+
 	void Press(unsigned keycode, int times = 1)
 	{
 		for (int i = 0; i < times; i++)
@@ -190,6 +204,63 @@ TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
 	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
 }
 
+// The desktop switched layout while nothing of ours ran: the program's
+// start brings the store onto the new layout before the window shows, so
+// its backup and its windows show the keyboard the desktop has (key 0x2C
+// types z on de), the change on top.
+TEST_F(ZorvelProgram, StartsOnTheLayoutTheDesktopHasNow)
+{
+	const uint8 kKeyY = 0x2C;
+	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
+	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "de"}).status);
+	Start();
+	EXPECT_NE(ReadFile(kBackupPath).find(" layout=de "), std::string::npos)
+		<< ReadFile(kBackupPath).substr(0, 100);
+	EXPECT_EQ(BKeymap().GetKey(kKeyY, 1).GetUtf8(), 'z');
+	EXPECT_EQ(BKeymap().GetKey(kKeyA, 1).GetUtf8(), 0xE9);
+	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
+	Window details = fSession.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	// Drawn once two captures in a row are the same and not blank.
+	Framebuffer drawn = fSession.Capture(details);
+	EXPECT_TRUE(WaitUntil([&] {
+		const Framebuffer again = fSession.Capture(details);
+		const std::vector<uint32> pixels = PixelsOf(again);
+		const bool settled = pixels == PixelsOf(drawn)
+			&& std::adjacent_find(
+				   pixels.begin(), pixels.end(), std::not_equal_to<uint32>())
+				!= pixels.end();
+		drawn = again;
+		return settled;
+	}));
+	fSession.SaveScreenshot(drawn, "details-of-y-on-de");
+}
+
+// A program that cannot show its window leaves the backup of the last run
+// as it was: neither removed nor written again.
+TEST(ZorvelWithoutDisplay, ExitsAndLeavesTheBackupAsItWas)
+{
+	const std::string earlier = "# the backup of an earlier run\n";
+	unlink(kBackupPath);
+	{
+		std::ofstream(kBackupPath) << earlier;
+	}
+	struct stat before;
+	ASSERT_EQ(0, stat(kBackupPath, &before));
+
+	e2e::ChildProcess program({"zorvel"},
+		{std::string("PATH=") + getenv("PATH"), "DISPLAY=:199"},
+		::testing::TempDir() + "zorvel_no_display");
+	EXPECT_EQ(1, program.Wait());
+	EXPECT_EQ("cannot open display :199\n", program.Errors());
+	struct stat after;
+	ASSERT_EQ(0, stat(kBackupPath, &after)) << "the backup was removed";
+	EXPECT_EQ(before.st_ino, after.st_ino);
+	EXPECT_EQ(earlier, ReadFile(kBackupPath));
+	unlink(kBackupPath);
+}
+
 TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)
 {
 	Start();
@@ -247,12 +318,48 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	EXPECT_TRUE(WaitUntil([&] { return KeymapText() == start; }));
 }
 
+// A character found by name without the mouse: the details window's Normal
+// Map "Modify", words of the name typed into the picker, Enter picks the
+// best match and Enter again is "Modify"; a client that was already running
+// types the new character with the key.
+TEST_F(ZorvelProgram, ACharacterFoundByNameReachesARunningClient)
+{
+	KeyClient client(fSession.DisplayName());
+	ASSERT_TRUE(client.IsOpen());
+	ASSERT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "a");
+	Start();
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	fSession.Click(details, 415, 95);
+	Window picker = Activated("Select a character");
+	ASSERT_NE(0u, picker);
+	// The picker opens on the entry's "a" (U+0061: row 2, column 29).
+	ASSERT_TRUE(FocusMarkShown(
+		picker, 10 + 20 * 29, 10 + 20 * 2, 30 + 20 * 29, 30 + 20 * 2));
+	// "small e acute", in Be key codes.
+	for (uint8 key : {0x3D, 0x52, 0x3C, 0x44, 0x44, 0x5E, 0x29, 0x5E, 0x3C,
+			 0x4E, 0x2D, 0x2B, 0x29})
+		Press(KeyCodeToXKeycode(key));
+	EXPECT_TRUE(WaitUntil([&] {
+		return fSession.Capture(picker).Width() > 0
+			&& PixelAt(fSession.Capture(picker), 300, 47)
+			== rgb_color{184, 184, 184, 255};
+	})) << "no result chosen";
+	fSession.SaveScreenshot(fSession.Capture(picker), "picker-search");
+	Press(kEnter);
+	Press(kEnter);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_EQ(0x00E9, BKeymap().GetKey(kKeyA, 1).GetUtf8());
+	client.Focus();
+	EXPECT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "\u00e9");
+}
+
 // The dialogs without the mouse: Tab and Shift+Tab to a line's button, Enter
-// opens the picker; the arrows pick, Page Down and Page Up page, Enter is
-// "Modify"; Space opens the modifier chooser, Tab and Space choose Scroll
-// Lock, Enter applies it; Tab to "Table", Space opens the block chooser,
-// the arrows select "CJK Unified Ideographs", Enter jumps there and Space
-// and Enter put its first cell in the Normal Map.
+// opens the picker on the entry's character; the arrows pick, Page Down and
+// Page Up page, Enter is "Modify"; Space opens the modifier chooser, Tab and
+// Space choose Scroll Lock, Enter applies it; Tab to "Table", Space opens the
+// block chooser, the arrows select "CJK Unified Ideographs", Enter jumps
+// there and Space and Enter put its first cell in the Normal Map.
 TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 {
 	Start();
@@ -269,9 +376,9 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 
 	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	// "Q" is U+0051: row 2, column 13.
-	Press(kDownArrow, 2);
-	Press(kRightArrow, 13);
+	// The picker opens with the entry's "A" (U+0041: row 1, column 31)
+	// picked; "Q" is U+0051: row 2, column 13.
+	Press(kRightArrow, 16);
 	EXPECT_TRUE(FocusMarkShown(
 		picker, 10 + 20 * 13, 10 + 20 * 2, 30 + 20 * 13, 30 + 20 * 2));
 	// Page 2 has nothing picked: the mark is on its first cell.
@@ -384,13 +491,14 @@ TEST_F(ZorvelProgram, EscapeCancelsEveryDialogAndClosesMenus)
 }
 
 // The desktop switches layout while a details window is open and the
-// watcher runs: the window shows the new layout (key 0x2C is 'z' on de) by
-// itself, exactly as one opened afresh after the switch shows it.
+// watcher keeps a change in force: the window shows the new layout (key
+// 0x2C is 'z' on de) by itself, exactly as one opened afresh after the
+// switch shows it.
 TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 {
 	const uint8 kKeyY = 0x2C;
 	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
-	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, KeymapText()).status);
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
 	Start();
 	e2e::ChildProcess& watcher = fSession.Start({"keymap", "--watch"});
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
@@ -479,12 +587,66 @@ TEST(ZorvelScale, AtTwoDrawsTwiceAsLargeAndMapsClicksBack)
 	Window picker = session.WaitForWindow("Select a character");
 	ASSERT_NE(0u, picker);
 	EXPECT_EQ(1402, session.Geometry(picker).width);
-	EXPECT_EQ(1002, session.Geometry(picker).height);
+	EXPECT_EQ(1042, session.Geometry(picker).height);
 	session.Activate(picker);
 	session.Click(picker, scaled(10 + 20 * 13 + 10), scaled(10 + 20 * 2 + 10));
 	e2e::SleepMs(200);
 	session.SaveScreenshot(session.Capture(picker), "picker-scale2");
 	session.Click(picker, scaled(655), scaled(480));
+	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
+	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
+}
+
+// On a 1280 × 1024 screen at ZORVEL_SCALE=2 the main window (762 × 602)
+// fits and is drawn at 2; the details window and the picker would run off
+// the screen at 2 and are shown at 1, where their clicks map back as well.
+TEST(ZorvelScale, AWindowThatWouldNotFitTheScreenIsShownAtOne)
+{
+	e2e::XSession session("1280x1024x24");
+	e2e::ChildProcess& program = session.Start({"zorvel"}, {"ZORVEL_SCALE=2"});
+	Window window = session.WaitForWindow("Zorvel");
+	ASSERT_NE(0u, window) << program.Errors();
+	EXPECT_EQ(762, session.Geometry(window).width);
+	EXPECT_EQ(602, session.Geometry(window).height);
+	session.Activate(window);
+	ASSERT_TRUE(WaitUntil([&] {
+		return PixelAt(
+				   session.Capture(window), 2 * CellX(0) + 1, 2 * CellY(0) + 1)
+			== kUnlit;
+	}));
+	session.SaveScreenshot(session.Capture(window), "main-scale2-small-screen");
+	session.Click(window, 2 * CellX(kKeyA) + 1, 2 * CellY(kKeyA) + 1);
+	Window details = session.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	EXPECT_EQ(461, session.Geometry(details).width);
+	EXPECT_EQ(336, session.Geometry(details).height);
+	session.Activate(details);
+	// The Shift Map line's "Modify", then "Q" and "Modify" in the picker.
+	session.Click(details, 415, 120);
+	Window picker = session.WaitForWindow("Select a character");
+	ASSERT_NE(0u, picker);
+	EXPECT_EQ(701, session.Geometry(picker).width);
+	EXPECT_EQ(521, session.Geometry(picker).height);
+	const auto geometry = session.Geometry(picker);
+	EXPECT_LE(geometry.x + geometry.width, 1280);
+	EXPECT_LE(geometry.y + geometry.height, 1024);
+	session.Activate(picker);
+	session.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
+	// The preview of the picked character, under the grid.
+	ASSERT_TRUE(WaitUntil([&] {
+		const Framebuffer shot = session.Capture(picker);
+		for (int y = 455; y < 500; y++) {
+			for (int x = 12; x < 55; x++) {
+				const rgb_color c = PixelAt(shot, x, y);
+				if (c.red + c.green + c.blue < 3 * 100)
+					return true;
+			}
+		}
+		return false;
+	})) << "the pick never showed";
+	session.SaveScreenshot(
+		session.Capture(picker), "picker-scale2-small-screen");
+	session.Click(picker, 655, 480);
 	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
 }

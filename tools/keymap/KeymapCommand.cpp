@@ -1,12 +1,16 @@
 #include "KeymapCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
+#include <DesktopLayout.h>
+#include <DisplayKeyboard.h>
 #include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
@@ -23,9 +27,10 @@ using namespace BPrivate;
 
 namespace {
 
-const char kUsage[] =
+const char kShortUsage[] =
 	"usage: keymap -d | -l [FILE] | --apply | --import | --watch | -h\n"
-	"       keymap --version\n"
+	"       keymap --version\n";
+const char kHelp[] =
 	"  -d          print the current system keymap as keymap source text,\n"
 	"              naming the base it was made against in a comment line\n"
 	"  -l [FILE]   check the keymap source text of FILE (standard input\n"
@@ -35,7 +40,8 @@ const char kUsage[] =
 	"  --apply     bring the X display up to date with the system keymap,\n"
 	"              moving the changes onto the desktop's current layout\n"
 	"  --import    drop every change: the desktop's layout becomes the\n"
-	"              system keymap and the X display's keyboard again\n"
+	"              system keymap and the X display's keyboard again (with no\n"
+	"              display, the layout the store was made against)\n"
 	"  --watch     keep the changes on the X display: apply them again\n"
 	"              whenever a keyboard is plugged in, the keymap is reset or\n"
 	"              the desktop switches layout; runs until SIGTERM\n"
@@ -46,9 +52,29 @@ const char kUsage[] =
 	"display is the one DISPLAY names (with DISPLAY unset there is none).\n"
 	"Exit status: 0 done (also with no display); 1 nothing changed: bad\n"
 	"input, an unwritable or unreadable store, a store changed since the\n"
-	"program read it, the XKB option's files, --import with no display;\n"
+	"program read it, the XKB option's files;\n"
 	"2 nothing changed: the display step failed; 3 bad usage.\n"
 	"See keymap(1).\n";
+
+enum Option {
+	kDump,
+	kLoad,
+	kApply,
+	kImport,
+	kWatch,
+	kHelpOption,
+	kVersionOption
+};
+
+struct OptionName {
+	const char* name;
+	Option option;
+};
+
+const OptionName kOptions[] = {{"-d", kDump}, {"-l", kLoad},
+	{"--apply", kApply}, {"--import", kImport}, {"--watch", kWatch},
+	{"-h", kHelpOption}, {"--help", kHelpOption},
+	{"--version", kVersionOption}};
 
 // Messages may quote the input: its control bytes are shown escaped.
 int
@@ -76,40 +102,65 @@ StoreIsAsRead(const KeymapTransaction& transaction)
 	return false;
 }
 
+// A store made on another layout than the display has now (the desktop
+// switched with no watcher running).
+bool
+BaseHasMoved()
+{
+	DisplayKeyboard keyboard;
+	StoredKeymap stored;
+	BString error;
+	return keyboard.HasDisplay() && KeymapStore().Read(&stored, &error) == B_OK
+		&& stored.hasBase
+		&& DesktopLayout::HasMovedFrom(keyboard.Name(), stored.base);
+}
+
 } // namespace
 
 int
 KeymapCommand::Run(int argc, char** argv)
 {
-	if (argc == 3 && strcmp(argv[1], "-l") == 0)
-		return Load(argv[2]);
-	if (argc != 2)
-		return Usage(true);
-	const char* option = argv[1];
-	if (strcmp(option, "-d") == 0)
-		return Dump();
-	if (strcmp(option, "-l") == 0)
-		return Load("-");
-	if (strcmp(option, "--apply") == 0)
-		return Apply();
-	if (strcmp(option, "--import") == 0)
-		return Import();
-	if (strcmp(option, "--watch") == 0)
-		return KeymapWatcher::Run();
-	if (strcmp(option, "-h") == 0 || strcmp(option, "--help") == 0)
-		return Usage(false);
-	if (strcmp(option, "--version") == 0) {
-		printf("keymap %s\n", ZORVEL_VERSION);
-		return kExitOk;
+	if (argc < 2)
+		return BadUsage("no option given");
+	const auto found = std::find_if(
+		std::begin(kOptions), std::end(kOptions), [&](const OptionName& known) {
+			return strcmp(argv[1], known.name) == 0;
+		});
+	if (found == std::end(kOptions))
+		return BadUsage("unknown option", argv[1]);
+	// -l alone takes an argument, its FILE.
+	const int taken = found->option == kLoad ? 3 : 2;
+	if (argc > taken)
+		return BadUsage("unexpected argument", argv[taken]);
+	switch (found->option) {
+		case kDump:
+			return Dump();
+		case kLoad:
+			return Load(argc == 3 ? argv[2] : "-");
+		case kApply:
+			return Apply();
+		case kImport:
+			return Import();
+		case kWatch:
+			return KeymapWatcher::Run();
+		case kHelpOption:
+			return Help();
+		case kVersionOption:
+			return Version();
 	}
-	return Usage(true);
+	return kExitUsage;
 }
 
-// The store as get_key_map reads it, after the line naming its base. Never
-// touches the display.
+// The store as get_key_map reads it, after the line naming its base. Where
+// the desktop has switched layout since the store was made, the store is
+// first brought onto the new one, as --apply does, so that what is printed
+// (the program's backup among it) is the keyboard the desktop has; a
+// failure there is said in its own line and the store printed as it is.
 int
 KeymapCommand::Dump()
 {
+	if (BaseHasMoved())
+		(void)Apply();
 	SystemKeymap keymap = CurrentSystemKeymap();
 	BString text = keymap.baseName.Length() > 0
 		? WithBaseLine(keymap.source, keymap.baseName)
@@ -204,13 +255,12 @@ KeymapCommand::Apply()
 }
 
 // The desktop's layout becomes the system keymap, and the display the
-// desktop's own keyboard again.
+// desktop's own keyboard again. With no display (a Wayland session) that
+// is the base the store recorded, and the option is left with no change.
 int
 KeymapCommand::Import()
 {
 	KeymapTransaction transaction;
-	if (!transaction.HasDisplay())
-		return Fail("no X display to import from (DISPLAY is not set)");
 	int status = transaction.Begin(false);
 	if (status != kExitOk)
 		return status;
@@ -220,8 +270,26 @@ KeymapCommand::Import()
 }
 
 int
-KeymapCommand::Usage(bool asError)
+KeymapCommand::Help()
 {
-	fputs(kUsage, asError ? stderr : stdout);
-	return asError ? kExitUsage : kExitOk;
+	fputs(kShortUsage, stdout);
+	fputs(kHelp, stdout);
+	return kExitOk;
+}
+
+int
+KeymapCommand::Version()
+{
+	printf("keymap %s\n", ZORVEL_VERSION);
+	return kExitOk;
+}
+
+int
+KeymapCommand::BadUsage(const char* what, const char* argument)
+{
+	BString line(what);
+	if (argument != nullptr)
+		line << " '" << argument << "'";
+	fprintf(stderr, "keymap: %s\n%s", EscapedText(line).String(), kShortUsage);
+	return kExitUsage;
 }

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -19,10 +20,14 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <DesktopLayout.h>
+#include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
 #include <KeymapStore.h>
+#include <ProgramRunner.h>
+#include <XwaylandCheck.h>
 
+#include "ChangeIntent.h"
 #include "KeymapCommand.h"
 
 using namespace BPrivate;
@@ -34,7 +39,40 @@ namespace {
 const int kQuietMs = 15;
 // Three re-applies within this time are a fight with something else.
 const time_t kFightSeconds = 10;
-const time_t kBackOffSeconds = 60;
+// The command bounds its own waits (the store's lock, the display step);
+// one that runs far longer is stuck and is stopped.
+const int32 kApplyTimeoutMs = 30000;
+
+// 60 s; test-only: ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS sets another length.
+int
+BackOffSeconds()
+{
+	const char* test = getenv("ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS");
+	return test != nullptr && atoi(test) > 0 ? atoi(test) : 60;
+}
+
+// The store and its keymap; false when there is none that can be read.
+bool
+ReadStore(StoredKeymap* stored, KeymapData* data)
+{
+	BString error;
+	return KeymapStore().Read(stored, &error) == B_OK
+		&& ParseKeymapSource(
+			   stored->text.String(), stored->text.Length(), data, &error)
+		== B_OK;
+}
+
+// A store whose text differs from the base it records; without a base
+// (an old store) that is not known here, so it counts as changed.
+bool
+StoreHasChanges()
+{
+	StoredKeymap stored;
+	KeymapData data;
+	return ReadStore(&stored, &data)
+		&& (!stored.hasBase
+			|| !KeymapChanges::Between(data, stored.base.data).IsEmpty());
+}
 
 double
 SecondsBetween(const timespec& from, const timespec& to)
@@ -50,16 +88,6 @@ Now()
 	return now;
 }
 
-bool
-HasExtension(xcb_connection_t* connection, const char* name)
-{
-	xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection,
-		xcb_query_extension(connection, strlen(name), name), nullptr);
-	bool present = reply != nullptr && reply->present;
-	free(reply);
-	return present;
-}
-
 uint32_t
 InternAtom(xcb_connection_t* connection, const char* name)
 {
@@ -70,14 +98,30 @@ InternAtom(xcb_connection_t* connection, const char* name)
 	return atom;
 }
 
-// The watcher's lock file for a display: one per display name, in the
-// config folder ("watch-:0.lock" would do, but keep to plain characters).
+// The display a name means, whatever its spelling: ":0", ":0.0", "unix:0"
+// and "unix:0.0" are one display (the watcher follows its core keyboard,
+// whatever the screen), "host:0" another.
+BString
+CanonicalDisplay(const BString& display)
+{
+	char* host = nullptr;
+	int number = 0, screen = 0;
+	if (xcb_parse_display(display.String(), &host, &number, &screen) == 0)
+		return display;
+	BString canonical(strcmp(host, "unix") == 0 ? "" : host);
+	free(host);
+	return canonical << ":" << int32(number);
+}
+
+// The watcher's lock file for a display: one per display, in the config
+// folder ("watch-:0.lock" would do, but keep to plain characters).
 BString
 LockPath(const BString& display)
 {
 	BString name;
-	for (int32 i = 0; i < display.Length(); i++) {
-		char c = display.ByteAt(i);
+	BString canonical = CanonicalDisplay(display);
+	for (int32 i = 0; i < canonical.Length(); i++) {
+		char c = canonical.ByteAt(i);
 		bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 			|| (c >= '0' && c <= '9') || c == '.' || c == '-';
 		name << (plain ? c : '_');
@@ -93,17 +137,37 @@ int
 KeymapWatcher::Run()
 {
 	const char* display = getenv("DISPLAY");
+	const char* wayland = getenv("WAYLAND_DISPLAY");
 	if (display == nullptr || display[0] == '\0') {
-		fprintf(stderr,
-			"keymap: --watch needs an X display (DISPLAY is not set)\n");
+		if (wayland != nullptr && wayland[0] != '\0')
+			printf("keymap: a Wayland session without an X display: the"
+				   " compositor sets the keyboard; nothing to watch\n");
+		else
+			fprintf(stderr,
+				"keymap: no X display to watch (DISPLAY is not"
+				" set)\n");
+		return kExitOk;
+	}
+	if (IsXwayland(BString(display))) {
+		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
+			   " compositor sets; nothing to watch\n",
+			EscapedText(display).String());
+		return kExitOk;
+	}
+	BString refused;
+	if (KeymapStore().RefusesRoot(&refused)) {
+		fprintf(stderr, "keymap: %s\n", refused.String());
 		return kExitFailed;
 	}
+	if (!StoreHasChanges() && !ChangeIntent(KeymapStore()).Exists())
+		return kExitOk;
 	KeymapWatcher watcher(display);
 	return watcher.Watch();
 }
 
 KeymapWatcher::KeymapWatcher(const BString& display) :
-	fDisplay(display)
+	fDisplay(display),
+	fShown(EscapedText(display))
 {
 }
 
@@ -120,20 +184,15 @@ KeymapWatcher::Watch()
 {
 	fConnection = xcb_connect(fDisplay.String(), nullptr);
 	if (xcb_connection_has_error(fConnection)) {
-		fprintf(stderr, "keymap: cannot open display %s\n", fDisplay.String());
+		fprintf(stderr, "keymap: cannot open display %s\n", fShown.String());
 		return kExitDisplayKept;
 	}
-	if (HasExtension(fConnection, "XWAYLAND")) {
-		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
-			   " compositor sets; nothing to watch\n",
-			fDisplay.String());
-		return kExitOk;
-	}
-	if (!TakeLock())
-		return kExitOk;
+	int locked = TakeLock();
+	if (locked != kLocked)
+		return locked;
 	if (!SelectEvents()) {
 		fprintf(stderr, "keymap: display %s has no XKEYBOARD extension\n",
-			fDisplay.String());
+			fShown.String());
 		return kExitDisplayKept;
 	}
 	sigset_t stop;
@@ -143,15 +202,25 @@ KeymapWatcher::Watch()
 	sigprocmask(SIG_BLOCK, &stop, nullptr);
 	int signals = signalfd(-1, &stop, SFD_CLOEXEC);
 	BringUpToDate();
-	while (WaitForEvents(signals)) {
-		if (fChanged)
-			BringUpToDate();
+	Wake wake;
+	while (
+		(wake = WaitForEvents(signals)) != kStopped && wake != kDisplayGone) {
+		if (wake == kBackOffOver)
+			fBackingOff = false;
+		BringUpToDate();
 	}
 	close(signals);
+	if (wake == kDisplayGone)
+		fprintf(stderr, "keymap: display %s went away; the watcher ends\n",
+			fShown.String());
 	return kExitOk;
 }
 
-bool
+// The store's folder is made (and swept) under the store's lock; then the
+// watch lock, a regular file of ours, is taken. kLocked, or the exit status
+// after one line: 0 when another watcher runs, 1 when the lock cannot be
+// taken.
+int
 KeymapWatcher::TakeLock()
 {
 	BString error;
@@ -161,15 +230,21 @@ KeymapWatcher::TakeLock()
 	BString path = LockPath(fDisplay);
 	fLock = open(path.String(),
 		O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-	if (fLock >= 0 && flock(fLock, LOCK_EX | LOCK_NB) == 0)
-		return true;
-	if (fLock >= 0 && errno == EWOULDBLOCK)
-		printf("keymap: a watcher runs for display %s already\n",
-			fDisplay.String());
-	else
-		fprintf(stderr, "keymap: cannot lock %s: %s\n", path.String(),
-			strerror(errno));
-	return false;
+	struct stat info;
+	int result = fLock < 0 || fstat(fLock, &info) != 0 ? errno
+		: !S_ISREG(info.st_mode)                       ? EINVAL
+		: flock(fLock, LOCK_EX | LOCK_NB) != 0         ? errno
+													   : 0;
+	if (result == 0)
+		return kLocked;
+	if (result == EWOULDBLOCK) {
+		printf(
+			"keymap: a watcher runs for display %s already\n", fShown.String());
+		return kExitOk;
+	}
+	fprintf(stderr, "keymap: cannot lock %s: %s\n", EscapedText(path).String(),
+		result == EINVAL ? "not a regular file" : strerror(result));
+	return kExitFailed;
 }
 
 // New keyboards, keymaps loaded, and the root window's rules names.
@@ -197,26 +272,36 @@ KeymapWatcher::SelectEvents()
 }
 
 // Blocks until the keyboard changed and the display has been quiet for a
-// moment; false on SIGTERM, SIGINT or when the server went away.
-bool
+// moment, or until a back-off is over.
+KeymapWatcher::Wake
 KeymapWatcher::WaitForEvents(int signals)
 {
 	fChanged = false;
 	pollfd fds[2] = {{xcb_get_file_descriptor(fConnection), POLLIN, 0},
 		{signals, POLLIN, 0}};
 	for (;;) {
-		int timeout = fChanged ? kQuietMs : -1;
+		int timeout = fChanged ? kQuietMs : BackOffLeftMs();
 		int ready = poll(fds, 2, timeout);
 		if (ready < 0 && errno == EINTR)
 			continue;
 		if (ready == 0)
-			return true;
+			return fChanged ? kKeyboardChanged : kBackOffOver;
 		if (ready < 0 || (fds[1].revents & POLLIN) != 0)
-			return false;
+			return kStopped;
 		DrainEvents();
 		if (xcb_connection_has_error(fConnection))
-			return false;
+			return kDisplayGone;
 	}
+}
+
+// Until the back-off is over; -1 (no end) when there is none.
+int
+KeymapWatcher::BackOffLeftMs() const
+{
+	if (!fBackingOff)
+		return -1;
+	double left = SecondsBetween(Now(), fBackOffUntil);
+	return left > 0 ? int(left * 1000) + 1 : 0;
 }
 
 void
@@ -236,18 +321,19 @@ KeymapWatcher::DrainEvents()
 // Our own loads need nothing: the server then holds our overlay on the
 // recorded base, or the desktop's own keymap where there are no changes.
 // After a layout switch the new base is recorded, and the display loaded
-// only where there are changes.
+// only where there are changes. A change that was cut short, before this
+// watcher started or while it ran, is recovered (`keymap --apply` does that
+// first): only then can the display's names be trusted.
 KeymapWatcher::Need
 KeymapWatcher::WhatIsNeeded() const
 {
+	if (ChangeWasCutShort())
+		return kRecover;
 	StoredKeymap stored;
-	BString error;
 	KeymapData data;
-	if (KeymapStore().Read(&stored, &error) != B_OK
-		|| ParseKeymapSource(
-			   stored.text.String(), stored.text.Length(), &data, &error)
-			!= B_OK)
+	if (!ReadStore(&stored, &data))
 		return kNothing;
+	BString error;
 	DesktopLayout layout;
 	if (layout.ReadFromDisplay(
 			fDisplay, stored.hasBase ? &stored.base : nullptr, false, &error)
@@ -257,44 +343,87 @@ KeymapWatcher::WhatIsNeeded() const
 		stored.hasBase ? stored.base.data : layout.Base().data;
 	bool changes = !KeymapChanges::Between(data, base).IsEmpty();
 	if (!stored.hasBase || !(layout.Base().name == stored.base.name))
-		return changes ? kApply : kRecordBase;
-	return changes && !layout.IsServerOverlay() ? kApply : kNothing;
+		return changes ? kApplyOnNewBase : kRecordBase;
+	return changes && !layout.IsServerOverlay() ? kApplyAgain : kNothing;
 }
 
-// Three re-applies within kFightSeconds: something else puts its own
-// keymap back each time (a desktop settings daemon); the watcher gives way
-// for kBackOffSeconds at a time, and says so once.
-void
-KeymapWatcher::BringUpToDate()
+// A load under way holds the store's lock for as long as its bounded steps
+// take, and removes its intent record at the end: it is waited for, and
+// only a record left after it counts.
+bool
+KeymapWatcher::ChangeWasCutShort()
 {
-	timespec now = Now();
-	Need need =
-		SecondsBetween(now, fBackOffUntil) > 0 ? kNothing : WhatIsNeeded();
-	if (need == kRecordBase)
-		KeymapCommand::Apply();
-	if (need != kApply)
-		return;
+	KeymapStore store;
+	ChangeIntent intent(store);
+	if (!intent.Exists())
+		return false;
+	BString error;
+	int lock = store.Lock(&error);
+	bool cutShort = intent.Exists();
+	if (lock >= 0)
+		close(lock);
+	return cutShort;
+}
+
+// A layout switch is a new base each time. Three re-applies on the same
+// base within kFightSeconds, though, are a fight: something else puts its
+// own keymap back each time (a desktop settings daemon), and the watcher
+// gives way for kBackOffSeconds, saying so; when that is over it brings the
+// display up to date whether or not anything happened meanwhile.
+bool
+KeymapWatcher::IsAFight(const timespec& now)
+{
 	if (fApplyCount == 3 && SecondsBetween(fApplies[0], now) < kFightSeconds) {
-		if (!fToldBackOff) {
-			fprintf(stderr,
-				"keymap: something keeps putting another keymap on"
-				" display %s (a desktop settings daemon?); the watcher waits"
-				" %d s before it applies the changes again\n",
-				fDisplay.String(), int(kBackOffSeconds));
-			fToldBackOff = true;
-		}
+		fprintf(stderr,
+			"keymap: something keeps putting another keymap on display %s (a"
+			" desktop settings daemon?); the watcher waits %d s before it"
+			" applies the changes again\n",
+			fShown.String(), BackOffSeconds());
+		fBackingOff = true;
 		fBackOffUntil = now;
-		fBackOffUntil.tv_sec += kBackOffSeconds;
+		fBackOffUntil.tv_sec += BackOffSeconds();
 		fApplyCount = 0;
-		return;
+		return true;
 	}
 	if (fApplyCount == 3) {
 		memmove(fApplies, fApplies + 1, sizeof(fApplies[0]) * 2);
 		fApplyCount = 2;
 	}
 	fApplies[fApplyCount++] = now;
-	if (KeymapCommand::Apply() == kExitOk) {
+	return false;
+}
+
+void
+KeymapWatcher::BringUpToDate()
+{
+	Need need = WhatIsNeeded();
+	if (need == kNothing || (need == kApplyAgain && fBackingOff))
+		return;
+	if (need == kApplyAgain && IsAFight(Now()))
+		return;
+	if (ApplyInChild() == kExitOk && need != kRecordBase && need != kRecover) {
 		fprintf(stderr, "keymap: the changes are applied to display %s again\n",
-			fDisplay.String());
+			fShown.String());
 	}
+}
+
+// `keymap --apply` as a child: its deadlines and failures are its own, and
+// its lines go to our standard error.
+int
+KeymapWatcher::ApplyInChild()
+{
+	ProgramSetup setup;
+	setup.outputDescriptor = kProgramOwnDescriptor;
+	setup.errorDescriptor = kProgramOwnDescriptor;
+	setup.timeoutMs = kApplyTimeoutMs;
+	const char* arguments[] = {"--apply", nullptr};
+	RunningProgram apply;
+	ProgramRun run;
+	BString error;
+	if (apply.Start("keymap", arguments, setup, &error) != B_OK
+		|| apply.Finish(&run, &error) != B_OK) {
+		fprintf(stderr, "keymap: %s\n", error.String());
+		return kExitDisplayKept;
+	}
+	return run.exitStatus;
 }
