@@ -19,7 +19,8 @@ namespace {
 std::string
 ReadmeBlock(const std::string& title)
 {
-	std::ifstream readme(std::string(getenv("ZORVEL_SOURCE_DIR")) + "/README.md");
+	std::ifstream readme(
+		std::string(getenv("ZORVEL_SOURCE_DIR")) + "/README.md");
 	std::string line, block;
 	bool inside = false;
 	while (std::getline(readme, line)) {
@@ -95,8 +96,8 @@ struct Desktop {
 };
 
 const Desktop kDesktops[] = {
-	{"# GNOME: add the option", "# GNOME: remove the option", "gsettings",
-		"", "['zorvel:changes']"},
+	{"# GNOME: add the option", "# GNOME: remove the option", "gsettings", "",
+		"['zorvel:changes']"},
 	{"# GNOME: add the option", "# GNOME: remove the option", "gsettings",
 		"['ctrl:nocaps', 'compose:ralt']",
 		"['ctrl:nocaps', 'compose:ralt', 'zorvel:changes']"},
