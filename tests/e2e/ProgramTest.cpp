@@ -94,6 +94,7 @@ const unsigned kEscape = KeyCodeToXKeycode(0x01);
 const unsigned kSpace = KeyCodeToXKeycode(0x5E);
 const unsigned kShift = KeyCodeToXKeycode(0x4B);
 const unsigned kDownArrow = KeyCodeToXKeycode(0x62);
+const unsigned kUpArrow = KeyCodeToXKeycode(0x57);
 const unsigned kRightArrow = KeyCodeToXKeycode(0x63);
 const unsigned kPageUp = KeyCodeToXKeycode(0x21);
 const unsigned kPageDown = KeyCodeToXKeycode(0x36);
@@ -439,9 +440,15 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 	// "Scroll Lock" (box (10, 10), radio (20, 60, 125, 75)) has the mark.
 	EXPECT_TRUE(FocusMarkShown(chooser, 30, 70, 135, 85));
 	fSession.SaveScreenshot(fSession.Capture(chooser), "chooser-keyboard");
+	// The arrows move within the roles, turning on the one they reach:
+	// down twice to "Left Shift" (20, 100), up once to "Num Lock".
+	Press(kDownArrow, 2);
+	EXPECT_TRUE(FocusMarkShown(chooser, 30, 110, 135, 125));
+	Press(kUpArrow);
+	EXPECT_TRUE(FocusMarkShown(chooser, 30, 90, 135, 105));
 	Press(kEnter);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Choose a modifier"));
-	EXPECT_EQ(2, BKeymap().ModifierNum(kKeyA));
+	EXPECT_EQ(3, BKeymap().ModifierNum(kKeyA));
 
 	fSession.Activate(details);
 	Press(kTab);
