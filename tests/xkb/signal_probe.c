@@ -16,7 +16,8 @@ main(int argc, char** argv)
 	FILE* out = report != NULL ? fopen(report, "w") : NULL;
 	char line[256];
 	while (status != NULL && out != NULL && fgets(line, sizeof(line), status)) {
-		if (strncmp(line, "SigBlk:", 7) == 0 || strncmp(line, "SigIgn:", 7) == 0)
+		if (strncmp(line, "SigBlk:", 7) == 0
+			|| strncmp(line, "SigIgn:", 7) == 0)
 			fputs(line, out);
 	}
 	if (out != NULL)
