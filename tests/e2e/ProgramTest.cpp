@@ -39,8 +39,8 @@ const rgb_color kLit = {250, 210, 0, 255};
 // window's content.
 const int kFileX = 18;
 const int kEditX = 58;
-const int kViewX = 100;
-const int kAboutX = 140;
+const int kViewX = 90;
+const int kAboutX = 133;
 const int kFirstItemY = 30;
 const int kSecondItemY = 48;
 const int kRestoreY = kFirstItemY;
@@ -204,7 +204,7 @@ TEST_F(ZorvelProgram, TheKeyboardWindowLightsHeldKeysAndOpensKeyMapping)
 {
 	Start();
 	Press(KeyCodeToXKeycode(0x0B));
-	Press(kRightArrow);
+	Press(kRightArrow, 2);
 	Press(kEnter);
 	Window keyboard = Activated("Keyboard");
 	ASSERT_NE(0u, keyboard);

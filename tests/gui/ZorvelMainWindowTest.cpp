@@ -597,7 +597,8 @@ TEST_F(MainWindow, EditUndoesAndRedoesARestore)
 namespace {
 
 // F10 alone opens the menu bar on File with its first item highlighted (and
-// still lights its cell); Right goes on to View, Enter opens its Keyboard
+// still lights its cell); Right goes on to Edit and View, Enter opens its
+// Keyboard
 // window; Escape closes a list; F10 with Shift held opens nothing.
 TEST_F(MainWindow, F10OpensTheMenusAndTheArrowsAndEnterWorkThem)
 {
@@ -624,6 +625,8 @@ TEST_F(MainWindow, F10OpensTheMenusAndTheArrowsAndEnterWorkThem)
 	ASSERT_TRUE(fApp.PressKey(fWindow, kF10));
 	ASSERT_TRUE(fApp.PressKey(fWindow, kRight));
 	EXPECT_EQ(openMenu(), 1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kRight));
+	EXPECT_EQ(openMenu(), 2);
 	ASSERT_TRUE(fApp.PressKey(fWindow, kEnter));
 	EXPECT_EQ(openMenu(), -1);
 	EXPECT_NE(fDisplay->WaitForWindow("Keyboard"), kNoDisplayWindow);

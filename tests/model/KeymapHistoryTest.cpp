@@ -55,8 +55,8 @@ protected:
 		const KeymapStatus status =
 			undo ? KeymapHistory().Undo() : KeymapHistory().Redo();
 		EXPECT_FALSE(status.ok);
-		EXPECT_NE(std::string(status.reason.String()).find(reason),
-			std::string::npos)
+		EXPECT_NE(
+			std::string(status.reason.String()).find(reason), std::string::npos)
 			<< status.reason.String();
 		EXPECT_EQ(ReadFile(StorePath()), store);
 		EXPECT_EQ(ReadFile(KeymapHistory().Path().String()), history);
@@ -75,8 +75,8 @@ TEST_F(History, UndoAndRedoWalkTheStepsIncludingOnesMadeOutside)
 	Change('x');
 	Change('y');
 	// Another `keymap -l` is a step of its own.
-	LoadIntoStore(WithLine(SourceOf(BKeymap()), "Key 0x26 = 'y'",
-		"Key 0x26 = 'z'"));
+	LoadIntoStore(
+		WithLine(SourceOf(BKeymap()), "Key 0x26 = 'y'", "Key 0x26 = 'z'"));
 	ExpectMove(true, 'y');
 	ExpectMove(true, 'x');
 	ExpectMove(true, fFirst);
@@ -101,8 +101,9 @@ TEST_F(History, ANewChangeLetsTheUndoneStepsGo)
 TEST_F(History, AChangeThatFailsIsNoStep)
 {
 	Change('x');
-	const KeymapStatus status = KeymapHistory().Change(
-		[] { return KeymapStatus{false, BString("refused")}; });
+	const KeymapStatus status = KeymapHistory().Change([] {
+		return KeymapStatus{false, BString("refused")};
+	});
 	EXPECT_FALSE(status.ok);
 	ExpectMove(true, fFirst);
 	ExpectRefused(true, "There is no change to undo.");
