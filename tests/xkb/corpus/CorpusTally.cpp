@@ -6,7 +6,6 @@
 
 #include "CorpusCheck.h"
 
-
 void
 CorpusTally::EndSetting()
 {
@@ -82,4 +81,3 @@ CorpusTally::Print(double seconds)
 	for (const std::string& error : fErrors)
 		printf("error: %s\n", error.c_str());
 }
-
