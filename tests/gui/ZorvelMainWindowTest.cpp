@@ -285,6 +285,31 @@ TEST_F(MainWindow, TheCellOfKey0x12IsLitEdgeToEdgeAndNothingAroundIt)
 	EXPECT_EQ(Describe(panel), Describe(GridPixel(68, 50)));
 }
 
+// A poll puts on the screen only what it changed: the cells whose key went
+// down or up, and the list.
+TEST_F(MainWindow, APollPresentsOnlyTheCellsThatChangedAndTheList)
+{
+	Send(B_KEY_DOWN, {0x3C});
+	fDisplay->TakePresentedRegion(fWindow);
+	Send(B_KEY_DOWN, {0x3D});
+	const BPrivate::PixelRegion region = fDisplay->TakePresentedRegion(fWindow);
+	auto shows = [&](BPoint grid) {
+		const BPoint at = kGridOrigin + grid;
+		for (const BPrivate::PixelRect& rect : region.Rects()) {
+			if (at.x >= rect.left && at.x < rect.right && at.y >= rect.top
+				&& at.y < rect.bottom)
+				return true;
+		}
+		return false;
+	};
+	EXPECT_TRUE(shows(CellOf(0x3C).LeftTop()));
+	EXPECT_TRUE(shows(CellOf(0x3D).RightBottom()));
+	EXPECT_TRUE(shows(BPoint(12, 205)));
+	EXPECT_FALSE(shows(CellOf(0x3E).LeftTop()));
+	EXPECT_FALSE(shows(CellOf(0x00).LeftTop()));
+	ExpectCells({0x3D});
+}
+
 TEST_F(MainWindow, EachKeyDownOrModifiersChangePollsOnceAndKeyUpsNever)
 {
 	Send(B_KEY_DOWN, {0x12});
@@ -519,6 +544,43 @@ TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
 TEST(MainWindowStart, AFailedBackupStartedEarlyIsReportedBeforeTheWindowShows)
 {
 	ExpectFailedBackupReportedBeforeTheWindowShows(true);
+}
+
+} // namespace
+
+namespace {
+
+// F10 alone opens the menu bar on File with its first item highlighted (and
+// still lights its cell); Right goes on to View, Enter opens its Keyboard
+// window; Escape closes a list; F10 with Shift held opens nothing.
+TEST_F(MainWindow, F10OpensTheMenusAndTheArrowsAndEnterWorkThem)
+{
+	const uint32 kF10 = 0x0B, kRight = 0x63, kDown = 0x62, kEscape = 0x01,
+				 kShift = 0x4B;
+	auto openMenu = [&]() {
+		int32 open = -2;
+		fApp.WithWindow(fWindow, [&](BWindow* window) {
+			open = dynamic_cast<BMenuBar*>(window->FindView("MenuBar"))
+					   ->OpenIndex();
+		});
+		return open;
+	};
+	fDisplay->SetHeldKeys({kF10});
+	ASSERT_TRUE(fApp.PressKey(fWindow, kF10, kShift));
+	EXPECT_EQ(openMenu(), -1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kF10));
+	EXPECT_EQ(openMenu(), 0);
+	EXPECT_EQ(HeldText(), "11 - 0x0B");
+	fApp.SaveScreenshot(fWindow, "main-menu-keyboard");
+	ASSERT_TRUE(fApp.PressKey(fWindow, kDown));
+	ASSERT_TRUE(fApp.PressKey(fWindow, kEscape));
+	EXPECT_EQ(openMenu(), -1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kF10));
+	ASSERT_TRUE(fApp.PressKey(fWindow, kRight));
+	EXPECT_EQ(openMenu(), 1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kEnter));
+	EXPECT_EQ(openMenu(), -1);
+	EXPECT_NE(fDisplay->WaitForWindow("Keyboard"), kNoDisplayWindow);
 }
 
 } // namespace
