@@ -46,9 +46,8 @@ BString
 LockFolder(const char* name)
 {
 	const char* runtime = getenv("XDG_RUNTIME_DIR");
-	BString folder = runtime != nullptr && runtime[0] == '/'
-		? BString(runtime)
-		: ConfigHome();
+	BString folder = runtime != nullptr && runtime[0] == '/' ? BString(runtime)
+															 : ConfigHome();
 	folder << '/' << name;
 	return folder;
 }
@@ -71,8 +70,7 @@ WriteHolder(int descriptor)
 	BString text;
 	text << (int32)getpid() << '\n';
 	if (ftruncate(descriptor, 0) != 0
-		|| pwrite(descriptor, text.String(), text.Length(), 0)
-			!= text.Length())
+		|| pwrite(descriptor, text.String(), text.Length(), 0) != text.Length())
 		return; // the second launch then finds no window to raise
 }
 
@@ -87,11 +85,19 @@ TakeSingleLaunch(const char* name, const char* title, BString* note)
 	const BString folder = LockFolder(name);
 	const BString path = BString(folder)
 		<< '/' << name << '-' << DisplayKey(display) << ".lock";
+	// Root leaves another user's folders as they are (sudo keeping HOME).
+	const int owner = ForeignOwnerForRoot(folder);
+	if (owner >= 0) {
+		*note = BString("no launch lock as root in ")
+			<< EscapedText(folder) << ": it belongs to user " << (int32)owner;
+		return true;
+	}
 	int result = MakeFolders(folder);
 	// Never through a link, never blocking on a FIFO planted there.
-	const int descriptor = result != 0 ? -1
+	const int descriptor = result != 0
+		? -1
 		: open(path.String(),
-			  O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+			O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
 	struct stat info;
 	if (descriptor < 0 || fstat(descriptor, &info) != 0
 		|| !S_ISREG(info.st_mode)) {
@@ -115,8 +121,8 @@ TakeSingleLaunch(const char* name, const char* title, BString* note)
 	}
 	const pid_t holder = HolderOf(descriptor);
 	close(descriptor);
-	const bool shown = holder != 0
-		&& ActivateWindowOf(holder, title, kActivationTimeoutMs);
+	const bool shown =
+		holder != 0 && ActivateWindowOf(holder, title, kActivationTimeoutMs);
 	*note = BString("already running on display ")
 		<< EscapedText(display) << " (process " << (int32)holder << "); "
 		<< (shown ? "its window was brought to the front"

@@ -20,15 +20,15 @@ const int kSearchDepth = 3;
 const int kPollMs = 50;
 
 bool
-IsWindowOf(Display* display, const X11Atoms& atoms, Window window,
-	pid_t pid, const char* title)
+IsWindowOf(Display* display, const X11Atoms& atoms, Window window, pid_t pid,
+	const char* title)
 {
 	Atom type;
 	int format;
 	unsigned long count, after;
 	unsigned char* data = nullptr;
-	bool ours = XGetWindowProperty(display, window, atoms.netWmPid, 0, 1,
-					False, XA_CARDINAL, &type, &format, &count, &after, &data)
+	bool ours = XGetWindowProperty(display, window, atoms.netWmPid, 0, 1, False,
+					XA_CARDINAL, &type, &format, &count, &after, &data)
 			== Success
 		&& data != nullptr && format == 32 && count == 1
 		&& (pid_t) * (unsigned long*)data == pid;
@@ -55,8 +55,8 @@ FindWindow(Display* display, const X11Atoms& atoms, Window parent, int depth,
 		if (IsWindowOf(display, atoms, children[i], pid, title))
 			found = children[i];
 		else if (depth > 1)
-			found = FindWindow(
-				display, atoms, children[i], depth - 1, pid, title);
+			found =
+				FindWindow(display, atoms, children[i], depth - 1, pid, title);
 	}
 	if (children != nullptr)
 		XFree(children);
