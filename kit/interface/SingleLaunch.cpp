@@ -13,7 +13,7 @@
 #include <FileReplacing.h>
 #include <ReadLimited.h>
 
-#include "X11Activation.h"
+#include "WindowActivation.h"
 
 namespace BPrivate {
 

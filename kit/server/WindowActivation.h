@@ -1,7 +1,7 @@
 // Bringing another process's window on the display to the front, for a
 // program that runs once per user and display.
-#ifndef _X11_ACTIVATION_H
-#define _X11_ACTIVATION_H
+#ifndef _WINDOW_ACTIVATION_H
+#define _WINDOW_ACTIVATION_H
 
 #include <sys/types.h>
 

@@ -1,4 +1,4 @@
-#include "X11Activation.h"
+#include "WindowActivation.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
