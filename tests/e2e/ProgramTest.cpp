@@ -38,12 +38,15 @@ const rgb_color kLit = {250, 210, 0, 255};
 // The menu bar's titles and the middles of their items' lines, in the
 // window's content.
 const int kFileX = 18;
-const int kViewX = 58;
-const int kAboutX = 98;
+const int kEditX = 58;
+const int kViewX = 90;
+const int kAboutX = 133;
 const int kFirstItemY = 30;
 const int kSecondItemY = 48;
 const int kRestoreY = kFirstItemY;
 const int kQuitY = kSecondItemY;
+const int kUndoY = kFirstItemY;
+const int kRedoY = kSecondItemY;
 const int kAboutItemY = kFirstItemY;
 const int kKeyboardItemY = kFirstItemY;
 
@@ -201,7 +204,7 @@ TEST_F(ZorvelProgram, TheKeyboardWindowLightsHeldKeysAndOpensKeyMapping)
 {
 	Start();
 	Press(KeyCodeToXKeycode(0x0B));
-	Press(kRightArrow);
+	Press(kRightArrow, 2);
 	Press(kEnter);
 	Window keyboard = Activated("Keyboard");
 	ASSERT_NE(0u, keyboard);
@@ -290,7 +293,7 @@ TEST(ZorvelWithoutDisplay, ExitsAndLeavesTheBackupAsItWas)
 
 	e2e::ChildProcess program({"zorvel"},
 		{std::string("PATH=") + getenv("PATH"), "DISPLAY=:199"},
-		::testing::TempDir() + "zorvel_no_display");
+		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel_no_display");
 	EXPECT_EQ(1, program.Wait());
 	EXPECT_EQ("cannot open display :199\n", program.Errors());
 	struct stat after;
@@ -312,8 +315,7 @@ TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)
 
 	fSession.KeyUp(KeyCodeToXKeycode(kKeyA));
 	fSession.KeyUp(KeyCodeToXKeycode(kLeftShift));
-	e2e::SleepMs(300);
-	EXPECT_EQ(held, LitCells(fSession.Capture(fWindow)));
+	EXPECT_EQ(held, LitCells(fSession.CaptureSettled(fWindow)));
 }
 
 TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
@@ -355,6 +357,53 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kRestoreY);
 	EXPECT_TRUE(WaitUntil([&] { return KeymapText() == start; }));
+}
+
+// The Edit menu of a program started afresh takes back the change made
+// before the restart and makes it again; a client that ran all along types
+// what each step leaves.
+TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
+{
+	KeyClient client(fSession.DisplayName());
+	ASSERT_TRUE(client.IsOpen());
+	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
+	ASSERT_EQ(client.Type(keyA), "a");
+	Start();
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	// The Normal Map's "Modify", then "Q" (row 2, column 13) and "Modify".
+	fSession.Click(details, 415, 95);
+	Window picker = Activated("Select a character");
+	ASSERT_NE(0u, picker);
+	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
+	e2e::SleepMs(200);
+	fSession.Click(picker, 655, 480);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	fSession.Close(details);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "Q");
+
+	fSession.Activate(fWindow);
+	ChooseMenuItem(kFileX, kQuitY);
+	ASSERT_EQ(0, fProgram->Wait());
+	Start();
+	ChooseMenuItem(kEditX, kUndoY);
+	EXPECT_TRUE(
+		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'a'; }));
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "a");
+
+	fSession.Activate(fWindow);
+	fSession.Click(fWindow, kEditX, 9);
+	e2e::SleepMs(300);
+	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-edit-menu");
+	fSession.Click(fWindow, kEditX, kRedoY);
+	EXPECT_TRUE(
+		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'Q'; }));
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
 // A character found by name without the mouse: the details window's Normal
@@ -499,9 +548,10 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 	Window tables = Activated("Select a table");
 	ASSERT_NE(0u, tables);
 	// Block 87, which starts on page 27; the first arrow selects row 0.
+	const Framebuffer opened = fSession.CaptureSettled(tables);
 	Press(kDownArrow, 88);
-	e2e::SleepMs(300);
-	fSession.SaveScreenshot(fSession.Capture(tables), "tables-keyboard");
+	fSession.SaveScreenshot(
+		fSession.CaptureSettled(tables, &opened), "tables-keyboard");
 	Press(kEnter);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a table"));
 	// "Table" still has the keyboard; Tab goes round to the grid.
@@ -583,18 +633,15 @@ TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
 	Window details = fSession.WaitForWindow("Key Mapping");
 	ASSERT_NE(0u, details);
-	e2e::SleepMs(300);
-	const Framebuffer before = fSession.Capture(details);
+	const Framebuffer before = fSession.CaptureSettled(details);
 
 	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "de"}).status);
 	EXPECT_TRUE(WaitUntil([&] {
 		return KeymapText().find("layout=de") != std::string::npos;
 	})) << watcher.Errors();
 	EXPECT_EQ(BKeymap().GetKey(kKeyY, 1).GetUtf8(), 'z');
-	e2e::SleepMs(500);
-	const Framebuffer followed = fSession.Capture(details);
+	const Framebuffer followed = fSession.CaptureSettled(details, &before);
 	fSession.SaveScreenshot(followed, "details-after-switch");
-	EXPECT_NE(PixelsOf(before), PixelsOf(followed));
 
 	fSession.Close(details);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
@@ -602,8 +649,9 @@ TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
 	details = fSession.WaitForWindow("Key Mapping");
 	ASSERT_NE(0u, details);
-	e2e::SleepMs(300);
-	EXPECT_EQ(PixelsOf(fSession.Capture(details)), PixelsOf(followed));
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelsOf(fSession.Capture(details)) == PixelsOf(followed);
+	}));
 }
 
 TEST_F(ZorvelProgram, AboutShowsTheCreditsUntilOk)
@@ -612,8 +660,7 @@ TEST_F(ZorvelProgram, AboutShowsTheCreditsUntilOk)
 	ChooseMenuItem(kAboutX, kAboutItemY);
 	Window about = fSession.WaitForWindow("About");
 	ASSERT_NE(0u, about);
-	e2e::SleepMs(200);
-	fSession.SaveScreenshot(fSession.Capture(about), "about");
+	fSession.SaveScreenshot(fSession.CaptureSettled(about), "about");
 	fSession.Activate(about);
 	fSession.PressKey(KeyCodeToXKeycode(0x47));
 	EXPECT_TRUE(fSession.WaitForNoWindow("About"));
@@ -622,9 +669,10 @@ TEST_F(ZorvelProgram, AboutShowsTheCreditsUntilOk)
 TEST_F(ZorvelProgram, QuitEndsWithStatus0)
 {
 	Start();
+	const Framebuffer closed = fSession.CaptureSettled(fWindow);
 	fSession.Click(fWindow, kFileX, 9);
-	e2e::SleepMs(300);
-	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-menu");
+	fSession.SaveScreenshot(
+		fSession.CaptureSettled(fWindow, &closed), "main-menu");
 	fSession.Click(fWindow, kFileX, kQuitY);
 	EXPECT_EQ(0, fProgram->Wait());
 }
@@ -678,8 +726,8 @@ TEST_P(ZorvelScaleOnScreen, DrawsAtTheScaleThatFitsAndMapsClicksBack)
 	EXPECT_EQ(461 * s, session.Geometry(details).width);
 	EXPECT_EQ(336 * s, session.Geometry(details).height);
 	session.Activate(details);
-	e2e::SleepMs(200);
-	session.SaveScreenshot(session.Capture(details), "details-scale2" + name);
+	session.SaveScreenshot(
+		session.CaptureSettled(details), "details-scale2" + name);
 	// The Shift Map line's "Modify", then "Q" and "Modify" in the picker.
 	session.Click(details, at(s, 415), at(s, 120));
 	Window picker = session.WaitForWindow("Select a character");
@@ -688,9 +736,10 @@ TEST_P(ZorvelScaleOnScreen, DrawsAtTheScaleThatFitsAndMapsClicksBack)
 	EXPECT_EQ(701 * s, geometry.width);
 	EXPECT_EQ(521 * s, geometry.height);
 	session.Activate(picker);
+	const Framebuffer unpicked = session.CaptureSettled(picker);
 	session.Click(picker, at(s, 10 + 20 * 13 + 10), at(s, 10 + 20 * 2 + 10));
-	e2e::SleepMs(200);
-	session.SaveScreenshot(session.Capture(picker), "picker-scale2" + name);
+	session.SaveScreenshot(
+		session.CaptureSettled(picker, &unpicked), "picker-scale2" + name);
 	session.Click(picker, at(s, 655), at(s, 480));
 	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
