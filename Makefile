@@ -25,10 +25,13 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
-# The Debian package of the build (prefix /usr), in $(BUILD):
-# zorvel_<version>_<arch>.deb.
-package: build
-	@cd $(BUILD) && cpack -G DEB
+# The Debian package, built in a folder of its own with the distribution's
+# flags and no test hooks (scripts/build-package): needs the build list of
+# packages only. $(PACKAGE_BUILD)/zorvel_<version>-<revision>_<arch>.deb.
+PACKAGE_BUILD ?= build-package
+package:
+	@scripts/install-deps --build
+	@JOBS=$(JOBS) scripts/build-package $(PACKAGE_BUILD)
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZORVEL_BENCH=ON -DZORVEL_TESTS=OFF >/dev/null
@@ -101,4 +104,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) build-release build-bench build-tsan build-asan build-fuzz
+	rm -rf $(BUILD) $(PACKAGE_BUILD) build-release build-bench build-tsan build-asan build-fuzz

@@ -77,8 +77,6 @@ public:
 	// The last presented picture (pixels).
 	rgb_color PixelAt(display_window_id id, int32 x, int32 y) const;
 	Framebuffer Snapshot(display_window_id id) const;
-	// Writes the last presented picture as a PNG file.
-	status_t SavePng(display_window_id id, const char* path) const;
 
 	status_t GetKeyInfo(key_info* info) override;
 	// How many times get_key_info was answered.

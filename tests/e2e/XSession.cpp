@@ -1,6 +1,6 @@
 #include "XSession.h"
 
-#include <PngWriter.h>
+#include "common/PngWriter.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
