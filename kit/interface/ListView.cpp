@@ -47,6 +47,17 @@ BListView::AddItem(BListItem* item, int32 index)
 	return true;
 }
 
+void
+BListView::MakeEmpty()
+{
+	for (BListItem* item : fItems)
+		delete item;
+	fItems.clear();
+	ScrollToRow(0);
+	FixupScrollBar();
+	Invalidate();
+}
+
 int32
 BListView::CountItems() const
 {

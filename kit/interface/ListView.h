@@ -34,6 +34,8 @@ public:
 
 	bool AddItem(BListItem* item);
 	bool AddItem(BListItem* item, int32 index);
+	// Deletes every item.
+	void MakeEmpty();
 	int32 CountItems() const;
 	BListItem* ItemAt(int32 index) const;
 	// The index-th selected row, -1 when there is none.

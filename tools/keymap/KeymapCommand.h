@@ -20,11 +20,10 @@ public:
 	// Runs the command for its arguments and returns its exit status.
 	static int Run(int argc, char** argv);
 
-	// --apply: brings the display up to date with the store (the watcher
-	// does it after each change of the keyboard).
-	static int Apply();
-
 private:
+	// --apply: brings the display up to date with the store (the watcher
+	// runs it after each change of the keyboard).
+	static int Apply();
 	static int Dump();
 	// FILE, or standard input for "-".
 	static int Load(const char* file);
