@@ -23,8 +23,8 @@ const rgb_color kUnlit = {50, 150, 25, 255};
 TEST(PackageRun, ItsProgramShowsItsFirstFrameAndEndsWhenClosed)
 {
 	path deb = install::BuiltPackage();
-	ASSERT_FALSE(deb.empty()) << "no package in "
-							  << install::BuildDir() / "package";
+	ASSERT_FALSE(deb.empty())
+		<< "no package in " << install::BuildDir() / "package";
 	install::TemporaryFolder folder;
 	path root = folder.Path() / "root";
 	install::Run extract =

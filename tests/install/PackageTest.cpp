@@ -231,7 +231,7 @@ TEST_F(Package, ASecondBuildGivesTheSameBytes)
 {
 	path again = fFolder.Path() / "again";
 	install::Run build = RunProgram(
-		{"sh", "-c", "umask 077 && exec \"$0\" \"$1\"",
+		{"nice", "-n", "10", "sh", "-c", "umask 077 && exec \"$0\" \"$1\"",
 			(install::SourceDir() / "scripts/build-package").string(),
 			again.string()},
 		{"TZ=Pacific/Kiritimati", "LC_ALL=C.UTF-8"}, 900000);
