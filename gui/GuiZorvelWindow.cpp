@@ -24,9 +24,9 @@ namespace {
 // contact line (with the manual, as the program has no help window) and the
 // address, the place and the year.
 const char* const kAboutLines[] = {"Zorvel", "",
-	"Version " ZORVEL_VERSION ", written by", "The Zorvel project", "",
+	("Version " ZORVEL_VERSION ", written by"), "The Zorvel project", "",
 	"Contact (manual: man zorvel)", "maintainers@zorvel.org", "",
-	"zorvel.org, " ZORVEL_RELEASE_YEAR, ""};
+	("zorvel.org, " ZORVEL_RELEASE_YEAR), ""};
 // Columns of the fixed-width font the lines are centred in.
 const int32 kAboutColumns = 32;
 

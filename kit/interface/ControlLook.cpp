@@ -164,9 +164,14 @@ CenteredBaseline(const BView* view, BRect frame)
 float
 DrawnWidth(const BFont& font, const char* text)
 {
+	return DrawnWidth(font, text, strlen(text));
+}
+
+float
+DrawnWidth(const BFont& font, const char* text, int32 length)
+{
 	const int32 scale = BPrivate::DisplayScale();
-	return font.Face().StringWidth(text, strlen(text), font.Size() * scale)
-		/ scale;
+	return font.Face().StringWidth(text, length, font.Size() * scale) / scale;
 }
 
 BFont

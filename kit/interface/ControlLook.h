@@ -45,6 +45,7 @@ constexpr float kFittingSizeStep = 0.5f;
 // The text's advance as the painter draws it: its glyphs rendered at the
 // display's scale, in Be pixels (at scale 1, StringWidth).
 float DrawnWidth(const BFont& font, const char* text);
+float DrawnWidth(const BFont& font, const char* text, int32 length);
 
 // `font` where the text, as drawn, fits `width` pixels, with one to spare;
 // else the largest size, in steps down from the font's own, at which it

@@ -26,8 +26,9 @@ public:
 	// The desktop's layout on the display (`recorded` stands for it where
 	// the rules names are the same; see DesktopLayout::ReadFromDisplay).
 	// B_NO_INIT without a display.
-	status_t ReadLayout(DesktopLayout* layout, const KeyboardBase* recorded,
-		bool forDisplayStep, BString* error) const;
+	[[nodiscard]] status_t ReadLayout(DesktopLayout* layout,
+		const KeyboardBase* recorded, bool forDisplayStep,
+		BString* error) const;
 
 	// Makes the display type `layout` with the changes of `result` (the
 	// system keymap) on top, for the programs already running on it too. With
@@ -40,11 +41,12 @@ public:
 	// `base` is the desktop's layout as a Be keymap with its keysyms (the
 	// recorded base where the server holds an overlay of ours and has no
 	// rules names). Compiles the layout's keymap where it was not.
-	status_t Apply(DesktopLayout* layout, const KeyboardBase& base,
-		const KeymapData& result, BString* error) const;
+	[[nodiscard]] status_t Apply(DesktopLayout* layout,
+		const KeyboardBase& base, const KeymapData& result,
+		BString* error) const;
 
 	// Reads what the display's keyboard types now as a Be keymap.
-	status_t Import(KeymapData* data, BString* error) const;
+	[[nodiscard]] status_t Import(KeymapData* data, BString* error) const;
 
 	// Makes the desktop's layout the system keymap's importer
 	// (SetKeymapImporter): with no store, get_key_map and `keymap -d` then
@@ -52,9 +54,9 @@ public:
 	static void InstallAsImporter();
 
 private:
-	status_t CheckName(BString* error) const;
-	status_t ServerFit(const XkbOverlayWriter& writer, XkbServerFit* fit,
-		BString* error) const;
+	[[nodiscard]] status_t CheckName(BString* error) const;
+	[[nodiscard]] status_t ServerFit(const XkbOverlayWriter& writer,
+		XkbServerFit* fit, BString* error) const;
 
 	BString fName;
 };

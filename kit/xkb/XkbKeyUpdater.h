@@ -22,8 +22,9 @@ namespace BPrivate {
 // has no keysyms, the server holds no overlay of ours or lacks our types):
 // the whole overlay must be loaded.
 // B_ERROR with *error when the display failed; it keeps its old keyboard.
-status_t UpdateChangedKeys(const BString& display, const KeyboardBase& base,
-	const KeymapData& before, const KeymapData& after, BString* error);
+[[nodiscard]] status_t UpdateChangedKeys(const BString& display,
+	const KeyboardBase& base, const KeymapData& before, const KeymapData& after,
+	BString* error);
 
 } // namespace BPrivate
 

@@ -86,19 +86,30 @@ Registry()
 }
 
 // A file of ours in the user's folder, read without following a link and
-// without blocking; empty when it is not there or not a regular file.
+// without blocking into *text; empty when it is not there or not a regular
+// file. 0, or the errno of a regular file that could not be read whole (a
+// change must not take part of it for what to put back).
+[[nodiscard]] int
+ReadOwnFile(const BString& path, BString* text)
+{
+	*text = "";
+	int fd =
+		open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	struct stat info;
+	int result = 0;
+	if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+		result = ReadLimited(fd, 1024 * 1024, text);
+	if (fd >= 0)
+		close(fd);
+	return result;
+}
+
+// The file's text, or nothing where it cannot be read whole.
 BString
 ReadOwnFile(const BString& path)
 {
 	BString text;
-	int fd =
-		open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-	struct stat info;
-	if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-		ReadLimited(fd, 1024 * 1024, &text);
-	if (fd >= 0)
-		close(fd);
-	return text;
+	return ReadOwnFile(path, &text) == 0 ? text : BString();
 }
 
 bool
@@ -290,7 +301,10 @@ XkbOptionFiles::Prepare(const KeyboardBase& base, const KeymapData& result,
 	for (int32 i = 0; i < change->count; i++) {
 		BString path = fFolder + "/" + files[i].path;
 		files[i].existed = Exists(path);
-		files[i].old = ReadOwnFile(path);
+		if (int read = ReadOwnFile(path, &files[i].old); read != 0) {
+			*error = BString("cannot read ") << path << ": " << strerror(read);
+			return B_ERROR;
+		}
 		change->same = change->same && files[i].old == files[i].text;
 	}
 	if (change->same)
@@ -319,9 +333,10 @@ XkbOptionFiles::Install(
 			result = ReplaceFile(fFolder + "/" + file.path, file.text);
 	}
 	if (result != 0) {
-		UndoFirst(change, done - 1);
 		*error = BString("cannot write ")
 			<< fFolder << ": " << strerror(result);
+		if (int undone = UndoFirst(change, done - 1); undone != 0)
+			*error << "; cannot put its files back: " << strerror(undone);
 		return B_ERROR;
 	}
 	Sweep(change.name);
@@ -360,27 +375,30 @@ XkbOptionFiles::Sweep(const BString& name) const
 		});
 }
 
-void
+status_t
 XkbOptionFiles::Undo(const XkbOptionChange& change) const
 {
-	if (!change.same)
-		UndoFirst(change, change.count);
+	return change.same || UndoFirst(change, change.count) == 0 ? B_OK : B_ERROR;
 }
 
-// The first `count` files back as they were: their old text, or none.
-void
+// The first `count` files back as they were: their old text, or none. Each
+// is tried; 0, or the errno of the first that could not be put back.
+int
 XkbOptionFiles::UndoFirst(const XkbOptionChange& change, int32 count) const
 {
+	int first = 0;
 	for (int32 i = 0; i < count; i++) {
 		const XkbOptionChange::File& file = change.files[i];
 		BString path = fFolder + "/" + file.path;
 		if (file.old == file.text)
 			continue;
-		if (file.existed)
-			ReplaceFile(path, file.old);
-		else
-			unlink(path.String());
+		int result = file.existed ? ReplaceFile(path, file.old)
+			: unlink(path.String()) == 0 || errno == ENOENT ? 0
+															: errno;
+		if (first == 0)
+			first = result;
 	}
+	return first;
 }
 
 BString

@@ -51,26 +51,30 @@ public:
 	// option must compile there. A rules/evdev or evdev.xml is ours only
 	// when it holds exactly what we write; another is left out. Nothing in
 	// the folder changes. B_OK, or B_ERROR with *error.
-	status_t Prepare(const KeyboardBase& base, const KeymapData& result,
-		XkbOptionChange* change, BString* error) const;
+	[[nodiscard]] status_t Prepare(const KeyboardBase& base,
+		const KeymapData& result, XkbOptionChange* change,
+		BString* error) const;
 	// Puts the prepared files in place, each by a rename, then removes the
 	// symbols and types that rules/zorvel no longer names and what killed
 	// loads left behind; when a file cannot be put in place, those already
-	// in place are put back and B_ERROR comes with *error. *notice is a line for the user, or empty: the include line to
-	// add to a rules/evdev of the user's own, or, once for good under
-	// Wayland, that the option must be enabled.
-	status_t Install(
+	// in place are put back and B_ERROR comes with *error. *notice is a
+	// line for the user, or empty: the include line to add to a rules/evdev
+	// of the user's own, or, once for good under Wayland, that the option
+	// must be enabled.
+	[[nodiscard]] status_t Install(
 		const XkbOptionChange& change, BString* notice, BString* error) const;
-	// Puts back what Install() replaced.
-	void Undo(const XkbOptionChange& change) const;
+	// Puts back what Install() replaced; B_ERROR when a file could not be.
+	[[nodiscard]] status_t Undo(const XkbOptionChange& change) const;
 
 private:
 	bool IsOurs(const char* relativePath, const BString& ourText) const;
-	status_t Compose(const KeyboardBase& base, const KeymapData& result,
-		BString* symbols, BString* types, BString* error) const;
-	status_t Check(const KeyboardBase& base, const XkbOptionChange& change,
+	[[nodiscard]] status_t Compose(const KeyboardBase& base,
+		const KeymapData& result, BString* symbols, BString* types,
 		BString* error) const;
-	void UndoFirst(const XkbOptionChange& change, int32 count) const;
+	[[nodiscard]] status_t Check(const KeyboardBase& base,
+		const XkbOptionChange& change, BString* error) const;
+	[[nodiscard]] int UndoFirst(
+		const XkbOptionChange& change, int32 count) const;
 	void Sweep(const BString& name) const;
 	BString Notice(const XkbOptionChange& change) const;
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+// The command renames (and syncs) the record of its change first, then the
+// store.
 const char* const kRenames = "rename,renameat,renameat2";
 const int kChangedKey = 38;
 
@@ -53,8 +55,8 @@ void
 RemoveLeftTemporaryFiles()
 {
 	glob_t found;
-	if (glob((std::string(kKeymapPath) + ".*").c_str(), 0, nullptr, &found)
-		== 0) {
+	// The writer's temporary files: ".<name>.XXXXXX" beside the file.
+	if (glob("/tmp/.ZorvelKeymap.txt.*", 0, nullptr, &found) == 0) {
 		for (size_t i = 0; i < found.gl_pathc; i++)
 			unlink(found.gl_pathv[i]);
 	}
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ChangeKilled,
 		KillPoint{"DumpToFile before its rename", false, kRenames, 1, false},
 		KillPoint{
 			"keymap -l writing its temporary file", true, "write", 1, false},
-		KillPoint{"keymap -l before its rename", true, kRenames, 1, false},
-		KillPoint{"keymap -l after its rename", true, "fsync", 2, true}));
+		KillPoint{"keymap -l before its rename", true, kRenames, 2, false},
+		KillPoint{"keymap -l after its rename", true, "fsync", 4, true}));
 
 } // namespace

@@ -281,7 +281,8 @@ TEST_F(Package, ItsProgramsRunWithoutTheTestHooks)
 	for (const std::string& binary : {zorvel, keymap}) {
 		std::string bytes = ReadFile(binary);
 		for (const char* hook :
-			{"ZORVEL_KEYMAP_TEST_CRASH", "ZORVEL_NOTE_FIRST_FRAME"})
+			{"ZORVEL_KEYMAP_TEST_CRASH", "ZORVEL_NOTE_FIRST_FRAME",
+				"ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS"})
 			EXPECT_EQ(std::string::npos, bytes.find(hook)) << binary << hook;
 	}
 

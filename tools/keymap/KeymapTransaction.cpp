@@ -57,14 +57,14 @@ StartDisplayDeadline(const BString& display)
 	snprintf(sLostMessage, sizeof(sLostMessage),
 		"keymap: nothing changed: display %s kept its old keyboard: the"
 		" connection was lost\n",
-		display.String());
+		EscapedText(display).String());
 	XSetIOErrorHandler(ConnectionLost);
 	// What was already sent may still land once the server runs again;
 	// the next load or the watcher brings the display back in step.
 	snprintf(sDeadlineMessage, sizeof(sDeadlineMessage),
 		"keymap: nothing changed: display %s gave no answer within %u s"
 		" (it may be out of step until the next load)\n",
-		display.String(), kDisplayDeadlineSeconds);
+		EscapedText(display).String(), kDisplayDeadlineSeconds);
 	signal(SIGALRM, DeadlinePassed);
 	alarm(kDisplayDeadlineSeconds);
 }
@@ -112,9 +112,10 @@ KeymapTransaction::Begin(bool trustRecorded)
 		fStored.text = "";
 		fStored.hasBase = false;
 	}
+	fInterrupted = fIntent.Exists();
 	if (!fKeyboard.HasDisplay()) {
 		fCurrent = fStored.hasBase ? fStored.base : BuiltInBase();
-		return kExitOk;
+		return Recover();
 	}
 	StartDisplayDeadline(fKeyboard.Name());
 	const KeyboardBase* recorded =
@@ -126,7 +127,29 @@ KeymapTransaction::Begin(bool trustRecorded)
 	// recorded before it stands.
 	if (!fLayout.HasRuleNames() && fLayout.IsServerOverlay() && fStored.hasBase)
 		fCurrent = fStored.base;
-	return kExitOk;
+	return Recover();
+}
+
+// The store says which change holds: the display and the option are made
+// what it gives on the current base (the option's files are rebuilt from
+// it, not put back one by one). An unreadable store is left to the change
+// that follows, which writes all three.
+int
+KeymapTransaction::Recover()
+{
+	if (!fInterrupted || fStoreStatus == B_ERROR)
+		return kExitOk;
+	KeymapData keymap = fCurrent.data;
+	BString error;
+	if (fStoreStatus == B_OK && StoreOnCurrentBase(&keymap, &error) != B_OK)
+		return kExitOk;
+	const bool undone = fIntent.From() == fStored.digest;
+	fprintf(stderr,
+		"keymap: a change of the system keymap was cut short %s %s; the"
+		" display and the XKB option follow it again\n",
+		undone ? "before it reached" : "after it reached",
+		fStore.Path().String());
+	return Commit(keymap, nullptr, false);
 }
 
 const KeyboardBase&
@@ -197,64 +220,92 @@ KeymapTransaction::Commit(
 	XkbOptionChange change;
 	BString error, notice;
 	if (option.Prepare(fCurrent, result, &change, &error) != B_OK)
-		return OptionFailed(error);
-	int status = ApplyToDisplay(result, updateKeys);
-	alarm(0);
-	if (status != kExitOk)
-		return status;
-	if (storeText != nullptr && ReplaceStore(*storeText) != kExitOk) {
-		PutDisplayBack();
+		return OptionFailed(error, true);
+	if (fIntent.Begin(fStored.digest, &error) != B_OK) {
+		fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
 		return kExitFailed;
 	}
-	if (option.Install(change, &notice, &error) != B_OK) {
-		if (storeText != nullptr)
-			PutStoreBack();
-		PutDisplayBack();
-		return OptionFailed(error);
+	int status = ApplyToDisplay(result, updateKeys && !fInterrupted);
+	alarm(0);
+	if (status != kExitOk)
+		return Ended(status, true);
+	if (storeText != nullptr && ReplaceStore(*storeText, &error) != kExitOk) {
+		const bool putBack = PutDisplayBack();
+		if (error.Length() > 0)
+			fprintf(stderr, "keymap: %s%s\n",
+				putBack ? "nothing changed: " : "", error.String());
+		return Ended(kExitFailed, putBack);
 	}
+	if (option.Install(change, &notice, &error) != B_OK) {
+		const bool storeBack = storeText == nullptr || PutStoreBack();
+		const bool displayBack = PutDisplayBack();
+		return Ended(OptionFailed(error, storeBack && displayBack),
+			storeBack && displayBack);
+	}
+	fInterrupted = false;
+	fIntent.End();
 	if (notice.Length() > 0)
 		fprintf(stderr, "%s\n", notice.String());
 	return kExitOk;
 }
 
+// A change that failed ends its record once all is as it was, and that was
+// in step; otherwise the record stays for the next run to recover.
 int
-KeymapTransaction::OptionFailed(const BString& error) const
+KeymapTransaction::Ended(int status, bool inStep)
+{
+	if (inStep && !fInterrupted)
+		fIntent.End();
+	return status;
+}
+
+// "Nothing changed" only when the steps before were all put back.
+int
+KeymapTransaction::OptionFailed(const BString& error, bool putBack) const
 {
 	fprintf(stderr,
-		"keymap: nothing changed: the XKB option zorvel:changes cannot be"
-		" written: %s\n",
-		EscapedText(error).String());
+		"keymap: %sthe XKB option zorvel:changes cannot be written: %s\n",
+		putBack ? "nothing changed: " : "", EscapedText(error).String());
 	return kExitFailed;
 }
 
-// The display back to what the store held before this change.
-void
+// The display back to what the store held before this change; false after
+// a line that says it could not be.
+bool
 KeymapTransaction::PutDisplayBack()
 {
 	if (!fKeyboard.HasDisplay())
-		return;
+		return true;
 	KeymapData before = fCurrent.data;
-	BString ignored;
-	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &ignored) != B_OK)
+	BString error;
+	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &error) != B_OK)
 		before = fCurrent.data;
 	StartDisplayDeadline(fKeyboard.Name());
-	fKeyboard.Apply(&fLayout, fCurrent, before, &ignored);
+	const status_t status = fKeyboard.Apply(&fLayout, fCurrent, before, &error);
 	alarm(0);
+	if (status == B_OK)
+		return true;
+	fprintf(stderr,
+		"keymap: display %s keeps the new keyboard: it cannot be put back:"
+		" %s\n",
+		EscapedText(fKeyboard.Name()).String(), EscapedText(error).String());
+	return false;
 }
 
 // The store's old bytes back, or no store, or the unreadable one that was
-// kept aside back in its place.
-void
+// kept aside back in its place; false after a line that says it could not
+// be.
+bool
 KeymapTransaction::PutStoreBack()
 {
+	if (fAside.Length() > 0)
+		return ReturnAside();
 	BString error;
-	status_t status = fAside.Length() > 0
-		? ReturnAside()
-		: fStore.PutBack(fStored, fStoreStatus == B_OK, &error);
-	if (status != B_OK)
-		fprintf(stderr, "keymap: cannot put %s back as it was: %s\n",
-			fStore.Path().String(),
-			error.Length() > 0 ? error.String() : strerror(errno));
+	if (fStore.PutBack(fStored, fStoreStatus == B_OK, &error) == B_OK)
+		return true;
+	fprintf(stderr, "keymap: cannot put %s back as it was: %s\n",
+		fStore.Path().String(), error.String());
+	return false;
 }
 
 // A store that could not be read is kept aside, never replaced: the user
@@ -286,27 +337,36 @@ KeymapTransaction::KeepUnreadableStoreAside()
 	return kExitOk;
 }
 
+// On failure *error says why the store could not be written, the store as
+// it was; or it is empty after lines of their own (the store could not be
+// kept aside, or not put back from aside).
 int
-KeymapTransaction::ReplaceStore(const BString& text)
+KeymapTransaction::ReplaceStore(const BString& text, BString* error)
 {
 	StoredKeymap stored{.text = text, .hasBase = true, .base = fCurrent};
-	BString error;
+	*error = "";
 	if (KeepUnreadableStoreAside() != kExitOk)
 		return kExitFailed;
-	if (fStore.Replace(stored, &error) == B_OK)
+	if (fStore.Replace(stored, error) == B_OK)
 		return kExitOk;
-	fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
-	ReturnAside();
+	if (!ReturnAside()) {
+		fprintf(stderr, "keymap: %s\n", error->String());
+		*error = "";
+	}
 	return kExitFailed;
 }
 
-// The unreadable store that was kept aside goes back in its place.
-status_t
+// The unreadable store that was kept aside goes back in its place; false
+// after a line that says it could not.
+bool
 KeymapTransaction::ReturnAside()
 {
 	BString aside = fAside;
 	fAside = "";
-	if (aside.Length() == 0)
-		return B_OK;
-	return rename(aside.String(), fStore.Path().String()) == 0 ? B_OK : B_ERROR;
+	if (aside.Length() == 0
+		|| rename(aside.String(), fStore.Path().String()) == 0)
+		return true;
+	fprintf(stderr, "keymap: cannot put %s back as %s: %s\n", aside.String(),
+		fStore.Path().String(), strerror(errno));
+	return false;
 }

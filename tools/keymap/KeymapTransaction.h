@@ -1,14 +1,19 @@
 // One change of the system keymap by the keymap command, all or nothing:
 // under the store's lock it reads the store and the desktop's current
-// layout (the base), and commits a new keymap to the display first and to
-// the store after, putting the display back when the store cannot be
-// written.
+// layout (the base), and commits a new keymap to the display first, to the
+// store next and to the XKB option's files last, putting back the steps
+// before one that fails. An intent record (ChangeIntent) is there from
+// before the display step until after the last, so that a change cut short
+// is found by the next Begin(), which first brings the display and the
+// option in step with the store.
 #ifndef _KEYMAP_TRANSACTION_H
 #define _KEYMAP_TRANSACTION_H
 
 #include <DesktopLayout.h>
 #include <DisplayKeyboard.h>
 #include <KeymapStore.h>
+
+#include "ChangeIntent.h"
 
 class KeymapTransaction {
 public:
@@ -19,10 +24,12 @@ public:
 
 	// Takes the lock, reads the store and the display's layout (with
 	// `trustRecorded` the recorded base stands for it while the rules names
-	// are the same, so nothing is compiled). Returns an exit status: 0, or 1
-	// (the lock) or 2 (the display) after one line on stderr. A store that
-	// cannot be read counts as none but for StoreStatus().
-	int Begin(bool trustRecorded);
+	// are the same, so nothing is compiled), and completes or undoes a
+	// change that was cut short, saying so in one line. Returns an exit
+	// status: 0, or 1 (the lock, the recovery) or 2 (the display) after one
+	// line on stderr. A store that cannot be read counts as none but for
+	// StoreStatus().
+	[[nodiscard]] int Begin(bool trustRecorded);
 
 	bool HasDisplay() const { return fKeyboard.HasDisplay(); }
 	const BPrivate::StoredKeymap& Stored() const { return fStored; }
@@ -38,7 +45,8 @@ public:
 	const BPrivate::KeyboardBase& RecordedBase() const;
 	// The base that a text names: the current or the recorded one, or one
 	// compiled from its rules names. False when it is none of these.
-	bool NamedBase(const BString& name, BPrivate::KeyboardBase* base) const;
+	[[nodiscard]] bool NamedBase(
+		const BString& name, BPrivate::KeyboardBase* base) const;
 
 	// Makes `result` (a keymap on the current base) the display's keyboard,
 	// then, when `storeText` is given, the store's text with the current
@@ -47,21 +55,24 @@ public:
 	// keymap on the same base, only the keys that differ are changed there.
 	// Returns the exit status, after one line on stderr on failure; nothing
 	// has changed then.
-	int Commit(const BPrivate::KeymapData& result, const BString* storeText,
-		bool updateKeys);
+	[[nodiscard]] int Commit(const BPrivate::KeymapData& result,
+		const BString* storeText, bool updateKeys);
 
 	// The store's keymap with its changes moved onto the current base.
-	status_t StoreOnCurrentBase(
+	[[nodiscard]] status_t StoreOnCurrentBase(
 		BPrivate::KeymapData* result, BString* error) const;
 
 private:
-	int ApplyToDisplay(const BPrivate::KeymapData& result, bool updateKeys);
-	int KeepUnreadableStoreAside();
-	int ReplaceStore(const BString& text);
-	int OptionFailed(const BString& error) const;
-	void PutDisplayBack();
-	void PutStoreBack();
-	status_t ReturnAside();
+	[[nodiscard]] int Recover();
+	[[nodiscard]] int Ended(int status, bool inStep);
+	[[nodiscard]] int ApplyToDisplay(
+		const BPrivate::KeymapData& result, bool updateKeys);
+	[[nodiscard]] int KeepUnreadableStoreAside();
+	[[nodiscard]] int ReplaceStore(const BString& text, BString* error);
+	[[nodiscard]] int OptionFailed(const BString& error, bool putBack) const;
+	[[nodiscard]] bool PutDisplayBack();
+	[[nodiscard]] bool PutStoreBack();
+	[[nodiscard]] bool ReturnAside();
 
 	BPrivate::KeymapStore fStore;
 	BPrivate::DisplayKeyboard fKeyboard;
@@ -71,6 +82,8 @@ private:
 	BString fStoreError;
 	BPrivate::KeyboardBase fCurrent;
 	BString fAside; // where an unreadable store was kept aside
+	ChangeIntent fIntent{fStore};
+	bool fInterrupted = false; // a change was cut short, not yet recovered
 	int fLock = -1;
 };
 
