@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 
 #include <KeyCodes.h>
@@ -69,6 +70,28 @@ Count(const std::string& text, const std::string& part)
 		 at = text.find(part, at + 1))
 		count++;
 	return count;
+}
+
+// Whether process `pid` holds an flock on the file at `path`, as
+// /proc/locks lists it ("1: FLOCK ADVISORY WRITE <pid> <dev>:<inode> ...");
+// reading it takes no lock that a watcher could meet.
+bool
+HoldsFlock(pid_t pid, const std::string& path)
+{
+	struct stat info;
+	if (stat(path.c_str(), &info) != 0)
+		return false;
+	std::ifstream locks("/proc/locks");
+	std::string number, kind, advisory, mode, device;
+	pid_t holder;
+	while (locks >> number >> kind >> advisory >> mode >> holder >> device) {
+		const std::string inode = device.substr(device.rfind(':') + 1);
+		if (kind == "FLOCK" && holder == pid
+			&& inode == std::to_string(info.st_ino))
+			return true;
+		locks.ignore(1 << 20, '\n');
+	}
+	return false;
 }
 
 class WatcherTest : public ::testing::Test {
@@ -191,8 +214,13 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 TEST_F(WatcherTest, OneWatcherRunsPerDisplay)
 {
 	auto first = StartWatcher("first");
-	ASSERT_TRUE(WaitForTheChange());
+	// The display has the change before the watcher starts: what tells
+	// that it runs is its lock.
 	const std::string number = fServer.Name().substr(1);
+	const std::string lock =
+		ConfigHome() + "/zorvel/watch-_" + number + ".lock";
+	ASSERT_TRUE(WaitUntil([&] { return HoldsFlock(first->Pid(), lock); }))
+		<< first->Errors();
 	for (const std::string& spelling : {":" + number, ":" + number + ".0",
 			 "unix:" + number, "unix:" + number + ".0"}) {
 		auto second = StartWatcher("second", {"DISPLAY=" + spelling});
