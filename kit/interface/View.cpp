@@ -34,6 +34,7 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags) :
 	fPenSize(1),
 	fPenLocation(0, 0),
 	fFont(be_plain_font),
+	fClipped(false),
 	fHidden(false)
 {
 }
@@ -654,7 +655,12 @@ BView::Paint(Operation operation)
 	if (fWindow == NULL)
 		return;
 	BPrivate::WindowCanvas& canvas = WindowAccess::Canvas(fWindow);
-	const PixelRect visible = ToPixelRect(VisibleRectInWindow());
+	PixelRect visible = ToPixelRect(VisibleRectInWindow());
+	if (fClipped) {
+		const BPoint offset = OffsetInWindow();
+		visible = visible.Intersect(
+			ToPixelRect(fClip.OffsetByCopy(offset.x, offset.y)));
+	}
 	auto paintIn = [&](PixelRect clip) {
 		if (clip.IsEmpty())
 			return;
@@ -763,6 +769,37 @@ BView::DrawString(const char* text, int32 length, BPoint where)
 	if (advance < 0)
 		advance = fFont.StringWidth(text, length);
 	fPenLocation = BPoint(where.x + advance, where.y);
+}
+
+void
+BView::PushState()
+{
+	fStates.push_back({fHighColor, fLowColor, fDrawingMode, fPenSize,
+		fPenLocation, fFont, fClip, fClipped});
+}
+
+void
+BView::PopState()
+{
+	if (fStates.empty())
+		return;
+	const DrawingState& state = fStates.back();
+	fHighColor = state.high;
+	fLowColor = state.low;
+	fDrawingMode = state.mode;
+	fPenSize = state.penSize;
+	fPenLocation = state.penLocation;
+	fFont = state.font;
+	fClip = state.clip;
+	fClipped = state.clipped;
+	fStates.pop_back();
+}
+
+void
+BView::ClipToRect(BRect rect)
+{
+	fClip = fClipped ? fClip & rect : rect;
+	fClipped = true;
 }
 
 void

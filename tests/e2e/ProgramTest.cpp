@@ -8,6 +8,7 @@
 #include "X11KeyTable.h"
 #include "XSession.h"
 #include "common/WaitUntil.h"
+#include "xkb/KeyClient.h"
 #include "model/keymap.h"
 
 #include <sys/stat.h>
@@ -270,6 +271,42 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kRestoreY);
 	EXPECT_TRUE(WaitUntil([&] { return KeymapText() == start; }));
+}
+
+// A character found by name without the mouse: the details window's Normal
+// Map "Modify", words of the name typed into the picker, Enter picks the
+// best match and Enter again is "Modify"; a client that was already running
+// types the new character with the key.
+TEST_F(ZorvelProgram, ACharacterFoundByNameReachesARunningClient)
+{
+	KeyClient client(fSession.DisplayName());
+	ASSERT_TRUE(client.IsOpen());
+	ASSERT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "a");
+	Start();
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	fSession.Click(details, 415, 95);
+	Window picker = Activated("Select a character");
+	ASSERT_NE(0u, picker);
+	// The picker opens on the entry's "a" (U+0061: row 2, column 29).
+	ASSERT_TRUE(FocusMarkShown(
+		picker, 10 + 20 * 29, 10 + 20 * 2, 30 + 20 * 29, 30 + 20 * 2));
+	// "small e acute", in Be key codes.
+	for (uint8 key : {0x3D, 0x52, 0x3C, 0x44, 0x44, 0x5E, 0x29, 0x5E, 0x3C,
+			 0x4E, 0x2D, 0x2B, 0x29})
+		Press(KeyCodeToXKeycode(key));
+	EXPECT_TRUE(WaitUntil([&] {
+		return fSession.Capture(picker).Width() > 0
+			&& PixelAt(fSession.Capture(picker), 300, 47)
+			== rgb_color{184, 184, 184, 255};
+	})) << "no result chosen";
+	fSession.SaveScreenshot(fSession.Capture(picker), "picker-search");
+	Press(kEnter);
+	Press(kEnter);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_EQ(0x00E9, BKeymap().GetKey(kKeyA, 1).GetUtf8());
+	client.Focus();
+	EXPECT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "\u00e9");
 }
 
 // The dialogs without the mouse: Tab and Shift+Tab to a line's button, Enter

@@ -25,7 +25,7 @@ KeyClient::KeyClient(const std::string& display)
 	XMapWindow(fDisplay, fWindow);
 	for (XEvent event; NextEvent(&event) && event.type != MapNotify;) {
 	}
-	XSetInputFocus(fDisplay, fWindow, RevertToParent, CurrentTime);
+	Focus();
 	fInputMethod = XOpenIM(fDisplay, nullptr, nullptr, nullptr);
 	if (fInputMethod != nullptr) {
 		fInputContext = XCreateIC(fInputMethod, XNInputStyle,
@@ -45,6 +45,14 @@ KeyClient::~KeyClient()
 		XCloseIM(fInputMethod);
 	if (fDisplay != nullptr)
 		XCloseDisplay(fDisplay);
+}
+
+void
+KeyClient::Focus()
+{
+	XRaiseWindow(fDisplay, fWindow);
+	XSetInputFocus(fDisplay, fWindow, RevertToParent, CurrentTime);
+	XSync(fDisplay, False);
 }
 
 void

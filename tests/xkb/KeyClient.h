@@ -15,6 +15,8 @@ public:
 	~KeyClient();
 
 	bool IsOpen() const { return fInputContext != nullptr; }
+	// Takes the keyboard focus back (it has it from its start).
+	void Focus();
 
 	// Taps each of `locks` (Caps Lock, Num Lock), holds `held` down in
 	// order, presses and releases `keycode`, lets the held keys go, taps the
