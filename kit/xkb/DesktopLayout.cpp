@@ -14,6 +14,7 @@
 #include "SetxkbmapArguments.h"
 #include "XkbKeymapReader.h"
 #include "XkbStates.h"
+#include "XwaylandCheck.h"
 
 #ifndef ZORVEL_XKB_ROOT
 #define ZORVEL_XKB_ROOT "/usr/share/X11/xkb"
@@ -75,9 +76,7 @@ ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
 			: BString("cannot open display ") << name;
 		return B_ERROR;
 	}
-	int opcode, event, errorBase;
-	facts->xwayland =
-		XQueryExtension(display, "XWAYLAND", &opcode, &event, &errorBase);
+	facts->xwayland = IsXwayland(display);
 	facts->serverIsOverlay = ServerHoldsOverlay(display);
 	facts->hasRuleNames =
 		!facts->xwayland && ReadRuleNames(display, &facts->names);
@@ -235,6 +234,23 @@ DesktopLayout::ReadServerKeymap(const BString& display, BString* error)
 	SetKeymap(keymap, BString());
 	fBase.name = DigestName(fBase.data);
 	return B_OK;
+}
+
+bool
+DesktopLayout::HasMovedFrom(
+	const BString& display, const KeyboardBase& recorded)
+{
+	DisplayFacts facts;
+	BString error;
+	if (ReadDisplayFacts(display, &facts, &error) != B_OK)
+		return false;
+	if (facts.hasRuleNames)
+		return !(facts.names.BaseName() == recorded.name);
+	if (facts.serverIsOverlay)
+		return false;
+	DesktopLayout server;
+	return server.ReadServerKeymap(display, &error) == B_OK
+		&& !(server.Base().name == recorded.name);
 }
 
 void

@@ -108,9 +108,14 @@ DisplayKeyboard::Apply(DesktopLayout* desktop, const KeyboardBase& base,
 	if (status != B_OK)
 		return status;
 	const DesktopLayout& layout = *desktop;
-	XkbOverlayWriter writer(layout.Keymap(), base, result);
+	// Without rules names the server's keymap is written on (Xwayland's,
+	// from the compositor): the keys to write are those where it differs
+	// from the result, which after a load of ours undoes what that load
+	// changed and no longer changes.
+	XkbOverlayWriter writer(
+		layout.Keymap(), layout.HasRuleNames() ? base : layout.Base(), result);
 	bool changed = writer.HasChangedKeys();
-	if (!changed && !layout.IsServerOverlay())
+	if (!changed && (!layout.IsServerOverlay() || !layout.HasRuleNames()))
 		return B_OK;
 	if (!changed && layout.HasRuleNames()) {
 		SetxkbmapArguments arguments(fName, layout.RuleNames(), false);

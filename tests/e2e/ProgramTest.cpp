@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -127,6 +128,17 @@ protected:
 
 	std::string KeymapText() { return fSession.Run({"keymap", "-d"}).output; }
 
+	// The system keymap with key A typing é, as the picker writes it.
+	static std::string WithAChange()
+	{
+		BKeymap changed;
+		BChar eacute;
+		eacute.SetUtf8(0xE9);
+		changed.SetKey(kKeyA, 1, eacute);
+		const BString text = changed.SourceText();
+		return std::string(text.String(), text.Length());
+	}
+
 	void Press(unsigned keycode, int times = 1)
 	{
 		for (int i = 0; i < times; i++)
@@ -190,6 +202,39 @@ TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
 	ASSERT_EQ(0, stat(kBackupPath, &info)) << "no backup when the window is up";
 	EXPECT_GE(info.st_mtime, started);
 	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
+}
+
+// The desktop switched layout while nothing of ours ran: the program's
+// start brings the store onto the new layout before the window shows, so
+// its backup and its windows show the keyboard the desktop has (key 0x2C
+// types z on de), the change on top.
+TEST_F(ZorvelProgram, StartsOnTheLayoutTheDesktopHasNow)
+{
+	const uint8 kKeyY = 0x2C;
+	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
+	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "de"}).status);
+	Start();
+	EXPECT_NE(ReadFile(kBackupPath).find(" layout=de "), std::string::npos)
+		<< ReadFile(kBackupPath).substr(0, 100);
+	EXPECT_EQ(BKeymap().GetKey(kKeyY, 1).GetUtf8(), 'z');
+	EXPECT_EQ(BKeymap().GetKey(kKeyA, 1).GetUtf8(), 0xE9);
+	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
+	Window details = fSession.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	// Drawn once two captures in a row are the same and not blank.
+	Framebuffer drawn = fSession.Capture(details);
+	EXPECT_TRUE(WaitUntil([&] {
+		const Framebuffer again = fSession.Capture(details);
+		const std::vector<uint32> pixels = PixelsOf(again);
+		const bool settled = pixels == PixelsOf(drawn)
+			&& std::adjacent_find(
+				   pixels.begin(), pixels.end(), std::not_equal_to<uint32>())
+				!= pixels.end();
+		drawn = again;
+		return settled;
+	}));
+	fSession.SaveScreenshot(drawn, "details-of-y-on-de");
 }
 
 // A program that cannot show its window leaves the backup of the last run
@@ -453,15 +498,7 @@ TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 {
 	const uint8 kKeyY = 0x2C;
 	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
-	BKeymap changed;
-	BChar eacute;
-	eacute.SetUtf8(0xE9);
-	changed.SetKey(kKeyA, 1, eacute);
-	const BString text = changed.SourceText();
-	ASSERT_EQ(0,
-		fSession
-			.Run({"keymap", "-l"}, std::string(text.String(), text.Length()))
-			.status);
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
 	Start();
 	e2e::ChildProcess& watcher = fSession.Start({"keymap", "--watch"});
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));

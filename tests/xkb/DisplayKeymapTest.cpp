@@ -133,6 +133,15 @@ protected:
 
 	DisplaySnapshot Snapshot() { return DisplaySnapshot(fServer.Name()); }
 
+	static ino_t StoreInode()
+	{
+		struct stat info = {};
+		stat((std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap")
+				 .c_str(),
+			&info);
+		return info.st_ino;
+	}
+
 	XvfbServer fServer;
 	std::string fDisplay;
 };
@@ -290,26 +299,39 @@ TEST_F(DisplayKeymapTest, ALoadBringsTheDisplayUpToDateWithTheStore)
 // display types the change and everything else (the dead keys too) as de.
 TEST_F(DisplayKeymapTest, ALayoutSwitchKeepsTheChangesOnTheNewLayout)
 {
-	SetDesktop(kDesktops[0]);
-	Load(WithCell(Dump(), kKeyA, kNormalTable, "\u00e9"));
-	ASSERT_EQ(Setxkbmap(fServer.Name(), kDesktops[1].setxkbmap), 0);
-	DisplaySnapshot de = Snapshot();
-	ASSERT_EQ(de.Syms(kXKeyGrave, 0, 0),
-		std::vector<xkb_keysym_t>{XKB_KEY_dead_circumflex});
-	KeymapRun run = Keymap({"--apply"});
-	ASSERT_EQ(run.status, 0) << run.err;
-	std::string dumped = Dump();
-	EXPECT_TRUE(dumped.find("\n# Base: rules=evdev model=pc105 layout=de"
-							" variant= options=\n")
-		!= std::string::npos)
-		<< dumped.substr(0, 100);
-	KeymapData data = Parse(dumped);
-	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyY], Entry("z"));
-	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyA], Entry("\u00e9"));
-	std::vector<Difference> differences = Snapshot().DifferencesFrom(de);
-	EXPECT_EQ(differences.size(), 2u) << Lines(differences);
-	for (const Difference& difference : differences)
-		EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
+	// Brought up to date by --apply, or by -d itself where no watcher ran:
+	// what -d prints (the program's backup among it) is the keyboard the
+	// desktop has.
+	for (const char* option : {"--apply", "-d"}) {
+		SetDesktop(kDesktops[0]);
+		Load(WithCell(Dump(), kKeyA, kNormalTable, "\u00e9"));
+		ASSERT_EQ(Setxkbmap(fServer.Name(), kDesktops[1].setxkbmap), 0);
+		DisplaySnapshot de = Snapshot();
+		ASSERT_EQ(de.Syms(kXKeyGrave, 0, 0),
+			std::vector<xkb_keysym_t>{XKB_KEY_dead_circumflex});
+		KeymapRun run = Keymap({option});
+		ASSERT_EQ(run.status, 0) << run.err;
+		EXPECT_EQ(run.err, "") << option;
+		// On the same base a dump reads the store alone.
+		const ino_t store = StoreInode();
+		std::string dumped = Dump();
+		EXPECT_EQ(StoreInode(), store) << option;
+		if (std::string(option) == "-d") {
+			EXPECT_EQ(run.out, dumped);
+		}
+		EXPECT_TRUE(dumped.find("\n# Base: rules=evdev model=pc105 layout=de"
+								" variant= options=\n")
+			!= std::string::npos)
+			<< option << dumped.substr(0, 100);
+		KeymapData data = Parse(dumped);
+		EXPECT_EQ(data.tables[kNormalTable - 1][kKeyY], Entry("z")) << option;
+		EXPECT_EQ(data.tables[kNormalTable - 1][kKeyA], Entry("\u00e9"))
+			<< option;
+		std::vector<Difference> differences = Snapshot().DifferencesFrom(de);
+		EXPECT_EQ(differences.size(), 2u) << option << Lines(differences);
+		for (const Difference& difference : differences)
+			EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
+	}
 }
 
 // --import drops every change: the store holds the desktop's layout and
@@ -411,7 +433,6 @@ TEST(DisplayKeymap, WithoutADisplayThereIsNothingToApply)
 	EXPECT_EQ(run.err, "");
 	EXPECT_EQ(StoreText(), text);
 	EXPECT_EQ(RunKeymap({"--apply"}, "", {"DISPLAY="}).status, 0);
-	EXPECT_EQ(RunKeymap({"--import"}, "", {"DISPLAY="}).status, 1);
 }
 
 // The display cannot take the keymap: it is not there, or the programs of

@@ -102,3 +102,18 @@ KeyClient::Type(unsigned keycode, const std::vector<unsigned>& held,
 	}
 	return "(no key press)";
 }
+
+void
+KeyClient::LockGroup(unsigned group)
+{
+	XkbLockGroup(fDisplay, XkbUseCoreKbd, group);
+	XSync(fDisplay, False);
+}
+
+unsigned
+KeyClient::Group()
+{
+	XkbStateRec state;
+	XkbGetState(fDisplay, XkbUseCoreKbd, &state);
+	return state.group;
+}

@@ -25,6 +25,11 @@ public:
 	std::string Type(unsigned keycode, const std::vector<unsigned>& held = {},
 		const std::vector<unsigned>& locks = {});
 
+	// Locks group `group` (0-based) through XKB, as a layout switch
+	// does, and tells which group is locked now.
+	void LockGroup(unsigned group);
+	unsigned Group();
+
 private:
 	void Tap(unsigned keycode);
 	bool NextEvent(XEvent* event);

@@ -26,6 +26,7 @@
 #include <KeymapStore.h>
 #include <ProgramRunner.h>
 #include <TestHook.h>
+#include <XwaylandCheck.h>
 
 #include "ChangeIntent.h"
 #include "KeymapCommand.h"
@@ -89,16 +90,6 @@ Now()
 	return now;
 }
 
-bool
-HasExtension(xcb_connection_t* connection, const char* name)
-{
-	xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection,
-		xcb_query_extension(connection, strlen(name), name), nullptr);
-	bool present = reply != nullptr && reply->present;
-	free(reply);
-	return present;
-}
-
 uint32_t
 InternAtom(xcb_connection_t* connection, const char* name)
 {
@@ -159,6 +150,12 @@ KeymapWatcher::Run()
 				" set)\n");
 		return kExitOk;
 	}
+	if (IsXwayland(BString(display))) {
+		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
+			   " compositor sets; nothing to watch\n",
+			EscapedText(display).String());
+		return kExitOk;
+	}
 	BString refused;
 	if (KeymapStore().RefusesRoot(&refused)) {
 		fprintf(stderr, "keymap: %s\n", refused.String());
@@ -191,12 +188,6 @@ KeymapWatcher::Watch()
 	if (xcb_connection_has_error(fConnection)) {
 		fprintf(stderr, "keymap: cannot open display %s\n", fShown.String());
 		return kExitDisplayKept;
-	}
-	if (HasExtension(fConnection, "XWAYLAND")) {
-		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
-			   " compositor sets; nothing to watch\n",
-			fShown.String());
-		return kExitOk;
 	}
 	int locked = TakeLock();
 	if (locked != kLocked)
