@@ -58,9 +58,9 @@ CopyRamp(uint32 low, uint32 high)
 
 } // namespace
 
-Painter::Painter(Framebuffer& buffer) :
+Painter::Painter(Framebuffer& buffer, int32 scale) :
 	fBuffer(buffer),
-	fScale(DisplayScale()),
+	fScale(scale),
 	fState{BPoint(0, 0), buffer.Bounds(), make_color(0, 0, 0),
 		make_color(255, 255, 255), B_OP_COPY, 1.0f}
 {
@@ -136,7 +136,8 @@ Painter::PenAround(PixelRect dot) const
 PixelRect
 Painter::Pixels(BRect rect) const
 {
-	return ToPixelRect(rect.OffsetByCopy(fState.origin.x, fState.origin.y));
+	return ToPixelRect(
+		rect.OffsetByCopy(fState.origin.x, fState.origin.y), fScale);
 }
 
 void

@@ -280,6 +280,20 @@ HeadlessDisplay::RaiseWindow(display_window_id)
 }
 
 void
+HeadlessDisplay::SetWorkArea(PixelRect area)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fWorkArea = area;
+}
+
+PixelRect
+HeadlessDisplay::WorkArea() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fWorkArea;
+}
+
+void
 HeadlessDisplay::Presented(display_window_id, const PixelRegion&, bool)
 {
 }

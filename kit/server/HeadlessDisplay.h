@@ -81,6 +81,9 @@ public:
 	status_t GetKeyInfo(key_info* info) override;
 	// How many times get_key_info was answered.
 	int32 KeyInfoQueries() const { return fKeyInfoQueries; }
+	// The screen's work area in pixels for the windows made after it
+	// (unbounded until set).
+	void SetWorkArea(PixelRect area);
 
 protected:
 	void CreateWindow(
@@ -92,6 +95,7 @@ protected:
 	void RaiseWindow(display_window_id id) override;
 	void Presented(
 		display_window_id id, const PixelRegion& region, bool midway) override;
+	PixelRect WorkArea() const override;
 
 private:
 	struct Window {
@@ -105,6 +109,7 @@ private:
 	std::map<display_window_id, Window> fWindows;
 	key_info fKeys;
 	std::atomic<int32> fKeyInfoQueries = 0;
+	PixelRect fWorkArea{0, 0, 1 << 20, 1 << 20};
 };
 
 } // namespace BPrivate

@@ -93,7 +93,8 @@ X11Display::X11Display(Display* display) :
 	fRunning(true),
 	fNoteFirstFrame(TEST_HOOK("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
 	fShare(X11SharedImage::Offered(display)),
-	fCompletionType(X11SharedImage::CompletionType(display))
+	fCompletionType(X11SharedImage::CompletionType(display)),
+	fWorkArea(WorkAreaOf(display))
 {
 	for (int32& key : fDownKey)
 		key = -1;

@@ -597,6 +597,60 @@ TEST(ZorvelScale, AtTwoDrawsTwiceAsLargeAndMapsClicksBack)
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
 }
 
+// On a 1280 × 1024 screen at ZORVEL_SCALE=2 the main window (762 × 602)
+// fits and is drawn at 2; the details window and the picker would run off
+// the screen at 2 and are shown at 1, where their clicks map back as well.
+TEST(ZorvelScale, AWindowThatWouldNotFitTheScreenIsShownAtOne)
+{
+	e2e::XSession session("1280x1024x24");
+	e2e::ChildProcess& program = session.Start({"zorvel"}, {"ZORVEL_SCALE=2"});
+	Window window = session.WaitForWindow("Zorvel");
+	ASSERT_NE(0u, window) << program.Errors();
+	EXPECT_EQ(762, session.Geometry(window).width);
+	EXPECT_EQ(602, session.Geometry(window).height);
+	session.Activate(window);
+	ASSERT_TRUE(WaitUntil([&] {
+		return PixelAt(
+				   session.Capture(window), 2 * CellX(0) + 1, 2 * CellY(0) + 1)
+			== kUnlit;
+	}));
+	session.SaveScreenshot(session.Capture(window), "main-scale2-small-screen");
+	session.Click(window, 2 * CellX(kKeyA) + 1, 2 * CellY(kKeyA) + 1);
+	Window details = session.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	EXPECT_EQ(461, session.Geometry(details).width);
+	EXPECT_EQ(336, session.Geometry(details).height);
+	session.Activate(details);
+	// The Shift Map line's "Modify", then "Q" and "Modify" in the picker.
+	session.Click(details, 415, 120);
+	Window picker = session.WaitForWindow("Select a character");
+	ASSERT_NE(0u, picker);
+	EXPECT_EQ(701, session.Geometry(picker).width);
+	EXPECT_EQ(521, session.Geometry(picker).height);
+	const auto geometry = session.Geometry(picker);
+	EXPECT_LE(geometry.x + geometry.width, 1280);
+	EXPECT_LE(geometry.y + geometry.height, 1024);
+	session.Activate(picker);
+	session.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
+	// The preview of the picked character, under the grid.
+	ASSERT_TRUE(WaitUntil([&] {
+		const Framebuffer shot = session.Capture(picker);
+		for (int y = 455; y < 500; y++) {
+			for (int x = 12; x < 55; x++) {
+				const rgb_color c = PixelAt(shot, x, y);
+				if (c.red + c.green + c.blue < 3 * 100)
+					return true;
+			}
+		}
+		return false;
+	})) << "the pick never showed";
+	session.SaveScreenshot(
+		session.Capture(picker), "picker-scale2-small-screen");
+	session.Click(picker, 655, 480);
+	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
+	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
+}
+
 // Without ZORVEL_SCALE or GDK_SCALE, the display's Xft.dpi chooses; either
 // variable comes first.
 TEST(ZorvelScale, FollowsXftDpiUnlessTheEnvironmentSaysOtherwise)

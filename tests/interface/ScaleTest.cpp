@@ -93,3 +93,47 @@ TEST(Scale2, WindowsDrawTwiceAsLargeAndClicksMapBack)
 		id, [&](BWindow*) { EXPECT_EQ(view->fPressed, BPoint(49, 29)); });
 	app.SaveScreenshot(id, "headless-scale2");
 }
+
+// A window that would run past the work area at the display's scale is
+// shown at the largest scale at which it fits (the picker's frame on a
+// 1280 × 1024 screen: 1); one that fits stays at the display's beside it.
+TEST(Scale2, AWindowTooLargeForTheWorkAreaTakesTheLargestScaleThatFits)
+{
+	BPrivate::HeadlessDisplay::Install(2);
+	HeadlessApp app;
+	BPrivate::HeadlessDisplay& display = app.Display();
+	display.SetWorkArea(BPrivate::PixelRect{0, 0, 1280, 1024});
+	const struct {
+		const char* title;
+		BRect frame;
+		int32 scale;
+	} windows[] = {
+		{"Large", BRect(50, 50, 750, 550), 1},
+		{"Small", BRect(350, 150, 510, 490), 2},
+	};
+	for (const auto& w : windows) {
+		BWindow* window = new BWindow(w.frame, w.title, B_TITLED_WINDOW, 0);
+		TargetView* view = new TargetView();
+		window->AddChild(view);
+		window->Show();
+		ASSERT_TRUE(app.WaitIdle());
+		const BPrivate::display_window_id id = display.FindWindow(w.title);
+		const BPrivate::Framebuffer picture = display.Snapshot(id);
+		EXPECT_EQ(picture.Width(), (w.frame.IntegerWidth() + 1) * w.scale)
+			<< w.title;
+		EXPECT_EQ(picture.Height(), (w.frame.IntegerHeight() + 1) * w.scale)
+			<< w.title;
+		// The square's Be pixels 15..19 in the window, a click on its
+		// corner.
+		EXPECT_EQ(display.PixelAt(id, 15 * w.scale, 15 * w.scale), kBlack)
+			<< w.title;
+		EXPECT_EQ(display.PixelAt(id, 14 * w.scale, 15 * w.scale), kWhite)
+			<< w.title;
+		display.Click(id, BPoint(15 * w.scale, 15 * w.scale));
+		ASSERT_TRUE(app.WaitIdle());
+		app.WithWindow(id, [&](BWindow*) {
+			EXPECT_EQ(view->fPressed, BPoint(5, 5)) << w.title;
+		});
+	}
+	display.SetWorkArea(BPrivate::PixelRect{0, 0, 1 << 20, 1 << 20});
+}
