@@ -651,6 +651,69 @@ TEST(ZorvelScale, AWindowThatWouldNotFitTheScreenIsShownAtOne)
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
 }
 
+// However many keys are held, their list keeps its font and runs on to the
+// grid's right edge, which clips it: it starts in the pixels it has with
+// one key held. At scale 1 and at 2.
+class ZorvelHeldKeys : public ::testing::TestWithParam<int> {};
+
+TEST_P(ZorvelHeldKeys, KeepTheirFontAndAreClippedAtTheGrid)
+{
+	const int scale = GetParam();
+	e2e::XSession session(scale == 1 ? "1280x1024x24" : "2560x1440x24");
+	e2e::ChildProcess& program =
+		session.Start({"zorvel"}, {"ZORVEL_SCALE=" + std::to_string(scale)});
+	Window window = session.WaitForWindow("Zorvel");
+	ASSERT_NE(0u, window) << program.Errors();
+	session.Activate(window);
+	// The line in the window: (30, 239) to the grid's edge at 350.
+	const int top = 239 * scale, bottom = 250 * scale;
+	const int left = 30 * scale, edge = 351 * scale;
+	const auto row = [&](const Framebuffer& shot, int right) {
+		std::vector<uint32> pixels;
+		for (int y = top; y < bottom; y++) {
+			for (int x = left; x < right; x++)
+				pixels.push_back(shot.Pixel(x, y));
+		}
+		return pixels;
+	};
+	const auto inkIn = [&](const Framebuffer& shot, int from, int to) {
+		for (int y = top; y < bottom; y++) {
+			for (int x = from; x < to; x++) {
+				const rgb_color c = PixelAt(shot, x, y);
+				if (c.red + c.green + c.blue < 3 * 140)
+					return true;
+			}
+		}
+		return false;
+	};
+	// "60 - 0x3C" alone, then it and eleven more letters.
+	const std::vector<uint8> keys = {
+		0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x4C, 0x4D, 0x4E};
+	session.KeyDown(KeyCodeToXKeycode(keys[0]));
+	ASSERT_TRUE(WaitUntil([&] {
+		return PixelAt(session.Capture(window), scale * CellX(keys[0]),
+				   scale * CellY(keys[0]))
+			== kLit;
+	}));
+	session.KeyUp(KeyCodeToXKeycode(keys[0]));
+	const int firstEnd = left + 40 * scale;
+	const std::vector<uint32> alone = row(session.Capture(window), firstEnd);
+	for (uint8 key : keys)
+		session.KeyDown(KeyCodeToXKeycode(key));
+	ASSERT_TRUE(WaitUntil([&] {
+		return inkIn(session.Capture(window), edge - 4 * scale, edge);
+	})) << "the list never reached the grid's edge";
+	const Framebuffer shot = session.Capture(window);
+	for (uint8 key : keys)
+		session.KeyUp(KeyCodeToXKeycode(key));
+	EXPECT_EQ(alone, row(shot, firstEnd)) << "the list was drawn narrower";
+	EXPECT_FALSE(inkIn(shot, edge, 370 * scale)) << "drawn past the grid";
+	session.SaveScreenshot(
+		shot, "main-twelve-keys-scale" + std::to_string(scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ZorvelHeldKeys, ::testing::Values(1, 2));
+
 // Without ZORVEL_SCALE or GDK_SCALE, the display's Xft.dpi chooses; either
 // variable comes first.
 TEST(ZorvelScale, FollowsXftDpiUnlessTheEnvironmentSaysOtherwise)
