@@ -4,10 +4,13 @@
 // running; a load the display refuses changes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -525,6 +528,36 @@ TEST_F(DisplayKeymapTest, AFailedOptionStepPutsTheDisplayAndTheStoreBack)
 				  std::filesystem::directory_iterator()),
 		1);
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
+}
+
+// The store, the step after the display, cannot be written (its folder is
+// full): the display is put back, the store is as it was, and the line
+// names the step.
+TEST_F(DisplayKeymapTest, AFailedStoreStepPutsTheDisplayBack)
+{
+	SetDesktop(kDesktops[0]);
+	std::string plain = Dump();
+	Load(plain);
+	const std::string folder =
+		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel";
+	const std::string path = folder + "/system.keymap";
+	const std::string store = ReadFile(path);
+	// A folder with room for the store and a little more, not for a second
+	// store beside it (a case has a mount namespace of its own).
+	const std::string size = "size=" + std::to_string(store.size() + 8192);
+	if (mount("zorvel-full", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+		GTEST_SKIP() << "cannot mount a small folder here: " << strerror(errno);
+	std::ofstream(path, std::ios::binary) << store;
+	DisplaySnapshot before = Snapshot();
+	KeymapRun run =
+		Keymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err,
+		"keymap: nothing changed: cannot write " + path
+			+ ": No space left on device\n");
+	EXPECT_EQ(ReadFile(path), store);
+	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
+	umount(folder.c_str());
 }
 
 // Programs planted in the caller's folder, which PATH names through an
