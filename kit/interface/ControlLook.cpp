@@ -293,10 +293,10 @@ DrawBoxLabel(BView* view, const char* label, BPoint leftTop)
 {
 	BFont font;
 	view->GetFont(&font);
-	std::vector<const Glyph*> glyphs;
+	std::vector<GlyphCache::Entry> glyphs;
 	font.Face().GetGlyphs(label, (int32)strlen(label), font.Size(), glyphs);
 	int32 inkAscent = 0;
-	for (const Glyph* glyph : glyphs)
+	for (const GlyphCache::Entry& glyph : glyphs)
 		inkAscent = std::max(inkAscent, glyph->top);
 	view->SetDrawingMode(B_OP_COPY);
 	view->SetHighColor(TextColor());

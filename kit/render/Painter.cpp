@@ -347,18 +347,19 @@ float
 Painter::DrawString(
 	FontFace& face, float size, const char* text, int32 length, BPoint where)
 {
-	thread_local std::vector<const Glyph*> glyphs;
-	glyphs.clear();
+	thread_local std::vector<GlyphCache::Entry> glyphs;
 	// The glyphs are rendered at the scaled size, so text stays sharp.
 	face.GetGlyphs(text, length, size * fScale, glyphs);
 	const BPoint pen = where + fState.origin;
 	const int32 baseline = (int32)std::floor(pen.y * fScale + 0.5f);
 	int32 x = (int32)std::floor(pen.x * fScale + 0.5f);
 	const int32 start = x;
-	for (const Glyph* glyph : glyphs) {
+	for (const GlyphCache::Entry& glyph : glyphs) {
 		DrawGlyph(*glyph, x + glyph->left, baseline - glyph->top);
 		x += glyph->advance;
 	}
+	// The glyphs are not held past the drawing.
+	glyphs.clear();
 	return (float)(x - start) / fScale;
 }
 

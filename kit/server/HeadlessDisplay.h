@@ -77,6 +77,8 @@ public:
 	// The last presented picture (pixels).
 	rgb_color PixelAt(display_window_id id, int32 x, int32 y) const;
 	Framebuffer Snapshot(display_window_id id) const;
+	// What the window presented since the last call.
+	PixelRegion TakePresentedRegion(display_window_id id);
 
 	status_t GetKeyInfo(key_info* info) override;
 	// How many times get_key_info was answered.
@@ -109,6 +111,7 @@ private:
 	std::map<display_window_id, Window> fWindows;
 	key_info fKeys;
 	std::atomic<int32> fKeyInfoQueries = 0;
+	std::map<display_window_id, PixelRegion> fPresentedRegions;
 	PixelRect fWorkArea{0, 0, 1 << 20, 1 << 20};
 };
 

@@ -142,6 +142,8 @@ X11Display::DestroyWindow(display_window_id id)
 			return;
 		fIds.erase(window->Handle());
 		fWindows.erase(id);
+		// A window that goes with the focus gets no FocusOut.
+		fKeyState.FocusLost();
 	});
 }
 
@@ -295,6 +297,11 @@ X11Display::NoteFirstFrame()
 void
 X11Display::HandleEvent(XEvent& event)
 {
+	// It names no window: it follows a FocusIn.
+	if (event.type == KeymapNotify) {
+		fKeyState.KeysOnFocus(event.xkeymap.key_vector);
+		return;
+	}
 	display_window_id id = IdOf(event.xany.window);
 	if (id == kNoDisplayWindow)
 		return;
@@ -321,6 +328,7 @@ X11Display::HandleEvent(XEvent& event)
 		case FocusOut:
 			HandleFocus(id, event.xfocus);
 			break;
+
 		case ConfigureNotify:
 			HandleConfigure(id);
 			break;
@@ -333,6 +341,8 @@ X11Display::HandleEvent(XEvent& event)
 void
 X11Display::HandleKey(display_window_id id, const XKeyEvent& event)
 {
+	// Before the window hears of it, so that its poll sees the key.
+	fKeyState.KeyChanged(event.keycode, event.type == KeyPress);
 	int32& sent = fDownKey[event.keycode & 0xff];
 	bool down = event.type == KeyPress;
 	int32 key = down || sent < 0
@@ -391,6 +401,12 @@ X11Display::HandleClientMessage(
 void
 X11Display::HandleFocus(display_window_id id, const XFocusChangeEvent& event)
 {
+	// Whatever took the focus or grabbed the keyboard, keys may now go
+	// elsewhere; with the focus back, X sends the keys held.
+	if (event.type == FocusIn)
+		fKeyState.FocusGained();
+	else
+		fKeyState.FocusLost();
 	if (event.mode == NotifyGrab || event.mode == NotifyUngrab
 		|| event.detail == NotifyPointer || event.detail == NotifyInferior)
 		return;

@@ -11,7 +11,7 @@ namespace {
 
 const long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask
 	| PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask
-	| StructureNotifyMask;
+	| KeymapStateMask | StructureNotifyMask;
 
 // The panel grey, shown until the first frame arrives.
 const unsigned long kBackground = 0xd8d8d8;

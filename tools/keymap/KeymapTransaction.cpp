@@ -242,6 +242,10 @@ KeymapTransaction::Commit(
 		return Ended(OptionFailed(error, storeBack && displayBack),
 			storeBack && displayBack);
 	}
+	// Each option file was synced as it was written, so the record goes
+	// only once all are on disk: a machine that goes down after this finds
+	// them whole. After a kill nothing needs syncing: Recover() rebuilds
+	// them from the store.
 	fInterrupted = false;
 	fIntent.End();
 	if (notice.Length() > 0)
