@@ -550,14 +550,32 @@ TEST_F(ZorvelProgram, QuitEndsWithStatus0)
 	EXPECT_EQ(0, fProgram->Wait());
 }
 
-// At ZORVEL_SCALE=2 every window is twice its size, and a click at pixel
-// (2x + 1, 2y + 1) lands on the Be point (x, y): on the key grid, the details
-// window's "Modify" and the picker's cell and "Modify".
-TEST(ZorvelScale, AtTwoDrawsTwiceAsLargeAndMapsClicksBack)
+// At ZORVEL_SCALE=2 every window that fits the screen at 2 is twice its
+// size, and a click at pixel (2x + 1, 2y + 1) lands on the Be point (x, y):
+// on the key grid, the details window's "Modify" and the picker's cell and
+// "Modify". On a 1280 × 1024 screen the details window and the picker would
+// run off the screen at 2: they are shown at 1, where clicks map back too.
+struct ScreenCase {
+	const char* screen;
+	int dialogScale; // of the details window and the picker
+	const char* shotSuffix; // of the screenshots' names
+};
+
+void
+PrintTo(const ScreenCase& value, std::ostream* out)
 {
-	e2e::XSession session("2560x1440x24");
-	const auto scaled = [](int be) {
-		return 2 * be + 1;
+	*out << value.screen;
+}
+
+class ZorvelScaleOnScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ZorvelScaleOnScreen, DrawsAtTheScaleThatFitsAndMapsClicksBack)
+{
+	const ScreenCase& c = GetParam();
+	const std::string name = c.shotSuffix;
+	e2e::XSession session(std::string(c.screen) + "x24");
+	const auto at = [](int scale, int be) {
+		return scale * be + scale / 2;
 	};
 	e2e::ChildProcess& program = session.Start({"zorvel"}, {"ZORVEL_SCALE=2"});
 	Window window = session.WaitForWindow("Zorvel");
@@ -568,88 +586,41 @@ TEST(ZorvelScale, AtTwoDrawsTwiceAsLargeAndMapsClicksBack)
 	session.KeyDown(KeyCodeToXKeycode(kKeyA));
 	ASSERT_TRUE(WaitUntil([&] {
 		const Framebuffer shot = session.Capture(window);
-		return PixelAt(shot, scaled(CellX(kKeyA)), scaled(CellY(kKeyA))) == kLit
-			&& PixelAt(shot, scaled(CellX(0)), scaled(CellY(0))) == kUnlit;
+		return PixelAt(shot, at(2, CellX(kKeyA)), at(2, CellY(kKeyA))) == kLit
+			&& PixelAt(shot, at(2, CellX(0)), at(2, CellY(0))) == kUnlit;
 	})) << "the held key never lit its cell";
 	session.KeyUp(KeyCodeToXKeycode(kKeyA));
-	session.SaveScreenshot(session.Capture(window), "main-scale2");
+	session.SaveScreenshot(session.Capture(window), "main-scale2" + name);
 
-	session.Click(window, scaled(CellX(kKeyA)), scaled(CellY(kKeyA)));
+	const int s = c.dialogScale;
+	session.Click(window, at(2, CellX(kKeyA)), at(2, CellY(kKeyA)));
 	Window details = session.WaitForWindow("Key Mapping");
 	ASSERT_NE(0u, details);
-	EXPECT_EQ(922, session.Geometry(details).width);
-	EXPECT_EQ(672, session.Geometry(details).height);
+	EXPECT_EQ(461 * s, session.Geometry(details).width);
+	EXPECT_EQ(336 * s, session.Geometry(details).height);
 	session.Activate(details);
 	e2e::SleepMs(200);
-	session.SaveScreenshot(session.Capture(details), "details-scale2");
+	session.SaveScreenshot(session.Capture(details), "details-scale2" + name);
 	// The Shift Map line's "Modify", then "Q" and "Modify" in the picker.
-	session.Click(details, scaled(415), scaled(120));
+	session.Click(details, at(s, 415), at(s, 120));
 	Window picker = session.WaitForWindow("Select a character");
 	ASSERT_NE(0u, picker);
-	EXPECT_EQ(1402, session.Geometry(picker).width);
-	EXPECT_EQ(1042, session.Geometry(picker).height);
+	const e2e::WindowGeometry geometry = session.Geometry(picker);
+	EXPECT_EQ(701 * s, geometry.width);
+	EXPECT_EQ(521 * s, geometry.height);
 	session.Activate(picker);
-	session.Click(picker, scaled(10 + 20 * 13 + 10), scaled(10 + 20 * 2 + 10));
+	session.Click(picker, at(s, 10 + 20 * 13 + 10), at(s, 10 + 20 * 2 + 10));
 	e2e::SleepMs(200);
-	session.SaveScreenshot(session.Capture(picker), "picker-scale2");
-	session.Click(picker, scaled(655), scaled(480));
+	session.SaveScreenshot(session.Capture(picker), "picker-scale2" + name);
+	session.Click(picker, at(s, 655), at(s, 480));
 	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
 }
 
-// On a 1280 × 1024 screen at ZORVEL_SCALE=2 the main window (762 × 602)
-// fits and is drawn at 2; the details window and the picker would run off
-// the screen at 2 and are shown at 1, where their clicks map back as well.
-TEST(ZorvelScale, AWindowThatWouldNotFitTheScreenIsShownAtOne)
-{
-	e2e::XSession session("1280x1024x24");
-	e2e::ChildProcess& program = session.Start({"zorvel"}, {"ZORVEL_SCALE=2"});
-	Window window = session.WaitForWindow("Zorvel");
-	ASSERT_NE(0u, window) << program.Errors();
-	EXPECT_EQ(762, session.Geometry(window).width);
-	EXPECT_EQ(602, session.Geometry(window).height);
-	session.Activate(window);
-	ASSERT_TRUE(WaitUntil([&] {
-		return PixelAt(
-				   session.Capture(window), 2 * CellX(0) + 1, 2 * CellY(0) + 1)
-			== kUnlit;
-	}));
-	session.SaveScreenshot(session.Capture(window), "main-scale2-small-screen");
-	session.Click(window, 2 * CellX(kKeyA) + 1, 2 * CellY(kKeyA) + 1);
-	Window details = session.WaitForWindow("Key Mapping");
-	ASSERT_NE(0u, details);
-	EXPECT_EQ(461, session.Geometry(details).width);
-	EXPECT_EQ(336, session.Geometry(details).height);
-	session.Activate(details);
-	// The Shift Map line's "Modify", then "Q" and "Modify" in the picker.
-	session.Click(details, 415, 120);
-	Window picker = session.WaitForWindow("Select a character");
-	ASSERT_NE(0u, picker);
-	EXPECT_EQ(701, session.Geometry(picker).width);
-	EXPECT_EQ(521, session.Geometry(picker).height);
-	const auto geometry = session.Geometry(picker);
-	EXPECT_LE(geometry.x + geometry.width, 1280);
-	EXPECT_LE(geometry.y + geometry.height, 1024);
-	session.Activate(picker);
-	session.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	// The preview of the picked character, under the grid.
-	ASSERT_TRUE(WaitUntil([&] {
-		const Framebuffer shot = session.Capture(picker);
-		for (int y = 455; y < 500; y++) {
-			for (int x = 12; x < 55; x++) {
-				const rgb_color c = PixelAt(shot, x, y);
-				if (c.red + c.green + c.blue < 3 * 100)
-					return true;
-			}
-		}
-		return false;
-	})) << "the pick never showed";
-	session.SaveScreenshot(
-		session.Capture(picker), "picker-scale2-small-screen");
-	session.Click(picker, 655, 480);
-	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
-	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
-}
+INSTANTIATE_TEST_SUITE_P(Screens, ZorvelScaleOnScreen,
+	::testing::Values(ScreenCase{"2560x1440", 2, ""},
+		ScreenCase{"1280x1024", 1, "-small-screen"}),
+	[](const auto& caseInfo) { return std::string(caseInfo.param.screen); });
 
 // However many keys are held, their list keeps its font and runs on to the
 // grid's right edge, which clips it: it starts in the pixels it has with

@@ -51,16 +51,25 @@ struct KillPoint {
 	bool changeKept; // the new change holds afterwards
 };
 
+enum Follower {
+	kNextLoad,
+	kWatcher,
+	// A load without a display first: it brings the option in step but
+	// cannot bring the display, so the record stays for the next load.
+	kLoadWithoutDisplay
+};
+
 struct RecoveryCase {
 	KillPoint kill;
-	bool byWatcher; // else by the next load
+	Follower follower;
 };
 
 void
 PrintTo(const RecoveryCase& recovery, std::ostream* out)
 {
-	*out << recovery.kill.step
-		 << (recovery.byWatcher ? ", a watcher starts" : ", the next load");
+	const char* const followers[] = {", the next load", ", a watcher starts",
+		", a load without a display, then the next load"};
+	*out << recovery.kill.step << followers[recovery.follower];
 }
 
 // What display, store and option hold at one moment.
@@ -151,8 +160,17 @@ TEST_P(ChangeRecovery, LeavesDisplayStoreAndOptionInStep)
 		{std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin/keymap", "-l"});
 	ASSERT_EQ(RunWithInput(argv, fNewText).status, -SIGKILL);
 
+	const bool recovered = kill.when > 1 || !kill.path.empty();
+	const State& expected = kill.changeKept ? *fNew : *fOld;
+	if (recovery.follower == kLoadWithoutDisplay) {
+		KeymapRun alone =
+			RunKeymap({"-l"}, RunKeymap({"-d"}).out, {"DISPLAY="});
+		EXPECT_EQ(alone.status, 0) << alone.err;
+		EXPECT_EQ(access(IntentPath().c_str(), F_OK) == 0, recovered);
+		EXPECT_EQ(Lines(CompiledOption().DifferencesFrom(expected.option)), "");
+	}
 	std::string told;
-	if (recovery.byWatcher) {
+	if (recovery.follower == kWatcher) {
 		e2e::ChildProcess watcher(
 			{"keymap", "--watch"}, OwnEnvironment(), Config() + "/watcher");
 		EXPECT_TRUE(
@@ -165,12 +183,10 @@ TEST_P(ChangeRecovery, LeavesDisplayStoreAndOptionInStep)
 		told = next.err;
 	}
 	EXPECT_NE(access(IntentPath().c_str(), F_OK), 0);
-	const State& expected = kill.changeKept ? *fNew : *fOld;
 	const State now = Now();
 	EXPECT_EQ(now.store, expected.store);
 	EXPECT_EQ(Lines(now.display.DifferencesFrom(expected.display)), "");
 	EXPECT_EQ(Lines(now.option.DifferencesFrom(expected.option)), "");
-	const bool recovered = kill.when > 1 || !kill.path.empty();
 	EXPECT_EQ(told.find("a change of the system keymap was cut short")
 			!= std::string::npos,
 		recovered)
@@ -190,8 +206,8 @@ Cases()
 {
 	std::vector<RecoveryCase> cases;
 	for (const KillPoint& kill : kKillPoints) {
-		for (bool byWatcher : {false, true})
-			cases.push_back(RecoveryCase{kill, byWatcher});
+		for (Follower follower : {kNextLoad, kWatcher, kLoadWithoutDisplay})
+			cases.push_back(RecoveryCase{kill, follower});
 	}
 	return cases;
 }

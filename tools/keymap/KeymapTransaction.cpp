@@ -133,11 +133,13 @@ KeymapTransaction::Begin(bool trustRecorded)
 // The store says which change holds: the display and the option are made
 // what it gives on the current base (the option's files are rebuilt from
 // it, not put back one by one). An unreadable store is left to the change
-// that follows, which writes all three.
+// that follows, which writes all three; so is a run without a display,
+// which cannot bring the display in step and so keeps the record for one
+// that can.
 int
 KeymapTransaction::Recover()
 {
-	if (!fInterrupted || fStoreStatus == B_ERROR)
+	if (!fInterrupted || fStoreStatus == B_ERROR || !fKeyboard.HasDisplay())
 		return kExitOk;
 	KeymapData keymap = fCurrent.data;
 	BString error;
@@ -246,8 +248,10 @@ KeymapTransaction::Commit(
 	// only once all are on disk: a machine that goes down after this finds
 	// them whole. After a kill nothing needs syncing: Recover() rebuilds
 	// them from the store.
-	fInterrupted = false;
-	fIntent.End();
+	if (!fInterrupted || fKeyboard.HasDisplay()) {
+		fInterrupted = false;
+		fIntent.End();
+	}
 	if (notice.Length() > 0)
 		fprintf(stderr, "%s\n", notice.String());
 	return kExitOk;
