@@ -1,6 +1,7 @@
 #include "X11Display.h"
 
 #include <AppDefs.h>
+#include <EscapedText.h>
 #include <TestHook.h>
 
 #include "ScaleSetting.h"
@@ -71,9 +72,11 @@ X11Display::Open(const char* name, std::string* error)
 	const char* shown = name != nullptr ? name : getenv("DISPLAY");
 	Display* display = XOpenDisplay(name);
 	if (display == nullptr) {
+		// DISPLAY comes from outside: its control bytes are shown escaped.
 		*error = std::string("cannot open display ")
-			+ (shown != nullptr && shown[0] != '\0' ? shown
-													: "(DISPLAY is not set)");
+			+ (shown != nullptr && shown[0] != '\0'
+					? BPrivate::EscapedText(shown).String()
+					: "(DISPLAY is not set)");
 		return nullptr;
 	}
 	if (!HasFramebufferVisual(display)) {

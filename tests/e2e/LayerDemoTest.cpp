@@ -393,6 +393,8 @@ TEST(LayerDemoWithoutDisplay, SaysSoAndFails)
 		const char* message;
 	} cases[] = {
 		{"DISPLAY=:64999", "cannot open display :64999\n"},
+		{"DISPLAY=:\x1b]0;owned\x07",
+			"cannot open display :\\x1B]0;owned\\x07\n"},
 		{NULL, "cannot open display (DISPLAY is not set)\n"},
 	};
 	for (const auto& c : cases) {
