@@ -240,6 +240,18 @@ bool
 DesktopLayout::HasMovedFrom(
 	const BString& display, const KeyboardBase& recorded)
 {
+	// Where the rules names are still those the base was recorded with,
+	// they say all (a base recorded under Xwayland is named by its keymap).
+	Display* connection = XOpenDisplay(display.String());
+	if (connection == nullptr)
+		return false;
+	XkbRuleNames names;
+	bool hasNames = ReadRuleNames(connection, &names);
+	bool same = hasNames && names.BaseName() == recorded.name;
+	bool moved = !same && hasNames && !BPrivate::IsXwayland(connection);
+	XCloseDisplay(connection);
+	if (same || moved)
+		return moved;
 	DisplayFacts facts;
 	BString error;
 	if (ReadDisplayFacts(display, &facts, &error) != B_OK)

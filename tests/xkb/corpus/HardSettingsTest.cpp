@@ -38,10 +38,11 @@ const HardSetting kHardSettings[] = {
 	// what it took of it: every load, and what a refusal leaves.
 	{"be(oss_latin9)", "eg"},
 	{"us [keypad:future]", "eg"},
-	// The keypad's one group for every layout: a change shows in all.
-	{"us,ru", "acdg"},
-	{"jp,us", "acdg"},
-	{"it,mao [grp:alt_shift_toggle]", "acdg"},
+	// The keypad's one group for every layout: on the display a change
+	// shows in all.
+	{"us,ru", "acdeg"},
+	{"jp,us", "acdeg"},
+	{"it,mao [grp:alt_shift_toggle]", "acdeg"},
 	// Under Caps Lock the Turkish i key changes after a switch to it.
 	{"az", "abcdeg"},
 	// Levels five and levels that Num Lock selects are lost on a changed
