@@ -10,7 +10,9 @@
 #include <TextView.h>
 #include <ZorvelVersion.h>
 
+#include "gui/GuiBroadcast.h"
 #include "gui/GuiKeymapChange.h"
+#include "gui/GuiZorvelKeyboardWindow.h"
 #include "gui/GuiZorvelDrawView.h"
 #include "gui/GuiZorvelView.h"
 #include "model/keymap_commands.h"
@@ -85,9 +87,21 @@ ZorvelWindow::AddMenus()
 	file->AddItem(new BMenuItem("Restore Keymap", new BMessage('mnrs'), 0, 0));
 	file->AddItem(new BMenuItem("Quit", new BMessage('mnqt'), 0, 0));
 
+	BMenu* view = new BMenu("View", B_ITEMS_IN_COLUMN);
+	fMenuBar->AddItem(view);
+	view->AddItem(new BMenuItem("Keyboard", new BMessage('mnkb'), 0, 0));
+
 	BMenu* about = new BMenu("About", B_ITEMS_IN_COLUMN);
 	fMenuBar->AddItem(about);
 	about->AddItem(new BMenuItem("About", new BMessage('mnab'), 0, 0));
+}
+
+// One keyboard window: a second choice brings the open one to the front.
+void
+ZorvelWindow::ShowKeyboard()
+{
+	if (PostToWindowsTitled("Keyboard", 'KbAc') == 0)
+		new ZorvelKeyboardWindow(BPoint(20, 360));
 }
 
 void
@@ -105,10 +119,15 @@ ZorvelWindow::MessageReceived(BMessage* message)
 		case 'mnab':
 			ShowAbout();
 			break;
+		case 'mnkb':
+			ShowKeyboard();
+			break;
 		case B_KEY_DOWN:
 		case B_UNMAPPED_KEY_DOWN:
 		case B_MODIFIERS_CHANGED:
 			static_cast<DrawView*>(FindView("DrawView"))->KeyPressDetected();
+			// The keyboard window lights the same keys.
+			PostToWindowsTitled("Keyboard", 'KbPl');
 			[[fallthrough]];
 		default:
 			BWindow::MessageReceived(message);

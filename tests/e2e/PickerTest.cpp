@@ -232,7 +232,7 @@ TEST_F(PickerEndToEnd, TheBlockChooserFollowsHomeAndFirstLetters)
 		return Framebuffer::Unpack(shot.Pixel(190, RowShown(6, false).y))
 			== make_color(184, 184, 184);
 	}));
-	fSession.SaveScreenshot(list, "tables-keyboard");
+	fSession.SaveScreenshot(list, "tables-type-ahead");
 	fSession.PressKey(BPrivate::KeyCodeToXKeycode(0x47));
 	EXPECT_TRUE(fSession.WaitForNoWindow("Select a table"));
 	EXPECT_TRUE(

@@ -38,12 +38,14 @@ const rgb_color kLit = {250, 210, 0, 255};
 // The menu bar's titles and the middles of their items' lines, in the
 // window's content.
 const int kFileX = 18;
-const int kAboutX = 58;
+const int kViewX = 58;
+const int kAboutX = 98;
 const int kFirstItemY = 30;
 const int kSecondItemY = 48;
 const int kRestoreY = kFirstItemY;
 const int kQuitY = kSecondItemY;
 const int kAboutItemY = kFirstItemY;
+const int kKeyboardItemY = kFirstItemY;
 
 const uint8 kKeyA = 0x3C;
 const uint8 kLeftShift = 0x4B;
@@ -92,6 +94,7 @@ const unsigned kEscape = KeyCodeToXKeycode(0x01);
 const unsigned kSpace = KeyCodeToXKeycode(0x5E);
 const unsigned kShift = KeyCodeToXKeycode(0x4B);
 const unsigned kDownArrow = KeyCodeToXKeycode(0x62);
+const unsigned kUpArrow = KeyCodeToXKeycode(0x57);
 const unsigned kRightArrow = KeyCodeToXKeycode(0x63);
 const unsigned kPageUp = KeyCodeToXKeycode(0x21);
 const unsigned kPageDown = KeyCodeToXKeycode(0x36);
@@ -189,6 +192,39 @@ protected:
 	e2e::ChildProcess* fProgram = nullptr;
 	Window fWindow = 0;
 };
+
+// View > Keyboard: the desktop's keyboard, Shift and A held through XTest
+// lit on it, a click on A opening its "Key Mapping" window; the menu item
+// again brings the same window to the front.
+TEST_F(ZorvelProgram, TheKeyboardWindowLightsHeldKeysAndOpensKeyMapping)
+{
+	Start();
+	ChooseMenuItem(kViewX, kKeyboardItemY);
+	Window keyboard = Activated("Keyboard");
+	ASSERT_NE(0u, keyboard);
+	// Key A on the ISO keyboard of Xvfb's pc105: units (1.75, 3.5) of 32
+	// pixels from a 10-pixel margin.
+	const int aX = 10 + 1.75 * 32 + 20, aY = 10 + 3.5 * 32 + 15;
+	const rgb_color lit = {250, 210, 0, 255};
+	EXPECT_NE(lit, PixelAt(fSession.Capture(keyboard), aX, aY));
+	fSession.KeyDown(kShift);
+	fSession.KeyDown(KeyCodeToXKeycode(kKeyA));
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelAt(fSession.Capture(keyboard), aX, aY) == lit;
+	})) << "the held key never lit";
+	fSession.KeyUp(KeyCodeToXKeycode(kKeyA));
+	fSession.KeyUp(kShift);
+	fSession.SaveScreenshot(fSession.Capture(keyboard), "keyboard");
+
+	fSession.Activate(fWindow);
+	ChooseMenuItem(kViewX, kKeyboardItemY);
+	EXPECT_TRUE(WaitUntil([&] { return fSession.Focused() == keyboard; }));
+	fSession.Click(keyboard, aX, aY);
+	Window details = Activated("Key Mapping");
+	ASSERT_NE(0u, details);
+	fSession.Close(details);
+	EXPECT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
+}
 
 TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
 {
@@ -404,9 +440,15 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 	// "Scroll Lock" (box (10, 10), radio (20, 60, 125, 75)) has the mark.
 	EXPECT_TRUE(FocusMarkShown(chooser, 30, 70, 135, 85));
 	fSession.SaveScreenshot(fSession.Capture(chooser), "chooser-keyboard");
+	// The arrows move within the roles, turning on the one they reach:
+	// down twice to "Left Shift" (20, 100), up once to "Num Lock".
+	Press(kDownArrow, 2);
+	EXPECT_TRUE(FocusMarkShown(chooser, 30, 110, 135, 125));
+	Press(kUpArrow);
+	EXPECT_TRUE(FocusMarkShown(chooser, 30, 90, 135, 105));
 	Press(kEnter);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Choose a modifier"));
-	EXPECT_EQ(2, BKeymap().ModifierNum(kKeyA));
+	EXPECT_EQ(3, BKeymap().ModifierNum(kKeyA));
 
 	fSession.Activate(details);
 	Press(kTab);
