@@ -478,7 +478,7 @@ TEST_F(DisplayKeymapTest, ARefusedLoadChangesNothing)
 }
 
 // A frozen server (stopped): the load gives up within the display step's
-// bound, says so, and the store is as it was.
+// bound, says so, and the store is as it was; a dump prints it as it is.
 TEST_F(DisplayKeymapTest, AFrozenServerEndsTheLoadWithNothingChanged)
 {
 	SetDesktop(kDesktops[0]);
@@ -487,9 +487,17 @@ TEST_F(DisplayKeymapTest, AFrozenServerEndsTheLoadWithNothingChanged)
 	std::string store = ReadFile(
 		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap");
 	kill(fServer.Pid(), SIGSTOP);
+	KeymapRun dumped = Keymap({"-d"});
 	KeymapRun run =
 		Keymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
 	kill(fServer.Pid(), SIGCONT);
+	// -d waits for the display's rules names within its own bound.
+	EXPECT_EQ(dumped.status, 0);
+	EXPECT_EQ(dumped.out, plain);
+	EXPECT_EQ(dumped.err,
+		"keymap: warning: display " + fServer.Name()
+			+ " gave no answer within 2 s; the keymap is printed as it was"
+			  " recorded\n");
 	EXPECT_EQ(run.status, 2);
 	EXPECT_EQ(run.err,
 		"keymap: nothing changed: display " + fServer.Name()
