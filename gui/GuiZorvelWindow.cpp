@@ -47,6 +47,23 @@ AboutText()
 	return text;
 }
 
+// F10 or the Menu key pressed alone opens the menu bar (every key still
+// lights its cell).
+bool
+OpensTheMenuBar(const BMessage* message)
+{
+	const int32 kF10 = 0x0B;
+	const int32 kHeld =
+		B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY | B_MENU_KEY;
+	int32 key = -1;
+	int32 modifiers = 0;
+	message->FindInt32("modifiers", &modifiers);
+	if (message->what == B_MODIFIERS_CHANGED)
+		return (modifiers & kHeld) == B_MENU_KEY;
+	return message->FindInt32("key", &key) == B_OK && key == kF10
+		&& (modifiers & kHeld) == 0;
+}
+
 } // namespace
 
 ZorvelWindow::ZorvelWindow(BRect frame) :
@@ -128,6 +145,8 @@ ZorvelWindow::MessageReceived(BMessage* message)
 			static_cast<DrawView*>(FindView("DrawView"))->KeyPressDetected();
 			// The keyboard window lights the same keys.
 			PostToWindowsTitled("Keyboard", 'KbPl');
+			if (OpensTheMenuBar(message))
+				fMenuBar->StartMenuBar(0);
 			[[fallthrough]];
 		default:
 			BWindow::MessageReceived(message);

@@ -193,13 +193,16 @@ protected:
 	Window fWindow = 0;
 };
 
-// View > Keyboard: the desktop's keyboard, Shift and A held through XTest
-// lit on it, a click on A opening its "Key Mapping" window; the menu item
-// again brings the same window to the front.
+// View > Keyboard from the keyboard (F10, Right, Enter): the desktop's
+// keyboard, Shift and A held through XTest lit on it, a click on A opening
+// its "Key Mapping" window; the menu item again brings the same window to
+// the front.
 TEST_F(ZorvelProgram, TheKeyboardWindowLightsHeldKeysAndOpensKeyMapping)
 {
 	Start();
-	ChooseMenuItem(kViewX, kKeyboardItemY);
+	Press(KeyCodeToXKeycode(0x0B));
+	Press(kRightArrow);
+	Press(kEnter);
 	Window keyboard = Activated("Keyboard");
 	ASSERT_NE(0u, keyboard);
 	// Key A on the ISO keyboard of Xvfb's pc105: units (1.75, 3.5) of 32

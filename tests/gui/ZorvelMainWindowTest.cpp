@@ -547,3 +547,40 @@ TEST(MainWindowStart, AFailedBackupStartedEarlyIsReportedBeforeTheWindowShows)
 }
 
 } // namespace
+
+namespace {
+
+// F10 alone opens the menu bar on File with its first item highlighted (and
+// still lights its cell); Right goes on to View, Enter opens its Keyboard
+// window; Escape closes a list; F10 with Shift held opens nothing.
+TEST_F(MainWindow, F10OpensTheMenusAndTheArrowsAndEnterWorkThem)
+{
+	const uint32 kF10 = 0x0B, kRight = 0x63, kDown = 0x62, kEscape = 0x01,
+				 kShift = 0x4B;
+	auto openMenu = [&]() {
+		int32 open = -2;
+		fApp.WithWindow(fWindow, [&](BWindow* window) {
+			open = dynamic_cast<BMenuBar*>(window->FindView("MenuBar"))
+					   ->OpenIndex();
+		});
+		return open;
+	};
+	fDisplay->SetHeldKeys({kF10});
+	ASSERT_TRUE(fApp.PressKey(fWindow, kF10, kShift));
+	EXPECT_EQ(openMenu(), -1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kF10));
+	EXPECT_EQ(openMenu(), 0);
+	EXPECT_EQ(HeldText(), "11 - 0x0B");
+	fApp.SaveScreenshot(fWindow, "main-menu-keyboard");
+	ASSERT_TRUE(fApp.PressKey(fWindow, kDown));
+	ASSERT_TRUE(fApp.PressKey(fWindow, kEscape));
+	EXPECT_EQ(openMenu(), -1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kF10));
+	ASSERT_TRUE(fApp.PressKey(fWindow, kRight));
+	EXPECT_EQ(openMenu(), 1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kEnter));
+	EXPECT_EQ(openMenu(), -1);
+	EXPECT_NE(fDisplay->WaitForWindow("Keyboard"), kNoDisplayWindow);
+}
+
+} // namespace
