@@ -104,8 +104,10 @@ TextDifference(const std::string& before, const std::string& after)
 		+ "\" -> \"" + lineAt(after) + "\""};
 }
 
+} // namespace
+
 xkb_keymap*
-Compile(const CorpusSetting& setting, const std::string& firstFolder)
+CompileSetting(const CorpusSetting& setting, const std::string& firstFolder)
 {
 	xkb_context* context = xkb_context_new(xkb_context_flags(
 		XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
@@ -125,8 +127,6 @@ Compile(const CorpusSetting& setting, const std::string& firstFolder)
 	xkb_context_unref(context);
 	return keymap;
 }
-
-} // namespace
 
 const char*
 InvariantText(char invariant)
@@ -421,8 +421,8 @@ void
 CorpusCheck::CheckOption(const Change& change, const KeymapData& plainData,
 	const CorpusSetting& setting, std::vector<Outcome>* outcomes)
 {
-	xkb_keymap* plainKeymap = Compile(setting, "");
-	xkb_keymap* optionKeymap = Compile(setting, fConfigHome + "/xkb");
+	xkb_keymap* plainKeymap = CompileSetting(setting, "");
+	xkb_keymap* optionKeymap = CompileSetting(setting, fConfigHome + "/xkb");
 	KeyStates plain = KeyStates::OfKeymap(plainKeymap),
 			  option = KeyStates::OfKeymap(optionKeymap);
 	xkb_keymap_unref(plainKeymap);
