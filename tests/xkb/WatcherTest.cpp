@@ -349,20 +349,18 @@ TEST_F(WatcherTest, ItsProgramsStartClean)
 	const std::string folder = ConfigHome() + "/probe";
 	const std::string report = ConfigHome() + "/probe.txt";
 	std::filesystem::create_directory(folder);
-	std::ofstream(folder + "/xkbcomp")
-		<< "#!/bin/sh\ngrep -E '^Sig(Blk|Ign)' /proc/self/status > '" << report
-		<< "'\nexec '" << ProgramOnPath("xkbcomp") << "' \"$@\"\n";
-	std::filesystem::permissions(
-		folder + "/xkbcomp", std::filesystem::perms::owner_all);
-	auto watcher =
-		StartWatcher("watcher", {"PATH=" + folder + ":" + getenv("PATH")});
+	std::filesystem::copy_file(
+		std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin/signal_probe",
+		folder + "/xkbcomp");
+	auto watcher = StartWatcher("watcher",
+		{"PATH=" + folder + ":" + getenv("PATH"),
+			"SIGNAL_PROBE_REPORT=" + report,
+			"SIGNAL_PROBE_PROGRAM=" + ProgramOnPath("xkbcomp")});
 	ASSERT_TRUE(WaitForTheChange());
 	std::filesystem::remove(report);
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
 	ASSERT_TRUE(WaitForTheChange());
-	std::ifstream in(report);
-	std::string text((std::istreambuf_iterator<char>(in)), {});
-	EXPECT_EQ(BlockedAndIgnored(text), "blocked 0 ignored 0");
+	EXPECT_EQ(BlockedAndIgnored(ReadFile(report)), "blocked 0 ignored 0");
 }
 
 // Autostart runs a watcher at every login: where there is nothing to keep
