@@ -130,19 +130,20 @@ GuiKeyboardLayout::AddIsoRows()
 		shortShift ? 1.75f : 2.75f, 1, "Shift"});
 }
 
-// The keys the Be numbering has no code for: drawn where they are, without
-// a code.
+// The keys of the Japanese and Brazilian keyboards (the Ro key and the
+// ABNT2 /? key are one key code, AB11).
 void
 GuiKeyboardLayout::AddExtraKeys()
 {
 	if (fForm == kJis || fForm == kAbnt2)
-		fKeys.push_back({-1, 12.25f, kRow4, 1, 1, fForm == kJis ? "Ro" : "/?"});
+		fKeys.push_back(
+			{0x6A, 12.25f, kRow4, 1, 1, fForm == kJis ? "Ro" : "/?"});
 	if (fForm != kJis)
 		return;
-	fKeys.push_back({-1, 13, kRow1, 1, 1, "Yen"});
-	fKeys.push_back({-1, 3.75f, kRow5, 1, 1, "Muhenkan"});
-	fKeys.push_back({-1, 8.75f, kRow5, 1.25f, 1, "Henkan"});
-	fKeys.push_back({-1, 10, kRow5, 1, 1, "Kana"});
+	fKeys.push_back({0x6B, 13, kRow1, 1, 1, "Yen"});
+	fKeys.push_back({0x6D, 3.75f, kRow5, 1, 1, "Muhenkan"});
+	fKeys.push_back({0x6C, 8.75f, kRow5, 1.25f, 1, "Henkan"});
+	fKeys.push_back({0x6E, 10, kRow5, 1, 1, "Kana"});
 	// The space bar is short on a JIS keyboard, and its right Alt narrow.
 	for (PhysicalKey& key : fKeys) {
 		if (key.code == 0x5E) {

@@ -2,9 +2,8 @@
 // (in key widths, "units", from the top left corner), its Be key code and
 // the name it is shown by when it types no character. The desktop's XKB
 // model picks one: pc104 (ANSI), pc105 and most others (ISO, with the key
-// beside left Shift and the tall Enter), jp106 and abnt2 (ISO with their
-// extra keys, which have no key code of their own yet and are drawn
-// without one).
+// beside left Shift and the tall Enter), jp106 and abnt2 (with their extra
+// keys: Yen, Ro, Henkan, Muhenkan, Katakana/Hiragana; the /? key).
 #ifndef GUI_KEYBOARD_LAYOUT_H
 #define GUI_KEYBOARD_LAYOUT_H
 
@@ -13,7 +12,7 @@
 #include <vector>
 
 struct PhysicalKey {
-	int32 code; // -1: a key with no Be key code
+	int32 code; // the Be key code
 	float x, y, width, height; // units
 	const char* name;
 };

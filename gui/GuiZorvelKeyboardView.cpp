@@ -11,7 +11,6 @@
 namespace {
 
 constexpr rgb_color kKeyFace = {245, 245, 245, 255};
-constexpr rgb_color kNoCodeFace = {200, 200, 200, 255};
 constexpr rgb_color kKeyEdge = {96, 96, 96, 255};
 constexpr rgb_color kText = {0, 0, 0, 255};
 constexpr rgb_color kNameText = {80, 80, 80, 255};
@@ -86,8 +85,6 @@ ZorvelKeyboardView::KeyFrame(int32 code) const
 BString
 ZorvelKeyboardView::KeyLabel(const PhysicalKey& key) const
 {
-	if (key.code < 0)
-		return key.name;
 	const BString normal = Shown(fKeymap.GetKey(key.code, 1));
 	const BString shift = Shown(fKeymap.GetKey(key.code, 2));
 	if (normal.Length() == 0 && shift.Length() == 0)
@@ -108,14 +105,15 @@ void
 ZorvelKeyboardView::DrawKey(const PhysicalKey& key)
 {
 	const BRect frame = FrameOf(key);
-	const bool held = key.code >= 0 && IsKeyHeld(fHeld.key_states, key.code);
-	SetHighColor(held ? kHeldKeyColor : key.code < 0 ? kNoCodeFace : kKeyFace);
+	const bool held = IsKeyHeld(fHeld.key_states, key.code);
+	const rgb_color face = held ? kHeldKeyColor : kKeyFace;
+	SetHighColor(face);
 	FillRect(frame);
 	SetHighColor(kKeyEdge);
 	StrokeRect(frame);
 
 	BRect inside = frame.InsetByCopy(3, 2);
-	const int role = key.code >= 0 ? fKeymap.ModifierNum(key.code) : 0;
+	const int role = fKeymap.ModifierNum(key.code);
 	if (role > 0) {
 		BRect band(frame.left + 1, frame.bottom - kRoleBandHeight,
 			frame.right - 1, frame.bottom - 1);
@@ -127,7 +125,7 @@ ZorvelKeyboardView::DrawKey(const PhysicalKey& key)
 			band.bottom - 2);
 		inside.bottom = band.top - 1;
 	}
-	SetLowColor(held ? kHeldKeyColor : key.code < 0 ? kNoCodeFace : kKeyFace);
+	SetLowColor(face);
 	const BString label = KeyLabel(key);
 	const std::string text(label.String());
 	const size_t lineBreak = text.find('\n');
@@ -171,7 +169,7 @@ void
 ZorvelKeyboardView::MouseDown(BPoint where)
 {
 	for (const PhysicalKey& key : fLayout.Keys()) {
-		if (key.code >= 0 && FrameOf(key).Contains(where)) {
+		if (FrameOf(key).Contains(where)) {
 			// Shows itself; the window list owns it.
 			new ZorvelInfoWindow(BRect(150, 250, 610, 585), key.code);
 			return;

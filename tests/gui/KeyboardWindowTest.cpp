@@ -42,10 +42,8 @@ TEST(KeyboardLayout, EveryKeyInPlaceOnceAndNoneOverAnother)
 				&& key.x + key.width <= layout.Width()
 				&& key.y + key.height <= layout.Height())
 				<< "form " << form << " key " << key.code;
-			if (key.code >= 0) {
-				EXPECT_TRUE(codes.insert(key.code).second)
-					<< "form " << form << " key " << key.code << " twice";
-			}
+			EXPECT_TRUE(codes.insert(key.code).second)
+				<< "form " << form << " key " << key.code << " twice";
 			for (size_t j = i + 1; j < keys.size(); j++)
 				EXPECT_FALSE(Overlap(key, keys[j]))
 					<< "form " << form << ": " << key.code << " (" << key.name
@@ -60,6 +58,12 @@ TEST(KeyboardLayout, EveryKeyInPlaceOnceAndNoneOverAnother)
 				? 1u
 				: 0u)
 			<< "form " << form;
+		// Ro and the ABNT2 /? key; the other JIS keys.
+		EXPECT_EQ(codes.count(0x6A), form >= GuiKeyboardLayout::kJis ? 1u : 0u);
+		for (int32 code : {0x6B, 0x6C, 0x6D, 0x6E})
+			EXPECT_EQ(
+				codes.count(code), form == GuiKeyboardLayout::kJis ? 1u : 0u)
+				<< "form " << form << " " << code;
 	}
 }
 

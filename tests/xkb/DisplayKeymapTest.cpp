@@ -604,3 +604,46 @@ TEST_F(DisplayKeymapTest, NothingPlantedInTheCallersFolderIsUsed)
 	for (const Difference& difference : differences)
 		EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
 }
+
+namespace {
+
+// The keys of the Japanese and Brazilian keyboards have Be codes of their
+// own: the base names what they type, a change of one reaches a running
+// client and the keys beside it stay as they were.
+TEST_F(DisplayKeymapTest, JisAndAbnt2KeysCanBeChanged)
+{
+	const struct {
+		DesktopCase desktop;
+		uint8 key;
+		unsigned keycode;
+		const char* before;
+	} cases[] = {
+		{{"jp106 jp",
+			 {"-model", "jp106", "-layout", "jp", "-variant", "", "-option",
+				 ""}},
+			0x6b, 132, "\\"}, // Yen
+		{{"jp106 jp",
+			 {"-model", "jp106", "-layout", "jp", "-variant", "", "-option",
+				 ""}},
+			0x6a, 97, "\\"}, // Ro
+		{{"abnt2 br",
+			 {"-model", "abnt2", "-layout", "br", "-variant", "", "-option",
+				 ""}},
+			0x6a, 97, "/"},
+	};
+	for (const auto& c : cases) {
+		SetDesktop(c.desktop);
+		KeyClient client(fServer.Name());
+		ASSERT_TRUE(client.IsOpen());
+		EXPECT_EQ(client.Type(c.keycode), c.before) << c.desktop.what;
+		EXPECT_EQ(
+			Parse(Dump()).tables[kNormalTable - 1][c.key], Entry(c.before))
+			<< c.desktop.what;
+		Load(WithCell(Dump(), c.key, kNormalTable, "\u00e9"));
+		EXPECT_EQ(client.Type(c.keycode), "\u00e9") << c.desktop.what;
+		EXPECT_EQ(client.Type(kXKeyA), "a") << c.desktop.what;
+		Load(WithCell(Dump(), c.key, kNormalTable, c.before));
+	}
+}
+
+} // namespace
