@@ -377,9 +377,9 @@ TEST_F(WatcherTest, EndsAtOnceWithNothingToKeepInForce)
 		{"no changes", {}, "", ""},
 		{"no display", {"DISPLAY="},
 			"keymap: no X display to watch (DISPLAY is not set)\n", ""},
-		{"wayland", {"DISPLAY=", "WAYLAND_DISPLAY=wayland-0"}, "",
-			"keymap: a Wayland session without an X display: the compositor"
-			" sets the keyboard; nothing to watch\n"},
+		{"wayland", {"WAYLAND_DISPLAY=wayland-0"}, "",
+			"keymap: a Wayland session, whose keyboard the compositor sets;"
+			" nothing to watch\n"},
 	};
 	auto listing = [] {
 		std::vector<std::string> names;

@@ -27,7 +27,6 @@ const char kInvariants[] = "abcdefg";
 namespace {
 
 const char kXkbRoot[] = "/usr/share/X11/xkb";
-const size_t kShownLines = 6;
 
 const char* const kInvariantTexts[] = {
 	"a no-op load (-d | -l) leaves every state as it was",
