@@ -183,8 +183,14 @@ ZorvelKeyboardView::KeyPressDetected()
 	key_info info;
 	if (!ReadHeldKeys(&info))
 		return;
+	// Only the keys that went up or down are drawn again.
+	const key_info before = fHeld;
 	fHeld = info;
-	Draw(Bounds());
+	for (const PhysicalKey& key : fLayout.Keys()) {
+		if (IsKeyHeld(before.key_states, key.code)
+			!= IsKeyHeld(fHeld.key_states, key.code))
+			DrawKey(key);
+	}
 }
 
 void
