@@ -104,6 +104,12 @@ ZorvelWindow::AddMenus()
 	file->AddItem(new BMenuItem("Restore Keymap", new BMessage('mnrs'), 0, 0));
 	file->AddItem(new BMenuItem("Quit", new BMessage('mnqt'), 0, 0));
 
+	// The grid takes every key, so Undo and Redo have no shortcut here.
+	BMenu* edit = new BMenu("Edit", B_ITEMS_IN_COLUMN);
+	fMenuBar->AddItem(edit);
+	edit->AddItem(new BMenuItem("Undo", new BMessage(kUndoKeymapChange), 0, 0));
+	edit->AddItem(new BMenuItem("Redo", new BMessage(kRedoKeymapChange), 0, 0));
+
 	BMenu* view = new BMenu("View", B_ITEMS_IN_COLUMN);
 	fMenuBar->AddItem(view);
 	view->AddItem(new BMenuItem("Keyboard", new BMessage('mnkb'), 0, 0));
@@ -124,10 +130,12 @@ ZorvelWindow::ShowKeyboard()
 void
 ZorvelWindow::MessageReceived(BMessage* message)
 {
+	if (UndoOrRedo(message->what))
+		return;
 	switch (message->what) {
 		case 'mnrs':
-			ReportKeymapFailure(
-				"The backup keymap could not be restored.", RestoreKeymap());
+			ReportKeymapFailure("The backup keymap could not be restored.",
+				RestoreKeymapBackup());
 			break;
 		case 'mnqt':
 			be_app->PostMessage(B_QUIT_REQUESTED);

@@ -183,10 +183,7 @@ KeymapCommand::Dump()
 {
 	if (BaseHasMoved())
 		(void)Apply();
-	SystemKeymap keymap = CurrentSystemKeymap();
-	BString text = keymap.baseName.Length() > 0
-		? WithBaseLine(keymap.source, keymap.baseName)
-		: keymap.source;
+	BString text = SourceWithBaseLine(CurrentSystemKeymap());
 	if (fwrite(text.String(), 1, text.Length(), stdout) != (size_t)text.Length()
 		|| fflush(stdout) != 0)
 		return Fail("cannot write standard output", strerror(errno));
