@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -74,6 +76,25 @@ ExecChild(const char* program, char** argv, char** environment,
 	_exit(127);
 }
 
+// The environment with the sanitizers' options of the suite's own (make
+// asan, make tsan) added where it does not set them: a child built with a
+// sanitizer must find the suppressions too.
+std::vector<std::string>
+WithSanitizerOptions(std::vector<std::string> environment)
+{
+	for (const char* name :
+		{"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+		const std::string prefix = std::string(name) + "=";
+		const bool set = std::any_of(environment.begin(), environment.end(),
+			[&](const std::string& entry) {
+				return entry.starts_with(prefix);
+			});
+		if (const char* value = getenv(name); value != nullptr && !set)
+			environment.push_back(prefix + value);
+	}
+	return environment;
+}
+
 } // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
@@ -87,7 +108,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 {
 	std::string program = FindProgram(fName, environment);
 	std::vector<char*> args = CStrings(argv);
-	std::vector<char*> env = CStrings(environment);
+	const std::vector<std::string> full = WithSanitizerOptions(environment);
+	std::vector<char*> env = CStrings(full);
 	const char* inPath = inputPath.empty() ? "/dev/null" : inputPath.c_str();
 	pid_t parent = getpid();
 	fPid = fork();
