@@ -54,7 +54,7 @@ FindProgram(
 [[noreturn]] void
 ExecChild(const char* program, char** argv, char** environment,
 	const char* inPath, const char* outPath, const char* errPath, int inheritFd,
-	pid_t parent)
+	pid_t parent, void (*beforeExec)())
 {
 	prctl(PR_SET_PDEATHSIG, SIGKILL);
 	if (getppid() != parent)
@@ -72,6 +72,8 @@ ExecChild(const char* program, char** argv, char** environment,
 		fcntl(3, F_SETFD, 0);
 	else if (inheritFd >= 0)
 		dup2(inheritFd, 3);
+	if (beforeExec != nullptr)
+		beforeExec();
 	execve(program, argv, environment);
 	_exit(127);
 }
@@ -99,7 +101,7 @@ WithSanitizerOptions(std::vector<std::string> environment)
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 	const std::vector<std::string>& environment, const std::string& logPrefix,
-	const std::string& inputPath, int inheritFd) :
+	const std::string& inputPath, int inheritFd, void (*beforeExec)()) :
 	fName(argv.at(0)),
 	fOutPath(logPrefix + ".out"),
 	fErrPath(logPrefix + ".err"),
@@ -115,7 +117,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 	fPid = fork();
 	if (fPid == 0) {
 		ExecChild(program.c_str(), args.data(), env.data(), inPath,
-			fOutPath.c_str(), fErrPath.c_str(), inheritFd, parent);
+			fOutPath.c_str(), fErrPath.c_str(), inheritFd, parent, beforeExec);
 	}
 	if (fPid < 0)
 		throw std::runtime_error("cannot start " + fName);

@@ -1,6 +1,7 @@
 #include "XSession.h"
 
 #include "common/PngWriter.h"
+#include "common/PrivateCompiledKeymaps.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -158,7 +159,7 @@ XSession::StartServer(const std::string& screen)
 	fServer = std::make_unique<ChildProcess>(
 		std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
 			screen, "-noreset", "-nolisten", "tcp"},
-		Environment(), LogPrefix("Xvfb"), "", fds[1]);
+		Environment(), LogPrefix("Xvfb"), "", fds[1], PrivateCompiledKeymaps);
 	close(fds[1]);
 	try {
 		fDisplayName = ReadDisplayNumber(fds[0]);
