@@ -442,6 +442,40 @@ TEST_F(ZorvelProgram, ACharacterFoundByNameReachesARunningClient)
 	EXPECT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "\u00e9");
 }
 
+// The character itself, pasted from another program's clipboard into the
+// search line (Ctrl+F, Ctrl+V), then Enter and Enter: the key types it.
+TEST_F(ZorvelProgram, ACharacterPastedIntoTheSearchGoesOnTheKey)
+{
+	Start();
+	ASSERT_EQ(fSession
+				  .Run({"sh", "-c",
+					  "printf '\\342\\206\\222' | xclip -selection clipboard"})
+				  .status,
+		0);
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	fSession.Click(details, 415, 95);
+	Window picker = Activated("Select a character");
+	ASSERT_NE(0u, picker);
+	ASSERT_TRUE(FocusMarkShown(
+		picker, 10 + 20 * 29, 10 + 20 * 2, 30 + 20 * 29, 30 + 20 * 2));
+	const unsigned control = KeyCodeToXKeycode(0x5C);
+	for (uint8 key : {0x3F, 0x4F}) { // F, V
+		fSession.KeyDown(control);
+		fSession.PressKey(KeyCodeToXKeycode(key));
+		fSession.KeyUp(control);
+	}
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelAt(fSession.Capture(picker), 300, 47)
+			== rgb_color{184, 184, 184, 255};
+	})) << "no result chosen";
+	fSession.SaveScreenshot(fSession.Capture(picker), "picker-paste");
+	Press(kEnter);
+	Press(kEnter);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_EQ(0x2192, BKeymap().GetKey(kKeyA, 1).GetUtf8());
+}
+
 // The dialogs without the mouse: Tab and Shift+Tab to a line's button, Enter
 // opens the picker on the entry's character; the arrows pick, Page Down and
 // Page Up page, Enter is "Modify"; Space opens the modifier chooser, Tab and
