@@ -54,7 +54,7 @@ ZorvelInfoWindow::MessageReceived(BMessage* message)
 			PostToWindowsTitled("Key Mapping", 'UpLb');
 			break;
 		case 'Mdmd':
-			new GuiZorvelModifiersWindow(BRect(350, 150, 510, 490), fKey);
+			new GuiZorvelModifiersWindow(BRect(350, 150, 630, 530), fKey);
 			break;
 		case 'UpLb':
 			static_cast<ZorvelInfoView*>(FindView("ZorvelInfoView"))

@@ -3,9 +3,11 @@
 #include <Box.h>
 #include <Message.h>
 #include <RadioButton.h>
+#include <StringView.h>
 #include <Window.h>
 
 #include "gui/GuiViewButton.h"
+#include "model/hex.h"
 #include "model/keymap.h"
 
 namespace {
@@ -38,6 +40,18 @@ const RoleChoice kRoles[GuiZorvelModifiersView::kRoleCount] = {
 constexpr float kRadioSpacing = 20;
 constexpr float kFirstRadioTop = 20;
 constexpr float kRadioHeight = 15;
+// The two lines under the last radio button, the buttons under them.
+constexpr float kFirstMoveLineTop = 285;
+constexpr float kMoveLineSpacing = 17;
+constexpr float kButtonTop = 330;
+
+BString
+KeyName(int key)
+{
+	Hex hex;
+	hex.Set(static_cast<unsigned char>(key));
+	return BString("key 0x") << hex.GetString();
+}
 
 } // namespace
 
@@ -46,7 +60,8 @@ GuiZorvelModifiersView::GuiZorvelModifiersView(
 	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW),
 	fKey(index),
 	fInnerFrame(frame.InsetByCopy(10, 10)),
-	fRadios{}
+	fRadios{},
+	fMoveLines{}
 {
 }
 
@@ -59,14 +74,23 @@ GuiZorvelModifiersView::AttachedToWindow()
 {
 	BBox* box = new BBox(fInnerFrame, "Box1", B_FOLLOW_NONE,
 		B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP, B_FANCY_BORDER);
-	box->SetLabel("Select a modifier");
+	box->SetLabel(BoxLabel(fKey).String());
 	AddChild(box);
 
 	for (int role = 0; role < kRoleCount; role++)
 		AddRadioButton(box, role);
-	AddViewButton(this, BRect(20, 290, 65, 310), "Cancel", 'Cncl', box);
-	Window()->SetDefaultButton(
-		AddViewButton(this, BRect(75, 290, 120, 310), "Modify", 'Modf', box));
+	for (int line = 0; line < 2; line++) {
+		const float top = kFirstMoveLineTop + line * kMoveLineSpacing;
+		fMoveLines[line] = new BStringView(
+			BRect(20, top, fInnerFrame.Width() - 10, top + kRadioHeight),
+			line == 0 ? "lbl0" : "lbl1", "", B_FOLLOW_LEFT | B_FOLLOW_TOP,
+			B_WILL_DRAW);
+		box->AddChild(fMoveLines[line]);
+	}
+	AddViewButton(this, BRect(20, kButtonTop, 65, kButtonTop + 20), "Cancel",
+		'Cncl', box);
+	Window()->SetDefaultButton(AddViewButton(this,
+		BRect(75, kButtonTop, 120, kButtonTop + 20), "Modify", 'Modf', box));
 
 	BKeymap keymap;
 	int role = keymap.ModifierNum(fKey);
@@ -90,6 +114,39 @@ GuiZorvelModifiersView::AddRadioButton(BView* box, int role)
 void
 GuiZorvelModifiersView::Draw(BRect)
 {
+}
+
+BString
+GuiZorvelModifiersView::BoxLabel(int key)
+{
+	return BString("Select a modifier for ") << KeyName(key);
+}
+
+void
+GuiZorvelModifiersView::MoveLines(
+	const BKeymap& keymap, int key, int role, BString* first, BString* second)
+{
+	*first = BString();
+	*second = BString();
+	const int holder = keymap.ModifierKey(role);
+	if (holder == 0 || holder == key)
+		return;
+	BKeymap after = keymap;
+	after.SetModifier(role, key);
+	*first = BString(kRoles[role].label)
+		<< " is on " << KeyName(holder) << " now;";
+	*second = after.IsModifier(holder)
+		? BString("that key will stay ") << after.ModifierName(holder)
+		: BString("that key will have no role");
+}
+
+void
+GuiZorvelModifiersView::ShowChoice(int role)
+{
+	BString first, second;
+	MoveLines(BKeymap(), fKey, role, &first, &second);
+	fMoveLines[0]->SetText(first.String());
+	fMoveLines[1]->SetText(second.String());
 }
 
 int

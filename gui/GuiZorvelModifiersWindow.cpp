@@ -37,6 +37,8 @@ GuiZorvelModifiersWindow::MessageReceived(BMessage* message)
 	int role = GuiZorvelModifiersView::RoleOfCode(message->what);
 	if (role >= 0) {
 		fRole = role;
+		static_cast<GuiZorvelModifiersView*>(FindView("GuiZorvelModifiersView"))
+			->ShowChoice(role);
 		return;
 	}
 	switch (message->what) {

@@ -166,6 +166,14 @@ BKeymap::ModifierNum(int key) const
 	return found;
 }
 
+int
+BKeymap::ModifierKey(int role) const
+{
+	if (role < 1 || role > kRoleCount)
+		return 0;
+	return static_cast<int>(fModifierKeys[role - 1]);
+}
+
 BString
 BKeymap::ModifierName(int key) const
 {

@@ -40,6 +40,8 @@ public:
 	void SetModifier(int role, int key);
 	void ClearModifier(int key);
 	bool IsModifier(int key) const;
+	// The key that holds `role` (1-12); 0 for none.
+	int ModifierKey(int role) const;
 	// The highest role the key holds; 0 for none.
 	int ModifierNum(int key) const;
 	BString ModifierName(int key) const;

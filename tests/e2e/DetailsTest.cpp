@@ -58,7 +58,7 @@ RadioY(int role)
 	return 10 + 27 + 20 * role;
 }
 const int kChooserModifyX = 10 + 97;
-const int kChooserModifyY = 10 + 300;
+const int kChooserModifyY = 10 + 340;
 
 const int kMenuRole = 12;
 const int kEAcute = 0xE9;

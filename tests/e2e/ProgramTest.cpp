@@ -341,14 +341,30 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
 
 	// "Modify" of the modifier line (button (380, 50)), then "Scroll Lock"
-	// (radio (20, 60)) and "Modify" (75, 290) in the chooser.
+	// (radio (20, 60)) and "Modify" (75, 330) in the chooser.
 	fSession.Activate(details);
 	fSession.Click(details, 415, 70);
 	Window chooser = Activated("Choose a modifier");
 	ASSERT_NE(0u, chooser);
+	// "Left Control" (radio (20, 180)) is on the desktop's Control key:
+	// the lines under the choices (box (20, 285)) say so.
+	auto lineDrawn = [&] {
+		const Framebuffer shot = fSession.Capture(chooser);
+		for (int y = 10 + 285; y < 10 + 320; y++) {
+			for (int x = 30; x < 200; x++) {
+				if (PixelAt(shot, x, y).red < 100)
+					return true;
+			}
+		}
+		return false;
+	};
+	EXPECT_FALSE(lineDrawn());
+	fSession.Click(chooser, 40, 197);
+	EXPECT_TRUE(WaitUntil(lineDrawn));
+	fSession.SaveScreenshot(fSession.Capture(chooser), "modifiers-move");
 	fSession.Click(chooser, 40, 77);
 	e2e::SleepMs(200);
-	fSession.Click(chooser, 107, 310);
+	fSession.Click(chooser, 107, 350);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Choose a modifier"));
 	EXPECT_EQ(2, BKeymap().ModifierNum(kKeyA));
 	ASSERT_NE(start, KeymapText());

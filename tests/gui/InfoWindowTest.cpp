@@ -216,7 +216,7 @@ TEST(InfoWindow, ModifierButtonOpensTheChooserForThisKey)
 
 	display_window_id chooser = app.Display().FindWindow("Choose a modifier");
 	ASSERT_NE(chooser, kNoDisplayWindow);
-	EXPECT_EQ(app.Display().FrameOf(chooser), BRect(350, 150, 510, 490));
+	EXPECT_EQ(app.Display().FrameOf(chooser), BRect(350, 150, 630, 530));
 	EXPECT_EQ(app.Display().FindWindow("Select a character"), kNoDisplayWindow);
 	app.WithWindow(chooser, [](BWindow* window) {
 		BControl* leftShift =

@@ -4,11 +4,13 @@
 #include "InfoKeymapFixture.h"
 #include "common/HeadlessApp.h"
 #include "gui/GuiZorvelInfoWindow.h"
+#include "gui/GuiZorvelModifiersView.h"
 #include "gui/GuiZorvelModifiersWindow.h"
 #include "model/keymap.h"
 #include "common/ScopedEnvironment.h"
 
 #include <Alert.h>
+#include <Box.h>
 #include <Control.h>
 #include <StringView.h>
 #include <TextView.h>
@@ -28,7 +30,7 @@ using BPrivate::kNoDisplayWindow;
 
 namespace {
 
-const BRect kChooserFrame(350, 150, 510, 490);
+const BRect kChooserFrame(350, 150, 630, 530);
 const BRect kInfoFrame(150, 250, 610, 585);
 const char* const kKeymapFile = "/tmp/ZorvelKeymap.txt";
 
@@ -57,8 +59,8 @@ RadioOfRole(int role)
 {
 	return BPoint(10 + 30, 10 + 27 + 20 * role);
 }
-const BPoint kCancel(10 + 42, 10 + 300);
-const BPoint kModify(10 + 97, 10 + 300);
+const BPoint kCancel(10 + 42, 10 + 340);
+const BPoint kModify(10 + 97, 10 + 340);
 
 // The names of the radio buttons that are on.
 std::vector<std::string>
@@ -384,4 +386,62 @@ TEST(ModifiersFailure, AFailedLoadIsShownAndTheChooserStillCloses)
 	EXPECT_EQ(
 		ModifierLine(app, open.info), "Modifier              : Left Shift");
 	EXPECT_EQ(BKeymap().ModifierNum(0x68), 12);
+}
+
+// The chooser names its key, and tells under the choices what a role taken
+// from another key leaves that key.
+TEST(ModifiersMove, TheLinesSayWhereTheChosenRoleIsNow)
+{
+	// Key 0x5C is Left Control; key 0x68 is Menu and Right Option.
+	LoadRolesWith({"ROption = 0x68"});
+	const BKeymap keymap;
+	struct Case {
+		int key;
+		int role;
+		const char* first;
+		const char* second;
+	};
+	const Case cases[] = {
+		{0x3B, 8, "Left Control is on key 0x5C now;",
+			"that key will have no role"},
+		{0x3B, 12, "Menu is on key 0x68 now;",
+			"that key will stay Right Option"},
+		{0x5C, 8, "", ""},
+		{0x3B, 0, "", ""},
+		{0x3B, 1, "", ""},
+	};
+	for (const Case& c : cases) {
+		BString first, second;
+		GuiZorvelModifiersView::MoveLines(
+			keymap, c.key, c.role, &first, &second);
+		EXPECT_STREQ(first.String(), c.first) << c.key << " " << c.role;
+		EXPECT_STREQ(second.String(), c.second) << c.key << " " << c.role;
+	}
+
+	HeadlessApp app;
+	new GuiZorvelModifiersWindow(kChooserFrame, 0x3B);
+	display_window_id id = app.Display().WaitForWindow("Choose a modifier");
+	ASSERT_NE(id, kNoDisplayWindow);
+	ASSERT_TRUE(app.WaitIdle());
+	auto lines = [&] {
+		std::string text;
+		app.WithWindow(id, [&](BWindow* window) {
+			text = std::string(
+					   static_cast<BBox*>(window->FindView("Box1"))->Label())
+				+ "|"
+				+ static_cast<BStringView*>(window->FindView("lbl0"))->Text()
+				+ "|"
+				+ static_cast<BStringView*>(window->FindView("lbl1"))->Text();
+		});
+		return text;
+	};
+	EXPECT_EQ(lines(), "Select a modifier for key 0x3B||");
+	app.Display().Click(id, RadioOfRole(8));
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(lines(),
+		"Select a modifier for key 0x3B|Left Control is on key 0x5C now;"
+		"|that key will have no role");
+	app.Display().Click(id, RadioOfRole(1));
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(lines(), "Select a modifier for key 0x3B||");
 }

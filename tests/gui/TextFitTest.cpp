@@ -320,7 +320,7 @@ TEST_F(TextFitTest, DetailsLinesKeepTheirColumnsBesideAWideCharacter)
 
 TEST_F(TextFitTest, ModifierChooserAndKeyGridTextsFit)
 {
-	new GuiZorvelModifiersWindow(BRect(350, 150, 510, 490), 0x26);
+	new GuiZorvelModifiersWindow(BRect(350, 150, 630, 530), 0x26);
 	ExpectControlsFit(WaitForDrawn("Choose a modifier"));
 
 	BWindow* grid =
