@@ -73,10 +73,10 @@ public:
 	// The menu role for the tab key.
 	void ChooseMenuRole()
 	{
-		new GuiZorvelModifiersWindow(BRect(350, 150, 510, 490), kKey);
+		new GuiZorvelModifiersWindow(BRect(350, 150, 630, 530), kKey);
 		const display_window_id chooser = WaitForDrawn("Choose a modifier");
 		ClickAndWait(chooser, BPoint(40, 37 + 20 * 12));
-		Display().Click(chooser, BPoint(107, 310));
+		Display().Click(chooser, BPoint(107, 350));
 	}
 
 protected:
