@@ -156,7 +156,7 @@ XmodmapOneKey(benchmark::State& state)
 
 // The display step of a one-key change, from the text to the server holding
 // the key: parse, the changes on the recorded base, the key changed in the
-// server (the display already holds our overlay).
+// server.
 void
 DisplayStepOfOneKey(benchmark::State& state)
 {
@@ -167,9 +167,6 @@ DisplayStepOfOneKey(benchmark::State& state)
 	StoredKeymap stored;
 	BString error;
 	KeymapStore().Read(&stored, &error);
-	KeymapData before;
-	ParseKeymapSource(
-		stored.text.String(), stored.text.Length(), &before, &error);
 	int round = 0;
 	Measure(state, "display step", "xmodmap -e", [&] {
 		const std::string& text = Setting::Get().oneKey[++round % 2];
@@ -179,11 +176,13 @@ DisplayStepOfOneKey(benchmark::State& state)
 			return false;
 		KeymapData after = KeymapChanges::Between(loaded, stored.base.data)
 							   .On(stored.base.data);
-		bool done = UpdateChangedKeys(Setting::Get().server.Name().c_str(),
-						stored.base, before, after, &error)
+		XkbKeyUpdater updater;
+		bool putBackFailed = false;
+		return updater.Open(Setting::Get().server.Name().c_str(), &error)
+			== B_OK
+			&& updater.Update(
+				   stored.base.data, after, nullptr, &putBackFailed, &error)
 			== B_OK;
-		before = after;
-		return done;
 	});
 }
 

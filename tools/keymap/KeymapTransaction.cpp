@@ -13,7 +13,6 @@
 #include <KeymapParser.h>
 #include <ProgramRunner.h>
 #include <SystemKeymap.h>
-#include <XkbKeyUpdater.h>
 #include <XkbOptionFiles.h>
 #include <XkbRuleNames.h>
 
@@ -75,6 +74,9 @@ BuiltInBase()
 	return KeyboardBase{kBuiltInBaseName, BuiltInKeymap().data};
 }
 
+const char kOutOfStepLine[] = "the display may still hold the change;"
+							  " `keymap --apply` brings it in step";
+
 int
 DisplayFailed(const DisplayKeyboard& keyboard, const BString& error)
 {
@@ -119,7 +121,7 @@ KeymapTransaction::Begin(bool trustRecorded)
 	StartDisplayDeadline(fKeyboard.Name());
 	const KeyboardBase* recorded =
 		trustRecorded && fStored.hasBase ? &fStored.base : nullptr;
-	if (fKeyboard.ReadLayout(&fLayout, recorded, true, &error) != B_OK)
+	if (fKeyboard.ReadLayout(&fLayout, recorded, false, &error) != B_OK)
 		return DisplayFailed(fKeyboard, error);
 	fCurrent = fLayout.Base();
 	// Our own overlay on a server without rules names is no base: the one
@@ -170,19 +172,15 @@ KeymapTransaction::StoreOnCurrentBase(KeymapData* result, BString* error) const
 }
 
 int
-KeymapTransaction::ApplyToDisplay(const KeymapData& result, bool updateKeys)
+KeymapTransaction::ApplyToDisplay(const KeymapData& result)
 {
 	if (!fKeyboard.HasDisplay())
 		return kExitOk;
 	BString error;
-	KeymapData before;
-	status_t status = B_NOT_ALLOWED;
-	if (updateKeys && fStored.hasBase && fStored.base == fCurrent
-		&& StoreOnCurrentBase(&before, &error) == B_OK)
-		status = UpdateChangedKeys(
-			fKeyboard.Name(), fCurrent, before, result, &error);
-	if (status == B_NOT_ALLOWED)
-		status = fKeyboard.Apply(&fLayout, fCurrent, result, &error);
+	status_t status =
+		fKeyboard.Apply(fLayout, fCurrent, result, &fDisplayBefore, &error);
+	if (status == kDisplayOutOfStep)
+		return DisplayOutOfStep(error);
 	return status == B_OK ? kExitOk : DisplayFailed(fKeyboard, error);
 }
 
@@ -190,56 +188,84 @@ KeymapTransaction::ApplyToDisplay(const KeymapData& result, bool updateKeys)
 // display, the store and the option's files in turn; a step that fails puts
 // back the ones before it.
 int
-KeymapTransaction::Commit(
-	const KeymapData& result, const BString* storeText, bool updateKeys)
+KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 {
 	XkbOptionFiles option;
 	XkbOptionChange change;
 	BString error, notice;
 	if (option.Prepare(fCurrent, result, &change, &error) != B_OK)
 		return OptionFailed(error);
-	int status = ApplyToDisplay(result, updateKeys);
+	int status = ApplyToDisplay(result);
 	alarm(0);
 	if (status != kExitOk)
 		return status;
-	if (storeText != nullptr && ReplaceStore(*storeText) != kExitOk) {
-		PutDisplayBack();
-		return kExitFailed;
-	}
+	BString failure;
+	if (storeText != nullptr && ReplaceStore(*storeText, &failure) != kExitOk)
+		return Undone(failure);
 	if (option.Install(change, &notice, &error) != B_OK) {
 		if (storeText != nullptr)
 			PutStoreBack();
-		PutDisplayBack();
-		return OptionFailed(error);
+		return Undone(OptionFailure(error));
 	}
 	if (notice.Length() > 0)
 		fprintf(stderr, "%s\n", notice.String());
 	return kExitOk;
 }
 
+// A step after the display's failed: the display is put back, and the line
+// says nothing changed only when it was.
 int
-KeymapTransaction::OptionFailed(const BString& error) const
+KeymapTransaction::Undone(const BString& failure)
 {
-	fprintf(stderr,
-		"keymap: nothing changed: the XKB option zorvel:changes cannot be"
-		" written: %s\n",
-		EscapedText(error).String());
+	BString error;
+	if (PutDisplayBack(&error) != B_OK) {
+		fprintf(stderr, "keymap: %s%s%s\n", EscapedText(failure).String(),
+			failure.Length() > 0 ? ": " : "", kOutOfStepLine);
+		return kExitDisplayKept;
+	}
+	if (failure.Length() > 0)
+		fprintf(stderr, "keymap: nothing changed: %s\n", failure.String());
 	return kExitFailed;
 }
 
-// The display back to what the store held before this change.
-void
-KeymapTransaction::PutDisplayBack()
+int
+KeymapTransaction::DisplayOutOfStep(const BString& error) const
+{
+	fprintf(stderr, "keymap: display %s: %s: %s\n",
+		EscapedText(fKeyboard.Name()).String(), EscapedText(error).String(),
+		kOutOfStepLine);
+	return kExitDisplayKept;
+}
+
+BString
+KeymapTransaction::OptionFailure(const BString& error) const
+{
+	return BString("the XKB option zorvel:changes cannot be written: ")
+		<< EscapedText(error);
+}
+
+int
+KeymapTransaction::OptionFailed(const BString& error) const
+{
+	fprintf(
+		stderr, "keymap: nothing changed: %s\n", OptionFailure(error).String());
+	return kExitFailed;
+}
+
+// The display back to what it was before this change, checked.
+status_t
+KeymapTransaction::PutDisplayBack(BString* error)
 {
 	if (!fKeyboard.HasDisplay())
-		return;
+		return B_OK;
 	KeymapData before = fCurrent.data;
-	BString ignored;
-	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &ignored) != B_OK)
+	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, error) != B_OK)
 		before = fCurrent.data;
 	StartDisplayDeadline(fKeyboard.Name());
-	fKeyboard.Apply(&fLayout, fCurrent, before, &ignored);
+	status_t status =
+		fKeyboard.PutBack(fCurrent, before, fDisplayBefore, error);
 	alarm(0);
+	return status;
 }
 
 // The store's old bytes back, or no store, or the unreadable one that was
@@ -287,15 +313,13 @@ KeymapTransaction::KeepUnreadableStoreAside()
 }
 
 int
-KeymapTransaction::ReplaceStore(const BString& text)
+KeymapTransaction::ReplaceStore(const BString& text, BString* failure)
 {
 	StoredKeymap stored{.text = text, .hasBase = true, .base = fCurrent};
-	BString error;
 	if (KeepUnreadableStoreAside() != kExitOk)
 		return kExitFailed;
-	if (fStore.Replace(stored, &error) == B_OK)
+	if (fStore.Replace(stored, failure) == B_OK)
 		return kExitOk;
-	fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
 	ReturnAside();
 	return kExitFailed;
 }

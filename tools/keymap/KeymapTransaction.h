@@ -9,6 +9,7 @@
 #include <DesktopLayout.h>
 #include <DisplayKeyboard.h>
 #include <KeymapStore.h>
+#include <XkbKeyUpdater.h>
 
 class KeymapTransaction {
 public:
@@ -43,29 +44,31 @@ public:
 	// Makes `result` (a keymap on the current base) the display's keyboard,
 	// then, when `storeText` is given, the store's text with the current
 	// base recorded, then the XKB option zorvel:changes (XkbOptionFiles),
-	// all or nothing. With `updateKeys`, where the display holds the store's
-	// keymap on the same base, only the keys that differ are changed there.
-	// Returns the exit status, after one line on stderr on failure; nothing
-	// has changed then.
-	int Commit(const BPrivate::KeymapData& result, const BString* storeText,
-		bool updateKeys);
+	// all or nothing. Returns the exit status, after one line on stderr on
+	// failure; nothing has changed then, unless the line says the display
+	// may still hold the change (status 2).
+	int Commit(const BPrivate::KeymapData& result, const BString* storeText);
 
 	// The store's keymap with its changes moved onto the current base.
 	status_t StoreOnCurrentBase(
 		BPrivate::KeymapData* result, BString* error) const;
 
 private:
-	int ApplyToDisplay(const BPrivate::KeymapData& result, bool updateKeys);
+	int ApplyToDisplay(const BPrivate::KeymapData& result);
 	int KeepUnreadableStoreAside();
-	int ReplaceStore(const BString& text);
+	int ReplaceStore(const BString& text, BString* failure);
+	BString OptionFailure(const BString& error) const;
 	int OptionFailed(const BString& error) const;
-	void PutDisplayBack();
+	int Undone(const BString& failure);
+	int DisplayOutOfStep(const BString& error) const;
+	status_t PutDisplayBack(BString* error);
 	void PutStoreBack();
 	status_t ReturnAside();
 
 	BPrivate::KeymapStore fStore;
 	BPrivate::DisplayKeyboard fKeyboard;
 	BPrivate::DesktopLayout fLayout;
+	BPrivate::XkbKeysBefore fDisplayBefore;
 	BPrivate::StoredKeymap fStored;
 	status_t fStoreStatus = B_ENTRY_NOT_FOUND;
 	BString fStoreError;
