@@ -86,8 +86,12 @@ DisplayKeyboard::Apply(const DesktopLayout& layout, const KeyboardBase& base,
 		&& updater.HoldsOurTypes() && layout.HasRuleNames()) {
 		*before = XkbKeysBefore{updater.States(), {}, true};
 		SetxkbmapArguments arguments(fName, layout.RuleNames(), false);
-		return RunToSuccess(
+		status = RunToSuccess(
 			"setxkbmap", arguments.Arguments(), BString(), nullptr, error);
+		BString ignored;
+		if (status != B_OK && !updater.StatesAre(*before, &ignored))
+			return kDisplayOutOfStep;
+		return status;
 	}
 	bool putBackFailed = false;
 	status = updater.Update(base.data, result, before, &putBackFailed, error);

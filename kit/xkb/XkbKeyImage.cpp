@@ -12,8 +12,8 @@ XkbKeyImage::Read(XkbDescPtr keyboard, int keycode)
 	XkbClientMapPtr map = keyboard->map;
 	XkbServerMapPtr server = keyboard->server;
 	image.groups = XkbKeyNumGroups(keyboard, keycode);
-	image.outOfRange = XkbOutOfRangeGroupInfo(
-		map->key_sym_map[keycode].group_info);
+	image.outOfRange =
+		XkbOutOfRangeGroupInfo(map->key_sym_map[keycode].group_info);
 	image.hasActions = XkbKeyHasActions(keyboard, keycode);
 	// The key's whole width: it may be wider than a group's type.
 	int levels = XkbKeyGroupsWidth(keyboard, keycode);
@@ -51,9 +51,12 @@ XkbKeyImage::Write(
 	XkbDescPtr keyboard, int keycode, XkbMapChangesPtr changes) const
 {
 	XkbSymMapPtr symMap = &keyboard->map->key_sym_map[keycode];
+	// As wide as its widest type: a server refuses any other width.
 	int width = 1;
-	for (int group = 0; group < groups; group++)
-		width = std::max(width, int(syms[group].size()));
+	for (int group = 0; group < groups; group++) {
+		width =
+			std::max(width, int(keyboard->map->types[types[group]].num_levels));
+	}
 	KeySym* keySyms = XkbResizeKeySyms(keyboard, keycode, width * groups);
 	XkbAction* keyActions = hasActions
 		? XkbResizeKeyActions(keyboard, keycode, width * groups)
@@ -109,8 +112,7 @@ XkbKeyImage::operator==(const XkbKeyImage& other) const
 {
 	if (groups != other.groups || outOfRange != other.outOfRange
 		|| hasActions != other.hasActions
-		|| explicitParts != other.explicitParts
-		|| modifiers != other.modifiers)
+		|| explicitParts != other.explicitParts || modifiers != other.modifiers)
 		return false;
 	for (int group = 0; group < groups; group++) {
 		if (types[group] != other.types[group]

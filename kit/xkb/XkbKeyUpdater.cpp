@@ -251,7 +251,12 @@ XkbKeyUpdater::States() const
 	int groups = KeyboardGroups(fKeyboard);
 	for (int code = fKeyboard->min_key_code; code <= fKeyboard->max_key_code;
 		 code++) {
+		// A keycode that holds nothing counts as one out of range: the
+		// range moves when types are added.
 		XkbKeyImage key = XkbKeyImage::Read(fKeyboard, code);
+		if (key.groups == 0 && key.modifiers == 0)
+			continue;
+		states.push_back(code);
 		states.push_back(key.modifiers);
 		for (int group = 0; group < groups && key.groups > 0; group++) {
 			int effective = key.EffectiveGroup(group);
@@ -381,6 +386,10 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 		fTypeNames.push_back(spec.name);
 		fLevelNames.push_back(spec.levelNames);
 	}
+	// Running Xlib clients fetch key types only when the server announces a
+	// new keyboard, which only a change of the keycode range does: the
+	// lowest keycode moves between 8 and 9 (evdev has no key 8).
+	fKeyboard->min_key_code = fKeyboard->min_key_code == 8 ? 9 : 8;
 	if (!XkbSetMap(fDisplay, XkbKeyTypesMask, fKeyboard))
 		return B_ERROR;
 	NameTypes(first, types.size());

@@ -140,8 +140,8 @@ XkbWidenedName::Text() const
 {
 	char rest[96];
 	snprintf(rest, sizeof(rest), "/%d) %s%x a%d x%x g%d/%x m%x", ownLevels,
-		takesRole ? "r" : "c", changedTables, hadActions ? 1 : 0,
-		explicitParts, groups, outOfRange, modifiers);
+		takesRole ? "r" : "c", changedTables, hadActions ? 1 : 0, explicitParts,
+		groups, outOfRange, modifiers);
 	return kWidenedPrefix + ownType + rest;
 }
 
@@ -177,8 +177,7 @@ WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
 	const XkbKeyChange& change, const XkbTableModifiers& modifiers)
 {
 	const XkbKeyTypeRec& own = keyboard->map->types[original.types[0]];
-	XkbWidenedName name =
-		NameOf(ownTypeName, own.num_levels, original, change);
+	XkbWidenedName name = NameOf(ownTypeName, own.num_levels, original, change);
 	LevelLayout layout(name);
 	XkbTypeSpec spec;
 	spec.name = name.Text();
@@ -256,8 +255,8 @@ WidenedImage(const XkbKeyImage& original, int ownLevels, int keyboardGroups,
 					image.syms[group].size(), NoAction());
 		}
 	}
-	image.explicitParts =
-		original.explicitParts | XkbExplicitKeyTypesMask | XkbExplicitInterpretMask;
+	image.explicitParts = original.explicitParts | XkbExplicitKeyTypesMask
+		| XkbExplicitInterpretMask;
 	return image;
 }
 
