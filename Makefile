@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test package bench tsan asan fuzz soak screenshots format format-check clean
+.PHONY: deps configure build run test xkb-corpus package bench tsan asan fuzz soak screenshots format format-check clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +24,14 @@ run: build
 # machine loaded with every other suite; a real fault fails twice.
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+
+# Every setting of the system's XKB data through the keymap on a display
+# of its own (tests/xkb/corpus): the figures per invariant and each failing
+# setting. As root (each batch mounts a private /tmp); about 15 minutes.
+XKB_CORPUS_FLAGS ?=
+xkb-corpus: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target xkb_corpus keymap
+	@$(BUILD)/bin/xkb_corpus $(XKB_CORPUS_FLAGS)
 
 # The Debian package of the build (prefix /usr), in $(BUILD):
 # zorvel_<version>_<arch>.deb.

@@ -59,7 +59,7 @@ OpenPicker()
 		BPrivate::HeadlessDisplay& display =
 			BPrivate::HeadlessDisplay::Install();
 		new BApplication("application/x-vnd.zorvel-picker-bench");
-		BWindow* window = new BWindow(BRect(50, 50, 750, 550),
+		BWindow* window = new BWindow(BRect(50, 50, 750, 570),
 			"Select a character", B_TITLED_WINDOW, B_NOT_RESIZABLE);
 		TimedSelectView* view = new TimedSelectView;
 		window->AddChild(view);

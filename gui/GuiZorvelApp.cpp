@@ -5,14 +5,10 @@
 
 #include "gui/GuiBroadcast.h"
 #include "gui/GuiZorvelWindow.h"
-#include "model/keymap_commands.h"
 
 ZorvelApplication::ZorvelApplication() :
 	BApplication("application/x-vnd.pellam-zorvel")
 {
-	// The backup runs while the display is opened and the window is built;
-	// the window waits for it before it shows.
-	StartKeymapBackup();
 	// The window belongs to the window list and deletes itself on quit.
 	new ZorvelWindow(BRect(20, 20, 400, 320));
 }

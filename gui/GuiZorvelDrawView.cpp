@@ -52,6 +52,9 @@ DrawView::AttachedToWindow()
 		NewLine(BRect(10, 180, 340, 190), "lbl1", "Key(s) pressed hex value :");
 	AddChild(fLabel1);
 	fLabel2 = NewLine(BRect(10, 200, 340, 210), "lbl2", "No key(s) pressed");
+	// However many keys are held, the list keeps its font and runs on past
+	// the edge, where this view clips it.
+	fLabel2->SetNarrowsToFit(false);
 	AddChild(fLabel2);
 	fLabel3 = NewLine(BRect(10, 220, 340, 230), "lbl3",
 		"Click over a key to see the keymap info");

@@ -41,7 +41,7 @@ ZorvelInfoWindow::MessageReceived(BMessage* message)
 		case 'Edt9':
 			// The last character of the code is the table's digit.
 			new ZorvelSelectWindow(
-				BRect(50, 50, 750, 550), message->what - 'Edt0', fKey);
+				BRect(50, 50, 750, 570), message->what - 'Edt0', fKey);
 			break;
 		case 'Mdmd':
 			new GuiZorvelModifiersWindow(BRect(350, 150, 510, 490), fKey);

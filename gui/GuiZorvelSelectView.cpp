@@ -2,20 +2,35 @@
 
 #include <Font.h>
 #include <InterfaceDefs.h>
+#include <ListView.h>
+#include <Message.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
 #include <StringView.h>
+#include <TextControl.h>
 #include <Window.h>
 
 #include "gui/GuiKeymapChange.h"
+#include "gui/GuiSearchItem.h"
 #include "gui/GuiViewButton.h"
 #include "model/hex.h"
 #include "model/keymap.h"
+#include "unicode/unicode_name_search.h"
+#include "unicode/unicode_names.h"
 #include "unicode/unicode_table.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int32 kLastCode = 0xFFFF;
 constexpr int32 kCellSize = 20;
 constexpr int32 kGridOrigin = 10;
+// The grid's last rules, and the first line of the strip under it.
+constexpr int32 kGridRight = 690;
+constexpr int32 kGridBottom = 450;
+// The most results a search lists.
+constexpr int32 kSearchLimit = 200;
 constexpr rgb_color kBlack = {0, 0, 0, 255};
 
 // By block number modulo 10, so that neighbouring blocks always differ.
@@ -40,6 +55,43 @@ Blocks()
 	return blocks;
 }
 
+// Ctrl+F gives the control character of F.
+constexpr char kControlF = 'F' - '@';
+
+// A key that types a character (not a control or Command key combination)
+// starts a search with it.
+bool
+StartsSearch(const char* bytes, int32 numBytes)
+{
+	const unsigned char first = static_cast<unsigned char>(bytes[0]);
+	return numBytes >= 1 && first >= 0x20 && first != B_DELETE;
+}
+
+// A mark is drawn on a dotted circle, as character charts show it, so that
+// it sits inside its own cell.
+BString
+DisplayText(int32 value)
+{
+	BChar character;
+	character.SetUtf8(value);
+	BString text;
+	if (UnicodeNames().IsMark(value))
+		text << "\u25CC";
+	text << character.GetString();
+	return text;
+}
+
+// "U+00E9" and the name.
+BString
+NameLine(int32 value)
+{
+	Hex hex;
+	hex.Set(static_cast<int>(value));
+	BString line("U+");
+	line << hex.GetString() << "  " << UnicodeNames().GetName(value);
+	return line;
+}
+
 } // namespace
 
 // Navigable, so that Shift+Tab from the buttons comes back to the grid.
@@ -48,12 +100,18 @@ ZorvelSelectView::ZorvelSelectView(
 	BView(frame, name, B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_NAVIGABLE),
 	fPage(0),
 	fSelected(false),
+	fCursorOnPick(false),
 	fTable(table),
 	fKey(key),
 	fHasGlyph(false),
 	fSelectedLabel(NULL),
 	fPageLabel(NULL),
-	fTableLabel(NULL)
+	fTableLabel(NULL),
+	fNameLabel(NULL),
+	fBlock(-1),
+	fSearchField(NULL),
+	fSearchList(NULL),
+	fSearchPanel(NULL)
 {
 	initTablesPages();
 }
@@ -83,7 +141,25 @@ ZorvelSelectView::AttachedToWindow()
 		"Selected Table", B_FOLLOW_LEFT | B_FOLLOW_TOP, labelFlags);
 	AddChild(fTableLabel);
 	AddViewButton(this, BRect(320, 477, 370, 492), "Table", 'ScTb');
+	fNameLabel = new BStringView(BRect(10, 500, 690, 515), "lbl4", "",
+		B_FOLLOW_LEFT | B_FOLLOW_TOP, labelFlags);
+	AddChild(fNameLabel);
+	PickCurrentEntry();
 	MakeFocus();
+}
+
+void
+ZorvelSelectView::PickCurrentEntry()
+{
+	const BChar current = BKeymap().GetKey(fKey, fTable);
+	if (current.GetLenght() == 0)
+		return;
+	const int32 value = current.GetUtf8();
+	SetPicked(value);
+	fPage = value / kCellsPerPage;
+	SetPageLabel();
+	fBlock = Blocks().GetTableNum(value);
+	fTableLabel->SetText(Blocks().GetTableNameByTableNum(fBlock).String());
 }
 
 void
@@ -91,7 +167,7 @@ ZorvelSelectView::Draw(BRect)
 {
 	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	BRect grid = Bounds();
-	grid.bottom -= 49;
+	grid.bottom = kGridBottom + 1;
 	FillRect(grid);
 	Sync();
 
@@ -99,6 +175,10 @@ ZorvelSelectView::Draw(BRect)
 	Flush();
 	DrawCells();
 	DrawFocusMark();
+	if (fSelected)
+		DrawPreview();
+	if (fBlock >= 0)
+		DrawTableBox();
 	Flush();
 }
 
@@ -106,17 +186,10 @@ void
 ZorvelSelectView::DrawRules()
 {
 	SetHighColor(kBlack);
-	BRect rules = Bounds();
-	rules.InsetBy(10, 10);
-	rules.bottom -= 40;
-	const int32 left = static_cast<int32>(rules.left);
-	const int32 top = static_cast<int32>(rules.top);
-	const int32 right = static_cast<int32>(rules.right);
-	const int32 bottom = static_cast<int32>(rules.bottom);
-	for (int32 y = top; y <= bottom; y += kCellSize)
-		StrokeLine(BPoint(left, y), BPoint(right, y));
-	for (int32 x = left; x <= right; x += kCellSize)
-		StrokeLine(BPoint(x, top), BPoint(x, bottom));
+	for (int32 y = kGridOrigin; y <= kGridBottom; y += kCellSize)
+		StrokeLine(BPoint(kGridOrigin, y), BPoint(kGridRight, y));
+	for (int32 x = kGridOrigin; x <= kGridRight; x += kCellSize)
+		StrokeLine(BPoint(x, kGridOrigin), BPoint(x, kGridBottom));
 }
 
 void
@@ -137,7 +210,7 @@ ZorvelSelectView::DrawCell(int32 row, int32 column, int32 value)
 	BChar character;
 	character.SetUtf8(value);
 	CheckHasGlimphs(character);
-	BString text = character.GetString();
+	const BString text = DisplayText(value);
 	FillRegion(row, column, value);
 	MovePenTo(kCellSize * column + 15, kCellSize * row + 25);
 	SetHighColor(kBlack);
@@ -162,7 +235,7 @@ ZorvelSelectView::RedrawCell(int32 value)
 void
 ZorvelSelectView::DrawFocusMark()
 {
-	if (!IsFocus())
+	if (!IsFocus() || CursorCode() / kCellsPerPage != fPage)
 		return;
 	const int32 cell = CursorCode() % kCellsPerPage;
 	const float left = kCellSize * (cell % kColumns) + 12;
@@ -185,7 +258,7 @@ int32
 ZorvelSelectView::CursorCode() const
 {
 	const int32 picked = fChar.GetUtf8();
-	if (fSelected && picked / kCellsPerPage == fPage)
+	if (fSelected && (fCursorOnPick || picked / kCellsPerPage == fPage))
 		return picked;
 	return fPage * kCellsPerPage;
 }
@@ -222,6 +295,10 @@ ZorvelSelectView::KeyDown(const char* bytes, int32 numBytes)
 		PickByKey(CursorCode() + step);
 	else if (numBytes == 1 && bytes[0] == B_SPACE)
 		PickByKey(CursorCode());
+	else if (numBytes == 1 && bytes[0] == kControlF)
+		OpenSearch("");
+	else if (StartsSearch(bytes, numBytes))
+		OpenSearch(BString(bytes, numBytes).String());
 	else
 		BView::KeyDown(bytes, numBytes);
 }
@@ -235,6 +312,7 @@ ZorvelSelectView::PickByKey(int32 value)
 		return;
 	const int32 previous = CursorCode();
 	ShowPicked(value);
+	fCursorOnPick = true;
 	ShowTableBox(Blocks().GetTableNum(value));
 	const int32 page = value / kCellsPerPage;
 	if (page == fPage) {
@@ -263,22 +341,37 @@ ZorvelSelectView::MouseDown(BPoint where)
 	const int32 previous = CursorCode();
 	ShowPicked(value);
 	TableChanged(Blocks().GetTableNum(value));
+	// The arrows go on from the clicked cell, on whatever page it is; the
+	// jump marked the page's first cell.
+	fCursorOnPick = true;
 	MoveFocusMark(previous);
-	// The arrows go on from the clicked cell.
+	RedrawCell(fPage * kCellsPerPage);
 	MakeFocus();
 }
 
 void
 ZorvelSelectView::ShowPicked(int32 value)
 {
+	SetPicked(value);
+	DrawPreview();
+}
+
+void
+ZorvelSelectView::SetPicked(int32 value)
+{
 	Hex hex;
 	hex.Set(static_cast<int>(value));
 	BString text("Selected : ");
 	text << value << " - " << hex.GetString();
 	fSelectedLabel->SetText(text.String());
+	fNameLabel->SetText(NameLine(value).String());
 	fSelected = true;
 	fChar.SetUtf8(value);
+}
 
+void
+ZorvelSelectView::DrawPreview()
+{
 	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	FillRect(BRect(10, 451, 55, 500));
 	Sync();
@@ -286,7 +379,7 @@ ZorvelSelectView::ShowPicked(int32 value)
 	SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	SetFontSize(30);
 	MovePenTo(20, 490);
-	DrawString(fChar.GetString().String());
+	DrawString(DisplayText(fChar.GetUtf8()).String());
 }
 
 void
@@ -295,6 +388,7 @@ ZorvelSelectView::NextPage()
 	if (fPage > kPageCount - 2)
 		return;
 	fPage++;
+	fCursorOnPick = false;
 	SetPageLabel();
 	Draw(Bounds());
 }
@@ -305,6 +399,7 @@ ZorvelSelectView::PrevPage()
 	if (fPage < 1)
 		return;
 	fPage--;
+	fCursorOnPick = false;
 	SetPageLabel();
 	Draw(Bounds());
 }
@@ -317,6 +412,7 @@ ZorvelSelectView::TableChanged(int32 block)
 	const int32 page = fTablesPages[block] - 1;
 	const bool pageChanged = page != fPage;
 	fPage = page;
+	fCursorOnPick = false;
 	SetPageLabel();
 	ShowTableBox(block);
 	if (pageChanged)
@@ -326,14 +422,21 @@ ZorvelSelectView::TableChanged(int32 block)
 void
 ZorvelSelectView::ShowTableBox(int32 block)
 {
-	SetColorByTableNum(block);
+	fBlock = block;
+	DrawTableBox();
+	fTableLabel->SetText(Blocks().GetTableNameByTableNum(block).String());
+}
+
+void
+ZorvelSelectView::DrawTableBox()
+{
+	SetColorByTableNum(fBlock);
 	FillRect(BRect(205, 455, 370, 470), B_SOLID_HIGH);
 	SetHighColor(kBlack);
 	StrokeRect(BRect(204, 454, 371, 471));
 	SetFontSize(12);
 	MovePenTo(245, 467);
 	DrawString("Selected Table");
-	fTableLabel->SetText(Blocks().GetTableNameByTableNum(block).String());
 }
 
 void
@@ -392,4 +495,95 @@ ZorvelSelectView::SetPageLabel()
 	BString text("Page ");
 	text << fPage + 1 << "/88";
 	fPageLabel->SetText(text.String());
+}
+
+// The search line and its results lie on a panel over the whole grid.
+void
+ZorvelSelectView::OpenSearch(const char* text)
+{
+	if (IsSearching()) {
+		fSearchField->MakeFocus();
+		return;
+	}
+	const BRect grid(kGridOrigin, kGridOrigin, kGridRight, kGridBottom);
+	fSearchPanel = new BView(
+		grid, "search panel", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW);
+	fSearchPanel->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+	AddChild(fSearchPanel);
+	const float width = grid.Width();
+	fSearchField = new BTextControl(
+		BRect(0, 0, width, 22), "search", "Find:", text, new BMessage('SrPk'));
+	fSearchField->SetDivider(36);
+	fSearchField->SetModificationMessage(new BMessage('Srch'));
+	fSearchPanel->AddChild(fSearchField);
+	fSearchField->SetTarget(this);
+	fSearchList = new BListView(
+		BRect(2, 28, width - 2 - B_V_SCROLL_BAR_WIDTH, grid.Height() - 2),
+		"results");
+	fSearchList->SetInvocationMessage(new BMessage('SrPk'));
+	fSearchPanel->AddChild(new BScrollView("results scroll", fSearchList,
+		B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true));
+	fSearchList->SetTarget(this);
+	fSearchField->MakeFocus();
+	SearchChanged();
+}
+
+void
+ZorvelSelectView::CloseSearch()
+{
+	if (!IsSearching())
+		return;
+	RemoveChild(fSearchPanel);
+	delete fSearchPanel;
+	fSearchPanel = NULL;
+	fSearchField = NULL;
+	fSearchList = NULL;
+	fSearchResults.clear();
+	MakeFocus();
+	Draw(Bounds());
+}
+
+bool
+ZorvelSelectView::IsSearching() const
+{
+	return fSearchField != NULL;
+}
+
+void
+ZorvelSelectView::SearchChanged()
+{
+	if (!IsSearching())
+		return;
+	fSearchResults =
+		UnicodeNameSearch().Find(fSearchField->Text(), kSearchLimit);
+	fSearchList->MakeEmpty();
+	for (int32 value : fSearchResults) {
+		fSearchList->AddItem(new GuiSearchItem(
+			DisplayText(value).String(), NameLine(value).String()));
+	}
+	if (!fSearchResults.empty())
+		fSearchList->Select(0);
+}
+
+void
+ZorvelSelectView::PickSearchResult()
+{
+	if (!IsSearching() || fSearchResults.empty())
+		return;
+	const int32 choice = fSearchList->CurrentSelection();
+	const int32 value = fSearchResults[choice >= 0 ? choice : 0];
+	CloseSearch();
+	PickByKey(value);
+}
+
+void
+ZorvelSelectView::MoveSearchChoice(int32 step)
+{
+	if (!IsSearching() || fSearchResults.empty())
+		return;
+	const int32 last = (int32)fSearchResults.size() - 1;
+	const int32 choice =
+		std::clamp(fSearchList->CurrentSelection() + step, (int32)0, last);
+	fSearchList->Select(choice);
+	fSearchList->ScrollToSelection();
 }

@@ -4,10 +4,20 @@
 // of the selected block and the controls below the grid.
 //
 // The grid takes the keyboard: the arrow keys pick the next cell in their
-// direction (turning the page past its edges), Space the highlighted cell;
-// while it has the focus, the highlighted cell (the picked character when it
-// is on the page shown, else the page's first cell) has a frame in the
-// keyboard-navigation colour.
+// direction from the highlighted one (turning the page past its edges),
+// Space the highlighted cell. The highlighted cell is the picked character
+// after a click or a key picked it, even where the click's jump to its
+// block's first page left it off the page shown; after a page turn, the
+// picked character when it is on the page, else the page's first cell.
+// While the grid has the focus, the highlighted cell, when on the page, has
+// a frame in the keyboard-navigation colour.
+//
+// Typing a character (or Ctrl+F) opens a search line over the grid: the
+// characters whose names hold the words typed, or whose code it is, listed
+// best first; Up and Down choose among them and Enter picks one as the
+// arrows do. The picked character's Unicode name is shown under the
+// controls. Opened for a table entry that holds a character, the picker
+// starts on that character's page with it picked.
 #ifndef GUI_ZORVEL_SELECT_VIEW_H
 #define GUI_ZORVEL_SELECT_VIEW_H
 
@@ -15,7 +25,12 @@
 
 #include "model/char.h"
 
+#include <vector>
+
+class BListView;
+class BMessage;
 class BStringView;
+class BTextControl;
 
 class ZorvelSelectView : public BView {
 public:
@@ -46,6 +61,18 @@ public:
 	void ModifyRequested();
 	bool HasBeenSelected() const;
 
+	// The search line over the grid; `text` is what it starts with.
+	void OpenSearch(const char* text);
+	void CloseSearch();
+	bool IsSearching() const;
+	// The search line's text changed: the results again.
+	void SearchChanged();
+	// Picks the chosen result (the first one when none is chosen) and
+	// closes the search line; nothing when there is no result.
+	void PickSearchResult();
+	// Up and Down from the search line choose among the results.
+	void MoveSearchChoice(int32 step);
+
 	void FillRegion(int32 row, int32 column, int32 value);
 	// Both the high and the low colour; a negative block changes nothing.
 	void SetColorByTableNum(int32 block);
@@ -66,13 +93,22 @@ private:
 	int32 CursorCode() const;
 	// A click's or a key's pick: the "Selected : " line, the preview.
 	void ShowPicked(int32 value);
+	// The same without drawing: the labels and the state.
+	void SetPicked(int32 value);
 	// The selected block's coloured box and its name.
 	void ShowTableBox(int32 block);
 	// Picks `value` from the keyboard; the grid shows the cell's page.
 	void PickByKey(int32 value);
+	// The picked character, large, left of the controls.
+	void DrawPreview();
+	void DrawTableBox();
+	// The entry of the table being changed, when it holds a character.
+	void PickCurrentEntry();
 
 	int32 fPage;
 	bool fSelected;
+	// The last pick came after the last page turn: the arrows go on from it.
+	bool fCursorOnPick;
 	BChar fChar;
 	int32 fTable;
 	int32 fKey;
@@ -82,6 +118,14 @@ private:
 	BStringView* fSelectedLabel;
 	BStringView* fPageLabel;
 	BStringView* fTableLabel;
+	BStringView* fNameLabel;
+	// The block named in the block box; -1 before one is shown.
+	int32 fBlock;
+	BTextControl* fSearchField;
+	BListView* fSearchList;
+	// The search line's panel over the grid, and what it holds.
+	BView* fSearchPanel;
+	std::vector<int32> fSearchResults;
 };
 
 #endif

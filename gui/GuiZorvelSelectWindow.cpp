@@ -47,7 +47,21 @@ ZorvelSelectWindow::MessageReceived(BMessage* message)
 			Quit();
 			break;
 		case 'Cncl':
-			Quit();
+			// Escape closes the search line first.
+			if (view->IsSearching())
+				view->CloseSearch();
+			else
+				Quit();
+			break;
+		case 'Srch':
+			view->SearchChanged();
+			break;
+		case 'SrPk':
+			view->PickSearchResult();
+			break;
+		case B_KEY_DOWN:
+			if (!MoveSearchChoice(view, message))
+				BWindow::MessageReceived(message);
 			break;
 		case 'ScTb':
 			new ZorvelTablesWindow(BRect(50, 50, 280, 400));
@@ -61,6 +75,23 @@ ZorvelSelectWindow::MessageReceived(BMessage* message)
 		default:
 			BWindow::MessageReceived(message);
 	}
+}
+
+// Up and Down that the search line passes on choose among its results.
+bool
+ZorvelSelectWindow::MoveSearchChoice(ZorvelSelectView* view, BMessage* message)
+{
+	const char* bytes = NULL;
+	if (!view->IsSearching() || message->FindString("bytes", &bytes) != B_OK
+		|| bytes[0] == '\0' || bytes[1] != '\0')
+		return false;
+	if (bytes[0] == B_UP_ARROW)
+		view->MoveSearchChoice(-1);
+	else if (bytes[0] == B_DOWN_ARROW)
+		view->MoveSearchChoice(1);
+	else
+		return false;
+	return true;
 }
 
 bool

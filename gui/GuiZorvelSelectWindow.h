@@ -5,6 +5,8 @@
 
 #include <Window.h>
 
+class ZorvelSelectView;
+
 class ZorvelSelectWindow : public BWindow {
 public:
 	// `table` is the keymap table (1-9) and `key` the key code to change.
@@ -14,6 +16,9 @@ public:
 
 	void MessageReceived(BMessage* message) override;
 	bool QuitRequested() override;
+
+private:
+	bool MoveSearchChoice(ZorvelSelectView* view, BMessage* message);
 };
 
 #endif

@@ -15,20 +15,35 @@
 #include "gui/GuiZorvelView.h"
 #include "model/keymap_commands.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// Ten lines, centred by their leading spaces in the fixed-width font. Help
-// is the manual page: the program has no help window.
-const char* const kAboutText = "         Zorvel\n"
-							   "\n"
-							   "      Version " ZORVEL_VERSION "\n"
-							   "  by the Zorvel project\n"
-							   "\n"
-							   "          Help\n"
-							   "       man zorvel\n"
-							   "\n"
-							   "          2026\n"
-							   "\n";
+// Ten lines: the title, the authorship (with the version), the author, a
+// contact line (with the manual, as the program has no help window) and the
+// address, the place and the year.
+const char* const kAboutLines[] = {"Zorvel", "",
+	("Version " ZORVEL_VERSION ", written by"), "The Zorvel project", "",
+	"Contact (manual: man zorvel)", "maintainers@zorvel.org", "",
+	("zorvel.org, " ZORVEL_RELEASE_YEAR), ""};
+// Columns of the fixed-width font the lines are centred in.
+const int32 kAboutColumns = 32;
+
+BString
+AboutText()
+{
+	BString text;
+	for (const char* line : kAboutLines) {
+		const int32 length = strlen(line);
+		const int32 indent =
+			length > 0 ? std::max<int32>(1, (kAboutColumns - length) / 2) : 0;
+		for (int32 i = 0; i < indent; i++)
+			text << ' ';
+		text << line << '\n';
+	}
+	return text;
+}
 
 } // namespace
 
@@ -37,6 +52,10 @@ ZorvelWindow::ZorvelWindow(BRect frame) :
 		B_CURRENT_WORKSPACE),
 	fMenuBar(NULL)
 {
+	// The display is open by now (a program without one has ended): the
+	// backup runs while the views are built, and is waited for before the
+	// window shows.
+	StartKeymapBackup();
 	frame.OffsetTo(B_ORIGIN);
 	frame.top += 19;
 	ZorvelView* view = new ZorvelView(frame, "ZorvelView");
@@ -106,7 +125,7 @@ ZorvelWindow::QuitRequested()
 void
 ZorvelWindow::ShowAbout()
 {
-	BAlert* alert = new BAlert("About", kAboutText, "Ok", NULL, NULL,
+	BAlert* alert = new BAlert("About", AboutText().String(), "Ok", NULL, NULL,
 		B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_INFO_ALERT);
 	alert->TextView()->SetFontAndColor(be_fixed_font, B_FONT_ALL, NULL);
 	alert->Go();

@@ -119,9 +119,18 @@ BChar::ToPascal()
 		fLength = 1;
 		return;
 	}
-	// Three bytes reach U+FFFF: a code above it keeps only its low 16 bits.
+	if (fCode > 0xFFFF) {
+		// Three bytes reach U+FFFF: a code above it keeps its low 16 bits in
+		// the three-byte form, even where they alone would take fewer bytes,
+		// so that no code past U+FFFF reads as a character of one or two.
+		fBytes[0] = ByteOf(0xE0 | ((fCode >> 12) & 0x0F));
+		fBytes[1] = ByteOf(0x80 | ((fCode >> 6) & 0x3F));
+		fBytes[2] = ByteOf(0x80 | (fCode & 0x3F));
+		fLength = 3;
+		return;
+	}
 	char bytes[4];
-	fLength = BPrivate::EncodeUtf8(
-		fCode & 0xFFFF, bytes, BPrivate::kUtf8AllowSurrogates);
+	fLength =
+		BPrivate::EncodeUtf8(fCode, bytes, BPrivate::kUtf8AllowSurrogates);
 	std::memcpy(fBytes, bytes, fLength);
 }

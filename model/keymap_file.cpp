@@ -1,13 +1,5 @@
 #include "model/keymap_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <string>
 #include <utility>
 
 #include <FileReplacing.h>
@@ -15,24 +7,6 @@
 #include "model/error_text.h"
 
 namespace {
-
-// Zero on success, else the errno of the failed write.
-int
-WriteAll(int descriptor, const BString& text)
-{
-	const char* next = text.String();
-	ssize_t left = text.Length();
-	while (left > 0) {
-		const ssize_t written = write(descriptor, next, left);
-		if (written < 0 && errno == EINTR)
-			continue;
-		if (written <= 0)
-			return written < 0 ? errno : EIO;
-		next += written;
-		left -= written;
-	}
-	return 0;
-}
 
 BString
 CannotWrite(const BString& path, int error)
@@ -53,23 +27,12 @@ KeymapFile
 KeymapFile::Write(
 	const BString& path, const BString& text, const BString& storeDigest)
 {
-	const char* name = strrchr(path.String(), '/');
-	if (name != nullptr) {
-		BPrivate::RemoveStaleFiles(BString(path.String(), name - path.String()),
-			BString(name + 1) << ".");
-	}
-	std::string pattern = std::string(path.String()) + ".XXXXXX";
-	FileDescriptor file(mkostemp(pattern.data(), O_CLOEXEC));
-	if (!file.IsOpen())
-		return KeymapFile(FileDescriptor(), CannotWrite(path, errno));
-	int error = WriteAll(file.Get(), text);
-	if (error == 0 && rename(pattern.c_str(), path.String()) != 0)
-		error = errno;
-	if (error != 0) {
-		unlink(pattern.c_str());
+	BPrivate::RemoveStaleTemporaries(path);
+	int descriptor = -1;
+	const int error = BPrivate::ReplaceFileKeepingOpen(path, text, &descriptor);
+	if (error != 0)
 		return KeymapFile(FileDescriptor(), CannotWrite(path, error));
-	}
-	KeymapFile written(std::move(file), BString());
+	KeymapFile written{FileDescriptor(descriptor), BString()};
 	written.fStoreDigest = storeDigest;
 	return written;
 }

@@ -6,9 +6,8 @@
 #ifndef ZORVEL_MODEL_KEYMAP_RUNNER_H
 #define ZORVEL_MODEL_KEYMAP_RUNNER_H
 
-#include <sys/types.h>
+#include <ProgramRunner.h>
 
-#include "model/file_descriptor.h"
 #include "model/keymap_commands.h"
 
 // One run of the command, started by the constructor and waited for
@@ -30,11 +29,9 @@ public:
 	KeymapStatus Wait();
 
 private:
-	KeymapStatus Reap(pid_t child);
-
 	const char* fOption;
-	pid_t fChild;
-	FileDescriptor fErrors;
+	BPrivate::RunningProgram fCommand;
+	bool fStarted;
 	KeymapStatus fOutcome;
 };
 

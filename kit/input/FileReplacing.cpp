@@ -24,8 +24,8 @@ WriteAll(int fd, const BString& text)
 		ssize_t written = write(fd, data, left);
 		if (written < 0 && errno == EINTR)
 			continue;
-		if (written < 0)
-			return errno;
+		if (written <= 0)
+			return written < 0 ? errno : EIO;
 		data += written;
 		left -= written;
 	}
@@ -128,8 +128,13 @@ WriteNewFile(const BString& path, const BString& text)
 	return result;
 }
 
+namespace {
+
+// The one writer behind both: `durable` fsyncs the file before the rename
+// and the folder after it; `descriptor`, when given, keeps the file open.
 int
-ReplaceFile(const BString& path, const BString& text, void (*beforeRename)())
+Replace(const BString& path, const BString& text, bool durable,
+	void (*beforeRename)(), int* descriptor)
 {
 	const char* slash = strrchr(path.String(), '/');
 	if (slash == nullptr)
@@ -143,9 +148,10 @@ ReplaceFile(const BString& path, const BString& text, void (*beforeRename)())
 		result = errno;
 	if (result == 0)
 		result = WriteAll(fd, text);
-	if (result == 0 && fsync(fd) != 0)
+	if (result == 0 && durable && fsync(fd) != 0)
 		result = errno;
-	if (fd >= 0 && close(fd) != 0 && result == 0)
+	const bool keep = descriptor != nullptr && result == 0;
+	if (fd >= 0 && !keep && close(fd) != 0 && result == 0)
 		result = errno;
 	if (result == 0) {
 		if (beforeRename != nullptr)
@@ -153,9 +159,29 @@ ReplaceFile(const BString& path, const BString& text, void (*beforeRename)())
 		if (rename(temp.c_str(), path.String()) != 0)
 			result = errno;
 	}
-	if (result != 0 && fd >= 0)
+	if (result != 0 && fd >= 0) {
 		unlink(temp.c_str());
-	return result == 0 ? SyncFolder(folder) : result;
+		if (keep)
+			close(fd);
+	}
+	if (result == 0 && keep)
+		*descriptor = fd;
+	return result == 0 && durable ? SyncFolder(folder) : result;
+}
+
+} // namespace
+
+int
+ReplaceFile(const BString& path, const BString& text, void (*beforeRename)())
+{
+	return Replace(path, text, true, beforeRename, nullptr);
+}
+
+int
+ReplaceFileKeepingOpen(
+	const BString& path, const BString& text, int* descriptor)
+{
+	return Replace(path, text, false, nullptr, descriptor);
 }
 
 } // namespace BPrivate

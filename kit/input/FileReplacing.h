@@ -11,7 +11,7 @@ namespace BPrivate {
 BString ConfigHome();
 
 // mkdir -p; new folders are private to the user. 0 or the errno.
-int MakeFolders(const BString& folder);
+[[nodiscard]] int MakeFolders(const BString& folder);
 
 // Root writing into a folder that another user owns (sudo keeping HOME)
 // would leave that user files they cannot replace: the uid of that owner
@@ -33,13 +33,20 @@ void RemoveStaleFiles(const BString& folder, const BString& prefix);
 // fsync'ed. `beforeRename`, when given, runs right before the rename.
 // 0, or the errno of the step that failed (the path unchanged unless only
 // the fsync of the folder failed).
-int ReplaceFile(
+[[nodiscard]] int ReplaceFile(
 	const BString& path, const BString& text, void (*beforeRename)() = nullptr);
+
+// The same for a hand-off that needs the old-or-new promise but not to
+// outlive a crash (a file in /tmp that a command reads next): nothing is
+// fsync'ed, and *descriptor is left open for reading and writing on what is
+// now the file at `path`, for the caller to close. 0 or the errno.
+[[nodiscard]] int ReplaceFileKeepingOpen(
+	const BString& path, const BString& text, int* descriptor);
 
 // Writes `text` to a new file at `path` (never an existing one, never
 // through a link), for a private folder where nobody else writes and no
 // reader needs the old-or-new promise. 0 or the errno.
-int WriteNewFile(const BString& path, const BString& text);
+[[nodiscard]] int WriteNewFile(const BString& path, const BString& text);
 
 } // namespace BPrivate
 

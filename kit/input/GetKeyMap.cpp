@@ -14,7 +14,11 @@ get_key_map(key_map** map, char** chars)
 {
 	BPrivate::SystemKeymap keymap = BPrivate::CurrentSystemKeymap();
 	sLastStoreDigest = keymap.storeDigest;
-	BPrivate::BuildKeyMap(keymap.data, map, chars);
+	// Out of memory, the caller is handed no map, as get_key_map tells it.
+	if (BPrivate::BuildKeyMap(keymap.data, map, chars) != B_OK) {
+		*map = nullptr;
+		*chars = nullptr;
+	}
 }
 
 BString

@@ -21,7 +21,8 @@ uint32 KeyMapModifierKey(const key_map* map, int32 role);
 // by that many bytes (count 0: no character), the dead-key parts zero. The
 // caller frees both. On allocation failure both are NULL and B_NO_MEMORY is
 // returned.
-status_t BuildKeyMap(const KeymapData& data, key_map** map, char** chars);
+[[nodiscard]] status_t BuildKeyMap(
+	const KeymapData& data, key_map** map, char** chars);
 
 } // namespace BPrivate
 

@@ -43,7 +43,8 @@ BString WithBaseLine(const BString& text, const BString& name);
 
 // The name of the first base line of `text`, with every base line taken out
 // of *rest. False when the text names no base.
-bool SplitBaseLine(const BString& text, BString* name, BString* rest);
+[[nodiscard]] bool SplitBaseLine(
+	const BString& text, BString* name, BString* rest);
 
 } // namespace BPrivate
 

@@ -19,7 +19,7 @@ namespace BPrivate {
 // '\'' and '\\', or 0x and 2, 4 or 6 hex digits (1-3 raw bytes).
 // Returns B_OK, or B_BAD_DATA with *error set to "line N: <what is wrong>"
 // ("no input" for an empty text). *data is undefined on failure.
-status_t ParseKeymapSource(
+[[nodiscard]] status_t ParseKeymapSource(
 	const char* text, size_t length, KeymapData* data, BString* error);
 
 } // namespace BPrivate

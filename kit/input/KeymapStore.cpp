@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <Digest.h>
+
 #include "FileReplacing.h"
 #include "KeymapData.h"
 #include "KeymapParser.h"
@@ -179,10 +181,9 @@ LockWithin(int fd, int timeoutMs)
 
 } // namespace
 
+const char kStoreFileName[] = "system.keymap";
 const char kStoreDigestVariable[] = "ZORVEL_KEYMAP_STORE_DIGEST";
 
-// FNV-1a over the bytes: it tells versions of one user's store apart, and
-// nobody gains by forging it.
 BString
 StoreDigest(const BString* file, bool readable)
 {
@@ -190,12 +191,7 @@ StoreDigest(const BString* file, bool readable)
 		return "unreadable";
 	if (file == nullptr)
 		return "none";
-	uint64 hash = 14695981039346656037ull;
-	for (int32 i = 0; i < file->Length(); i++)
-		hash = (hash ^ uint8(file->String()[i])) * 1099511628211ull;
-	char text[24];
-	snprintf(text, sizeof(text), "%016llx", (unsigned long long)hash);
-	return text;
+	return Digest(file->String(), file->Length());
 }
 
 KeymapStore::KeymapStore() :
@@ -205,7 +201,7 @@ KeymapStore::KeymapStore() :
 
 KeymapStore::KeymapStore(const BString& folder) :
 	fFolder(folder),
-	fPath(folder + "/system.keymap")
+	fPath(BString(folder) << "/" << kStoreFileName)
 {
 }
 
@@ -258,7 +254,7 @@ KeymapStore::Lock(BString* error) const
 	}
 	int result = MakeFolders(fFolder);
 	int lock = -1;
-	BString lockPath(fFolder + "/system.keymap.lock");
+	BString lockPath(fPath + ".lock");
 	if (result == 0) {
 		lock = open(lockPath.String(),
 			O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);

@@ -25,6 +25,10 @@ struct StoredKeymap {
 // is refused once the store no longer is what the snapshot was made from.
 BString StoreDigest(const BString* file, bool readable = true);
 
+// The store's file name in its folder ("system.keymap"); its lock is the
+// file of this name with ".lock" after it.
+extern const char kStoreFileName[];
+
 // The environment variable through which a program that made its change on
 // a snapshot hands the command the digest of the store that it read.
 extern const char kStoreDigestVariable[];
@@ -40,12 +44,12 @@ public:
 	const BString& Folder() const { return fFolder; }
 	// Makes the store's folder (private to the user) where it is missing;
 	// 0 or the errno.
-	int MakeFolder() const;
+	[[nodiscard]] int MakeFolder() const;
 
 	// Reads the store. B_ENTRY_NOT_FOUND when there is no store; B_ERROR
 	// with *error set when it cannot be read, is not a regular file, is too
 	// big, or its recorded base is damaged. The text is not checked here.
-	status_t Read(StoredKeymap* stored, BString* error) const;
+	[[nodiscard]] status_t Read(StoredKeymap* stored, BString* error) const;
 
 	// Makes `stored` the store, all or nothing: a fresh temporary file in
 	// the store's folder is written and fsync'ed, renamed over the store, and
@@ -56,19 +60,20 @@ public:
 	// Test-only: with ZORVEL_KEYMAP_TEST_CRASH=after-temp in the environment
 	// the process kills itself with SIGKILL right before the rename.
 	// The caller holds Lock() when others may write at the same time.
-	status_t Replace(const StoredKeymap& stored, BString* error) const;
+	[[nodiscard]] status_t Replace(
+		const StoredKeymap& stored, BString* error) const;
 	// A store of the text alone.
-	status_t Replace(const BString& text, BString* error) const;
+	[[nodiscard]] status_t Replace(const BString& text, BString* error) const;
 	// Puts back the store as `old` was read (its file), or no store when
 	// there was none.
-	status_t PutBack(
+	[[nodiscard]] status_t PutBack(
 		const StoredKeymap& old, bool existed, BString* error) const;
 
 	// Takes the store's lock (an flock on system.keymap.lock), so that the
 	// read, the display step and the write of one change are not mixed with
 	// another's; waits at most 10 s for another load to let it go. Returns
 	// the descriptor to close, or -1 with *error set.
-	int Lock(BString* error) const;
+	[[nodiscard]] int Lock(BString* error) const;
 
 private:
 	BString fFolder;

@@ -9,7 +9,7 @@ namespace BPrivate {
 // Reads fd to its end into *text. Returns 0, EFBIG when there are more than
 // `limit` bytes (text then holds limit + 1 bytes), or the errno of a failed
 // read.
-int ReadLimited(int fd, size_t limit, BString* text);
+[[nodiscard]] int ReadLimited(int fd, size_t limit, BString* text);
 
 } // namespace BPrivate
 

@@ -118,12 +118,12 @@ ButtonFaceColor(bool pressed)
 rgb_color
 ListBackgroundColor()
 {
-	return kWhite;
+	return ui_color(B_LIST_BACKGROUND_COLOR);
 }
 rgb_color
 ListSelectionColor()
 {
-	return make_color(184, 184, 184);
+	return ui_color(B_LIST_SELECTED_BACKGROUND_COLOR);
 }
 rgb_color
 MenuBackgroundColor()
@@ -164,9 +164,14 @@ CenteredBaseline(const BView* view, BRect frame)
 float
 DrawnWidth(const BFont& font, const char* text)
 {
+	return DrawnWidth(font, text, strlen(text));
+}
+
+float
+DrawnWidth(const BFont& font, const char* text, int32 length)
+{
 	const int32 scale = BPrivate::DisplayScale();
-	return font.Face().StringWidth(text, strlen(text), font.Size() * scale)
-		/ scale;
+	return font.Face().StringWidth(text, length, font.Size() * scale) / scale;
 }
 
 BFont
@@ -176,9 +181,11 @@ FittingFont(const BFont& font, const char* text, float width)
 	const float room = width - 1;
 	if (DrawnWidth(font, text) <= room)
 		return font;
-	// Fixed-width text keeps its face, so that its columns stay aligned.
-	BFont narrow =
-		font.IsFixed() ? font : BFont(BPrivate::kCondensedFace, font.Size());
+	// A fixed-width text is clipped instead: its columns are what it is for,
+	// and a smaller size would move every one of them.
+	if (font.IsFixed())
+		return font;
+	BFont narrow(BPrivate::kCondensedFace, font.Size());
 	for (float size = font.Size(); size >= kSmallestFittingSize;
 		 size -= kFittingSizeStep) {
 		narrow.SetSize(size);
@@ -190,14 +197,18 @@ FittingFont(const BFont& font, const char* text, float width)
 
 void
 DrawLabel(BView* view, const char* text, BRect frame, alignment align,
-	rgb_color textColor, rgb_color background)
+	rgb_color textColor, rgb_color background, bool narrowToFit)
 {
-	WithFittingFont(view, text, frame, [&] {
+	const auto draw = [&] {
 		view->SetDrawingMode(B_OP_COPY);
 		view->SetHighColor(textColor);
 		view->SetLowColor(background);
 		view->DrawString(text, LabelOrigin(view, text, frame, align));
-	});
+	};
+	if (narrowToFit)
+		WithFittingFont(view, text, frame, draw);
+	else
+		draw();
 }
 
 void

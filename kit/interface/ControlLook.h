@@ -45,19 +45,19 @@ constexpr float kFittingSizeStep = 0.5f;
 // The text's advance as the painter draws it: its glyphs rendered at the
 // display's scale, in Be pixels (at scale 1, StringWidth).
 float DrawnWidth(const BFont& font, const char* text);
+float DrawnWidth(const BFont& font, const char* text, int32 length);
 
 // `font` where the text, as drawn, fits `width` pixels, with one to spare;
 // else the largest size, in steps down from the font's own, at which it
-// fits, in the condensed face unless the font is fixed-width. A text that
-// fits at no readable size keeps `font` and is clipped, as a list that can
-// grow without end (the held keys) is.
+// fits in the condensed face. A fixed-width text, and one that fits at no
+// readable size, keeps `font` and is clipped.
 BFont FittingFont(const BFont& font, const char* text, float width);
 
-// One line of text in the view's font, or the fitting font where the text
-// is wider than `frame`, vertically centred in `frame`, aligned inside it,
-// blended over `background`.
+// One line of text in the view's font, or (with `narrowToFit`) the fitting
+// font where the text is wider than `frame`, vertically centred in `frame`,
+// aligned inside it, blended over `background`.
 void DrawLabel(BView* view, const char* text, BRect frame, alignment align,
-	rgb_color textColor, rgb_color background);
+	rgb_color textColor, rgb_color background, bool narrowToFit = true);
 
 // The focus mark of a control: a line in the focus colour under its label,
 // placed as DrawLabel places the label.

@@ -1,5 +1,6 @@
 #include "KeyboardNavigation.h"
 
+#include <Control.h>
 #include <View.h>
 #include <Window.h>
 
@@ -15,7 +16,9 @@ CollectNavigable(BView* view, std::vector<BView*>& views)
 {
 	if (view->IsHidden())
 		return;
-	if (view->Flags() & B_NAVIGABLE)
+	const BControl* control = dynamic_cast<const BControl*>(view);
+	if ((view->Flags() & B_NAVIGABLE) != 0
+		&& (control == NULL || control->IsEnabled()))
 		views.push_back(view);
 	for (int32 i = 0; i < view->CountChildren(); i++)
 		CollectNavigable(view->ChildAt(i), views);

@@ -1,6 +1,7 @@
 // Keyboard navigation: Tab and Shift+Tab move the focus among a window's
-// navigable views (B_NAVIGABLE, shown) in view-tree order, parents before
-// their children, wrapping around at either end.
+// navigable views (B_NAVIGABLE, shown, and enabled where they are controls)
+// in view-tree order, parents before their children, wrapping around at
+// either end.
 #ifndef _KEYBOARD_NAVIGATION_H
 #define _KEYBOARD_NAVIGATION_H
 

@@ -4,11 +4,13 @@
 #include <Message.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
+#include <StringItem.h>
 #include <Window.h>
 
 #include "ControlLook.h"
 
 #include <algorithm>
+#include <cctype>
 
 BListView::BListView(BRect frame, const char* name, list_view_type type,
 	uint32 resizingMode, uint32 flags) :
@@ -45,6 +47,17 @@ BListView::AddItem(BListItem* item, int32 index)
 	FixupScrollBar();
 	Invalidate();
 	return true;
+}
+
+void
+BListView::MakeEmpty()
+{
+	for (BListItem* item : fItems)
+		delete item;
+	fItems.clear();
+	ScrollToRow(0);
+	FixupScrollBar();
+	Invalidate();
 }
 
 int32
@@ -200,18 +213,65 @@ BListView::MouseDown(BPoint where)
 void
 BListView::KeyDown(const char* bytes, int32 numBytes)
 {
-	int32 step = 0;
-	if (numBytes == 1 && bytes[0] == B_UP_ARROW)
-		step = -1;
-	else if (numBytes == 1 && bytes[0] == B_DOWN_ARROW)
-		step = 1;
-	if (step == 0 || CountItems() == 0) {
+	const int32 row = numBytes == 1 ? RowForKey(bytes[0]) : -1;
+	if (row < 0) {
 		BView::KeyDown(bytes, numBytes);
 		return;
 	}
-	const int32 current = CurrentSelection();
-	Select(current < 0 ? 0 : std::clamp(current + step, 0, CountItems() - 1));
+	Select(row);
 	ScrollToSelection();
+}
+
+int32
+BListView::RowForKey(char key) const
+{
+	const int32 count = CountItems();
+	if (count == 0)
+		return -1;
+	const int32 current = CurrentSelection();
+	const int32 last = count - 1;
+	switch (key) {
+		case B_UP_ARROW:
+			return std::max(current - 1, 0);
+		case B_DOWN_ARROW:
+			return current < 0 ? 0 : std::min(current + 1, last);
+		case B_PAGE_UP:
+			return std::max(current - RowsInView(), 0);
+		case B_PAGE_DOWN:
+			return std::min(std::max(current, 0) + RowsInView(), last);
+		case B_HOME:
+			return 0;
+		case B_END:
+			return last;
+	}
+	return RowStartingWith(key);
+}
+
+int32
+BListView::RowsInView() const
+{
+	const float rowHeight = fItems.front()->Height();
+	return std::max<int32>(1, (int32)((Bounds().Height() + 1) / rowHeight));
+}
+
+// Type-ahead: the next row after the selection, round to the top, whose
+// text starts with the letter or digit, in either case.
+int32
+BListView::RowStartingWith(char key) const
+{
+	const unsigned char typed = static_cast<unsigned char>(key);
+	if (!std::isalnum(typed))
+		return -1;
+	const int32 count = CountItems();
+	for (int32 step = 1; step <= count; step++) {
+		const int32 row = (std::max(CurrentSelection(), -1) + step) % count;
+		const BStringItem* item = dynamic_cast<BStringItem*>(fItems[row]);
+		if (item != NULL
+			&& std::tolower(static_cast<unsigned char>(item->Text()[0]))
+				== std::tolower(typed))
+			return row;
+	}
+	return -1;
 }
 
 void

@@ -1,8 +1,10 @@
 // BListView: a column of BListItems, one of them selected (single
 // selection). A click selects a row; the selected row is drawn highlighted;
 // a double click on the selected row sends the invocation message. A click
-// also gives it the focus; then the up and down arrows move the selection
-// and scroll it into view. Inside a BScrollView the list keeps its scroll
+// also gives it the focus; then the keys move the selection and scroll it
+// into view: the up and down arrows by a row, Page Up and Page Down by the
+// rows in view, Home and End to the first and the last, a letter or digit
+// to the next row whose text starts with it. Inside a BScrollView the list keeps its scroll
 // bar's range in step with its rows, the mouse wheel over it scrolls it, and
 // the scroll view's border shows the list's focus.
 //
@@ -34,6 +36,8 @@ public:
 
 	bool AddItem(BListItem* item);
 	bool AddItem(BListItem* item, int32 index);
+	// Deletes every item.
+	void MakeEmpty();
 	int32 CountItems() const;
 	BListItem* ItemAt(int32 index) const;
 	// The index-th selected row, -1 when there is none.
@@ -62,6 +66,10 @@ public:
 	void MessageReceived(BMessage* message) override;
 
 private:
+	// The row a key selects; -1 when the key is not the list's.
+	int32 RowForKey(char key) const;
+	int32 RowsInView() const;
+	int32 RowStartingWith(char key) const;
 	BScrollView* EnclosingScrollView() const;
 	BScrollBar* VerticalScrollBar() const;
 	void FixupScrollBar();

@@ -40,6 +40,45 @@ BRadioButton::Clicked()
 }
 
 void
+BRadioButton::KeyDown(const char* bytes, int32 numBytes)
+{
+	int32 step = 0;
+	if (numBytes == 1 && (bytes[0] == B_UP_ARROW || bytes[0] == B_LEFT_ARROW))
+		step = -1;
+	else if (numBytes == 1
+		&& (bytes[0] == B_DOWN_ARROW || bytes[0] == B_RIGHT_ARROW))
+		step = 1;
+	BRadioButton* next = step != 0 ? EnabledSibling(step) : NULL;
+	if (next == NULL) {
+		BControl::KeyDown(bytes, numBytes);
+		return;
+	}
+	next->MakeFocus();
+	next->Clicked();
+}
+
+// The next enabled radio button of the group in the direction of `step`,
+// round at either end; NULL when there is no other.
+BRadioButton*
+BRadioButton::EnabledSibling(int32 step) const
+{
+	BView* parent = Parent();
+	if (parent == NULL)
+		return NULL;
+	const int32 count = parent->CountChildren();
+	int32 index = 0;
+	while (index < count && parent->ChildAt(index) != this)
+		index++;
+	for (int32 i = 1; i < count; i++) {
+		BRadioButton* radio = dynamic_cast<BRadioButton*>(
+			parent->ChildAt(((index + step * i) % count + count) % count));
+		if (radio != NULL && radio->IsEnabled())
+			return radio;
+	}
+	return NULL;
+}
+
+void
 BRadioButton::TurnOffSiblings()
 {
 	BView* parent = Parent();

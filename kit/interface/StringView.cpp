@@ -6,7 +6,8 @@ BStringView::BStringView(BRect frame, const char* name, const char* text,
 	uint32 resizingMode, uint32 flags) :
 	BView(frame, name, resizingMode, flags),
 	fText(text != NULL ? text : ""),
-	fAlignment(B_ALIGN_LEFT)
+	fAlignment(B_ALIGN_LEFT),
+	fNarrowsToFit(true)
 {
 }
 
@@ -44,6 +45,13 @@ BStringView::Alignment() const
 }
 
 void
+BStringView::SetNarrowsToFit(bool narrows)
+{
+	fNarrowsToFit = narrows;
+	Invalidate();
+}
+
+void
 BStringView::AttachedToWindow()
 {
 	BPrivate::ControlLook::AdoptParentColors(this);
@@ -52,6 +60,6 @@ BStringView::AttachedToWindow()
 void
 BStringView::Draw(BRect)
 {
-	BPrivate::ControlLook::DrawLabel(
-		this, fText.c_str(), Bounds(), fAlignment, HighColor(), LowColor());
+	BPrivate::ControlLook::DrawLabel(this, fText.c_str(), Bounds(), fAlignment,
+		HighColor(), LowColor(), fNarrowsToFit);
 }

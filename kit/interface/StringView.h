@@ -1,6 +1,7 @@
 // BStringView: one line of text in the view's font, drawn at the baseline
 // that centres the font in the frame's height, clipped at the frame, never
-// wrapped.
+// wrapped; a text too wide for its frame is narrowed unless the view says
+// otherwise.
 #ifndef _STRING_VIEW_H
 #define _STRING_VIEW_H
 
@@ -20,6 +21,10 @@ public:
 	const char* Text() const;
 	void SetAlignment(alignment flag);
 	alignment Alignment() const;
+	// A text wider than the frame is drawn in a narrower font (on by
+	// default); off, it keeps the view's font and is clipped, as a line that
+	// can grow without end wants.
+	void SetNarrowsToFit(bool narrows);
 
 	// Takes the parent's view colour.
 	void AttachedToWindow() override;
@@ -28,6 +33,7 @@ public:
 private:
 	std::string fText;
 	alignment fAlignment;
+	bool fNarrowsToFit;
 };
 
 #endif

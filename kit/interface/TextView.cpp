@@ -1,5 +1,7 @@
 #include "TextView.h"
 
+#include "ControlLook.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,7 +123,24 @@ BTextView::LineWidth(int32 index) const
 	if (index < 0 || index >= CountLines())
 		return 0;
 	const Line& line = fLines[index];
-	return fFont.StringWidth(fText.c_str() + line.start, line.length);
+	return DrawnWidth(fText.c_str() + line.start, line.length);
+}
+
+int32
+BTextView::OffsetAt(int32 index) const
+{
+	if (index < 0)
+		return 0;
+	if (index >= CountLines())
+		return (int32)fText.size();
+	return (int32)fLines[index].start;
+}
+
+// Lines are measured as the painter draws them, at the display's scale.
+float
+BTextView::DrawnWidth(const char* text, size_t length) const
+{
+	return BPrivate::ControlLook::DrawnWidth(fFont, text, (int32)length);
 }
 
 void
@@ -150,11 +169,10 @@ BTextView::BreakParagraph(size_t start, size_t end)
 	float room = fTextRect.Width() + 1;
 	const char* text = fText.c_str();
 	size_t first = fLines.size();
-	while (end - start > 0
-		&& fFont.StringWidth(text + start, end - start) > room) {
+	while (end - start > 0 && DrawnWidth(text + start, end - start) > room) {
 		size_t cut = start;
-		for (size_t space = fText.find(' ', start + 1); space < end
-			 && fFont.StringWidth(text + start, space - start) <= room;
+		for (size_t space = fText.find(' ', start + 1);
+			 space < end && DrawnWidth(text + start, space - start) <= room;
 			 space = fText.find(' ', space + 1)) {
 			cut = space;
 		}

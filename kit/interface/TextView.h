@@ -32,8 +32,11 @@ public:
 	float LineHeight() const;
 	// The height of all lines.
 	float TextHeight() const;
-	// The width of line `index`.
+	// The width of line `index`, as drawn.
 	float LineWidth(int32 index) const;
+	// Where line `index` starts in the text; the text's length past the
+	// last line.
+	int32 OffsetAt(int32 index) const;
 
 	void Draw(BRect updateRect) override;
 
@@ -43,6 +46,7 @@ private:
 		size_t length;
 	};
 
+	float DrawnWidth(const char* text, size_t length) const;
 	void BreakLines();
 	void BreakParagraph(size_t start, size_t end);
 

@@ -2,6 +2,7 @@
 
 #include <Button.h>
 #include <Message.h>
+#include <TextControl.h>
 #include <View.h>
 
 #include "DisplayBackend.h"
@@ -357,8 +358,10 @@ BView*
 BWindow::KeyTarget(const char* bytes) const
 {
 	const bool enter = bytes[0] == B_ENTER && bytes[1] == '\0';
+	// A focused button or text field takes Enter itself.
 	if (enter && fDefaultButton != NULL
-		&& dynamic_cast<BButton*>(fFocus) == NULL)
+		&& dynamic_cast<BButton*>(fFocus) == NULL
+		&& dynamic_cast<BTextControl*>(fFocus) == NULL)
 		return fDefaultButton;
 	return fFocus;
 }

@@ -18,5 +18,6 @@ list(APPEND kit_interface_controls_sources
 	ScrollView.cpp
 	StringItem.cpp
 	StringView.cpp
+	TextControl.cpp
 	TextView.cpp
 )

@@ -207,6 +207,10 @@ InputRouter::CloseRequested(int32 id)
 void
 InputRouter::KeymapChanged()
 {
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fKeys.KeymapChanged();
+	}
 	if (be_app != nullptr)
 		be_app->PostMessage(B_KEYMAP_CHANGED);
 }

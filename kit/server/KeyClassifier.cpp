@@ -2,11 +2,9 @@
 
 #include <KeyMapBuilder.h>
 #include <KeymapData.h>
-#include <KeymapStore.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace BPrivate {
 
@@ -40,6 +38,7 @@ WithSideSummaries(uint32 modifiers)
 KeyClassifier::KeyClassifier() :
 	fMap(nullptr),
 	fChars(nullptr),
+	fStale(false),
 	fLoaded(false),
 	fModifiers(0)
 {
@@ -52,35 +51,18 @@ KeyClassifier::~KeyClassifier()
 	free(fChars);
 }
 
-KeyClassifier::KeymapStamp
-KeyClassifier::CurrentStamp()
-{
-	KeymapStamp stamp;
-	stamp.path = KeymapStore().Path().String();
-	struct stat info;
-	if (stat(stamp.path.c_str(), &info) == 0) {
-		stamp.exists = true;
-		stamp.device = info.st_dev;
-		stamp.inode = info.st_ino;
-		stamp.mtime =
-			(int64)info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec;
-		stamp.size = info.st_size;
-	}
-	return stamp;
-}
-
+// A keymap that could not be read is tried again at the next key.
 void
-KeyClassifier::ReloadIfChanged()
+KeyClassifier::ReloadIfStale()
 {
-	KeymapStamp stamp = CurrentStamp();
-	if (fLoaded && stamp == fStamp && fMap != nullptr)
+	if (fLoaded && !fStale && fMap != nullptr)
 		return;
 	free(fMap);
 	free(fChars);
 	fMap = nullptr;
 	fChars = nullptr;
 	get_key_map(&fMap, &fChars);
-	fStamp = stamp;
+	fStale = false;
 	if (!fLoaded && fMap != nullptr)
 		fModifiers = fMap->lock_settings & kLockBits;
 	fLoaded = true;
@@ -92,7 +74,7 @@ KeyClassifier::Classify(
 {
 	if (key > 127)
 		return false;
-	ReloadIfChanged();
+	ReloadIfStale();
 	if (fMap == nullptr)
 		return false;
 	const uint8 bit = 0x80 >> (key % 8);

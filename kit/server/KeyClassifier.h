@@ -1,6 +1,7 @@
 // Turns Be raw key events into the layer's key messages from the current
-// system keymap (get_key_map, read again whenever the store file changes),
-// and keeps the modifier and lock state that those keys build.
+// system keymap (get_key_map, read again at the first key after the display
+// saw the store replaced), and keeps the modifier and lock state that those
+// keys build.
 #ifndef _KEY_CLASSIFIER_H
 #define _KEY_CLASSIFIER_H
 
@@ -23,20 +24,11 @@ public:
 	// modifier state.
 	bool Classify(uint32 key, bool down, bigtime_t when, BMessage* message);
 	uint32 Modifiers() const { return fModifiers; }
+	// The store was replaced: the next key reads the keymap again.
+	void KeymapChanged() { fStale = true; }
 
 private:
-	struct KeymapStamp {
-		bool exists = false;
-		dev_t device = 0;
-		ino_t inode = 0;
-		int64 mtime = 0;
-		int64 size = 0;
-		std::string path;
-		bool operator==(const KeymapStamp&) const = default;
-	};
-
-	void ReloadIfChanged();
-	static KeymapStamp CurrentStamp();
+	void ReloadIfStale();
 	int32 RoleOf(uint32 key) const;
 	bool ApplyModifierKey(int32 role, bool down);
 	int32 TableFor(uint32 modifiers) const;
@@ -44,7 +36,7 @@ private:
 
 	key_map* fMap;
 	char* fChars;
-	KeymapStamp fStamp;
+	bool fStale;
 	bool fLoaded;
 	uint32 fModifiers;
 	uint8 fHeld[16];

@@ -8,12 +8,6 @@
 
 namespace BPrivate {
 
-namespace {
-
-const char kStoreName[] = "system.keymap";
-
-} // namespace
-
 // The store is replaced by a rename, and written in place by nobody; the
 // folder is made here when there is none yet, so that the first store is
 // seen too.
@@ -49,7 +43,7 @@ StoreWatch::TakeChanges()
 		for (char* at = buffer; at < buffer + length;) {
 			inotify_event* event = (inotify_event*)at;
 			changed = changed
-				|| (event->len > 0 && strcmp(event->name, kStoreName) == 0);
+				|| (event->len > 0 && strcmp(event->name, kStoreFileName) == 0);
 			at += sizeof(inotify_event) + event->len;
 		}
 	}

@@ -194,17 +194,19 @@ X11Display::Run()
 		{fQueue.WakeFd(), POLLIN, 0}, {fStoreWatch.Fd(), POLLIN, 0}};
 	while (fRunning) {
 		const int timeoutMs = RunQueued();
+		// The store is replaced by every load, the watcher's after a layout
+		// switch among them; a key that came after the replacement is read
+		// with the new keymap, so the notice is taken before the events.
+		// (XKEYBOARD's own notices are not selected: in a client that
+		// selects them, key presses right after its start went missing
+		// under a window manager.)
+		if (fStoreWatch.TakeChanges())
+			Router().KeymapChanged();
 		while (fRunning && XPending(fDisplay) > 0) {
 			XEvent event;
 			XNextEvent(fDisplay, &event);
 			HandleEvent(event);
 		}
-		// The store is replaced by every load, the watcher's after a layout
-		// switch among them. (XKEYBOARD's own notices are not selected: in
-		// a client that selects them, key presses right after its start
-		// went missing under a window manager.)
-		if (fStoreWatch.TakeChanges())
-			Router().KeymapChanged();
 		// Refusals arrive as errors while events are read.
 		if (fShare && X11SharedImage::Failed(fDisplay))
 			StopSharing();
@@ -240,9 +242,12 @@ X11Display::PutOnScreen(
 	X11Window* window = Find(id);
 	if (window == nullptr)
 		return;
+	// Only the copy is made under the presentation lock: a put that the
+	// server is slow to take stalls no window's drawing.
 	bool put = WithPresented(id, [&](const Framebuffer& picture) {
-		window->Put(picture, region, fShare, exposed);
+		window->Stage(picture, region, fShare, exposed);
 	});
+	window->Send();
 	if (fShare && X11SharedImage::Failed(fDisplay))
 		StopSharing();
 	if (put && fNoteFirstFrame)
@@ -265,11 +270,13 @@ void
 X11Display::StopSharing()
 {
 	fShare = false;
-	for (const auto& [id, window] : fWindows) {
+	for (const auto& entry : fWindows) {
+		X11Window* window = entry.second.get();
 		window->StopSharing();
-		WithPresented(id, [&](const Framebuffer& picture) {
-			window->Put(picture, PixelRegion(picture.Bounds()), false);
+		WithPresented(entry.first, [window](const Framebuffer& picture) {
+			window->Stage(picture, PixelRegion(picture.Bounds()), false);
 		});
+		window->Send();
 	}
 }
 

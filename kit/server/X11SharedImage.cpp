@@ -154,26 +154,31 @@ X11SharedImage::Fits(const Framebuffer& picture) const
 }
 
 void
-X11SharedImage::Put(::Window window, const Framebuffer& picture,
-	const PixelRegion& region, bool whole)
+X11SharedImage::Stage(
+	const Framebuffer& picture, const PixelRegion& region, bool whole)
 {
 	const PixelRegion shown = region.Intersect(picture.Bounds());
-	std::vector<PixelRect> puts;
 	for (const PixelRect& rect : shown.Rects()) {
 		const PixelRect changed = CopyIn(picture, rect);
 		const PixelRect put = whole ? rect : changed;
 		if (!put.IsEmpty())
-			puts.push_back(put);
+			fStaged.push_back(put);
 	}
+}
+
+void
+X11SharedImage::Send(::Window window)
+{
 	const GC gc = DefaultGC(fDisplay, DefaultScreen(fDisplay));
-	for (size_t i = 0; i < puts.size(); i++) {
-		const PixelRect& rect = puts[i];
+	for (size_t i = 0; i < fStaged.size(); i++) {
+		const PixelRect& rect = fStaged[i];
 		// Only the last put of a batch reports its completion.
-		const bool last = i + 1 == puts.size();
+		const bool last = i + 1 == fStaged.size();
 		XShmPutImage(fDisplay, window, gc, fImage, rect.left, rect.top,
 			rect.left, rect.top, rect.Width(), rect.Height(), last);
 		fBusy = fBusy || last;
 	}
+	fStaged.clear();
 }
 
 // The segment holds what the server was last given, so only what differs

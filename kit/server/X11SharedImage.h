@@ -16,6 +16,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <memory>
+#include <vector>
 
 namespace BPrivate {
 
@@ -42,13 +43,15 @@ public:
 	X11SharedImage& operator=(const X11SharedImage&) = delete;
 
 	bool Fits(const Framebuffer& picture) const;
-	// Copies the region of `picture` into the segment and has the server
-	// draw what changed since the last put into `window`, or all of the
-	// region when `whole` (the server lost it: Expose). The server reads
+	// Copies the region of `picture` into the segment, keeping for Send()
+	// what changed since the last put, or all of the region when `whole`
+	// (the server lost it: Expose).
+	void Stage(
+		const Framebuffer& picture, const PixelRegion& region, bool whole);
+	// Has the server draw what Stage() kept into `window`. The server reads
 	// the segment later: until the completion of the last put arrives
 	// (Completed()), the image is busy and must not be written.
-	void Put(::Window window, const Framebuffer& picture,
-		const PixelRegion& region, bool whole);
+	void Send(::Window window);
 	bool Busy() const { return fBusy; }
 	void Completed() { fBusy = false; }
 
@@ -64,6 +67,7 @@ private:
 	XShmSegmentInfo fSegment;
 	bool fAttached;
 	bool fBusy;
+	std::vector<PixelRect> fStaged;
 };
 
 } // namespace BPrivate

@@ -111,7 +111,7 @@ X11Window::Raise()
 }
 
 void
-X11Window::Put(const Framebuffer& picture, const PixelRegion& region,
+X11Window::Stage(const Framebuffer& picture, const PixelRegion& region,
 	bool share, bool exposed)
 {
 	if (share && fShared != nullptr && fShared->Busy()) {
@@ -124,11 +124,22 @@ X11Window::Put(const Framebuffer& picture, const PixelRegion& region,
 			X11SharedImage::Attach(fDisplay, picture.Width(), picture.Height());
 	}
 	if (share && fShared != nullptr) {
-		fShared->Put(fWindow, picture, region, exposed);
+		fShared->Stage(picture, region, exposed);
 		return;
 	}
-	for (const PixelRect& rect : region.Rects())
-		PutPlain(picture, rect);
+	const PixelRegion shown = region.Intersect(picture.Bounds());
+	for (const PixelRect& rect : shown.Rects())
+		fPlainStaged.Include(fPlainCopy.CopyRegion(picture, rect));
+}
+
+void
+X11Window::Send()
+{
+	if (fShared != nullptr)
+		fShared->Send(fWindow);
+	for (const PixelRect& rect : fPlainStaged.Rects())
+		PutPlain(rect);
+	fPlainStaged = PixelRegion();
 }
 
 X11Window::Waiting
@@ -149,16 +160,15 @@ X11Window::StopSharing()
 }
 
 void
-X11Window::PutPlain(const Framebuffer& picture, PixelRect region)
+X11Window::PutPlain(PixelRect region)
 {
-	region = region.Intersect(picture.Bounds());
 	if (region.IsEmpty())
 		return;
 	int screen = DefaultScreen(fDisplay);
-	// The image borrows the picture's pixels for this one call.
+	// The image borrows the copy's pixels for this one call.
 	XImage* image = XCreateImage(fDisplay, DefaultVisual(fDisplay, screen),
-		DefaultDepth(fDisplay, screen), ZPixmap, 0, (char*)picture.Data(),
-		picture.Width(), picture.Height(), 32, picture.Width() * 4);
+		DefaultDepth(fDisplay, screen), ZPixmap, 0, (char*)fPlainCopy.Data(),
+		fPlainCopy.Width(), fPlainCopy.Height(), 32, fPlainCopy.Width() * 4);
 	XPutImage(fDisplay, fWindow, DefaultGC(fDisplay, screen), image,
 		region.left, region.top, region.left, region.top, region.Width(),
 		region.Height());

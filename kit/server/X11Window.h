@@ -43,12 +43,16 @@ public:
 		PixelRegion exposed;
 	};
 
-	// Puts `region` of `picture` (the window's presented picture) on
-	// screen, through shared memory when `share`; `exposed` when the
-	// server lost what it showed there. While the server still reads an
-	// earlier shared put, the region waits for PutCompleted().
-	void Put(const Framebuffer& picture, const PixelRegion& region, bool share,
-		bool exposed = false);
+	// A put in two steps, so that the presentation lock is held only while
+	// pixels are copied: Stage() takes `region` of `picture` (the window's
+	// presented picture, read under that lock) into the shared segment
+	// when `share`, else into a copy of the window's own; Send() then puts
+	// it on screen without the lock. `exposed` when the server lost what
+	// it showed there. While the server still reads an earlier shared
+	// put, the region waits for PutCompleted() instead.
+	void Stage(const Framebuffer& picture, const PixelRegion& region,
+		bool share, bool exposed = false);
+	void Send();
 	// The server is done with the last shared put: what waited for it.
 	Waiting PutCompleted();
 	// Back to XPutImage for good.
@@ -64,7 +68,7 @@ private:
 		const DisplayWindowSpec& spec, ::Window transientFor);
 	void SetMotifHints(const DisplayWindowSpec& spec);
 	void SetClientHints(const X11ClientHints& hints);
-	void PutPlain(const Framebuffer& picture, PixelRect rect);
+	void PutPlain(PixelRect rect);
 
 	Display* fDisplay;
 	const X11Atoms& fAtoms;
@@ -73,6 +77,9 @@ private:
 	bool fClosable;
 	BPoint fOrigin;
 	std::unique_ptr<X11SharedImage> fShared;
+	// Without shared memory: what Stage() copied, for Send().
+	Framebuffer fPlainCopy;
+	PixelRegion fPlainStaged;
 	Waiting fWaiting;
 };
 

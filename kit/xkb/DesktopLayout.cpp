@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
+#include <Digest.h>
 #include <EvdevKeys.h>
 
 #include "ProgramRunner.h"
@@ -91,14 +92,7 @@ ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
 BString
 DigestName(const KeymapData& data)
 {
-	uint64 hash = 14695981039346656037ull;
-	const uint8* bytes = (const uint8*)&data;
-	for (size_t i = 0; i < sizeof(data); i++)
-		hash = (hash ^ bytes[i]) * 1099511628211ull;
-	char text[40];
-	snprintf(
-		text, sizeof(text), "server-keymap=%016llx", (unsigned long long)hash);
-	return BString(text);
+	return BString("server-keymap=") << Digest(&data, sizeof(data));
 }
 
 } // namespace

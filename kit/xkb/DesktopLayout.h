@@ -38,13 +38,13 @@ public:
 	// `recorded` (a base recorded with its keysyms), that base stands and
 	// nothing is compiled until CompileKeymap(). `forDisplayStep` reads the
 	// components too, as CompileKeymap() does.
-	status_t ReadFromDisplay(const BString& display,
+	[[nodiscard]] status_t ReadFromDisplay(const BString& display,
 		const KeyboardBase* recorded, bool forDisplayStep, BString* error);
 	// What the display step needs of rules names: the compiled keymap and
 	// the components (setxkbmap -print), where they were not read yet.
-	status_t CompileKeymap(BString* error);
+	[[nodiscard]] status_t CompileKeymap(BString* error);
 	// The layout that rules names give (a base named in a keymap text).
-	status_t Compile(const XkbRuleNames& names, BString* error);
+	[[nodiscard]] status_t Compile(const XkbRuleNames& names, BString* error);
 
 	bool HasRuleNames() const { return fHasRuleNames; }
 	// The components the rules names stand for, after CompileKeymap().
@@ -64,7 +64,8 @@ public:
 	const KeyboardBase& Base() const { return fBase; }
 
 	// Reads the server's keymap itself, whatever its rules names say.
-	status_t ReadServerKeymap(const BString& display, BString* error);
+	[[nodiscard]] status_t ReadServerKeymap(
+		const BString& display, BString* error);
 
 private:
 	void SetKeymap(xkb_keymap* keymap, const BString& name);

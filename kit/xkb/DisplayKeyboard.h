@@ -28,8 +28,9 @@ public:
 	// The desktop's layout on the display (`recorded` stands for it where
 	// the rules names are the same; see DesktopLayout::ReadFromDisplay).
 	// B_NO_INIT without a display.
-	status_t ReadLayout(DesktopLayout* layout, const KeyboardBase* recorded,
-		bool forDisplayStep, BString* error) const;
+	[[nodiscard]] status_t ReadLayout(DesktopLayout* layout,
+		const KeyboardBase* recorded, bool forDisplayStep,
+		BString* error) const;
 
 	// Makes the display type `result`, the system keymap on `base` (the
 	// desktop's layout as a Be keymap), for the programs already running on
@@ -40,16 +41,18 @@ public:
 	// such display, no XKEYBOARD, a refusal, no answer in time) the display
 	// keeps its old keyboard and *error says why in one line; where putting
 	// it back failed too, kDisplayOutOfStep.
-	status_t Apply(const DesktopLayout& layout, const KeyboardBase& base,
-		const KeymapData& result, XkbKeysBefore* before, BString* error) const;
+	[[nodiscard]] status_t Apply(const DesktopLayout& layout,
+		const KeyboardBase& base, const KeymapData& result,
+		XkbKeysBefore* before, BString* error) const;
 	// The display as it was before Apply(): the keys `before` saved, or,
 	// where the whole keymap was loaded, `earlier` on `base` again. B_OK
 	// when every key state is then what it was, else kDisplayOutOfStep.
-	status_t PutBack(const KeyboardBase& base, const KeymapData& earlier,
-		const XkbKeysBefore& before, BString* error) const;
+	[[nodiscard]] status_t PutBack(const KeyboardBase& base,
+		const KeymapData& earlier, const XkbKeysBefore& before,
+		BString* error) const;
 
 	// Reads what the display's keyboard types now as a Be keymap.
-	status_t Import(KeymapData* data, BString* error) const;
+	[[nodiscard]] status_t Import(KeymapData* data, BString* error) const;
 
 	// Makes the desktop's layout the system keymap's importer
 	// (SetKeymapImporter): with no store, get_key_map and `keymap -d` then
@@ -57,7 +60,7 @@ public:
 	static void InstallAsImporter();
 
 private:
-	status_t CheckName(BString* error) const;
+	[[nodiscard]] status_t CheckName(BString* error) const;
 
 	BString fName;
 };

@@ -17,7 +17,7 @@ struct XkbComponents {
 	// "<components>" };` line per section. False unless types, compat and
 	// symbols are all there and hold only component names. (The keycodes
 	// are taken as libxkbcommon compiled them, with their range moved.)
-	bool Parse(const BString& printed);
+	[[nodiscard]] bool Parse(const BString& printed);
 };
 
 } // namespace BPrivate

@@ -37,7 +37,7 @@ public:
 	XkbKeyUpdater& operator=(const XkbKeyUpdater&) = delete;
 
 	// Connects and reads the keyboard. B_ERROR with *error when it cannot.
-	status_t Open(const BString& display, BString* error);
+	[[nodiscard]] status_t Open(const BString& display, BString* error);
 
 	// Whether the keyboard holds a type of ours: a change of ours may be in
 	// it, and it is not the desktop's own keymap.
@@ -51,14 +51,15 @@ public:
 	// it changed. B_OK when done (also when nothing had to change). B_ERROR
 	// with *error when the server refused: what was sent is put back first,
 	// or *putBackFailed is set.
-	status_t Update(const KeymapData& base, const KeymapData& result,
-		XkbKeysBefore* before, bool* putBackFailed, BString* error);
+	[[nodiscard]] status_t Update(const KeymapData& base,
+		const KeymapData& result, XkbKeysBefore* before, bool* putBackFailed,
+		BString* error);
 
 	// The keys of `before` back as they were; B_OK when every key state is
 	// then what it was.
-	status_t PutBack(const XkbKeysBefore& before, BString* error);
+	[[nodiscard]] status_t PutBack(const XkbKeysBefore& before, BString* error);
 	// Whether every key state, read again, is what it was before the step.
-	bool StatesAre(const XkbKeysBefore& before, BString* error);
+	[[nodiscard]] bool StatesAre(const XkbKeysBefore& before, BString* error);
 
 	// Whether some key of `result` differs from `base` where X sees it (the
 	// control table never does: X makes control characters itself).

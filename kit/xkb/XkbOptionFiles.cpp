@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <FileReplacing.h>
+#include <KeymapStore.h>
 #include <ReadLimited.h>
 
 #include "DesktopLayout.h"
@@ -23,12 +26,16 @@ const char kMarker[] =
 const char kXmlMarker[] = "<!-- Written by Zorvel's keymap command: the XKB "
 						  "option zorvel:changes. -->";
 const char* const kFolders[] = {"rules", "symbols", "types"};
+const char kStagingPrefix[] = ".zorvel-check-";
 
-const char kOptionRules[] = "! option = symbols\n"
-							"  zorvel:changes = +zorvel(changes)\n"
-							"\n"
-							"! option = types\n"
-							"  zorvel:changes = +zorvel(changes)\n";
+// The option, naming the symbols and types files `name`.
+BString
+OptionRules(const BString& name)
+{
+	return BString("! option = symbols\n  zorvel:changes = +")
+		<< name << "(changes)\n\n! option = types\n  zorvel:changes = +" << name
+		<< "(changes)\n";
+}
 
 // The option in the registry that settings panels list, after the XML
 // declaration, the document type and kXmlMarker.
@@ -79,19 +86,30 @@ Registry()
 }
 
 // A file of ours in the user's folder, read without following a link and
-// without blocking; empty when it is not there or not a regular file.
+// without blocking into *text; empty when it is not there or not a regular
+// file. 0, or the errno of a regular file that could not be read whole (a
+// change must not take part of it for what to put back).
+[[nodiscard]] int
+ReadOwnFile(const BString& path, BString* text)
+{
+	*text = "";
+	int fd =
+		open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+	struct stat info;
+	int result = 0;
+	if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+		result = ReadLimited(fd, 1024 * 1024, text);
+	if (fd >= 0)
+		close(fd);
+	return result;
+}
+
+// The file's text, or nothing where it cannot be read whole.
 BString
 ReadOwnFile(const BString& path)
 {
 	BString text;
-	int fd =
-		open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-	struct stat info;
-	if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-		ReadLimited(fd, 1024 * 1024, &text);
-	if (fd >= 0)
-		close(fd);
-	return text;
+	return ReadOwnFile(path, &text) == 0 ? text : BString();
 }
 
 bool
@@ -101,33 +119,25 @@ Exists(const BString& path)
 	return lstat(path.String(), &info) == 0;
 }
 
-struct OptionFile {
-	const char* path; // in the XKB folder
-	BString text;
-};
-
-// The files in a fresh staging folder, for the check only.
-int
-WriteStaging(const BString& folder, const OptionFile* files, int32 count)
-{
-	int result = 0;
-	for (const char* sub : kFolders) {
-		if (result == 0 && mkdir((folder + "/" + sub).String(), 0700) != 0)
-			result = errno;
-	}
-	for (int32 i = 0; i < count && result == 0; i++)
-		result = WriteNewFile(folder + "/" + files[i].path, files[i].text);
-	return result;
-}
-
+// The entries of `folder` whose names start with `prefix`, each with what
+// lstat says of it.
+template <typename Visit>
 void
-RemoveStaging(const BString& staging, const OptionFile* files, int32 count)
+ForEachEntry(const BString& folder, const char* prefix, Visit visit)
 {
-	for (int32 i = 0; i < count; i++)
-		unlink((staging + "/" + files[i].path).String());
-	for (const char* sub : kFolders)
-		rmdir((staging + "/" + sub).String());
-	rmdir(staging.String());
+	DIR* entries = opendir(folder.String());
+	if (entries == nullptr)
+		return;
+	while (dirent* entry = readdir(entries)) {
+		struct stat info;
+		if (strncmp(entry->d_name, prefix, strlen(prefix)) == 0
+			&& fstatat(
+				   dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW)
+				== 0
+			&& info.st_uid == geteuid())
+			visit(BString(entry->d_name), info);
+	}
+	closedir(entries);
 }
 
 // True the first time only: a mark in the config folder remembers it.
@@ -144,6 +154,41 @@ TellOnce()
 	return fd >= 0;
 }
 
+// The change's files in a fresh staging folder, for the check only: the
+// rules there include the staging folder's own option.
+int
+WriteStaging(const BString& folder, const XkbOptionChange& change)
+{
+	int result = 0;
+	for (const char* sub : kFolders) {
+		if (result == 0 && mkdir((folder + "/" + sub).String(), 0700) != 0)
+			result = errno;
+	}
+	for (int32 i = 0; i < change.count && result == 0; i++) {
+		const XkbOptionChange::File& file = change.files[i];
+		if (file.path != "rules/evdev" && file.path != "rules/evdev.xml")
+			result = WriteNewFile(folder + "/" + file.path, file.text);
+	}
+	if (result == 0)
+		result = WriteNewFile(folder + "/rules/evdev", EvdevRules(folder));
+	return result;
+}
+
+void
+RemoveStaging(const BString& staging)
+{
+	for (const char* sub : kFolders) {
+		BString folder = staging + "/" + sub;
+		ForEachEntry(
+			folder, "", [&](const BString& entry, const struct stat& info) {
+				if (S_ISREG(info.st_mode))
+					unlink((folder + "/" + entry).String());
+			});
+		rmdir(folder.String());
+	}
+	rmdir(staging.String());
+}
+
 } // namespace
 
 XkbOptionFiles::XkbOptionFiles() :
@@ -156,15 +201,13 @@ XkbOptionFiles::XkbOptionFiles(const BString& folder) :
 {
 }
 
+// A file there that holds anything but what we write is the user's, even
+// with our marker in it.
 bool
-XkbOptionFiles::IsOurs(const char* relativePath) const
+XkbOptionFiles::IsOurs(const char* relativePath, const BString& ourText) const
 {
 	BString path = fFolder + "/" + relativePath;
-	if (!Exists(path))
-		return true;
-	BString text = ReadOwnFile(path);
-	return strstr(text.String(), kMarker) != nullptr
-		|| strstr(text.String(), kXmlMarker) != nullptr;
+	return !Exists(path) || ReadOwnFile(path) == ourText;
 }
 
 // The changed keys as the X overlay writes them, on the base's keysyms (the
@@ -197,11 +240,11 @@ XkbOptionFiles::Compose(const KeyboardBase& base, const KeymapData& result,
 // In a staging folder searched before the system's data: a keymap of the
 // base's rules names with the option must compile.
 status_t
-XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
-	const BString& types, BString* error) const
+XkbOptionFiles::Check(const KeyboardBase& base, const XkbOptionChange& change,
+	BString* error) const
 {
 	std::string pattern =
-		std::string(fFolder.String()) + "/.zorvel-check-XXXXXX";
+		std::string(fFolder.String()) + "/" + kStagingPrefix + "XXXXXX";
 	int made = MakeFolders(fFolder);
 	if (made != 0 || mkdtemp(pattern.data()) == nullptr) {
 		*error = BString("cannot write ")
@@ -209,10 +252,7 @@ XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
 		return B_ERROR;
 	}
 	BString staging(pattern.c_str());
-	const OptionFile files[] = {{"rules/zorvel", kOptionRules},
-		{"rules/evdev", EvdevRules(staging)}, {"symbols/zorvel", symbols},
-		{"types/zorvel", types}};
-	int written = WriteStaging(staging, files, 4);
+	int written = WriteStaging(staging, change);
 	XkbRuleNames names = NamesOfBase(base);
 	names.options << (names.options.Length() > 0 ? "," : "")
 				  << "zorvel:changes";
@@ -223,7 +263,7 @@ XkbOptionFiles::Check(const KeyboardBase& base, const BString& symbols,
 									  : nullptr;
 	xkb_keymap_unref(keymap);
 	xkb_context_unref(context);
-	RemoveStaging(staging, files, 4);
+	RemoveStaging(staging);
 	if (keymap != nullptr)
 		return B_OK;
 	*error = written != 0
@@ -241,28 +281,35 @@ XkbOptionFiles::Prepare(const KeyboardBase& base, const KeymapData& result,
 	BString symbols, types;
 	if (Compose(base, result, &symbols, &types, error) != B_OK)
 		return B_ERROR;
-	auto add = [change](const char* path, const BString& text) {
+	auto add = [change](const BString& path, const BString& text) {
 		change->files[change->count].path = path;
 		change->files[change->count++].text = text;
 	};
-	add("symbols/zorvel", symbols);
-	add("types/zorvel", types);
-	add("rules/zorvel", kOptionRules);
-	change->ownRules = IsOurs("rules/evdev");
+	// What rules/zorvel names is written first, rules/zorvel itself (the
+	// switch) next, and the files that make the option known last.
+	BString both = symbols + types;
+	change->name = BString("zorvel-") << StoreDigest(&both);
+	add(BString("symbols/") << change->name, symbols);
+	add(BString("types/") << change->name, types);
+	add("rules/zorvel", OptionRules(change->name));
+	change->ownRules = IsOurs("rules/evdev", EvdevRules(fFolder));
 	if (change->ownRules)
 		add("rules/evdev", EvdevRules(fFolder));
-	if (IsOurs("rules/evdev.xml"))
+	if (IsOurs("rules/evdev.xml", Registry()))
 		add("rules/evdev.xml", Registry());
 	XkbOptionChange::File* files = change->files;
 	for (int32 i = 0; i < change->count; i++) {
 		BString path = fFolder + "/" + files[i].path;
 		files[i].existed = Exists(path);
-		files[i].old = ReadOwnFile(path);
+		if (int read = ReadOwnFile(path, &files[i].old); read != 0) {
+			*error = BString("cannot read ") << path << ": " << strerror(read);
+			return B_ERROR;
+		}
 		change->same = change->same && files[i].old == files[i].text;
 	}
 	if (change->same)
 		return B_OK;
-	return Check(base, symbols, types, error);
+	return Check(base, *change, error);
 }
 
 status_t
@@ -270,8 +317,10 @@ XkbOptionFiles::Install(
 	const XkbOptionChange& change, BString* notice, BString* error) const
 {
 	*notice = "";
-	if (change.same)
+	if (change.same) {
+		Sweep(change.name);
 		return B_OK;
+	}
 	int result = 0;
 	for (const char* sub : kFolders) {
 		if (result == 0)
@@ -284,36 +333,72 @@ XkbOptionFiles::Install(
 			result = ReplaceFile(fFolder + "/" + file.path, file.text);
 	}
 	if (result != 0) {
-		UndoFirst(change, done - 1);
 		*error = BString("cannot write ")
 			<< fFolder << ": " << strerror(result);
+		if (int undone = UndoFirst(change, done - 1); undone != 0)
+			*error << "; cannot put its files back: " << strerror(undone);
 		return B_ERROR;
 	}
+	Sweep(change.name);
 	*notice = Notice(change);
 	return B_OK;
 }
 
+// Symbols and types of ours (our marker first) that rules/zorvel no longer
+// names, those of the one-file layout ("zorvel") among them; and what
+// killed loads left: temporaries and staging folders over a minute old.
 void
-XkbOptionFiles::Undo(const XkbOptionChange& change) const
+XkbOptionFiles::Sweep(const BString& name) const
 {
-	if (!change.same)
-		UndoFirst(change, change.count);
+	for (const char* sub : {"symbols", "types"}) {
+		BString folder = fFolder + "/" + sub;
+		ForEachEntry(folder, "zorvel",
+			[&](const BString& entry, const struct stat& info) {
+				BString path = folder + "/" + entry;
+				if (S_ISREG(info.st_mode) && entry != name
+					&& (entry == "zorvel"
+						|| strncmp(entry.String(), "zorvel-", 7) == 0)
+					&& strncmp(
+						   ReadOwnFile(path).String(), kMarker, strlen(kMarker))
+						== 0)
+					unlink(path.String());
+			});
+		RemoveStaleFiles(folder, ".zorvel");
+	}
+	RemoveStaleFiles(fFolder + "/rules", ".zorvel.");
+	RemoveStaleFiles(fFolder + "/rules", ".evdev.");
+	time_t old = time(nullptr) - 60;
+	ForEachEntry(fFolder, kStagingPrefix,
+		[&](const BString& entry, const struct stat& info) {
+			if (S_ISDIR(info.st_mode) && info.st_mtime < old)
+				RemoveStaging(fFolder + "/" + entry);
+		});
 }
 
-// The first `count` files back as they were: their old text, or none.
-void
+status_t
+XkbOptionFiles::Undo(const XkbOptionChange& change) const
+{
+	return change.same || UndoFirst(change, change.count) == 0 ? B_OK : B_ERROR;
+}
+
+// The first `count` files back as they were: their old text, or none. Each
+// is tried; 0, or the errno of the first that could not be put back.
+int
 XkbOptionFiles::UndoFirst(const XkbOptionChange& change, int32 count) const
 {
+	int first = 0;
 	for (int32 i = 0; i < count; i++) {
 		const XkbOptionChange::File& file = change.files[i];
 		BString path = fFolder + "/" + file.path;
 		if (file.old == file.text)
 			continue;
-		if (file.existed)
-			ReplaceFile(path, file.old);
-		else
-			unlink(path.String());
+		int result = file.existed ? ReplaceFile(path, file.old)
+			: unlink(path.String()) == 0 || errno == ENOENT ? 0
+															: errno;
+		if (first == 0)
+			first = result;
 	}
+	return first;
 }
 
 BString

@@ -2,13 +2,17 @@
 // folder ($XDG_CONFIG_HOME/xkb), which libxkbcommon reads: so Wayland
 // compositors, which compile their keyboard with it, can put the changes on
 // top of the user's own layouts and options once the option is enabled.
-//   rules/zorvel     the option (its symbols and types)
-//   rules/evdev      the system's rules, then rules/zorvel
-//   rules/evdev.xml  the option's name, for settings panels
-//   symbols/zorvel   the changed keys ("changes"), as the X overlay has them
-//   types/zorvel     our key types
+//   rules/zorvel          the option: the symbols and types named below
+//   rules/evdev           the system's rules, then rules/zorvel
+//   rules/evdev.xml       the option's name, for settings panels
+//   symbols/zorvel-<hex>  the changed keys ("changes"), as the X overlay
+//                         has them
+//   types/zorvel-<hex>    our key types
 // The changed keys are written against the base they were made for, so
-// the option types as meant on that layout.
+// the option types as meant on that layout. The symbols and types files are
+// named by a digest of what they hold and written before rules/zorvel names
+// them, and the old ones go only after it no longer does: killed at any
+// step, the folder compiles to the old option or to the new one.
 #ifndef _XKB_OPTION_FILES_H
 #define _XKB_OPTION_FILES_H
 
@@ -21,7 +25,7 @@ namespace BPrivate {
 // replaces, so that the change can be put back.
 struct XkbOptionChange {
 	struct File {
-		const char* path; // in the XKB folder
+		BString path; // in the XKB folder
 		BString text;
 		bool existed = false;
 		BString old; // what was there when it existed
@@ -30,6 +34,7 @@ struct XkbOptionChange {
 	int32 count = 0;
 	bool ownRules = false;
 	bool same = true; // every file already holds its text
+	BString name; // of the symbols and types files: "zorvel-<hex>"
 };
 
 class XkbOptionFiles {
@@ -43,28 +48,34 @@ public:
 	// Composes the files for `result` made against `base` (with no change,
 	// empty sections: the option then changes nothing) and checks them in a
 	// private staging folder: a keymap of the base's rules names with the
-	// option must compile there. A rules/evdev or evdev.xml that is not
-	// ours is left out. Nothing in the folder changes. B_OK, or B_ERROR
-	// with *error.
-	status_t Prepare(const KeyboardBase& base, const KeymapData& result,
-		XkbOptionChange* change, BString* error) const;
-	// Puts the prepared files in place, each by a rename; when one cannot
-	// be, those already in place are put back and B_ERROR comes with
-	// *error. *notice is a line for the user, or empty: the include line to
-	// add to a rules/evdev of the user's own, or, once for good under
-	// Wayland, that the option must be enabled.
-	status_t Install(
+	// option must compile there. A rules/evdev or evdev.xml is ours only
+	// when it holds exactly what we write; another is left out. Nothing in
+	// the folder changes. B_OK, or B_ERROR with *error.
+	[[nodiscard]] status_t Prepare(const KeyboardBase& base,
+		const KeymapData& result, XkbOptionChange* change,
+		BString* error) const;
+	// Puts the prepared files in place, each by a rename, then removes the
+	// symbols and types that rules/zorvel no longer names and what killed
+	// loads left behind; when a file cannot be put in place, those already
+	// in place are put back and B_ERROR comes with *error. *notice is a
+	// line for the user, or empty: the include line to add to a rules/evdev
+	// of the user's own, or, once for good under Wayland, that the option
+	// must be enabled.
+	[[nodiscard]] status_t Install(
 		const XkbOptionChange& change, BString* notice, BString* error) const;
-	// Puts back what Install() replaced.
-	void Undo(const XkbOptionChange& change) const;
+	// Puts back what Install() replaced; B_ERROR when a file could not be.
+	[[nodiscard]] status_t Undo(const XkbOptionChange& change) const;
 
 private:
-	bool IsOurs(const char* relativePath) const;
-	status_t Compose(const KeyboardBase& base, const KeymapData& result,
-		BString* symbols, BString* types, BString* error) const;
-	status_t Check(const KeyboardBase& base, const BString& symbols,
-		const BString& types, BString* error) const;
-	void UndoFirst(const XkbOptionChange& change, int32 count) const;
+	bool IsOurs(const char* relativePath, const BString& ourText) const;
+	[[nodiscard]] status_t Compose(const KeyboardBase& base,
+		const KeymapData& result, BString* symbols, BString* types,
+		BString* error) const;
+	[[nodiscard]] status_t Check(const KeyboardBase& base,
+		const XkbOptionChange& change, BString* error) const;
+	[[nodiscard]] int UndoFirst(
+		const XkbOptionChange& change, int32 count) const;
+	void Sweep(const BString& name) const;
 	BString Notice(const XkbOptionChange& change) const;
 
 	BString fFolder;

@@ -21,7 +21,8 @@ struct XkbRuleNames {
 	// "rules=evdev model=pc105 layout=us,ru variant=, options=ctrl:nocaps"
 	BString BaseName() const;
 	// Reads that form back; false for any other text or unsafe names.
-	static bool FromBaseName(const BString& name, XkbRuleNames* names);
+	[[nodiscard]] static bool FromBaseName(
+		const BString& name, XkbRuleNames* names);
 
 	// Names are handed to setxkbmap as arguments and to libxkbcommon as file
 	// names: only the characters XKB names use, none that starts with '-'

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -190,6 +191,30 @@ TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
 	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
 }
 
+// A program that cannot show its window leaves the backup of the last run
+// as it was: neither removed nor written again.
+TEST(ZorvelWithoutDisplay, ExitsAndLeavesTheBackupAsItWas)
+{
+	const std::string earlier = "# the backup of an earlier run\n";
+	unlink(kBackupPath);
+	{
+		std::ofstream(kBackupPath) << earlier;
+	}
+	struct stat before;
+	ASSERT_EQ(0, stat(kBackupPath, &before));
+
+	e2e::ChildProcess program({"zorvel"},
+		{std::string("PATH=") + getenv("PATH"), "DISPLAY=:199"},
+		::testing::TempDir() + "zorvel_no_display");
+	EXPECT_EQ(1, program.Wait());
+	EXPECT_EQ("cannot open display :199\n", program.Errors());
+	struct stat after;
+	ASSERT_EQ(0, stat(kBackupPath, &after)) << "the backup was removed";
+	EXPECT_EQ(before.st_ino, after.st_ino);
+	EXPECT_EQ(earlier, ReadFile(kBackupPath));
+	unlink(kBackupPath);
+}
+
 TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)
 {
 	Start();
@@ -248,11 +273,11 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 }
 
 // The dialogs without the mouse: Tab and Shift+Tab to a line's button, Enter
-// opens the picker; the arrows pick, Page Down and Page Up page, Enter is
-// "Modify"; Space opens the modifier chooser, Tab and Space choose Scroll
-// Lock, Enter applies it; Tab to "Table", Space opens the block chooser,
-// the arrows select "CJK Unified Ideographs", Enter jumps there and Space
-// and Enter put its first cell in the Normal Map.
+// opens the picker on the entry's character; the arrows pick, Page Down and
+// Page Up page, Enter is "Modify"; Space opens the modifier chooser, Tab and
+// Space choose Scroll Lock, Enter applies it; Tab to "Table", Space opens the
+// block chooser, the arrows select "CJK Unified Ideographs", Enter jumps
+// there and Space and Enter put its first cell in the Normal Map.
 TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 {
 	Start();
@@ -269,9 +294,9 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 
 	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	// "Q" is U+0051: row 2, column 13.
-	Press(kDownArrow, 2);
-	Press(kRightArrow, 13);
+	// The picker opens with the entry's "A" (U+0041: row 1, column 31)
+	// picked; "Q" is U+0051: row 2, column 13.
+	Press(kRightArrow, 16);
 	EXPECT_TRUE(FocusMarkShown(
 		picker, 10 + 20 * 13, 10 + 20 * 2, 30 + 20 * 13, 30 + 20 * 2));
 	// Page 2 has nothing picked: the mark is on its first cell.
@@ -384,13 +409,22 @@ TEST_F(ZorvelProgram, EscapeCancelsEveryDialogAndClosesMenus)
 }
 
 // The desktop switches layout while a details window is open and the
-// watcher runs: the window shows the new layout (key 0x2C is 'z' on de) by
-// itself, exactly as one opened afresh after the switch shows it.
+// watcher keeps a change in force: the window shows the new layout (key
+// 0x2C is 'z' on de) by itself, exactly as one opened afresh after the
+// switch shows it.
 TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 {
 	const uint8 kKeyY = 0x2C;
 	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
-	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, KeymapText()).status);
+	BKeymap changed;
+	BChar eacute;
+	eacute.SetUtf8(0xE9);
+	changed.SetKey(kKeyA, 1, eacute);
+	const BString text = changed.SourceText();
+	ASSERT_EQ(0,
+		fSession
+			.Run({"keymap", "-l"}, std::string(text.String(), text.Length()))
+			.status);
 	Start();
 	e2e::ChildProcess& watcher = fSession.Start({"keymap", "--watch"});
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
@@ -479,7 +513,7 @@ TEST(ZorvelScale, AtTwoDrawsTwiceAsLargeAndMapsClicksBack)
 	Window picker = session.WaitForWindow("Select a character");
 	ASSERT_NE(0u, picker);
 	EXPECT_EQ(1402, session.Geometry(picker).width);
-	EXPECT_EQ(1002, session.Geometry(picker).height);
+	EXPECT_EQ(1042, session.Geometry(picker).height);
 	session.Activate(picker);
 	session.Click(picker, scaled(10 + 20 * 13 + 10), scaled(10 + 20 * 2 + 10));
 	e2e::SleepMs(200);

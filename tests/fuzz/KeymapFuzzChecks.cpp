@@ -7,6 +7,8 @@
 #include <KeymapWriter.h>
 #include <SystemKeymap.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
@@ -69,8 +71,12 @@ BuiltInDefault()
 		SystemKeymap built;
 		built.source.SetTo(kDefaultKeymapSource, kDefaultKeymapSourceSize);
 		BString error;
-		ParseKeymapSource(
-			built.source.String(), built.source.Length(), &built.data, &error);
+		if (ParseKeymapSource(built.source.String(), built.source.Length(),
+				&built.data, &error)
+			!= B_OK) {
+			fprintf(stderr, "the built-in keymap: %s\n", error.String());
+			abort();
+		}
 		return built;
 	}();
 	return keymap;

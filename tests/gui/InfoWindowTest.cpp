@@ -183,7 +183,7 @@ TEST(InfoWindow, EachTableButtonOpensThePickerForItsTable)
 		display_window_id picker =
 			app.Display().FindWindow("Select a character");
 		ASSERT_NE(picker, kNoDisplayWindow) << "table " << table;
-		EXPECT_EQ(app.Display().FrameOf(picker), BRect(50, 50, 750, 550));
+		EXPECT_EQ(app.Display().FrameOf(picker), BRect(50, 50, 750, 570));
 		app.Display().Click(picker, PickerCell('A' + table));
 		ASSERT_TRUE(app.WaitIdle());
 		app.Display().Click(picker, kPickerModify);

@@ -35,7 +35,7 @@ SelectFixture::SelectFixture()
 display_window_id
 SelectFixture::OpenPicker(int32 table, int32 key)
 {
-	new ZorvelSelectWindow(BRect(50, 50, 750, 550), table, key);
+	new ZorvelSelectWindow(BRect(50, 50, 750, 570), table, key);
 	return WaitForDrawn("Select a character");
 }
 

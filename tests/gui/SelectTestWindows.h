@@ -44,9 +44,11 @@ protected:
 
 	BPrivate::HeadlessDisplay& Display() { return fApp.Display(); }
 
-	// Opens a picker (key 0x26 in table 2 unless told otherwise) or a
+	// Opens a picker or a
 	// block chooser as their openers do, and waits until it has drawn.
-	display_window_id OpenPicker(int32 table = 2, int32 key = 0x26);
+	// By default for an entry that holds no character (Left Shift's shift
+	// table), where the picker opens on its first page with nothing picked.
+	display_window_id OpenPicker(int32 table = 2, int32 key = 0x4B);
 	display_window_id OpenChooser();
 	// Waits until the newest window with the title is shown and has
 	// nothing left to do, and everything else is idle too.

@@ -236,7 +236,27 @@ TEST_F(TextFitTest, ChooserRowsShowWholeBlockNames)
 	}
 }
 
-TEST_F(TextFitTest, DetailsLinesHoldEveryCharacterAndKey)
+BString
+TableLine(int32 code)
+{
+	BChar character;
+	character.SetUtf8(code);
+	return BString("Option Caps Shift Map : ")
+		<< ZorvelInfoView::RetrieveKeyFromKeymap(character);
+}
+
+// A table line up to the character's opening quote.
+BString
+FixedPart(int32 code)
+{
+	BString line = TableLine(code);
+	BChar character;
+	character.SetUtf8(code);
+	line.Truncate(line.Length() - character.GetLenght() - 1);
+	return line;
+}
+
+TEST_F(TextFitTest, DetailsLinesHoldEveryKeyAndTheFixedPartOfEveryCharacter)
 {
 	new ZorvelInfoWindow(BRect(150, 250, 610, 585), 0x26);
 	display_window_id details = WaitForDrawn("Key Mapping");
@@ -246,16 +266,56 @@ TEST_F(TextFitTest, DetailsLinesHoldEveryCharacterAndKey)
 		keys.push_back(ZorvelInfoView::KeyIndexText(key));
 	ExpectLabelFits(details, "lblIndex", keys);
 
-	// The table lines share one width of prefix; a character drawn from a
-	// fallback font may be wider than the fixed font's cells.
-	std::vector<BString> lines;
-	for (int32 code = 0; code <= 0xFFFF; code++) {
-		BChar character;
-		character.SetUtf8(code);
-		lines.push_back(BString("Option Caps Shift Map : ")
-			<< ZorvelInfoView::RetrieveKeyFromKeymap(character));
+	// Room for at least one cell of the fixed font after the quote.
+	std::vector<BString> parts;
+	for (int32 code = 0; code <= 0xFFFF; code++)
+		parts.push_back(FixedPart(code) << "\"M");
+	ExpectLabelFits(details, "lbl8", parts);
+}
+
+// A character wider than the fixed font's cells (U+FDFD, from a fallback
+// font) is clipped at the line's end: the line's fixed part keeps the
+// columns of every other line.
+TEST_F(TextFitTest, DetailsLinesKeepTheirColumnsBesideAWideCharacter)
+{
+	new ZorvelInfoWindow(BRect(150, 250, 610, 585), 0x26);
+	display_window_id details = WaitForDrawn("Key Mapping");
+	BRect euro;
+	BRect wide;
+	float fixedWidth = 0;
+	float cell = 0;
+	fApp.WithWindow(details, [&](BWindow* window) {
+		BStringView* first =
+			dynamic_cast<BStringView*>(window->FindView("lbl1"));
+		BStringView* second =
+			dynamic_cast<BStringView*>(window->FindView("lbl2"));
+		first->SetText(TableLine(0x20AC).String());
+		second->SetText(TableLine(0xFDFD).String());
+		BFont font;
+		first->GetFont(&font);
+		ASSERT_GT(DrawnWidth(font, TableLine(0xFDFD).String()),
+			PixelWidth(second->Bounds()));
+		fixedWidth = DrawnWidth(font, FixedPart(0xFDFD).String());
+		cell = DrawnWidth(font, " ");
+		euro = FrameInWindow(first);
+		wide = FrameInWindow(second);
+	});
+	ASSERT_TRUE(fApp.WaitIdle());
+	// The hex bytes differ; the hyphen, the space and the quote after them
+	// stand in the same pixels.
+	const int32 from = euro.left + fixedWidth - 3 * cell;
+	for (int32 x = from; x < euro.left + fixedWidth; x++) {
+		for (int32 y = 0; y <= euro.Height(); y++) {
+			ASSERT_EQ(Display().PixelAt(details, x, euro.top + y),
+				Display().PixelAt(details, x, wide.top + y))
+				<< "column " << x << ", row " << y;
+		}
 	}
-	ExpectLabelFits(details, "lbl8", lines);
+	bool inkAtTheEdge = false;
+	for (int32 x = wide.right - 3; x <= wide.right; x++)
+		inkAtTheEdge |= InkInColumn(details, x, wide);
+	EXPECT_TRUE(inkAtTheEdge) << "the wide character runs on to the edge";
+	fApp.SaveScreenshot(details, "details-wide-character");
 }
 
 TEST_F(TextFitTest, ModifierChooserAndKeyGridTextsFit)

@@ -18,6 +18,7 @@
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
 #include "common/WaitUntil.h"
+#include <ZorvelVersion.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,6 +227,52 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainWindowHeld,
 		return name;
 	});
 
+// However many keys are held, their list keeps its font: it starts in the
+// pixels it has with one key held and runs on to the grid's right edge,
+// which clips it (the line's frame reaches 10 pixels past the grid).
+TEST_F(MainWindow, TheHeldKeysKeepTheirFontAndAreClippedAtTheGrid)
+{
+	// The line in the window: grid (20, 39), line (10, 200, 340, 210); the
+	// grid ends at 20 + 330.
+	const BRect line(30, 239, 360, 249);
+	const int32 gridRight = 350;
+	const auto pixels = [&](int32 right) {
+		std::vector<std::string> row;
+		for (int32 y = line.top; y <= line.bottom; y++) {
+			for (int32 x = line.left; x <= right; x++)
+				row.push_back(Describe(fDisplay->PixelAt(fWindow, x, y)));
+		}
+		return row;
+	};
+	const auto inkIn = [&](int32 left, int32 right) {
+		for (int32 y = line.top; y <= line.bottom; y++) {
+			for (int32 x = left; x <= right; x++) {
+				const rgb_color c = fDisplay->PixelAt(fWindow, x, y);
+				if (c.red + c.green + c.blue < 3 * 140)
+					return true;
+			}
+		}
+		return false;
+	};
+	const int32 first = line.left + be_plain_font->StringWidth("100 - 0x64");
+
+	Send(B_KEY_DOWN, {100});
+	const std::vector<std::string> alone = pixels(first - 1);
+	for (const std::vector<uint8>& held :
+		{std::vector<uint8>{100, 101, 102, 103, 104, 105, 106},
+			std::vector<uint8>{
+				100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111}}) {
+		fDisplay->SetHeldKeys(held);
+		Window(fWindow)->PostMessage(B_KEY_DOWN);
+		ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+		EXPECT_EQ(alone, pixels(first - 1)) << held.size() << " keys";
+		EXPECT_TRUE(inkIn(gridRight - 4, gridRight)) << held.size() << " keys";
+		EXPECT_FALSE(inkIn(gridRight + 1, line.right))
+			<< held.size() << " keys";
+	}
+	fApp.SaveScreenshot(fWindow, "main-twelve-keys-held");
+}
+
 TEST_F(MainWindow, TheCellOfKey0x12IsLitEdgeToEdgeAndNothingAroundIt)
 {
 	Send(B_KEY_DOWN, {0x12});
@@ -403,11 +450,23 @@ TEST_F(MainWindow, AboutShowsTenCentredLinesInTheFixedFont)
 		lines.push_back(line);
 	ASSERT_EQ(10u, lines.size());
 	EXPECT_EQ('\n', text.back());
-	EXPECT_EQ("Zorvel", lines[0].substr(lines[0].find_first_not_of(' ')));
 	for (int empty : {1, 4, 7, 9})
 		EXPECT_EQ("", lines[empty]) << empty;
-	for (int filled : {0, 2, 3, 5, 6, 8})
+	std::vector<std::string> shown;
+	for (int filled : {0, 2, 3, 5, 6, 8}) {
 		EXPECT_EQ(' ', lines[filled].at(0)) << filled;
+		shown.push_back(
+			lines[filled].substr(lines[filled].find_first_not_of(' ')));
+	}
+	// The title; authorship with the version; the author; a contact line
+	// that names the manual; the address; a place and the year.
+	EXPECT_EQ("Zorvel", shown[0]);
+	EXPECT_EQ("Version " ZORVEL_VERSION ", written by", shown[1]);
+	EXPECT_EQ("The Zorvel project", shown[2]);
+	EXPECT_NE(std::string::npos, shown[3].find("man zorvel")) << shown[3];
+	EXPECT_NE(std::string::npos, shown[4].find("@zorvel.org")) << shown[4];
+	EXPECT_EQ(ZORVEL_RELEASE_YEAR, shown[5].substr(shown[5].size() - 4));
+	fApp.SaveScreenshot(about, "about");
 	fDisplay->PressKey(about, kEnter);
 	EXPECT_TRUE(WaitUntil(
 		[&] { return fDisplay->FindWindow("About") == kNoDisplayWindow; }));

@@ -109,6 +109,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, PickerKeys,
 			88}),
 	[](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// A click on U+5548 (page 30) shows page 27, where its block begins; the
+// arrows go on from the clicked cell, not from the first cell shown.
+TEST_F(SelectKeysTest, TheArrowsGoOnFromAClickedCellThatJumpedToItsBlock)
+{
+	display_window_id picker = OpenPicker();
+	Press(picker, kPageDown, 29);
+	const int32 cell = 0x5548 - 29 * 748;
+	ClickAndWait(picker, CellCentre(cell / 34, cell % 34));
+	ASSERT_EQ(LabelText(picker, "lbl1"), "Selected : 21832 - 5548");
+	ASSERT_EQ(LabelText(picker, "lbl2"), "Page 27/88");
+	EXPECT_NE(Display().PixelAt(picker, MarkOf(0, 0).x, MarkOf(0, 0).y), kFocus)
+		<< "the page's first cell is not where the arrows go on from";
+
+	Press(picker, kRight);
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 21833 - 5549");
+	EXPECT_EQ(LabelText(picker, "lbl2"), "Page 30/88");
+	const BPoint mark = MarkOf((cell + 1) / 34, (cell + 1) % 34);
+	EXPECT_EQ(Display().PixelAt(picker, mark.x, mark.y), kFocus);
+}
+
 TEST_F(SelectKeysTest, TheFocusMarkShowsWhereTheGridHasTheKeyboard)
 {
 	display_window_id picker = OpenPicker();
@@ -192,3 +212,40 @@ TEST_F(SelectKeysTest, EscapeClosesTheBlockChooserAndSendsNothing)
 }
 
 } // namespace
+
+// Ctrl+F opens the search line; Escape closes it, and only a second Escape
+// the picker; while it is open the arrows choose among the results, not
+// the grid's cells.
+TEST_F(SelectKeysTest, EscapeClosesTheSearchLineBeforeThePicker)
+{
+	const uint32 kF = 0x3F, kLeftControl = 0x5C, kX = 0x4D;
+	display_window_id picker = OpenPicker();
+	EXPECT_TRUE(fApp.PressKey(picker, kF, kLeftControl));
+	auto results = [&]() {
+		int32 count = -1, choice = -1;
+		fApp.WithWindow(picker, [&](BWindow* window) {
+			if (BListView* list =
+					dynamic_cast<BListView*>(window->FindView("results"))) {
+				count = list->CountItems();
+				choice = list->CurrentSelection();
+			}
+		});
+		return std::make_pair(count, choice);
+	};
+	EXPECT_EQ(results(), std::make_pair(0, -1));
+	Press(picker, kX);
+	EXPECT_GT(results().first, 2);
+	EXPECT_EQ(results().second, 0);
+	Press(picker, kDown, 2);
+	Press(picker, kUp);
+	EXPECT_EQ(results().second, 1);
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : ");
+
+	Press(picker, kEscape);
+	EXPECT_TRUE(IsOpen("Select a character"));
+	EXPECT_EQ(results().first, -1) << "the search line is still open";
+	Press(picker, kRight);
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 1 - 0001");
+	Press(picker, kEscape);
+	EXPECT_TRUE(WaitUntilClosed("Select a character"));
+}

@@ -1,6 +1,10 @@
 // The picker's "Modify": one entry of the system keymap changes, every
 // "Key Mapping" window is told, and a failed write is shown, not hidden.
 // These cases write /tmp/ZorvelKeymap.txt and the private keymap store.
+#include <ListView.h>
+#include <StringItem.h>
+#include <TextControl.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "SelectTestWindows.h"
+#include "gui/GuiSearchItem.h"
 #include "common/BlockedTmpName.h"
 #include "model/keymap.h"
 
@@ -75,10 +80,33 @@ protected:
 TEST_F(PickerModifyTest, ModifyBeforeAPickDoesNothing)
 {
 	const BKeymap before;
-	display_window_id picker = OpenPicker(2, 0x26);
+	display_window_id picker = OpenPicker();
 	ClickAndWait(picker, kModify);
 	EXPECT_TRUE(IsOpen("Select a character"));
 	ExpectUpdatesSent(0);
+	EXPECT_TRUE(Differences(before, BKeymap()).empty());
+}
+
+// Opened for an entry that holds a character, the picker shows that
+// character picked on its own page: Modify at once changes nothing, and
+// its neighbour is one arrow away.
+TEST_F(PickerModifyTest, OpensOnTheEntrysCharacterPicked)
+{
+	const BKeymap before;
+	const int32 code = before.GetKey(0x3C, 2).GetUtf8(); // Shift Map of A
+	ASSERT_EQ(code, 'A');
+	display_window_id picker = OpenPicker(2, 0x3C);
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 65 - 0041");
+	EXPECT_EQ(LabelText(picker, "lbl2"), "Page 1/88");
+	EXPECT_EQ(LabelText(picker, "lbl3"), "Basic Latin");
+	EXPECT_EQ(LabelText(picker, "lbl4"), "U+0041  LATIN CAPITAL LETTER A");
+	Display().PressKey(picker, 0x63); // Right
+	fApp.WaitIdle();
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 66 - 0042");
+	Display().PressKey(picker, 0x61); // Left
+	fApp.WaitIdle();
+	ClickAndWait(picker, kModify);
+	EXPECT_TRUE(WaitUntilClosed("Select a character"));
 	EXPECT_TRUE(Differences(before, BKeymap()).empty());
 }
 
@@ -144,3 +172,61 @@ TEST_F(PickerModifyTest, FailedWriteIsShownAndThePickerStillCloses)
 }
 
 } // namespace
+
+namespace {
+
+// The picker's search line and its results.
+BString
+SearchText(HeadlessApp& app, display_window_id picker)
+{
+	BString text;
+	app.WithWindow(picker, [&](BWindow* window) {
+		if (BTextControl* field =
+				dynamic_cast<BTextControl*>(window->FindView("search")))
+			text = field->Text();
+	});
+	return text;
+}
+
+BString
+FirstResult(HeadlessApp& app, display_window_id picker)
+{
+	BString text;
+	app.WithWindow(picker, [&](BWindow* window) {
+		BListView* list = dynamic_cast<BListView*>(window->FindView("results"));
+		if (list != NULL && list->CountItems() > 0) {
+			GuiSearchItem* item = static_cast<GuiSearchItem*>(list->ItemAt(0));
+			text << item->Character() << " " << item->Text();
+		}
+	});
+	return text;
+}
+
+} // namespace
+
+// The whole road without the mouse: type words of a name, Enter picks the
+// best match (the search line closes, the grid shows its page), a second
+// Enter is Modify.
+TEST_F(PickerModifyTest, ACharacterFoundByNameGoesOnTheKeyWithTwoEnters)
+{
+	const uint32 kE = 0x29, kU = 0x2D, kR = 0x2A, kO = 0x2F, kP = 0x30;
+	const uint32 kBackspace = 0x1E, kEnter = 0x47;
+	display_window_id picker = OpenPicker();
+	for (uint32 key : {kE, kU, kR, kP, kBackspace, kO})
+		ASSERT_TRUE(fApp.PressKey(picker, key));
+	EXPECT_EQ(SearchText(fApp, picker), "euro");
+	EXPECT_EQ(FirstResult(fApp, picker), "\u20AC U+20AC  EURO SIGN");
+	fApp.SaveScreenshot(picker, "picker-search");
+
+	ASSERT_TRUE(fApp.PressKey(picker, kEnter));
+	EXPECT_EQ(SearchText(fApp, picker), "") << "the search line stays open";
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 8364 - 20AC");
+	EXPECT_EQ(LabelText(picker, "lbl2"), "Page 12/88");
+	EXPECT_EQ(LabelText(picker, "lbl4"), "U+20AC  EURO SIGN");
+	ExpectUpdatesSent(0);
+
+	ASSERT_TRUE(fApp.PressKey(picker, kEnter));
+	EXPECT_TRUE(WaitUntilClosed("Select a character"));
+	ExpectUpdatesSent(1);
+	EXPECT_EQ(BKeymap().GetKey(0x4B, 2).GetUtf8(), 0x20AC);
+}

@@ -69,6 +69,34 @@ TEST_F(ChooserTest, ListsTheBlocksInBlockNumberOrder)
 	});
 }
 
+// Typing a block's first letter selects the next block that starts with it,
+// round to the top; the keys that jump go on from there.
+TEST_F(ChooserTest, TheFirstLetterSelectsTheNextBlockThatStartsWithIt)
+{
+	display_window_id chooser = OpenChooser();
+	const uint32 c = 0x4e, l = 0x44, s = 0x3d, end = 0x35, pageUp = 0x21;
+	const struct {
+		uint32 key;
+		const char* selected;
+	} steps[] = {{c, "Combining Diacritical Marks"}, {c, "Cyrillic"},
+		{l, "Lao"}, {end, "Specials"}, {s, "Spacing Modifier Letters"},
+		{pageUp, "Basic Latin"}, {l, "Latin-1 Supplement"},
+		{l, "Latin Extended-A"}};
+	for (const auto& step : steps) {
+		ASSERT_TRUE(fApp.PressKey(chooser, step.key));
+		WithList(chooser, [&](BListView& list, BWindow&) {
+			const BStringItem* item = dynamic_cast<BStringItem*>(
+				list.ItemAt(list.CurrentSelection()));
+			ASSERT_NE(item, nullptr);
+			EXPECT_STREQ(item->Text(), step.selected);
+			EXPECT_TRUE(
+				list.Bounds().Contains(list.ItemFrame(list.CurrentSelection())))
+				<< step.selected << " out of view";
+		});
+	}
+	fApp.SaveScreenshot(chooser, "chooser-type-ahead");
+}
+
 TEST_F(ChooserTest, SelectWithoutARowSendsNothingAndStaysOpen)
 {
 	RecordingWindow* picker = new RecordingWindow("Select a character", 'UpTb');

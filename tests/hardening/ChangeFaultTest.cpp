@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <sys/stat.h>
 
 #include <functional>
@@ -152,10 +155,11 @@ const Fault kLockNotAFile{"a FIFO as the store's lock",
 
 const Fault kOptionUnwritable{"an option file that cannot be replaced",
 	[] {
+		// The option's folder for key types is a file.
 		const std::string types =
-			std::string(getenv("XDG_CONFIG_HOME")) + "/xkb/types/zorvel";
-		unlink(types.c_str());
-		mkdir(types.c_str(), 0700);
+			std::string(getenv("XDG_CONFIG_HOME")) + "/xkb/types";
+		std::filesystem::remove_all(types);
+		std::ofstream(types) << "";
 	},
 	"keymap: nothing changed: the XKB option zorvel:changes cannot be"
 	" written"};

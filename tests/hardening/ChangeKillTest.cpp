@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "HardeningProcesses.h"
+#include "common/StraceKill.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
 #include "model/TmpFiles.h"
@@ -33,24 +34,10 @@ PrintTo(const KillPoint& point, std::ostream* out)
 	*out << point.step;
 }
 
-std::string
-FindStrace()
-{
-	for (const char* folder : {"/usr/bin", "/bin", "/usr/local/bin"}) {
-		const std::string path = std::string(folder) + "/strace";
-		if (access(path.c_str(), X_OK) == 0)
-			return path;
-	}
-	return std::string();
-}
-
 std::vector<std::string>
 StraceKilling(const KillPoint& point)
 {
-	return {FindStrace(), "-f", "-o", "/dev/null", "-e",
-		std::string("trace=") + point.syscalls, "-e",
-		std::string("inject=") + point.syscalls
-			+ ":signal=KILL:when=" + std::to_string(point.when)};
+	return ::StraceKilling(point.syscalls, point.when);
 }
 
 bool
@@ -66,8 +53,8 @@ void
 RemoveLeftTemporaryFiles()
 {
 	glob_t found;
-	if (glob((std::string(kKeymapPath) + ".*").c_str(), 0, nullptr, &found)
-		== 0) {
+	// The writer's temporary files: ".<name>.XXXXXX" beside the file.
+	if (glob("/tmp/.ZorvelKeymap.txt.*", 0, nullptr, &found) == 0) {
 		for (size_t i = 0; i < found.gl_pathc; i++)
 			unlink(found.gl_pathv[i]);
 	}

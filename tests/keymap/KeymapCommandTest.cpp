@@ -499,26 +499,33 @@ TEST(KeymapCommand, DamagedStoreDumpsTheDefaultWithOneWarning)
 			  " using the built-in default keymap\n");
 }
 
-TEST(KeymapCommand, OptionsAndUsage)
+TEST(KeymapCommand, HelpGoesToStdoutAndBadUsageNamesWhatWasWrong)
 {
+	const std::string shortUsage =
+		"usage: keymap -d | -l [FILE] | --apply | --import | --watch | -h\n"
+		"       keymap --version\n";
+	for (const char* help : {"-h", "--help"}) {
+		KeymapRun run = RunKeymap({help});
+		EXPECT_EQ(run.status, 0) << help;
+		EXPECT_TRUE(run.out.starts_with(shortUsage)) << run.out;
+		EXPECT_GT(run.out.size(), shortUsage.size()) << "the whole help";
+		EXPECT_EQ(run.err, "") << help;
+	}
 	const struct {
 		std::vector<std::string> args;
-		int status;
-		bool usageOnStdout;
+		const char* line;
 	} kCases[] = {
-		{{"-h"}, 0, true},
-		{{"--help"}, 0, true},
-		{{"-x"}, 3, false},
-		{{}, 3, false},
-		{{"-d", "-l"}, 3, false},
+		{{"-x"}, "keymap: unknown option '-x'\n"},
+		{{"-x", "-d"}, "keymap: unknown option '-x'\n"},
+		{{"--dump\x1b"}, "keymap: unknown option '--dump\\x1B'\n"},
+		{{}, "keymap: no option given\n"},
+		{{"-d", "-l"}, "keymap: unexpected argument '-l'\n"},
+		{{"-l", "a", "b"}, "keymap: unexpected argument 'b'\n"},
 	};
 	for (const auto& test : kCases) {
 		KeymapRun run = RunKeymap(test.args);
-		const std::string& usage = test.usageOnStdout ? run.out : run.err;
-		EXPECT_EQ(run.status, test.status) << test.args.size();
-		EXPECT_TRUE(usage.starts_with("usage: keymap -d | -l [FILE] | --apply "
-									  "| --import | --watch | -h\n"))
-			<< usage;
-		EXPECT_EQ((test.usageOnStdout ? run.err : run.out), "");
+		EXPECT_EQ(run.status, 3) << test.line;
+		EXPECT_EQ(run.err, test.line + shortUsage);
+		EXPECT_EQ(run.out, "");
 	}
 }

@@ -55,10 +55,10 @@ TEST_F(DumpToFile, RemovesOnlyOldFilesOfOursThatKilledWritersLeft)
 		bool goes;
 	};
 	const Left left[] = {
-		{"/tmp/ZorvelKeymap.txt.zAged1", true, false, false, true},
-		{"/tmp/ZorvelKeymap.txt.zYoung", false, false, false, false},
-		{"/tmp/ZorvelKeymap.txt.zLink1", true, true, false, false},
-		{"/tmp/ZorvelKeymap.txt.zTheir", true, false, true, false},
+		{"/tmp/.ZorvelKeymap.txt.zAged1", true, false, false, true},
+		{"/tmp/.ZorvelKeymap.txt.zYoung", false, false, false, false},
+		{"/tmp/.ZorvelKeymap.txt.zLink1", true, true, false, false},
+		{"/tmp/.ZorvelKeymap.txt.zTheir", true, false, true, false},
 	};
 	const bool root = geteuid() == 0;
 	for (const Left& file : left) {

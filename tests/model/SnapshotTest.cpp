@@ -8,8 +8,6 @@
 
 namespace {
 
-const int kKeyLine = 37;
-
 std::vector<std::pair<int, int>>
 EntriesThatDiffer(const BKeymap& a, const BKeymap& b)
 {

@@ -201,6 +201,7 @@ TEST_F(RoutingTest, AKeyUnmappedInTheStoreIsUnmappedAfterTheStoreChanges)
 	ASSERT_EQ(
 		BPrivate::KeymapStore().Replace(BString(source.c_str()), &error), B_OK)
 		<< error.String();
+	fRouter.KeymapChanged(); // what the display does when it sees that
 	Press(1, 0x3c);
 
 	const std::vector<BMessage> got = fMain->Drain();

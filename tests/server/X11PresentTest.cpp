@@ -10,6 +10,13 @@
 
 #include <X11/Xutil.h>
 
+#include <signal.h>
+#include <sys/syscall.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +185,59 @@ TEST_P(X11PresentTest, APresentMidwayIsPutWithNothingAfterIt)
 	EXPECT_TRUE(WaitUntil([&] {
 		return ScreenPixel(20, 10) == kGreen && ScreenPixel(60, 40) == kGreen;
 	}));
+}
+
+// Whether a thread of this process waits to write to the server: xcb
+// waits in poll() on the one descriptor of its connection (the display's
+// own loop polls three).
+bool
+AThreadWaitsToWrite()
+{
+	for (const auto& task :
+		std::filesystem::directory_iterator("/proc/self/task")) {
+		std::ifstream syscall(task.path() / "syscall");
+		long number = -1;
+		std::string fds;
+		std::string count;
+		if (syscall >> number >> fds >> count && number == SYS_poll
+			&& count == "0x1")
+			return true;
+	}
+	return false;
+}
+
+// A put that the server is slow to take (here: a stopped server, and a
+// picture larger than the connection's buffer) holds no other window's
+// present: only the copy into what is sent is made under the lock.
+TEST_P(X11PresentTest, AStalledPutHoldsNoOtherWindowsPresent)
+{
+	BPrivate::DisplayWindowSpec spec;
+	spec.frame = BRect(0, 100, 1399, 999);
+	spec.title = "Large";
+	const BPrivate::display_window_id large = fDisplay->OpenWindow(spec);
+	fDisplay->ShowWindow(large, true);
+	Framebuffer picture(1400, 900);
+	Present(kRed, {fBuffer.Bounds()});
+	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(99, 69) == kRed; }));
+
+	ASSERT_EQ(0, kill(fServer->Pid(), SIGSTOP));
+	struct Resume {
+		pid_t server;
+		~Resume() { kill(server, SIGCONT); }
+	} resume{fServer->Pid()};
+	for (int32 y = 0; y < picture.Height(); y++)
+		std::fill_n(picture.Row(y), picture.Width(), kBlue);
+	fDisplay->Present(large, picture, PixelRegion(picture.Bounds()));
+	if (!GetParam().shares) {
+		ASSERT_TRUE(WaitUntil(AThreadWaitsToWrite)) << "the put never stalled";
+	}
+
+	auto present = std::async(
+		std::launch::async, [&] { Present(kGreen, {fBuffer.Bounds()}); });
+	EXPECT_EQ(
+		present.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+	kill(fServer->Pid(), SIGCONT);
+	EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(99, 69) == kGreen; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, X11PresentTest,

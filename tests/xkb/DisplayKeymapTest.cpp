@@ -488,20 +488,23 @@ TEST_F(DisplayKeymapTest, AFailedOptionStepPutsTheDisplayAndTheStoreBack)
 	Load(plain);
 	const std::string config = getenv("XDG_CONFIG_HOME");
 	const std::string store = ReadFile(config + "/zorvel/system.keymap");
-	const std::string symbols = ReadFile(config + "/xkb/symbols/zorvel");
-	ASSERT_EQ(unlink((config + "/xkb/types/zorvel").c_str()), 0);
-	ASSERT_EQ(mkdir((config + "/xkb/types/zorvel").c_str(), 0700), 0);
+	const std::string rules = ReadFile(config + "/xkb/rules/zorvel");
+	std::filesystem::remove_all(config + "/xkb/types");
+	std::ofstream(config + "/xkb/types") << "";
 	DisplaySnapshot before = Snapshot();
 	KeymapRun run =
 		Keymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
-	rmdir((config + "/xkb/types/zorvel").c_str());
 	EXPECT_EQ(run.status, 1);
 	EXPECT_EQ(run.err,
 		"keymap: nothing changed: the XKB option zorvel:changes cannot be"
 		" written: cannot write "
-			+ config + "/xkb: Is a directory\n");
+			+ config + "/xkb: Not a directory\n");
 	EXPECT_EQ(ReadFile(config + "/zorvel/system.keymap"), store);
-	EXPECT_EQ(ReadFile(config + "/xkb/symbols/zorvel"), symbols);
+	EXPECT_EQ(ReadFile(config + "/xkb/rules/zorvel"), rules);
+	EXPECT_EQ(std::distance(
+				  std::filesystem::directory_iterator(config + "/xkb/symbols"),
+				  std::filesystem::directory_iterator()),
+		1);
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
 }
 

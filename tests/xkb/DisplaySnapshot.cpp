@@ -74,19 +74,19 @@ SymNames(const std::vector<xkb_keysym_t>& syms)
 
 DisplaySnapshot::DisplaySnapshot(const std::string& name)
 {
-	xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-	if (xcb_connection_has_error(connection) == 0)
-		fValid = Read(connection);
-	xcb_disconnect(connection);
+	xkb_keymap* keymap = ReadDisplayKeymap(name, &fModifiers);
+	fValid = keymap != nullptr;
+	if (keymap != nullptr)
+		ReadStates(keymap);
+	xkb_keymap_unref(keymap);
 }
 
+namespace {
+
 bool
-DisplaySnapshot::Read(xcb_connection_t* connection)
+ReadModifierMap(
+	xcb_connection_t* connection, std::array<uint8_t, 256>* modifiers)
 {
-	if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION,
-			XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS,
-			nullptr, nullptr, nullptr, nullptr))
-		return false;
 	xcb_get_modifier_mapping_reply_t* modifierMap =
 		xcb_get_modifier_mapping_reply(
 			connection, xcb_get_modifier_mapping(connection), nullptr);
@@ -95,14 +95,25 @@ DisplaySnapshot::Read(xcb_connection_t* connection)
 	const xcb_keycode_t* listed =
 		xcb_get_modifier_mapping_keycodes(modifierMap);
 	unsigned perModifier = modifierMap->keycodes_per_modifier;
+	*modifiers = {};
 	for (unsigned modifier = 0; modifier < 8; modifier++) {
 		for (unsigned i = 0; i < perModifier; i++) {
 			if (xcb_keycode_t keycode = listed[modifier * perModifier + i])
-				fModifiers[keycode] |= 1u << modifier;
+				(*modifiers)[keycode] |= 1u << modifier;
 		}
 	}
 	free(modifierMap);
+	return true;
+}
 
+xkb_keymap*
+ReadKeymap(xcb_connection_t* connection, std::array<uint8_t, 256>* modifiers)
+{
+	if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION,
+			XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS,
+			nullptr, nullptr, nullptr, nullptr)
+		|| !ReadModifierMap(connection, modifiers))
+		return nullptr;
 	xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
 	xkb_keymap* keymap = context == nullptr
 		? nullptr
@@ -110,11 +121,20 @@ DisplaySnapshot::Read(xcb_connection_t* connection)
 			xkb_x11_get_core_keyboard_device_id(connection),
 			XKB_KEYMAP_COMPILE_NO_FLAGS);
 	xkb_context_unref(context);
-	if (keymap == nullptr)
-		return false;
-	ReadStates(keymap);
-	xkb_keymap_unref(keymap);
-	return true;
+	return keymap;
+}
+
+} // namespace
+
+xkb_keymap*
+ReadDisplayKeymap(const std::string& name, std::array<uint8_t, 256>* modifiers)
+{
+	xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
+	xkb_keymap* keymap = xcb_connection_has_error(connection) == 0
+		? ReadKeymap(connection, modifiers)
+		: nullptr;
+	xcb_disconnect(connection);
+	return keymap;
 }
 
 DisplaySnapshot::DisplaySnapshot(xkb_keymap* keymap) :

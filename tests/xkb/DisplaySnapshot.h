@@ -14,8 +14,6 @@
 
 #include <xkbcommon/xkbcommon.h>
 
-struct xcb_connection_t;
-
 // Groups count from 0, as xkb layout indices do; the lines name them from 1,
 // as the XKB text does ("group 1" is group 0 here).
 struct KeyState {
@@ -69,7 +67,6 @@ public:
 		unsigned keycode, unsigned group, unsigned combination) const;
 
 private:
-	bool Read(xcb_connection_t* connection);
 	void ReadStates(xkb_keymap* keymap);
 	std::vector<xkb_keysym_t> Wrapped(const KeyState& state) const;
 
@@ -80,6 +77,13 @@ private:
 	// list in the core modifier map holds it.
 	std::array<uint8_t, 256> fModifiers = {};
 };
+
+// The keyboard of X display `name` compiled by libxkbcommon-x11, and in
+// `modifiers`, for each keycode, the real modifiers (bit 0 Shift .. bit 7
+// Mod5) whose list in the core modifier map holds it; null when it cannot
+// be read.
+xkb_keymap* ReadDisplayKeymap(
+	const std::string& name, std::array<uint8_t, 256>* modifiers);
 
 // Runs /usr/bin/setxkbmap on the display with `args`; its exit status.
 int Setxkbmap(const std::string& display, std::vector<std::string> args);

@@ -1,12 +1,17 @@
 // `keymap --watch` on an Xvfb of the test's own: the changes come back after
 // a layout switch and after the keymap is loaded afresh, the watcher's own
-// loads set nothing off, one watcher runs per display, and it gives way to
-// something that keeps resetting the keyboard.
+// loads set nothing off, one watcher runs per display, it gives way to
+// something that keeps resetting the keyboard and comes back by itself, it
+// outlives a re-apply that fails, and it costs nothing where there is
+// nothing to keep in force.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -16,6 +21,7 @@
 #include "e2e/ChildProcess.h"
 #include "DisplaySnapshot.h"
 #include "KeymapFixtures.h"
+#include "common/ChildSignals.h"
 #include "common/WaitUntil.h"
 #include "common/XvfbServer.h"
 #include "keymap/RunKeymap.h"
@@ -36,6 +42,21 @@ OwnEnvironment()
 	for (char** entry = environ; *entry != nullptr; entry++)
 		environment.push_back(*entry);
 	return environment;
+}
+
+// The program of that name on PATH, for a stand-in that runs it after all.
+std::string
+ProgramOnPath(const std::string& name)
+{
+	std::string path = getenv("PATH");
+	for (size_t start = 0; start <= path.size();) {
+		size_t end = std::min(path.find(':', start), path.size());
+		std::string candidate = path.substr(start, end - start) + "/" + name;
+		if (access(candidate.c_str(), X_OK) == 0)
+			return candidate;
+		start = end + 1;
+	}
+	return name;
 }
 
 int
@@ -67,12 +88,20 @@ protected:
 
 	void TearDown() override { unsetenv("DISPLAY"); }
 
-	std::unique_ptr<e2e::ChildProcess> StartWatcher(const std::string& name)
+	// `extra` entries ("NAME=value") go before the test's own, so that they
+	// win.
+	std::unique_ptr<e2e::ChildProcess> StartWatcher(
+		const std::string& name, const std::vector<std::string>& extra = {})
 	{
+		std::vector<std::string> environment = extra;
+		for (const std::string& entry : OwnEnvironment())
+			environment.push_back(entry);
 		return std::make_unique<e2e::ChildProcess>(
-			std::vector<std::string>{"keymap", "--watch"}, OwnEnvironment(),
-			std::string(getenv("XDG_CONFIG_HOME")) + "/" + name);
+			std::vector<std::string>{"keymap", "--watch"}, environment,
+			ConfigHome() + "/" + name);
 	}
+
+	static std::string ConfigHome() { return getenv("XDG_CONFIG_HOME"); }
 
 	// Waits until key A types é again (the changes are in force).
 	bool WaitForTheChange(int timeoutMs = 5000)
@@ -190,18 +219,134 @@ TEST_F(WatcherTest, GivesWayToSomethingThatKeepsResettingTheKeyboard)
 		std::vector<xkb_keysym_t>{XKB_KEY_a});
 }
 
-TEST_F(WatcherTest, AUserWithNoChangesGetsNothingApplied)
+// Layout switches in a row are a new base each, never a fight.
+TEST_F(WatcherTest, LayoutSwitchesAreNoFight)
+{
+	auto watcher = StartWatcher("watcher");
+	ASSERT_TRUE(WaitForTheChange());
+	const char* layouts[] = {"de", "us", "fr", "us", "de"};
+	for (const char* layout : layouts) {
+		ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", layout}), 0);
+		ASSERT_TRUE(WaitForTheBase(layout)) << layout;
+		ASSERT_TRUE(WaitForTheChange()) << layout << watcher->Errors();
+	}
+	EXPECT_EQ(Count(watcher->Errors(), "something keeps putting"), 0)
+		<< watcher->Errors();
+}
+
+// The back-off ends by itself: with nothing happening meanwhile the changes
+// are back when it is over, and the next fight is said again.
+TEST_F(WatcherTest, ComesBackAfterItsBackOffWithoutAnyEvent)
+{
+	auto watcher =
+		StartWatcher("watcher", {"ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS=2"});
+	ASSERT_TRUE(WaitForTheChange());
+	for (int fight = 1; fight <= 2; fight++) {
+		// Three re-applies within 10 s, then the fight: the re-apply that
+		// ended the first back-off counts too.
+		for (int round = fight == 1 ? 0 : 1; round < 4; round++) {
+			ASSERT_TRUE(WaitForTheChange()) << fight << round;
+			ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
+		}
+		ASSERT_TRUE(WaitUntil([&] {
+			return Count(watcher->Errors(), "something keeps putting") == fight;
+		})) << watcher->Errors();
+		EXPECT_EQ(DisplaySnapshot(fServer.Name()).Syms(kXKeyA, 0, 0),
+			std::vector<xkb_keysym_t>{XKB_KEY_a});
+		EXPECT_TRUE(WaitForTheChange(5000)) << fight << watcher->Errors();
+	}
+	EXPECT_FALSE(watcher->Exited());
+}
+
+// A re-apply slower than the command's display deadline fails in the
+// command alone: the watcher says why, goes on and applies the next time.
+TEST_F(WatcherTest, OutlivesAReApplyThatFails)
+{
+	const std::string slow = ConfigHome() + "/slow";
+	const std::string folder = ConfigHome() + "/slow-programs";
+	std::filesystem::create_directory(folder);
+	const std::pair<const char*, const char*> programs[] = {
+		{"setxkbmap", "4.5"}, {"xkbcomp", "4"}};
+	for (const auto& [name, seconds] : programs) {
+		const std::string path = folder + "/" + name;
+		std::ofstream(path)
+			<< "#!/bin/sh\n[ -e '" << slow << "' ] && sleep " << seconds
+			<< "\nexec '" << ProgramOnPath(name) << "' \"$@\"\n";
+		std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+	}
+	auto watcher =
+		StartWatcher("watcher", {"PATH=" + folder + ":" + getenv("PATH")});
+	ASSERT_TRUE(WaitForTheChange());
+
+	std::ofstream(slow).close();
+	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
+	ASSERT_TRUE(watcher->WaitForErrors("gave no answer within", 15000))
+		<< watcher->Errors();
+	EXPECT_FALSE(watcher->Exited());
+
+	std::filesystem::remove(slow);
+	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
+	EXPECT_TRUE(WaitForTheChange()) << watcher->Errors();
+	EXPECT_FALSE(watcher->Exited());
+}
+
+// The programs a watcher has run start with the default signal mask and
+// dispositions, not with the SIGTERM and SIGINT it blocks.
+TEST_F(WatcherTest, ItsProgramsStartClean)
+{
+	const std::string folder = ConfigHome() + "/probe";
+	const std::string report = ConfigHome() + "/probe.txt";
+	std::filesystem::create_directory(folder);
+	std::ofstream(folder + "/xkbcomp")
+		<< "#!/bin/sh\ngrep -E '^Sig(Blk|Ign)' /proc/self/status > '" << report
+		<< "'\nexec '" << ProgramOnPath("xkbcomp") << "' \"$@\"\n";
+	std::filesystem::permissions(
+		folder + "/xkbcomp", std::filesystem::perms::owner_all);
+	auto watcher =
+		StartWatcher("watcher", {"PATH=" + folder + ":" + getenv("PATH")});
+	ASSERT_TRUE(WaitForTheChange());
+	std::filesystem::remove(report);
+	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
+	ASSERT_TRUE(WaitForTheChange());
+	std::ifstream in(report);
+	std::string text((std::istreambuf_iterator<char>(in)), {});
+	EXPECT_EQ(BlockedAndIgnored(text), "blocked 0 ignored 0");
+}
+
+// Autostart runs a watcher at every login: where there is nothing to keep
+// in force it ends at once and writes nothing.
+TEST_F(WatcherTest, EndsAtOnceWithNothingToKeepInForce)
 {
 	ASSERT_EQ(RunKeymap({"--import"}).status, 0);
-	auto watcher = StartWatcher("watcher");
-	Settle();
-	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "de"}), 0);
-	DisplaySnapshot de(fServer.Name());
-	Settle();
-	EXPECT_EQ(Count(watcher->Errors(), kApplied), 0) << watcher->Errors();
-	EXPECT_EQ(Lines(DisplaySnapshot(fServer.Name()).DifferencesFrom(de)), "");
-	// The store follows the desktop all the same.
-	EXPECT_TRUE(WaitForTheBase("de"));
+	struct Case {
+		const char* name;
+		std::vector<std::string> environment;
+		const char* errors;
+		const char* output;
+	} cases[] = {
+		{"no changes", {}, "", ""},
+		{"no display", {"DISPLAY="},
+			"keymap: no X display to watch (DISPLAY is not set)\n", ""},
+		{"wayland", {"DISPLAY=", "WAYLAND_DISPLAY=wayland-0"}, "",
+			"keymap: a Wayland session without an X display: the compositor"
+			" sets the keyboard; nothing to watch\n"},
+	};
+	auto listing = [] {
+		std::vector<std::string> names;
+		for (const auto& entry :
+			std::filesystem::directory_iterator(ConfigHome() + "/zorvel"))
+			names.push_back(entry.path().filename());
+		std::sort(names.begin(), names.end());
+		return names;
+	};
+	const std::vector<std::string> before = listing();
+	for (const Case& test : cases) {
+		auto watcher = StartWatcher(test.name, test.environment);
+		EXPECT_EQ(watcher->Wait(3000), 0) << test.name;
+		EXPECT_EQ(watcher->Errors(), test.errors) << test.name;
+		EXPECT_EQ(watcher->Output(), test.output) << test.name;
+	}
+	EXPECT_EQ(listing(), before);
 }
 
 TEST_F(WatcherTest, EndsWithTheServer)
@@ -211,4 +356,10 @@ TEST_F(WatcherTest, EndsWithTheServer)
 	ASSERT_TRUE(watcher->WaitForErrors(kApplied));
 	fServer.Kill();
 	EXPECT_EQ(watcher->Wait(3000), 0);
+	EXPECT_EQ(Count(watcher->Errors(), "\n"), 1 + 1) << watcher->Errors();
+	EXPECT_EQ(Count(watcher->Errors(),
+				  "keymap: display " + fServer.Name()
+					  + " went away; the watcher ends\n"),
+		1)
+		<< watcher->Errors();
 }

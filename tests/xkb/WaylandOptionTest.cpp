@@ -3,11 +3,17 @@
 // reads $XDG_CONFIG_HOME/xkb like every libxkbcommon program): on de, the
 // option types the change and leaves every other key and option as the
 // layout's own; with no change it compiles and changes nothing; a
-// rules/evdev of the user's own is left alone.
+// rules/evdev of the user's own is left alone; killed at any step, the
+// folder compiles to the old option or the new one.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <DesktopLayout.h>
 #include <KeyCodes.h>
@@ -17,6 +23,7 @@
 #include "DeLayoutStore.h"
 #include "DisplaySnapshot.h"
 #include "KeymapFixtures.h"
+#include "common/StraceKill.h"
 #include "keymap/RunKeymap.h"
 
 using namespace BPrivate;
@@ -69,6 +76,53 @@ OptionDifferences()
 	return differences;
 }
 
+// The snapshot of de with the option as a compositor compiles it.
+std::optional<DisplaySnapshot>
+OptionSnapshot()
+{
+	xkb_keymap* keymap =
+		CompileDe(std::string(kOtherOptions) + ",zorvel:changes");
+	if (keymap == nullptr)
+		return std::nullopt;
+	DisplaySnapshot snapshot(keymap);
+	xkb_keymap_unref(keymap);
+	return snapshot;
+}
+
+// de with key A typing a different character in each of its eight tables,
+// which takes a key type of ours that key A on de does not have.
+std::string
+EveryTableOfKeyA(const KeymapData& de)
+{
+	KeymapData data = de;
+	const char* aKey[] = {
+		"q", "Q", "\u00e0", "\u00c0", "\u2603", "\u00e5", "\u00c5", "\u20ac"};
+	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++)
+		data.tables[table - 1][kKeyA] = Entry(aKey[table - 1]);
+	return Text(WriteKeymapSource(data));
+}
+
+// The path of the option's symbols file (the one file in symbols/ once a
+// load is through).
+std::string
+OptionSymbols()
+{
+	std::string path;
+	for (const auto& entry :
+		std::filesystem::directory_iterator(XkbFolder() + "/symbols"))
+		path = entry.path().string();
+	return path;
+}
+
+void
+SetOld(const std::string& path, int seconds)
+{
+	const timespec times[2] = {
+		{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+	ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0)
+		<< path;
+}
+
 class WaylandOption : public DeLayoutStore {};
 
 } // namespace
@@ -101,8 +155,7 @@ TEST_F(WaylandOption, WithNoChangeTheOptionChangesNothing)
 	KeymapRun run = LoadWithKeyA(nullptr);
 	ASSERT_EQ(run.status, 0) << run.err;
 	EXPECT_EQ(Lines(OptionDifferences()), "");
-	EXPECT_NE(ReadFile(XkbFolder() + "/symbols/zorvel").find("xkb_symbols"),
-		std::string::npos);
+	EXPECT_NE(ReadFile(OptionSymbols()).find("xkb_symbols"), std::string::npos);
 }
 
 // Under Wayland the first load says once that the option must be enabled.
@@ -122,22 +175,142 @@ TEST_F(WaylandOption, UnderWaylandTheFirstLoadSaysTheOptionIsNeeded)
 	}
 }
 
-TEST_F(WaylandOption, ARulesFileOfTheUsersOwnIsLeftAlone)
+// A rules/evdev or evdev.xml is ours only when it holds exactly what we
+// write: one of the user's own, ours with lines added, or one that quotes
+// our marker is left alone, and the include line to add is printed where
+// the file does not have it.
+TEST_F(WaylandOption, FilesOfTheUsersOwnAreLeftAloneEvenWithOurMarker)
 {
 	const std::string rules = XkbFolder() + "/rules/evdev";
-	ASSERT_EQ(system(("mkdir -p " + XkbFolder() + "/rules").c_str()), 0);
-	const std::string own = "// mine\n! include %S/evdev\n";
-	std::ofstream(rules) << own;
-	KeymapRun run = LoadWithKeyA("\u00e9");
-	ASSERT_EQ(run.status, 0) << run.err;
-	EXPECT_EQ(ReadFile(rules), own);
-	EXPECT_EQ(run.err,
-		"keymap: " + rules
-			+ " is not ours; for the XKB option"
-			  " zorvel:changes add this line to it: ! include "
-			+ XkbFolder() + "/rules/zorvel\n");
-	// With that line added, the option works.
-	std::ofstream(rules, std::ios::app)
-		<< "! include " << XkbFolder() << "/rules/zorvel\n";
+	const std::string registry = rules + ".xml";
+	ASSERT_EQ(LoadWithKeyA("\u00e0").status, 0);
+	const std::string ourRules = ReadFile(rules);
+	const std::string ourRegistry = ReadFile(registry);
+	const std::string marker = ourRules.substr(0, ourRules.find('\n'));
+	struct Own {
+		const char* what;
+		std::string rules, registry;
+		const char* character;
+	};
+	const Own owns[] = {
+		{"files of the user's own", "// mine\n! include %S/evdev\n",
+			"<xkbConfigRegistry version=\"1.1\"/>\n", "\u00e9"},
+		{"our marker quoted", "// not " + marker + "\n! include %S/evdev\n",
+			"<!-- " + marker + " -->\n<xkbConfigRegistry/>\n", "\u00e8"},
+		{"lines added to ours", ourRules + "! include %S/extra\n",
+			ourRegistry + "<!-- mine -->\n", "\u00ea"},
+	};
+	const std::string include = "! include " + XkbFolder() + "/rules/zorvel";
+	for (const Own& own : owns) {
+		std::ofstream(rules) << own.rules;
+		std::ofstream(registry) << own.registry;
+		KeymapRun run = LoadWithKeyA(own.character);
+		ASSERT_EQ(run.status, 0) << own.what << ": " << run.err;
+		EXPECT_EQ(ReadFile(rules), own.rules) << own.what;
+		EXPECT_EQ(ReadFile(registry), own.registry) << own.what;
+		const bool included = own.rules.find(include) != std::string::npos;
+		EXPECT_EQ(run.err,
+			included ? std::string()
+					 : "keymap: " + rules
+					+ " is not ours; for the XKB option"
+					  " zorvel:changes add this line to it: "
+					+ include + "\n")
+			<< own.what;
+	}
+	// With that line, the option works.
 	EXPECT_EQ(OptionDifferences().size(), 2u);
+}
+
+// What killed loads left in the XKB folder goes with the next load once it
+// is over a minute old: staging folders, temporaries, and symbols and types
+// of ours that the option no longer names. A writer's fresh temporary and
+// the user's own files stay.
+TEST_F(WaylandOption, ALoadSweepsWhatKilledLoadsLeft)
+{
+	ASSERT_EQ(LoadWithKeyA("\u00e0").status, 0);
+	const std::string xkb = XkbFolder();
+	const std::string symbols = OptionSymbols();
+	const std::string staging = xkb + "/.zorvel-check-Ab12Cd";
+	for (const char* sub : {"", "/rules", "/symbols", "/types"})
+		ASSERT_EQ(mkdir((staging + sub).c_str(), 0700), 0);
+	const std::vector<std::string> stale = {staging + "/rules/evdev",
+		staging + "/symbols/zorvel-0123456789abcdef",
+		xkb + "/symbols/.zorvel-0123456789abcdef.Xy12Zw",
+		xkb + "/types/.zorvel-0123456789abcdef.Xy12Zw",
+		xkb + "/rules/.zorvel.Xy12Zw", xkb + "/rules/.evdev.xml.Xy12Zw",
+		xkb + "/symbols/zorvel-0123456789abcdef"};
+	const std::vector<std::string> kept = {
+		xkb + "/types/.zorvel-fedcba9876543210.Fresh1",
+		xkb + "/symbols/zorvel-mine"};
+	for (const std::string& path : stale)
+		std::ofstream(path) << ReadFile(symbols);
+	for (const std::string& path : kept)
+		std::ofstream(path) << "// mine\n";
+	for (const std::string& path : stale)
+		SetOld(path, 120);
+	SetOld(kept.back(), 120);
+	for (const char* sub : {"/rules", "/symbols", "/types", ""})
+		SetOld(staging + sub, 120);
+
+	ASSERT_EQ(LoadWithKeyA("\u00e9").status, 0);
+	EXPECT_FALSE(std::filesystem::exists(staging));
+	for (const std::string& path : stale)
+		EXPECT_FALSE(std::filesystem::exists(path)) << path;
+	for (const std::string& path : kept)
+		EXPECT_EQ(ReadFile(path), "// mine\n") << path;
+	EXPECT_EQ(Lines(OptionDifferences()).empty(), false);
+}
+
+// Killed as it enters each rename, and each unlink, of a load (from no
+// option and from an earlier one), the folder compiles as a compositor
+// compiles it to the old keyboard or the new one, never to a mix; the new
+// change needs a key type the old one did not have.
+TEST_F(WaylandOption, KilledAtEveryStepTheOptionIsTheOldOrTheNew)
+{
+	if (FindStrace().empty())
+		GTEST_SKIP() << "strace is not installed";
+	const std::string keymap =
+		std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin/keymap";
+	const std::string next = EveryTableOfKeyA(fDe.Base().data);
+	const StoredKeymap store{.text = WriteKeymapSource(fDe.Base().data),
+		.hasBase = true,
+		.base = fDe.Base()};
+	for (bool fromEarlier : {false, true}) {
+		for (const char* steps :
+			{"rename,renameat,renameat2", "unlink,unlinkat"}) {
+			std::vector<DisplaySnapshot> prefixes;
+			for (int when = 1;; when++) {
+				std::filesystem::remove_all(XkbFolder());
+				BString error;
+				ASSERT_EQ(KeymapStore().Replace(store, &error), B_OK);
+				if (fromEarlier) {
+					ASSERT_EQ(LoadWithKeyA("\u00e9").status, 0);
+				}
+				std::optional<DisplaySnapshot> old = OptionSnapshot();
+				ASSERT_TRUE(old.has_value());
+				if (when == 1)
+					prefixes.push_back(*old);
+				std::vector<std::string> argv = StraceKilling(steps, when);
+				argv.insert(argv.end(), {keymap, "-l"});
+				KeymapRun run = RunWithInput(argv, next, {"DISPLAY="});
+				std::optional<DisplaySnapshot> now = OptionSnapshot();
+				ASSERT_TRUE(now.has_value()) << steps << " " << when;
+				if (run.status != 0) {
+					ASSERT_EQ(run.status, -SIGKILL) << run.err;
+					prefixes.push_back(*now);
+					continue;
+				}
+				for (size_t step = 1; step < prefixes.size(); step++) {
+					EXPECT_TRUE(
+						prefixes[step].DifferencesFrom(prefixes[0]).empty()
+						|| prefixes[step].DifferencesFrom(*now).empty())
+						<< "from an earlier option: " << fromEarlier
+						<< ", killed at " << steps << " " << step << ":\n"
+						<< Lines(prefixes[step].DifferencesFrom(*now));
+				}
+				EXPECT_FALSE(now->DifferencesFrom(prefixes[0]).empty());
+				break;
+			}
+		}
+	}
 }

@@ -1,10 +1,12 @@
 #include "KeymapCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 #include <EscapedText.h>
@@ -23,9 +25,10 @@ using namespace BPrivate;
 
 namespace {
 
-const char kUsage[] =
+const char kShortUsage[] =
 	"usage: keymap -d | -l [FILE] | --apply | --import | --watch | -h\n"
-	"       keymap --version\n"
+	"       keymap --version\n";
+const char kHelp[] =
 	"  -d          print the current system keymap as keymap source text,\n"
 	"              naming the base it was made against in a comment line\n"
 	"  -l [FILE]   check the keymap source text of FILE (standard input\n"
@@ -49,6 +52,26 @@ const char kUsage[] =
 	"program read it, the XKB option's files, --import with no display;\n"
 	"2 nothing changed: the display step failed; 3 bad usage.\n"
 	"See keymap(1).\n";
+
+enum Option {
+	kDump,
+	kLoad,
+	kApply,
+	kImport,
+	kWatch,
+	kHelpOption,
+	kVersionOption
+};
+
+struct OptionName {
+	const char* name;
+	Option option;
+};
+
+const OptionName kOptions[] = {{"-d", kDump}, {"-l", kLoad},
+	{"--apply", kApply}, {"--import", kImport}, {"--watch", kWatch},
+	{"-h", kHelpOption}, {"--help", kHelpOption},
+	{"--version", kVersionOption}};
 
 // Messages may quote the input: its control bytes are shown escaped.
 int
@@ -81,28 +104,35 @@ StoreIsAsRead(const KeymapTransaction& transaction)
 int
 KeymapCommand::Run(int argc, char** argv)
 {
-	if (argc == 3 && strcmp(argv[1], "-l") == 0)
-		return Load(argv[2]);
-	if (argc != 2)
-		return Usage(true);
-	const char* option = argv[1];
-	if (strcmp(option, "-d") == 0)
-		return Dump();
-	if (strcmp(option, "-l") == 0)
-		return Load("-");
-	if (strcmp(option, "--apply") == 0)
-		return Apply();
-	if (strcmp(option, "--import") == 0)
-		return Import();
-	if (strcmp(option, "--watch") == 0)
-		return KeymapWatcher::Run();
-	if (strcmp(option, "-h") == 0 || strcmp(option, "--help") == 0)
-		return Usage(false);
-	if (strcmp(option, "--version") == 0) {
-		printf("keymap %s\n", ZORVEL_VERSION);
-		return kExitOk;
+	if (argc < 2)
+		return BadUsage("no option given");
+	const auto found = std::find_if(
+		std::begin(kOptions), std::end(kOptions), [&](const OptionName& known) {
+			return strcmp(argv[1], known.name) == 0;
+		});
+	if (found == std::end(kOptions))
+		return BadUsage("unknown option", argv[1]);
+	// -l alone takes an argument, its FILE.
+	const int taken = found->option == kLoad ? 3 : 2;
+	if (argc > taken)
+		return BadUsage("unexpected argument", argv[taken]);
+	switch (found->option) {
+		case kDump:
+			return Dump();
+		case kLoad:
+			return Load(argc == 3 ? argv[2] : "-");
+		case kApply:
+			return Apply();
+		case kImport:
+			return Import();
+		case kWatch:
+			return KeymapWatcher::Run();
+		case kHelpOption:
+			return Help();
+		case kVersionOption:
+			return Version();
 	}
-	return Usage(true);
+	return kExitUsage;
 }
 
 // The store as get_key_map reads it, after the line naming its base. Never
@@ -220,8 +250,26 @@ KeymapCommand::Import()
 }
 
 int
-KeymapCommand::Usage(bool asError)
+KeymapCommand::Help()
 {
-	fputs(kUsage, asError ? stderr : stdout);
-	return asError ? kExitUsage : kExitOk;
+	fputs(kShortUsage, stdout);
+	fputs(kHelp, stdout);
+	return kExitOk;
+}
+
+int
+KeymapCommand::Version()
+{
+	printf("keymap %s\n", ZORVEL_VERSION);
+	return kExitOk;
+}
+
+int
+KeymapCommand::BadUsage(const char* what, const char* argument)
+{
+	BString line(what);
+	if (argument != nullptr)
+		line << " '" << argument << "'";
+	fprintf(stderr, "keymap: %s\n%s", EscapedText(line).String(), kShortUsage);
+	return kExitUsage;
 }

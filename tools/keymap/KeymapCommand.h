@@ -12,24 +12,28 @@ enum {
 	kExitFailed = 1, // bad input, the store unreadable or unwritable,
 	// --import with no display
 	kExitDisplayKept = 2, // the display step failed
-	kExitUsage = 3 // unknown option
+	kExitUsage = 3 // an unknown option, a missing or an extra argument
 };
 
 class KeymapCommand {
 public:
 	// Runs the command for its arguments and returns its exit status.
-	static int Run(int argc, char** argv);
-
-	// --apply: brings the display up to date with the store (the watcher
-	// does it after each change of the keyboard).
-	static int Apply();
+	[[nodiscard]] static int Run(int argc, char** argv);
 
 private:
-	static int Dump();
+	// --apply: brings the display up to date with the store (the watcher
+	// runs it after each change of the keyboard).
+	[[nodiscard]] static int Apply();
+	[[nodiscard]] static int Dump();
 	// FILE, or standard input for "-".
-	static int Load(const char* file);
-	static int Import();
-	static int Usage(bool asError);
+	[[nodiscard]] static int Load(const char* file);
+	[[nodiscard]] static int Import();
+	[[nodiscard]] static int Help();
+	[[nodiscard]] static int Version();
+	// One line naming what was wrong (quoting `argument` when given), then
+	// the short usage, on standard error.
+	[[nodiscard]] static int BadUsage(
+		const char* what, const char* argument = nullptr);
 };
 
 #endif

@@ -184,6 +184,15 @@ KeymapTransaction::ApplyToDisplay(const KeymapData& result)
 	return status == B_OK ? kExitOk : DisplayFailed(fKeyboard, error);
 }
 
+int
+KeymapTransaction::DisplayOutOfStep(const BString& error) const
+{
+	fprintf(stderr, "keymap: display %s: %s: %s\n",
+		EscapedText(fKeyboard.Name()).String(), EscapedText(error).String(),
+		kOutOfStepLine);
+	return kExitDisplayKept;
+}
+
 // Composed first (the option checked in its staging folder), then the
 // display, the store and the option's files in turn; a step that fails puts
 // back the ones before it.
@@ -194,93 +203,75 @@ KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 	XkbOptionChange change;
 	BString error, notice;
 	if (option.Prepare(fCurrent, result, &change, &error) != B_OK)
-		return OptionFailed(error);
+		return OptionFailed(error, true);
 	int status = ApplyToDisplay(result);
 	alarm(0);
 	if (status != kExitOk)
 		return status;
-	BString failure;
-	if (storeText != nullptr && ReplaceStore(*storeText, &failure) != kExitOk)
-		return Undone(failure);
+	if (storeText != nullptr && ReplaceStore(*storeText, &error) != kExitOk) {
+		const bool putBack = PutDisplayBack();
+		if (error.Length() > 0)
+			fprintf(stderr, "keymap: %s%s\n",
+				putBack ? "nothing changed: " : "", error.String());
+		return putBack ? kExitFailed : kExitDisplayKept;
+	}
 	if (option.Install(change, &notice, &error) != B_OK) {
-		if (storeText != nullptr)
-			PutStoreBack();
-		return Undone(OptionFailure(error));
+		const bool storeBack = storeText == nullptr || PutStoreBack();
+		const bool displayBack = PutDisplayBack();
+		int failed = OptionFailed(error, storeBack && displayBack);
+		return displayBack ? failed : kExitDisplayKept;
 	}
 	if (notice.Length() > 0)
 		fprintf(stderr, "%s\n", notice.String());
 	return kExitOk;
 }
 
-// A step after the display's failed: the display is put back, and the line
-// says nothing changed only when it was.
+// "Nothing changed" only when the steps before were all put back.
 int
-KeymapTransaction::Undone(const BString& failure)
+KeymapTransaction::OptionFailed(const BString& error, bool putBack) const
 {
-	BString error;
-	if (PutDisplayBack(&error) != B_OK) {
-		fprintf(stderr, "keymap: %s%s%s\n", EscapedText(failure).String(),
-			failure.Length() > 0 ? ": " : "", kOutOfStepLine);
-		return kExitDisplayKept;
-	}
-	if (failure.Length() > 0)
-		fprintf(stderr, "keymap: nothing changed: %s\n", failure.String());
+	fprintf(stderr,
+		"keymap: %sthe XKB option zorvel:changes cannot be written: %s\n",
+		putBack ? "nothing changed: " : "", EscapedText(error).String());
 	return kExitFailed;
 }
 
-int
-KeymapTransaction::DisplayOutOfStep(const BString& error) const
-{
-	fprintf(stderr, "keymap: display %s: %s: %s\n",
-		EscapedText(fKeyboard.Name()).String(), EscapedText(error).String(),
-		kOutOfStepLine);
-	return kExitDisplayKept;
-}
-
-BString
-KeymapTransaction::OptionFailure(const BString& error) const
-{
-	return BString("the XKB option zorvel:changes cannot be written: ")
-		<< EscapedText(error);
-}
-
-int
-KeymapTransaction::OptionFailed(const BString& error) const
-{
-	fprintf(
-		stderr, "keymap: nothing changed: %s\n", OptionFailure(error).String());
-	return kExitFailed;
-}
-
-// The display back to what it was before this change, checked.
-status_t
-KeymapTransaction::PutDisplayBack(BString* error)
+// The display back to what it was before this change, checked against
+// every key state it had; false after a line that says it may not be.
+bool
+KeymapTransaction::PutDisplayBack()
 {
 	if (!fKeyboard.HasDisplay())
-		return B_OK;
+		return true;
 	KeymapData before = fCurrent.data;
-	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, error) != B_OK)
+	BString error;
+	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &error) != B_OK)
 		before = fCurrent.data;
 	StartDisplayDeadline(fKeyboard.Name());
-	status_t status =
-		fKeyboard.PutBack(fCurrent, before, fDisplayBefore, error);
+	const status_t status =
+		fKeyboard.PutBack(fCurrent, before, fDisplayBefore, &error);
 	alarm(0);
-	return status;
+	if (status == B_OK)
+		return true;
+	DisplayOutOfStep(
+		error.Length() > 0 ? error : BString("it cannot be put back"));
+	return false;
 }
 
 // The store's old bytes back, or no store, or the unreadable one that was
-// kept aside back in its place.
-void
+// kept aside back in its place; false after a line that says it could not
+// be.
+bool
 KeymapTransaction::PutStoreBack()
 {
+	if (fAside.Length() > 0)
+		return ReturnAside();
 	BString error;
-	status_t status = fAside.Length() > 0
-		? ReturnAside()
-		: fStore.PutBack(fStored, fStoreStatus == B_OK, &error);
-	if (status != B_OK)
-		fprintf(stderr, "keymap: cannot put %s back as it was: %s\n",
-			fStore.Path().String(),
-			error.Length() > 0 ? error.String() : strerror(errno));
+	if (fStore.PutBack(fStored, fStoreStatus == B_OK, &error) == B_OK)
+		return true;
+	fprintf(stderr, "keymap: cannot put %s back as it was: %s\n",
+		fStore.Path().String(), error.String());
+	return false;
 }
 
 // A store that could not be read is kept aside, never replaced: the user
@@ -312,25 +303,36 @@ KeymapTransaction::KeepUnreadableStoreAside()
 	return kExitOk;
 }
 
+// On failure *error says why the store could not be written, the store as
+// it was; or it is empty after lines of their own (the store could not be
+// kept aside, or not put back from aside).
 int
-KeymapTransaction::ReplaceStore(const BString& text, BString* failure)
+KeymapTransaction::ReplaceStore(const BString& text, BString* error)
 {
 	StoredKeymap stored{.text = text, .hasBase = true, .base = fCurrent};
+	*error = "";
 	if (KeepUnreadableStoreAside() != kExitOk)
 		return kExitFailed;
-	if (fStore.Replace(stored, failure) == B_OK)
+	if (fStore.Replace(stored, error) == B_OK)
 		return kExitOk;
-	ReturnAside();
+	if (!ReturnAside()) {
+		fprintf(stderr, "keymap: %s\n", error->String());
+		*error = "";
+	}
 	return kExitFailed;
 }
 
-// The unreadable store that was kept aside goes back in its place.
-status_t
+// The unreadable store that was kept aside goes back in its place; false
+// after a line that says it could not.
+bool
 KeymapTransaction::ReturnAside()
 {
 	BString aside = fAside;
 	fAside = "";
-	if (aside.Length() == 0)
-		return B_OK;
-	return rename(aside.String(), fStore.Path().String()) == 0 ? B_OK : B_ERROR;
+	if (aside.Length() == 0
+		|| rename(aside.String(), fStore.Path().String()) == 0)
+		return true;
+	fprintf(stderr, "keymap: cannot put %s back as %s: %s\n", aside.String(),
+		fStore.Path().String(), strerror(errno));
+	return false;
 }

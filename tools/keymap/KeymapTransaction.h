@@ -23,7 +23,7 @@ public:
 	// are the same, so nothing is compiled). Returns an exit status: 0, or 1
 	// (the lock) or 2 (the display) after one line on stderr. A store that
 	// cannot be read counts as none but for StoreStatus().
-	int Begin(bool trustRecorded);
+	[[nodiscard]] int Begin(bool trustRecorded);
 
 	bool HasDisplay() const { return fKeyboard.HasDisplay(); }
 	const BPrivate::StoredKeymap& Stored() const { return fStored; }
@@ -39,7 +39,8 @@ public:
 	const BPrivate::KeyboardBase& RecordedBase() const;
 	// The base that a text names: the current or the recorded one, or one
 	// compiled from its rules names. False when it is none of these.
-	bool NamedBase(const BString& name, BPrivate::KeyboardBase* base) const;
+	[[nodiscard]] bool NamedBase(
+		const BString& name, BPrivate::KeyboardBase* base) const;
 
 	// Makes `result` (a keymap on the current base) the display's keyboard,
 	// then, when `storeText` is given, the store's text with the current
@@ -47,23 +48,22 @@ public:
 	// all or nothing. Returns the exit status, after one line on stderr on
 	// failure; nothing has changed then, unless the line says the display
 	// may still hold the change (status 2).
-	int Commit(const BPrivate::KeymapData& result, const BString* storeText);
+	[[nodiscard]] int Commit(
+		const BPrivate::KeymapData& result, const BString* storeText);
 
 	// The store's keymap with its changes moved onto the current base.
-	status_t StoreOnCurrentBase(
+	[[nodiscard]] status_t StoreOnCurrentBase(
 		BPrivate::KeymapData* result, BString* error) const;
 
 private:
-	int ApplyToDisplay(const BPrivate::KeymapData& result);
-	int KeepUnreadableStoreAside();
-	int ReplaceStore(const BString& text, BString* failure);
-	BString OptionFailure(const BString& error) const;
-	int OptionFailed(const BString& error) const;
-	int Undone(const BString& failure);
+	[[nodiscard]] int ApplyToDisplay(const BPrivate::KeymapData& result);
 	int DisplayOutOfStep(const BString& error) const;
-	status_t PutDisplayBack(BString* error);
-	void PutStoreBack();
-	status_t ReturnAside();
+	[[nodiscard]] int KeepUnreadableStoreAside();
+	[[nodiscard]] int ReplaceStore(const BString& text, BString* error);
+	[[nodiscard]] int OptionFailed(const BString& error, bool putBack) const;
+	[[nodiscard]] bool PutDisplayBack();
+	[[nodiscard]] bool PutStoreBack();
+	[[nodiscard]] bool ReturnAside();
 
 	BPrivate::KeymapStore fStore;
 	BPrivate::DisplayKeyboard fKeyboard;

@@ -22,6 +22,7 @@
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
 #include <KeymapStore.h>
+#include <ProgramRunner.h>
 
 #include "KeymapCommand.h"
 
@@ -34,7 +35,40 @@ namespace {
 const int kQuietMs = 15;
 // Three re-applies within this time are a fight with something else.
 const time_t kFightSeconds = 10;
-const time_t kBackOffSeconds = 60;
+// The command bounds its own waits (the store's lock, the display step);
+// one that runs far longer is stuck and is stopped.
+const int32 kApplyTimeoutMs = 30000;
+
+// 60 s; test-only: ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS sets another length.
+int
+BackOffSeconds()
+{
+	const char* test = getenv("ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS");
+	return test != nullptr && atoi(test) > 0 ? atoi(test) : 60;
+}
+
+// The store and its keymap; false when there is none that can be read.
+bool
+ReadStore(StoredKeymap* stored, KeymapData* data)
+{
+	BString error;
+	return KeymapStore().Read(stored, &error) == B_OK
+		&& ParseKeymapSource(
+			   stored->text.String(), stored->text.Length(), data, &error)
+		== B_OK;
+}
+
+// A store whose text differs from the base it records; without a base
+// (an old store) that is not known here, so it counts as changed.
+bool
+StoreHasChanges()
+{
+	StoredKeymap stored;
+	KeymapData data;
+	return ReadStore(&stored, &data)
+		&& (!stored.hasBase
+			|| !KeymapChanges::Between(data, stored.base.data).IsEmpty());
+}
 
 double
 SecondsBetween(const timespec& from, const timespec& to)
@@ -93,11 +127,19 @@ int
 KeymapWatcher::Run()
 {
 	const char* display = getenv("DISPLAY");
+	const char* wayland = getenv("WAYLAND_DISPLAY");
 	if (display == nullptr || display[0] == '\0') {
-		fprintf(stderr,
-			"keymap: --watch needs an X display (DISPLAY is not set)\n");
-		return kExitFailed;
+		if (wayland != nullptr && wayland[0] != '\0')
+			printf("keymap: a Wayland session without an X display: the"
+				   " compositor sets the keyboard; nothing to watch\n");
+		else
+			fprintf(stderr,
+				"keymap: no X display to watch (DISPLAY is not"
+				" set)\n");
+		return kExitOk;
 	}
+	if (!StoreHasChanges())
+		return kExitOk;
 	KeymapWatcher watcher(display);
 	return watcher.Watch();
 }
@@ -143,11 +185,17 @@ KeymapWatcher::Watch()
 	sigprocmask(SIG_BLOCK, &stop, nullptr);
 	int signals = signalfd(-1, &stop, SFD_CLOEXEC);
 	BringUpToDate();
-	while (WaitForEvents(signals)) {
-		if (fChanged)
-			BringUpToDate();
+	Wake wake;
+	while (
+		(wake = WaitForEvents(signals)) != kStopped && wake != kDisplayGone) {
+		if (wake == kBackOffOver)
+			fBackingOff = false;
+		BringUpToDate();
 	}
 	close(signals);
+	if (wake == kDisplayGone)
+		fprintf(stderr, "keymap: display %s went away; the watcher ends\n",
+			fDisplay.String());
 	return kExitOk;
 }
 
@@ -197,26 +245,36 @@ KeymapWatcher::SelectEvents()
 }
 
 // Blocks until the keyboard changed and the display has been quiet for a
-// moment; false on SIGTERM, SIGINT or when the server went away.
-bool
+// moment, or until a back-off is over.
+KeymapWatcher::Wake
 KeymapWatcher::WaitForEvents(int signals)
 {
 	fChanged = false;
 	pollfd fds[2] = {{xcb_get_file_descriptor(fConnection), POLLIN, 0},
 		{signals, POLLIN, 0}};
 	for (;;) {
-		int timeout = fChanged ? kQuietMs : -1;
+		int timeout = fChanged ? kQuietMs : BackOffLeftMs();
 		int ready = poll(fds, 2, timeout);
 		if (ready < 0 && errno == EINTR)
 			continue;
 		if (ready == 0)
-			return true;
+			return fChanged ? kKeyboardChanged : kBackOffOver;
 		if (ready < 0 || (fds[1].revents & POLLIN) != 0)
-			return false;
+			return kStopped;
 		DrainEvents();
 		if (xcb_connection_has_error(fConnection))
-			return false;
+			return kDisplayGone;
 	}
+}
+
+// Until the back-off is over; -1 (no end) when there is none.
+int
+KeymapWatcher::BackOffLeftMs() const
+{
+	if (!fBackingOff)
+		return -1;
+	double left = SecondsBetween(Now(), fBackOffUntil);
+	return left > 0 ? int(left * 1000) + 1 : 0;
 }
 
 void
@@ -241,13 +299,10 @@ KeymapWatcher::Need
 KeymapWatcher::WhatIsNeeded() const
 {
 	StoredKeymap stored;
-	BString error;
 	KeymapData data;
-	if (KeymapStore().Read(&stored, &error) != B_OK
-		|| ParseKeymapSource(
-			   stored.text.String(), stored.text.Length(), &data, &error)
-			!= B_OK)
+	if (!ReadStore(&stored, &data))
 		return kNothing;
+	BString error;
 	DesktopLayout layout;
 	if (layout.ReadFromDisplay(
 			fDisplay, stored.hasBase ? &stored.base : nullptr, false, &error)
@@ -257,44 +312,69 @@ KeymapWatcher::WhatIsNeeded() const
 		stored.hasBase ? stored.base.data : layout.Base().data;
 	bool changes = !KeymapChanges::Between(data, base).IsEmpty();
 	if (!stored.hasBase || !(layout.Base().name == stored.base.name))
-		return changes ? kApply : kRecordBase;
-	return changes && !layout.IsServerOverlay() ? kApply : kNothing;
+		return changes ? kApplyOnNewBase : kRecordBase;
+	return changes && !layout.IsServerOverlay() ? kApplyAgain : kNothing;
 }
 
-// Three re-applies within kFightSeconds: something else puts its own
-// keymap back each time (a desktop settings daemon); the watcher gives way
-// for kBackOffSeconds at a time, and says so once.
-void
-KeymapWatcher::BringUpToDate()
+// A layout switch is a new base each time. Three re-applies on the same
+// base within kFightSeconds, though, are a fight: something else puts its
+// own keymap back each time (a desktop settings daemon), and the watcher
+// gives way for kBackOffSeconds, saying so; when that is over it brings the
+// display up to date whether or not anything happened meanwhile.
+bool
+KeymapWatcher::IsAFight(const timespec& now)
 {
-	timespec now = Now();
-	Need need =
-		SecondsBetween(now, fBackOffUntil) > 0 ? kNothing : WhatIsNeeded();
-	if (need == kRecordBase)
-		KeymapCommand::Apply();
-	if (need != kApply)
-		return;
 	if (fApplyCount == 3 && SecondsBetween(fApplies[0], now) < kFightSeconds) {
-		if (!fToldBackOff) {
-			fprintf(stderr,
-				"keymap: something keeps putting another keymap on"
-				" display %s (a desktop settings daemon?); the watcher waits"
-				" %d s before it applies the changes again\n",
-				fDisplay.String(), int(kBackOffSeconds));
-			fToldBackOff = true;
-		}
+		fprintf(stderr,
+			"keymap: something keeps putting another keymap on display %s (a"
+			" desktop settings daemon?); the watcher waits %d s before it"
+			" applies the changes again\n",
+			fDisplay.String(), BackOffSeconds());
+		fBackingOff = true;
 		fBackOffUntil = now;
-		fBackOffUntil.tv_sec += kBackOffSeconds;
+		fBackOffUntil.tv_sec += BackOffSeconds();
 		fApplyCount = 0;
-		return;
+		return true;
 	}
 	if (fApplyCount == 3) {
 		memmove(fApplies, fApplies + 1, sizeof(fApplies[0]) * 2);
 		fApplyCount = 2;
 	}
 	fApplies[fApplyCount++] = now;
-	if (KeymapCommand::Apply() == kExitOk) {
+	return false;
+}
+
+void
+KeymapWatcher::BringUpToDate()
+{
+	Need need = WhatIsNeeded();
+	if (need == kNothing || (need == kApplyAgain && fBackingOff))
+		return;
+	if (need == kApplyAgain && IsAFight(Now()))
+		return;
+	if (ApplyInChild() == kExitOk && need != kRecordBase) {
 		fprintf(stderr, "keymap: the changes are applied to display %s again\n",
 			fDisplay.String());
 	}
+}
+
+// `keymap --apply` as a child: its deadlines and failures are its own, and
+// its lines go to our standard error.
+int
+KeymapWatcher::ApplyInChild()
+{
+	ProgramSetup setup;
+	setup.outputDescriptor = kProgramOwnDescriptor;
+	setup.errorDescriptor = kProgramOwnDescriptor;
+	setup.timeoutMs = kApplyTimeoutMs;
+	const char* arguments[] = {"--apply", nullptr};
+	RunningProgram apply;
+	ProgramRun run;
+	BString error;
+	if (apply.Start("keymap", arguments, setup, &error) != B_OK
+		|| apply.Finish(&run, &error) != B_OK) {
+		fprintf(stderr, "keymap: %s\n", error.String());
+		return kExitDisplayKept;
+	}
+	return run.exitStatus;
 }

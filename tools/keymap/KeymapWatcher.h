@@ -1,9 +1,10 @@
 // `keymap --watch`: keeps the system keymap's changes in force on the X
 // display. Whenever a keyboard is plugged in, the server resets its keymap
 // or the desktop switches layout, it brings the display up to date with the
-// store (recording the new base after a switch), as `keymap --apply` does;
+// store (recording the new base after a switch) through a `keymap --apply`
+// of its own, a child that may fail or be slow without ending the watcher;
 // its own loads it tells apart and leaves alone. It blocks on the X
-// connection in between.
+// connection in between, and on a timer while it backs off.
 #ifndef _KEYMAP_WATCHER_H
 #define _KEYMAP_WATCHER_H
 
@@ -16,24 +17,29 @@ struct xcb_connection_t;
 class KeymapWatcher {
 public:
 	// Runs until SIGTERM or SIGINT (exit status 0) or until the server goes
-	// away. A second watcher for the same display exits 0 at once, saying
-	// that one runs; under Xwayland it exits 0 with one line, since the
-	// compositor owns the keyboard there.
-	static int Run();
+	// away (exit status 0 after one line). A second watcher for the same
+	// display exits 0 at once, saying that one runs; so does one for a user
+	// with no changes (silently), one without an X display, and one under
+	// Wayland (with one line: the compositor owns the keyboard there).
+	[[nodiscard]] static int Run();
 
 private:
 	explicit KeymapWatcher(const BString& display);
 	~KeymapWatcher();
 
-	int Watch();
-	bool TakeLock();
-	bool SelectEvents();
-	bool WaitForEvents(int signals);
+	[[nodiscard]] int Watch();
+	[[nodiscard]] bool TakeLock();
+	[[nodiscard]] bool SelectEvents();
+	enum Wake { kKeyboardChanged, kBackOffOver, kStopped, kDisplayGone };
+	[[nodiscard]] Wake WaitForEvents(int signals);
 	void DrainEvents();
-	enum Need { kNothing, kRecordBase, kApply };
+	int BackOffLeftMs() const;
+	enum Need { kNothing, kRecordBase, kApplyOnNewBase, kApplyAgain };
 
 	void BringUpToDate();
 	Need WhatIsNeeded() const;
+	bool IsAFight(const timespec& now);
+	static int ApplyInChild();
 
 	BString fDisplay;
 	xcb_connection_t* fConnection = nullptr;
@@ -41,11 +47,11 @@ private:
 	uint32_t fRulesAtom = 0;
 	int fLock = -1;
 	bool fChanged = false;
+	bool fBackingOff = false;
 	// The last re-applies, for the back-off.
 	timespec fApplies[3] = {};
 	int fApplyCount = 0;
 	timespec fBackOffUntil = {};
-	bool fToldBackOff = false;
 };
 
 #endif

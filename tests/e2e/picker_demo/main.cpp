@@ -21,7 +21,7 @@ main(int argc, char** argv)
 		return 2;
 	}
 	BApplication application("application/x-vnd.zorvel-picker-demo");
-	new ZorvelSelectWindow(BRect(50, 50, 750, 550), table, key);
+	new ZorvelSelectWindow(BRect(50, 50, 750, 570), table, key);
 	application.Run();
 	return 0;
 }

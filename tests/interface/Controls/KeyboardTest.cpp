@@ -139,6 +139,60 @@ TEST(Keyboard, TabAndShiftTabVisitTheNavigableViewsInTreeOrder)
 	EXPECT_TRUE(d.window->Codes().empty());
 }
 
+// A disabled control is out of the Tab order, and the arrows of a radio
+// group pass over it.
+TEST(Keyboard, DisabledControlsAreSkipped)
+{
+	HeadlessApp app;
+	Dialog d = ShowDialog(app);
+	BRadioButton* three = NULL;
+	app.WithWindow(d.id, [&](BWindow*) {
+		three = new BRadioButton(
+			BRect(110, 40, 200, 55), "Three", "Three", new BMessage(kRadio));
+		d.window->Host()->AddChild(three);
+		d.two->SetEnabled(false);
+		d.second->SetEnabled(false);
+	});
+	MakeFocus(app, d, d.first);
+	for (BView* expected : {(BView*)d.one, (BView*)three, (BView*)d.first}) {
+		EXPECT_TRUE(app.PressKey(d.id, kKeyTab));
+		EXPECT_EQ(Focus(app, d), expected) << expected->Name();
+	}
+	MakeFocus(app, d, d.one);
+	EXPECT_TRUE(app.PressKey(d.id, kKeyDown));
+	EXPECT_EQ(Focus(app, d), three);
+	app.WithWindow(d.id, [&](BWindow*) {
+		EXPECT_EQ(three->Value(), B_CONTROL_ON);
+		EXPECT_EQ(d.two->Value(), B_CONTROL_OFF);
+	});
+}
+
+// The arrows move the focus within a radio group and click the button they
+// reach (the focused one is on, the others off), round at either end; they
+// never leave the group.
+TEST(Keyboard, ArrowsMoveWithinARadioGroup)
+{
+	HeadlessApp app;
+	Dialog d = ShowDialog(app);
+	MakeFocus(app, d, d.one);
+	const struct {
+		uint32 key;
+		BRadioButton* focus;
+	} steps[] = {{kKeyDown, d.two}, {kKeyDown, d.one}, {kKeyUp, d.two},
+		{kKeyLeft, d.one}, {kKeyRight, d.two}};
+	for (const auto& step : steps) {
+		EXPECT_TRUE(app.PressKey(d.id, step.key));
+		EXPECT_EQ(Focus(app, d), step.focus) << step.focus->Name();
+		app.WithWindow(d.id, [&](BWindow*) {
+			for (BRadioButton* radio : {d.one, d.two})
+				EXPECT_EQ(radio->Value(),
+					radio == step.focus ? B_CONTROL_ON : B_CONTROL_OFF)
+					<< radio->Name();
+		});
+	}
+	EXPECT_EQ(d.window->Codes(), std::vector<uint32>(std::size(steps), kRadio));
+}
+
 TEST(Keyboard, TheFocusMarkFollowsTheFocus)
 {
 	HeadlessApp app;
@@ -245,6 +299,7 @@ TEST(Keyboard, ShortcutsFollowTheBytesOfTheCurrentKeymap)
 	BString error;
 	ASSERT_EQ(KeymapStore().Replace(BString(source.c_str()), &error), B_OK)
 		<< error.String();
+	app.Display().KeymapChanged();
 	EXPECT_TRUE(app.PressKey(d.id, kKeyEscape));
 	EXPECT_TRUE(app.PressKey(d.id, kKeyPause));
 	EXPECT_EQ(d.window->Codes(), (std::vector<uint32>{'Quit', kEscaped}));
@@ -307,8 +362,17 @@ TEST(Keyboard, ArrowsMoveTheListsSelectionIntoView)
 		int32 count;
 		int32 selected;
 	};
+	// A page is the rows in view.
+	int32 page = 0;
+	app.WithWindow(shown.id, [&](BWindow*) {
+		page = (shown.list->Bounds().Height() + 1)
+			/ (shown.list->ItemFrame(0).Height() + 1);
+	});
 	const Step steps[] = {{kKeyDown, 1, 0}, {kKeyUp, 1, 0}, {kKeyDown, 40, 40},
-		{kKeyUp, 3, 37}, {kKeyDown, 80, 103}};
+		{kKeyUp, 3, 37}, {kKeyDown, 80, 103}, {kKeyHome, 1, 0},
+		{kKeyPageDown, 1, page}, {kKeyPageDown, 2, 3 * page},
+		{kKeyPageUp, 1, 2 * page}, {kKeyEnd, 1, 103}, {kKeyPageDown, 1, 103},
+		{kKeyPageUp, 1, 103 - page}, {kKeyPageUp, 10, 0}, {kKeyEnd, 1, 103}};
 	for (const Step& step : steps) {
 		ASSERT_TRUE(app.PressKey(shown.id, step.key, 0, step.count));
 		app.WithWindow(shown.id, [&](BWindow*) {

@@ -105,6 +105,41 @@ TEST(StringView, ATextALittleTooWideIsDrawnNarrowerToFitItsFrame)
 	EXPECT_GT(ink.right, 95) << "whole, not cut short";
 }
 
+TEST(StringView, ATextThatMayNotNarrowKeepsItsFontAndIsClipped)
+{
+	HeadlessApp app;
+	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 300, 60), "Fit");
+	const char* text = "Selected : 56797 - DDDD";
+	BStringView* narrowed =
+		new BStringView(BRect(10, 5, 110, 20), "narrowed", text);
+	BStringView* clipped =
+		new BStringView(BRect(10, 30, 110, 45), "clipped", text);
+	BStringView* wide = new BStringView(BRect(150, 30, 299, 45), "wide", text);
+	clipped->SetNarrowsToFit(false);
+	for (BStringView* line : {narrowed, clipped, wide})
+		window->Host()->AddChild(line);
+	window->Show();
+	int32 id = app.Display().WaitForWindow("Fit");
+	ASSERT_TRUE(app.WaitIdle());
+
+	BRect ink = DarkPixels(app.Display(), id, BRect(0, 30, 140, 45));
+	ASSERT_TRUE(ink.IsValid());
+	EXPECT_LE(ink.right, 110);
+	EXPECT_GT(ink.right, 105) << "runs on to the edge of its frame";
+	// Up to its frame's edge, the same pixels as the text in a frame wide
+	// enough for it; the narrowed line differs.
+	bool narrowedDiffers = false;
+	for (int32 x = 10; x <= 110; x++) {
+		for (int32 y = 0; y <= 15; y++) {
+			const rgb_color got = app.Display().PixelAt(id, x, 30 + y);
+			const rgb_color want = app.Display().PixelAt(id, x + 140, 30 + y);
+			ASSERT_EQ(got, want) << x << "," << y;
+			narrowedDiffers |= app.Display().PixelAt(id, x, 5 + y) != want;
+		}
+	}
+	EXPECT_TRUE(narrowedDiffers);
+}
+
 TEST(FittingFont, NarrowsOnlyWhatDoesNotFitAndOnlyToAReadableSize)
 {
 	using BPrivate::ControlLook::FittingFont;
@@ -124,10 +159,10 @@ TEST(FittingFont, NarrowsOnlyWhatDoesNotFitAndOnlyToAReadableSize)
 	plainAtThatSize.SetSize(narrow.Size());
 	EXPECT_LT(narrow.StringWidth(text), plainAtThatSize.StringWidth(text));
 
-	const BFont fixed = FittingFont(
-		*be_fixed_font, text, be_fixed_font->StringWidth(text) - 20);
-	EXPECT_TRUE(fixed.IsFixed()) << "columns stay aligned";
-	EXPECT_LT(fixed.Size(), be_fixed_font->Size());
+	EXPECT_EQ(FittingFont(
+				  *be_fixed_font, text, be_fixed_font->StringWidth(text) - 20),
+		*be_fixed_font)
+		<< "a fixed-width text keeps its columns and is clipped";
 
 	EXPECT_EQ(FittingFont(*be_plain_font, text, width / 3), *be_plain_font)
 		<< "no readable size holds it: clipped as it is";

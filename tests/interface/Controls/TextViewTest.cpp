@@ -2,6 +2,9 @@
 // is wider than the text rectangle.
 #include <TextView.h>
 
+#include "ControlLook.h"
+#include "render/ScopedScale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,4 +79,28 @@ TEST(TextView, FixedFontChangesTheMeasures)
 	EXPECT_EQ(view.LineHeight(),
 		std::ceil(height.ascent + height.descent + height.leading));
 	EXPECT_EQ(view.TextHeight(), 2 * view.LineHeight());
+}
+
+// At scale 2 the glyphs are rendered at twice the size, and their rounded
+// advances add up to another width than twice the width at scale 1: the
+// lines are broken where they are as wide as drawn.
+TEST(TextView, BreaksLinesAsWideAsTheyAreDrawnAtTheDisplaysScale)
+{
+	using BPrivate::ControlLook::DrawnWidth;
+	const std::string text = "The backup keymap could not be restored: line "
+							 "12: a key is given twice (first on line 3)";
+	for (float width = 120; width <= 320; width += 1) {
+		ScopedScale scale(2);
+		BTextView view(BRect(0, 0, 400, 100), "_tv_", BRect(0, 0, width - 1, 0),
+			B_FOLLOW_NONE, B_WILL_DRAW);
+		view.SetText(text.c_str());
+		ASSERT_GT(view.CountLines(), 1);
+		for (int32 i = 0; i < view.CountLines(); i++) {
+			std::string line = text.substr(
+				view.OffsetAt(i), view.OffsetAt(i + 1) - view.OffsetAt(i));
+			line.erase(line.find_last_not_of(' ') + 1);
+			EXPECT_LE(DrawnWidth(*be_plain_font, line.c_str()), width)
+				<< line << " in " << width;
+		}
+	}
 }
