@@ -193,12 +193,17 @@ WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
 		| (change.keypad ? modifiers.numLock : 0);
 	// Every combination of the type's modifiers gets its level; where the
 	// key's own type is kept, so is what it leaves unconsumed, and what we
-	// added is never consumed there (Caps Lock still capitalises).
+	// added is never consumed there (Caps Lock still capitalises). A state
+	// with a modifier down that the Be tables do not know but the key's own
+	// type uses (level five, Alt on Print) stays the desktop's.
+	unsigned tableModifiers = ShiftMask | LockMask | modifiers.levelThree
+		| (change.keypad ? modifiers.numLock : 0);
 	for (unsigned state = spec.mask; state != 0;
 		 state = (state - 1) & spec.mask) {
 		int table = modifiers.TableOfState(state, change.keypad);
 		unsigned preserve = 0;
-		int level = layout.extra[table - 1];
+		bool ownState = (state & own.mods.mask & ~tableModifiers) != 0;
+		int level = ownState ? -1 : layout.extra[table - 1];
 		if (level < 0) {
 			level = layout.start + LevelOfState(own, state, &preserve);
 			preserve |= spec.mask & ~own.mods.mask;

@@ -258,56 +258,57 @@ TEST_F(WatcherTest, ComesBackAfterItsBackOffWithoutAnyEvent)
 	EXPECT_FALSE(watcher->Exited());
 }
 
-// A re-apply slower than the command's display deadline fails in the
-// command alone: the watcher says why, goes on and applies the next time.
+// A re-apply that fails (the XKB option's types folder is a file) fails in
+// the command alone: the watcher says why, goes on and applies the next
+// time.
 TEST_F(WatcherTest, OutlivesAReApplyThatFails)
 {
-	const std::string slow = ConfigHome() + "/slow";
-	const std::string folder = ConfigHome() + "/slow-programs";
-	std::filesystem::create_directory(folder);
-	const std::pair<const char*, const char*> programs[] = {
-		{"setxkbmap", "4.5"}, {"xkbcomp", "4"}};
-	for (const auto& [name, seconds] : programs) {
-		const std::string path = folder + "/" + name;
-		std::ofstream(path)
-			<< "#!/bin/sh\n[ -e '" << slow << "' ] && sleep " << seconds
-			<< "\nexec '" << ProgramOnPath(name) << "' \"$@\"\n";
-		std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-	}
-	auto watcher =
-		StartWatcher("watcher", {"PATH=" + folder + ":" + getenv("PATH")});
+	const std::string types = ConfigHome() + "/xkb/types";
+	auto watcher = StartWatcher("watcher");
 	ASSERT_TRUE(WaitForTheChange());
 
-	std::ofstream(slow).close();
+	std::filesystem::rename(types, types + ".kept");
+	std::ofstream(types) << "";
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
-	ASSERT_TRUE(watcher->WaitForErrors("gave no answer within", 15000))
+	ASSERT_TRUE(watcher->WaitForErrors("cannot be written", 15000))
 		<< watcher->Errors();
 	EXPECT_FALSE(watcher->Exited());
 
-	std::filesystem::remove(slow);
+	std::filesystem::remove(types);
+	std::filesystem::rename(types + ".kept", types);
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
 	EXPECT_TRUE(WaitForTheChange()) << watcher->Errors();
 	EXPECT_FALSE(watcher->Exited());
 }
 
 // The programs a watcher has run start with the default signal mask and
-// dispositions, not with the SIGTERM and SIGINT it blocks.
+// dispositions, not with the SIGTERM and SIGINT it blocks: its re-apply, a
+// `keymap --apply` found beside the watcher's own binary (here a copy of it
+// under another name, beside a `keymap` that reports and runs the real one).
 TEST_F(WatcherTest, ItsProgramsStartClean)
 {
 	const std::string folder = ConfigHome() + "/probe";
 	const std::string report = ConfigHome() + "/probe.txt";
 	std::filesystem::create_directory(folder);
-	std::ofstream(folder + "/xkbcomp")
+	std::filesystem::copy_file(
+		ProgramOnPath("keymap"), folder + "/zorvel-watch");
+	std::ofstream(folder + "/keymap")
 		<< "#!/bin/sh\ngrep -E '^Sig(Blk|Ign)' /proc/self/status > '" << report
-		<< "'\nexec '" << ProgramOnPath("xkbcomp") << "' \"$@\"\n";
+		<< "'\nexec '" << ProgramOnPath("keymap") << "' \"$@\"\n";
 	std::filesystem::permissions(
-		folder + "/xkbcomp", std::filesystem::perms::owner_all);
-	auto watcher =
-		StartWatcher("watcher", {"PATH=" + folder + ":" + getenv("PATH")});
+		folder + "/keymap", std::filesystem::perms::owner_all);
+	std::vector<std::string> environment = OwnEnvironment();
+	std::replace_if(
+		environment.begin(), environment.end(),
+		[](const std::string& entry) { return entry.rfind("PATH=", 0) == 0; },
+		"PATH=" + folder + ":" + getenv("PATH"));
+	e2e::ChildProcess watcher(
+		{"zorvel-watch", "--watch"}, environment, ConfigHome() + "/watcher");
 	ASSERT_TRUE(WaitForTheChange());
 	std::filesystem::remove(report);
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
 	ASSERT_TRUE(WaitForTheChange());
+	ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(report); }));
 	std::ifstream in(report);
 	std::string text((std::istreambuf_iterator<char>(in)), {});
 	EXPECT_EQ(BlockedAndIgnored(text), "blocked 0 ignored 0");
