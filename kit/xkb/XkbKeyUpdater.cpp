@@ -32,7 +32,7 @@ NoteError(Display*, XErrorEvent* event)
 }
 
 const unsigned kMapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
-	| XkbExplicitComponentsMask | XkbModifierMapMask | XkbVirtualModsMask;
+	| XkbExplicitComponentsMask | XkbModifierMapMask;
 
 unsigned
 RealMask(const char* name)
@@ -146,10 +146,8 @@ XkbKeyUpdater::Read(BString* error)
 		XkbFreeKeyboard(fKeyboard, 0, True);
 	fKeyboard = XkbGetMap(fDisplay, kMapParts, XkbUseCoreKbd);
 	if (fKeyboard == nullptr
-		|| XkbGetNames(fDisplay,
-			   XkbKeyTypeNamesMask | XkbKTLevelNamesMask
-				   | XkbVirtualModNamesMask,
-			   fKeyboard)
+		|| XkbGetNames(
+			   fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, fKeyboard)
 			!= Success) {
 		*error = BString("cannot read the keyboard of display ") << fName;
 		return B_ERROR;
@@ -172,8 +170,6 @@ XkbKeyUpdater::ReadNames()
 					: None);
 		}
 	}
-	for (int i = 0; i < XkbNumVirtualMods; i++)
-		atoms.push_back(fKeyboard->names->vmods[i]);
 	std::vector<Atom> named;
 	for (Atom atom : atoms) {
 		if (atom != None)
@@ -200,9 +196,6 @@ XkbKeyUpdater::ReadNames()
 		for (int level = 0; level < map->types[i].num_levels; level++)
 			fLevelNames.back().push_back(take(atoms[position++]));
 	}
-	fVirtualModifierNames.clear();
-	for (int i = 0; i < XkbNumVirtualMods; i++)
-		fVirtualModifierNames.push_back(take(atoms[position++]));
 }
 
 bool
@@ -277,8 +270,7 @@ status_t
 XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 	XkbKeysBefore* before, bool* putBackFailed, BString* error)
 {
-	XkbTableModifiers modifiers =
-		XkbTableModifiers::Of(fKeyboard, fVirtualModifierNames);
+	XkbTableModifiers modifiers = XkbTableModifiers::Of(fKeyboard);
 	int groups = KeyboardGroups(fKeyboard);
 	std::vector<XkbTypeSpec> added;
 	std::vector<std::pair<int, XkbKeyImage>> wanted, saved;

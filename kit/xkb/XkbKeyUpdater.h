@@ -80,7 +80,6 @@ private:
 	struct _XkbDesc* fKeyboard = nullptr;
 	std::vector<std::string> fTypeNames;
 	std::vector<std::vector<std::string>> fLevelNames;
-	std::vector<std::string> fVirtualModifierNames;
 };
 
 } // namespace BPrivate

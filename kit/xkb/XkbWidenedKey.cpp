@@ -72,30 +72,40 @@ LevelOfState(const XkbKeyTypeRec& type, unsigned state, unsigned* preserve)
 	return 0;
 }
 
-XkbTableModifiers
-XkbTableModifiers::Of(
-	XkbDescPtr keyboard, const std::vector<std::string>& vmodNames)
+namespace {
+
+// What the first key whose first level is `sym` sets when pressed (as the
+// Be tables were read: the modifiers of the key, not of the name).
+unsigned
+MaskOfKeyGiving(XkbDescPtr keyboard, KeySym sym)
 {
-	XkbTableModifiers modifiers;
-	for (int i = 0; i < XkbNumVirtualMods && i < int(vmodNames.size()); i++) {
-		if (vmodNames[i] == "NumLock")
-			modifiers.numLock = keyboard->server->vmods[i];
-	}
-	// What a key of ISO_Level3_Shift sets, as the Be tables were read.
-	for (int code = keyboard->min_key_code;
-		 code <= keyboard->max_key_code && modifiers.levelThree == 0; code++) {
+	for (int code = keyboard->min_key_code; code <= keyboard->max_key_code;
+		 code++) {
 		if (XkbKeyNumGroups(keyboard, code) < 1
-			|| XkbKeySymEntry(keyboard, code, 0, 0) != XKB_KEY_ISO_Level3_Shift
+			|| XkbKeySymEntry(keyboard, code, 0, 0) != sym
 			|| !XkbKeyHasActions(keyboard, code))
 			continue;
 		const XkbAction* action = XkbKeyActionEntry(keyboard, code, 0, 0);
 		if (action->type != XkbSA_SetMods && action->type != XkbSA_LatchMods
 			&& action->type != XkbSA_LockMods)
 			continue;
-		modifiers.levelThree = (action->mods.flags & XkbSA_UseModMapMods) != 0
+		unsigned mask = (action->mods.flags & XkbSA_UseModMapMods) != 0
 			? keyboard->map->modmap[code]
 			: action->mods.mask;
+		if (mask != 0)
+			return mask;
 	}
+	return 0;
+}
+
+} // namespace
+
+XkbTableModifiers
+XkbTableModifiers::Of(XkbDescPtr keyboard)
+{
+	XkbTableModifiers modifiers;
+	modifiers.numLock = MaskOfKeyGiving(keyboard, XKB_KEY_Num_Lock);
+	modifiers.levelThree = MaskOfKeyGiving(keyboard, XKB_KEY_ISO_Level3_Shift);
 	if (modifiers.levelThree == 0)
 		modifiers.levelThree = Mod5Mask;
 	return modifiers;
@@ -195,14 +205,17 @@ WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
 	// key's own type is kept, so is what it leaves unconsumed, and what we
 	// added is never consumed there (Caps Lock still capitalises). A state
 	// with a modifier down that the Be tables do not know but the key's own
-	// type uses (level five, Alt on Print) stays the desktop's.
+	// type uses (level five, Alt on Print), or with only part of the
+	// level-three shift's modifiers, stays the desktop's.
 	unsigned tableModifiers = ShiftMask | LockMask | modifiers.levelThree
 		| (change.keypad ? modifiers.numLock : 0);
 	for (unsigned state = spec.mask; state != 0;
 		 state = (state - 1) & spec.mask) {
 		int table = modifiers.TableOfState(state, change.keypad);
 		unsigned preserve = 0;
-		bool ownState = (state & own.mods.mask & ~tableModifiers) != 0;
+		unsigned levelThree = state & modifiers.levelThree;
+		bool ownState = (state & own.mods.mask & ~tableModifiers) != 0
+			|| (levelThree != 0 && levelThree != modifiers.levelThree);
 		int level = ownState ? -1 : layout.extra[table - 1];
 		if (level < 0) {
 			level = layout.start + LevelOfState(own, state, &preserve);

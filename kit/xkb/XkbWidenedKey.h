@@ -21,13 +21,13 @@
 
 namespace BPrivate {
 
-// The real modifiers that the Be tables stand for on a server's keyboard.
+// The real modifiers that the Be tables stand for on a server's keyboard:
+// what its Num Lock and level-three keys set.
 struct XkbTableModifiers {
 	unsigned numLock = 0;
 	unsigned levelThree = 0;
 
-	static XkbTableModifiers Of(
-		XkbDescPtr keyboard, const std::vector<std::string>& vmodNames);
+	static XkbTableModifiers Of(XkbDescPtr keyboard);
 	// The Be table 1-8 that the real modifiers `state` select.
 	int TableOfState(unsigned state, bool keypad) const;
 };
