@@ -98,6 +98,18 @@ ChangeOfKey(const KeymapData& base, const KeymapData& result, uint8 key,
 	return change->changedTables != 0;
 }
 
+bool
+TypesNothing(const XkbKeyChange& change)
+{
+	if (change.takesRole)
+		return false;
+	for (KeySym sym : change.tableSyms) {
+		if (sym != NoSymbol && sym != XKB_KEY_VoidSymbol)
+			return false;
+	}
+	return true;
+}
+
 int
 KeyboardGroups(XkbDescPtr keyboard)
 {
@@ -291,9 +303,14 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 				<< fName << " no longer has the key type of keycode " << code;
 			return B_ERROR;
 		}
+		// A key the server holds nothing on that is to type nothing (a
+		// role lost where another reading of the layout saw one) stays so.
+		if (changed && original.groups == 0 && TypesNothing(change))
+			changed = false;
 		XkbKeyImage key = original;
 		if (changed) {
 			if (original.groups == 0) {
+				change.keyWasEmpty = true;
 				original.groups = 1;
 				original.types[0] = XkbOneLevelIndex;
 				original.syms[0] = {NoSymbol};

@@ -49,7 +49,7 @@ NameOf(const std::string& ownTypeName, int ownLevels,
 	name.takesRole = change.takesRole;
 	name.hadActions = original.hasActions;
 	name.explicitParts = original.explicitParts;
-	name.groups = original.groups;
+	name.groups = change.keyWasEmpty ? 0 : original.groups;
 	name.outOfRange = original.outOfRange;
 	name.modifiers = original.modifiers;
 	return name;
@@ -209,8 +209,9 @@ WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
 	// level-three shift's modifiers, stays the desktop's.
 	unsigned tableModifiers = ShiftMask | LockMask | modifiers.levelThree
 		| (change.keypad ? modifiers.numLock : 0);
-	for (unsigned state = spec.mask; state != 0;
-		 state = (state - 1) & spec.mask) {
+	// Every submask of the type's, down to none at all: a type of the
+	// desktop may give a level of its own to no modifier (numpad:mac).
+	for (unsigned state = spec.mask;; state = (state - 1) & spec.mask) {
 		int table = modifiers.TableOfState(state, change.keypad);
 		unsigned preserve = 0;
 		unsigned levelThree = state & modifiers.levelThree;
@@ -221,14 +222,16 @@ WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
 			level = layout.start + LevelOfState(own, state, &preserve);
 			preserve |= spec.mask & ~own.mods.mask;
 		}
-		if (level == 0 && preserve == 0)
-			continue;
-		XkbKTMapEntryRec entry = {};
-		entry.active = True;
-		entry.level = level;
-		entry.mods.mask = entry.mods.real_mods = state;
-		spec.entries.push_back(entry);
-		spec.preserve.push_back(preserve & state);
+		if (level != 0 || preserve != 0) {
+			XkbKTMapEntryRec entry = {};
+			entry.active = True;
+			entry.level = level;
+			entry.mods.mask = entry.mods.real_mods = state;
+			spec.entries.push_back(entry);
+			spec.preserve.push_back(preserve & state);
+		}
+		if (state == 0)
+			break;
 	}
 	return spec;
 }
@@ -283,8 +286,7 @@ OriginalImage(const XkbKeyImage& current, const std::string& typeName,
 	const TypeFinder& findType, XkbKeyImage* original)
 {
 	XkbWidenedName name;
-	if (!name.Parse(typeName) || name.groups < 1
-		|| current.groups < name.groups)
+	if (!name.Parse(typeName) || current.groups < std::max(name.groups, 1))
 		return false;
 	int own = findType(name.ownType, name.ownLevels);
 	size_t start = name.OwnLevelsStart(), end = start + name.ownLevels;

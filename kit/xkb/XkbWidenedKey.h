@@ -43,6 +43,9 @@ struct XkbKeyChange {
 	KeySym roleSym = NoSymbol;
 	XkbAction roleAction = {};
 	unsigned char roleModifiers = 0;
+	// The server's key held no group: it is changed as one level of
+	// nothing in group 1, and put back with none.
+	bool keyWasEmpty = false;
 };
 
 // A key type as it is added to the server.
