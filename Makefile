@@ -19,11 +19,9 @@ run: build
 	@if [ -x $(BUILD)/bin/zorvel ]; then exec $(BUILD)/bin/zorvel; \
 	else echo "zorvel: the program is not built yet (only the keymap command exists)" >&2; exit 1; fi
 
-# A case that fails is run once more before the run fails: a few end-to-end
-# cases that type into a window right after it shows can lose a key on a
-# machine loaded with every other suite; a real fault fails twice.
+# Every case once: a case that fails, fails the run.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every setting of the system's XKB data through the keymap on a display
 # of its own (tests/xkb/corpus): the figures per invariant and each failing

@@ -10,6 +10,8 @@
 //   first frame   zorvel, backup included  bare_window's first fill
 //   CJK page      the picker's Next from   gucharmap's Page Down from
 //   first visit   page 27 on               U+4E00 on
+//   memory        every page, three times  gucharmap paging as many
+//                                          characters
 #include "PrivateConfigHome.h"
 #include <benchmark/benchmark.h>
 
@@ -136,24 +138,28 @@ Report(benchmark::State& state, const std::vector<double>& ours,
 }
 
 // Next and Prev in turn between pages 1 and 2, beside gucharmap's Page Down
-// and Page Up.
+// and Page Up, both at the display scale of the argument.
 void
 BM_PageTurn(benchmark::State& state)
 {
+	const int scale = (int)state.range(0);
+	const float s = (float)scale;
 	for (auto _ : state) {
 		Session session;
 		Display* display = session.x.Connection();
 		std::vector<double> ours, peer;
-		Window picker = StartAndActivate(
-			session, {"picker_demo", "2", "0x26"}, {}, "Select a character");
+		Window picker = StartAndActivate(session, {"picker_demo", "2", "0x26"},
+			{"ZORVEL_SCALE=" + std::to_string(scale)}, "Select a character");
 		FrameClock pickerClock(display, picker);
 		for (int i = 0; i < kTurns; i++) {
-			MovePointer(
-				session, picker, i % 2 == 0 ? kPickerNext : kPickerPrev);
+			const BPoint button = i % 2 == 0 ? kPickerNext : kPickerPrev;
+			MovePointer(session, picker, BPoint(button.x * s, button.y * s));
 			ours.push_back(TimedClick(display, pickerClock));
 		}
-		Window charmap = StartAndActivate(session, {"gucharmap"},
-			GucharmapEnvironment(0x41), "Character Map");
+		std::vector<std::string> environment = GucharmapEnvironment(0x41);
+		environment.push_back("GDK_SCALE=" + std::to_string(scale));
+		Window charmap = StartAndActivate(
+			session, {"gucharmap"}, environment, "Character Map");
 		FrameClock charmapClock(display, charmap);
 		for (int i = 0; i < kTurns; i++) {
 			peer.push_back(TimedKey(display, charmapClock,
@@ -280,9 +286,92 @@ BM_CjkPageFirstVisit(benchmark::State& state)
 	}
 }
 
+// The resident memory of a process, in MB.
+double
+ResidentMb(pid_t pid)
+{
+	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+	for (std::string line; std::getline(status, line);) {
+		if (line.rfind("VmRSS:", 0) == 0)
+			return std::stod(line.substr(6)) / 1024;
+	}
+	throw std::runtime_error("no VmRSS for process " + std::to_string(pid));
+}
+
+// One page turned by `send`, waited for until its drawing is over.
+void
+Visit(FrameClock& clock, const std::function<void()>& send)
+{
+	const Clock::time_point start = Clock::now();
+	send();
+	clock.LastDamageSince(start, 15);
+}
+
+// Every page of the picker drawn once (Next from the first to the last),
+// then twice more (Prev back to the first, Next to the last again): the
+// resident memory after the first round and after the third, which stays
+// where it was when the glyph cache lets go of what it no longer shows.
+// Beside it, gucharmap's after paging through as many characters (its Han
+// chapter from U+3400 on, 70 to a page).
+void
+BM_MemoryAfterAllPages(benchmark::State& state)
+{
+	constexpr int kPages = 88;
+	constexpr int kPeerPages = kPages * 748 / 70;
+	for (auto _ : state) {
+		Session session;
+		Display* display = session.x.Connection();
+		e2e::ChildProcess& pickerProcess =
+			session.x.Start({"picker_demo", "2", "0x26"});
+		Window picker = session.x.WaitForWindow("Select a character");
+		session.x.Activate(picker);
+		FrameClock pickerClock(display, picker);
+		pickerClock.Settle();
+		auto click = [&](BPoint where) {
+			MovePointer(session, picker, where);
+			Visit(pickerClock, [&] {
+				XTestFakeButtonEvent(display, 1, True, CurrentTime);
+				XTestFakeButtonEvent(display, 1, False, CurrentTime);
+				XFlush(display);
+			});
+		};
+		for (int page = 1; page < kPages; page++)
+			click(kPickerNext);
+		const double first = ResidentMb(pickerProcess.Pid());
+		for (int page = 1; page < kPages; page++)
+			click(kPickerPrev);
+		for (int page = 1; page < kPages; page++)
+			click(kPickerNext);
+		const double third = ResidentMb(pickerProcess.Pid());
+
+		e2e::ChildProcess& charmapProcess =
+			session.x.Start({"gucharmap"}, GucharmapEnvironment(0x3400));
+		Window charmap = session.x.WaitForWindow("Character Map");
+		session.x.Activate(charmap);
+		FrameClock charmapClock(display, charmap);
+		charmapClock.Settle();
+		const unsigned next = Keycode(display, XK_Next);
+		for (int page = 0; page < kPeerPages; page++) {
+			Visit(charmapClock, [&] {
+				XTestFakeKeyEvent(display, next, True, CurrentTime);
+				XTestFakeKeyEvent(display, next, False, CurrentTime);
+				XFlush(display);
+			});
+		}
+		const double peer = ResidentMb(charmapProcess.Pid());
+		state.SetIterationTime(1);
+		state.counters["rss_mb_first_round"] = first;
+		state.counters["rss_mb_third_round"] = third;
+		state.counters["peer_rss_mb"] = peer;
+		state.counters["x_peer"] = third / peer;
+	}
+}
+
 } // namespace
 
 BENCHMARK(BM_PageTurn)
+	->Arg(1)
+	->Arg(2)
 	->UseManualTime()
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond);
@@ -295,6 +384,10 @@ BENCHMARK(BM_StartToFirstFrame)
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CjkPageFirstVisit)
+	->UseManualTime()
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryAfterAllPages)
 	->UseManualTime()
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond);

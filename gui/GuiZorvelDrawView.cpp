@@ -90,9 +90,14 @@ DrawView::KeyPressDetected()
 			[](uint8 byte) { return byte == 0; }))
 		return;
 
+	const std::array<uint8, 128> before = fKeyPressed;
 	IndicizeKeysPressed(info.key_states);
 	fLabel2->SetText(HexValueKeysPressed().String());
-	Draw(Bounds());
+	// The other cells already show what they would be painted with.
+	for (int key = 0; key < 128; key++) {
+		if (fKeyPressed[key] != before[key])
+			PaintKey(key);
+	}
 }
 
 BString
@@ -124,6 +129,17 @@ void
 DrawView::HighlightKeyPressed(int key)
 {
 	SetHighColor(kLit);
+	FillRect(fKeyRect[key], B_SOLID_HIGH);
+}
+
+void
+DrawView::PaintKey(int key)
+{
+	if (fKeyPressed[key]) {
+		HighlightKeyPressed(key);
+		return;
+	}
+	SetHighColor(kUnlit);
 	FillRect(fKeyRect[key], B_SOLID_HIGH);
 }
 

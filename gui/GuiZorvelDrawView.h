@@ -32,6 +32,9 @@ public:
 	void DrawKeys();
 
 private:
+	// One cell, lit or unlit as its flag says.
+	void PaintKey(int key);
+
 	std::array<BRect, 128> fKeyRect;
 	std::array<uint8, 128> fKeyPressed;
 	BStringView* fLabel1;

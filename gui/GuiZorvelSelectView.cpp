@@ -55,6 +55,14 @@ Blocks()
 	return blocks;
 }
 
+// A cell inside its rules.
+BRect
+CellInterior(int32 row, int32 column)
+{
+	return BRect(kCellSize * column + 11, kCellSize * row + 11,
+		kCellSize * column + 29, kCellSize * row + 29);
+}
+
 // Ctrl+F gives the control character of F.
 constexpr char kControlF = 'F' - '@';
 
@@ -212,10 +220,15 @@ ZorvelSelectView::DrawCell(int32 row, int32 column, int32 value)
 	CheckHasGlimphs(character);
 	const BString text = DisplayText(value);
 	FillRegion(row, column, value);
+	if (!fHasGlyph || IsHiddenCurrencySign(value))
+		return;
+	// A wide glyph is cut at its cell, never drawn over its neighbours.
+	PushState();
+	ClipToRect(CellInterior(row, column));
 	MovePenTo(kCellSize * column + 15, kCellSize * row + 25);
 	SetHighColor(kBlack);
-	if (fHasGlyph && !IsHiddenCurrencySign(value))
-		DrawString(text.String());
+	DrawString(text.String());
+	PopState();
 }
 
 void
@@ -372,14 +385,18 @@ ZorvelSelectView::SetPicked(int32 value)
 void
 ZorvelSelectView::DrawPreview()
 {
+	const BRect preview(10, 451, 55, 499);
 	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
-	FillRect(BRect(10, 451, 55, 500));
+	FillRect(preview);
 	Sync();
+	PushState();
+	ClipToRect(preview);
 	SetHighColor(kBlack);
 	SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	SetFontSize(30);
 	MovePenTo(20, 490);
 	DrawString(DisplayText(fChar.GetUtf8()).String());
+	PopState();
 }
 
 void
@@ -458,9 +475,7 @@ void
 ZorvelSelectView::FillRegion(int32 row, int32 column, int32 value)
 {
 	SetColorByTableNum(Blocks().GetTableNum(value));
-	FillRect(BRect(kCellSize * column + 11, kCellSize * row + 11,
-				 kCellSize * column + 29, kCellSize * row + 29),
-		B_SOLID_HIGH);
+	FillRect(CellInterior(row, column), B_SOLID_HIGH);
 }
 
 void
@@ -511,8 +526,10 @@ ZorvelSelectView::OpenSearch(const char* text)
 	fSearchPanel->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	AddChild(fSearchPanel);
 	const float width = grid.Width();
-	fSearchField = new BTextControl(
-		BRect(0, 0, width, 22), "search", "Find:", text, new BMessage('SrPk'));
+	// Enter goes on to the window, which picks at once: a second Enter
+	// right after it is then "Modify", as it would be after a click.
+	fSearchField =
+		new BTextControl(BRect(0, 0, width, 22), "search", "Find:", text, NULL);
 	fSearchField->SetDivider(36);
 	fSearchField->SetModificationMessage(new BMessage('Srch'));
 	fSearchPanel->AddChild(fSearchField);

@@ -60,7 +60,7 @@ ZorvelSelectWindow::MessageReceived(BMessage* message)
 			view->PickSearchResult();
 			break;
 		case B_KEY_DOWN:
-			if (!MoveSearchChoice(view, message))
+			if (!SearchKey(view, message))
 				BWindow::MessageReceived(message);
 			break;
 		case 'ScTb':
@@ -77,9 +77,10 @@ ZorvelSelectWindow::MessageReceived(BMessage* message)
 	}
 }
 
-// Up and Down that the search line passes on choose among its results.
+// Up and Down that the search line passes on choose among its results,
+// Enter picks the one chosen.
 bool
-ZorvelSelectWindow::MoveSearchChoice(ZorvelSelectView* view, BMessage* message)
+ZorvelSelectWindow::SearchKey(ZorvelSelectView* view, BMessage* message)
 {
 	const char* bytes = NULL;
 	if (!view->IsSearching() || message->FindString("bytes", &bytes) != B_OK
@@ -89,6 +90,8 @@ ZorvelSelectWindow::MoveSearchChoice(ZorvelSelectView* view, BMessage* message)
 		view->MoveSearchChoice(-1);
 	else if (bytes[0] == B_DOWN_ARROW)
 		view->MoveSearchChoice(1);
+	else if (bytes[0] == B_ENTER)
+		view->PickSearchResult();
 	else
 		return false;
 	return true;

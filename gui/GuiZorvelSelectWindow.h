@@ -18,7 +18,7 @@ public:
 	bool QuitRequested() override;
 
 private:
-	bool MoveSearchChoice(ZorvelSelectView* view, BMessage* message);
+	bool SearchKey(ZorvelSelectView* view, BMessage* message);
 };
 
 #endif

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <FileReplacing.h>
+
 namespace {
 
 std::mutex sLock;
@@ -40,8 +42,11 @@ IsPrivateFolder(const BString& folder)
 BString
 PrivateFolder()
 {
+	// Root (sudo keeping the user's environment) makes nothing in the
+	// user's runtime folder.
 	const char* runtime = getenv("XDG_RUNTIME_DIR");
-	if (runtime != nullptr && runtime[0] == '/') {
+	if (runtime != nullptr && runtime[0] == '/'
+		&& BPrivate::ForeignOwnerForRoot(runtime) < 0) {
 		BString folder = BString(runtime) << "/zorvel";
 		if (IsPrivateFolder(folder))
 			return folder;

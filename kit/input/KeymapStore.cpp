@@ -242,16 +242,23 @@ KeymapStore::MakeFolder() const
 	return MakeFolders(fFolder);
 }
 
+bool
+KeymapStore::RefusesRoot(BString* error) const
+{
+	int owner = ForeignOwnerForRoot(fFolder);
+	if (owner < 0)
+		return false;
+	*error = "refusing to write ";
+	*error << fFolder << " as root: it belongs to user " << int32(owner)
+		   << " (run keymap as that user, or set XDG_CONFIG_HOME)";
+	return true;
+}
+
 int
 KeymapStore::Lock(BString* error) const
 {
-	int owner = ForeignOwnerForRoot(fFolder);
-	if (owner >= 0) {
-		*error = "refusing to write ";
-		*error << fFolder << " as root: it belongs to user " << int32(owner)
-			   << " (run keymap as that user, or set XDG_CONFIG_HOME)";
+	if (RefusesRoot(error))
 		return -1;
-	}
 	int result = MakeFolders(fFolder);
 	int lock = -1;
 	BString lockPath(fPath + ".lock");

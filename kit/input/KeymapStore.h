@@ -69,6 +69,12 @@ public:
 	[[nodiscard]] status_t PutBack(
 		const StoredKeymap& old, bool existed, BString* error) const;
 
+	// Root writing into another user's folder (sudo keeping HOME) would
+	// leave that user files and folders they cannot replace: true, with
+	// *error the reason to give, when we run as root and the store's folder
+	// (or the nearest one of it that exists) belongs to someone else.
+	bool RefusesRoot(BString* error) const;
+
 	// Takes the store's lock (an flock on system.keymap.lock), so that the
 	// read, the display step and the write of one change are not mixed with
 	// another's; waits at most 10 s for another load to let it go. Returns

@@ -5,6 +5,7 @@
 
 #include "FontFace.h"
 #include "PixelRect.h"
+#include "WindowPrivate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,8 @@ WithFittingFont(BView* view, const char* text, BRect frame, Draw draw)
 {
 	BFont font;
 	view->GetFont(&font);
-	const BFont fitting = FittingFont(font, text, frame.Width() + 1);
+	const BFont fitting =
+		FittingFont(font, text, frame.Width() + 1, ScaleOf(view));
 	view->SetFont(&fitting);
 	draw();
 	view->SetFont(&font);
@@ -162,24 +164,23 @@ CenteredBaseline(const BView* view, BRect frame)
 }
 
 float
-DrawnWidth(const BFont& font, const char* text)
+DrawnWidth(const BFont& font, const char* text, int32 scale)
 {
-	return DrawnWidth(font, text, strlen(text));
+	return DrawnWidth(font, text, strlen(text), scale);
 }
 
 float
-DrawnWidth(const BFont& font, const char* text, int32 length)
+DrawnWidth(const BFont& font, const char* text, int32 length, int32 scale)
 {
-	const int32 scale = BPrivate::DisplayScale();
 	return font.Face().StringWidth(text, length, font.Size() * scale) / scale;
 }
 
 BFont
-FittingFont(const BFont& font, const char* text, float width)
+FittingFont(const BFont& font, const char* text, float width, int32 scale)
 {
 	// The last glyph's ink may reach a pixel past its advance.
 	const float room = width - 1;
-	if (DrawnWidth(font, text) <= room)
+	if (DrawnWidth(font, text, scale) <= room)
 		return font;
 	// A fixed-width text is clipped instead: its columns are what it is for,
 	// and a smaller size would move every one of them.
@@ -189,7 +190,7 @@ FittingFont(const BFont& font, const char* text, float width)
 	for (float size = font.Size(); size >= kSmallestFittingSize;
 		 size -= kFittingSizeStep) {
 		narrow.SetSize(size);
-		if (DrawnWidth(narrow, text) <= room)
+		if (DrawnWidth(narrow, text, scale) <= room)
 			return narrow;
 	}
 	return font;
@@ -292,10 +293,10 @@ DrawBoxLabel(BView* view, const char* label, BPoint leftTop)
 {
 	BFont font;
 	view->GetFont(&font);
-	std::vector<const Glyph*> glyphs;
+	std::vector<GlyphCache::Entry> glyphs;
 	font.Face().GetGlyphs(label, (int32)strlen(label), font.Size(), glyphs);
 	int32 inkAscent = 0;
-	for (const Glyph* glyph : glyphs)
+	for (const GlyphCache::Entry& glyph : glyphs)
 		inkAscent = std::max(inkAscent, glyph->top);
 	view->SetDrawingMode(B_OP_COPY);
 	view->SetHighColor(TextColor());

@@ -8,6 +8,8 @@
 #include <InterfaceDefs.h>
 #include <Rect.h>
 
+#include "PixelRect.h"
+
 class BFont;
 class BView;
 
@@ -43,15 +45,18 @@ constexpr float kSmallestFittingSize = 7;
 constexpr float kFittingSizeStep = 0.5f;
 
 // The text's advance as the painter draws it: its glyphs rendered at the
-// display's scale, in Be pixels (at scale 1, StringWidth).
-float DrawnWidth(const BFont& font, const char* text);
-float DrawnWidth(const BFont& font, const char* text, int32 length);
+// scale (a window's, ScaleOf), in Be pixels (at scale 1, StringWidth).
+float DrawnWidth(
+	const BFont& font, const char* text, int32 scale = DisplayScale());
+float DrawnWidth(
+	const BFont& font, const char* text, int32 length, int32 scale);
 
 // `font` where the text, as drawn, fits `width` pixels, with one to spare;
 // else the largest size, in steps down from the font's own, at which it
 // fits in the condensed face. A fixed-width text, and one that fits at no
 // readable size, keeps `font` and is clipped.
-BFont FittingFont(const BFont& font, const char* text, float width);
+BFont FittingFont(const BFont& font, const char* text, float width,
+	int32 scale = DisplayScale());
 
 // One line of text in the view's font, or (with `narrowToFit`) the fitting
 // font where the text is wider than `frame`, vertically centred in `frame`,

@@ -172,6 +172,8 @@ BTextControl::KeyDown(const char* bytes, int32 numBytes)
 				Invalidate();
 				return;
 			case B_ENTER:
+				if (Message() == NULL)
+					break;
 				Invoke();
 				return;
 		}

@@ -1,8 +1,9 @@
 // BTextControl: a label and one line of text to edit. Typed characters go
 // in at the caret; Backspace and Delete take out the character before or
 // after it, the left and right arrows, Home and End move it. Each edit
-// sends the modification message, Enter the control's message; other keys
-// (Tab, Escape, the up and down arrows) go on as a view passes them.
+// sends the modification message, Enter the control's message (without
+// one, Enter goes on); other keys (Tab, Escape, the up and down arrows) go
+// on as a view passes them.
 #ifndef _TEXT_CONTROL_H
 #define _TEXT_CONTROL_H
 

@@ -1,6 +1,7 @@
 #include "TextView.h"
 
 #include "ControlLook.h"
+#include "WindowPrivate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,8 @@ BTextView::OffsetAt(int32 index) const
 float
 BTextView::DrawnWidth(const char* text, size_t length) const
 {
-	return BPrivate::ControlLook::DrawnWidth(fFont, text, (int32)length);
+	return BPrivate::ControlLook::DrawnWidth(
+		fFont, text, (int32)length, BPrivate::ScaleOf(this));
 }
 
 void
@@ -185,6 +187,12 @@ BTextView::BreakParagraph(size_t start, size_t end)
 	}
 	if (start < end || fLines.size() == first)
 		fLines.push_back(Line{start, end - start});
+}
+
+void
+BTextView::AttachedToWindow()
+{
+	BreakLines();
 }
 
 void

@@ -38,6 +38,8 @@ public:
 	// last line.
 	int32 OffsetAt(int32 index) const;
 
+	// The lines are broken again at the window's scale.
+	void AttachedToWindow() override;
 	void Draw(BRect updateRect) override;
 
 private:

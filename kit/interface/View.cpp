@@ -34,6 +34,7 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags) :
 	fPenSize(1),
 	fPenLocation(0, 0),
 	fFont(be_plain_font),
+	fClipped(false),
 	fHidden(false)
 {
 }
@@ -654,11 +655,16 @@ BView::Paint(Operation operation)
 	if (fWindow == NULL)
 		return;
 	BPrivate::WindowCanvas& canvas = WindowAccess::Canvas(fWindow);
-	const PixelRect visible = ToPixelRect(VisibleRectInWindow());
+	PixelRect visible = ToPixelRect(VisibleRectInWindow(), canvas.scale);
+	if (fClipped) {
+		const BPoint offset = OffsetInWindow();
+		visible = visible.Intersect(
+			ToPixelRect(fClip.OffsetByCopy(offset.x, offset.y), canvas.scale));
+	}
 	auto paintIn = [&](PixelRect clip) {
 		if (clip.IsEmpty())
 			return;
-		Painter painter(canvas.buffer);
+		Painter painter(canvas.buffer, canvas.scale);
 		painter.SetOrigin(OffsetInWindow());
 		painter.ClipTo(clip);
 		painter.SetHighColor(fHighColor);
@@ -766,6 +772,37 @@ BView::DrawString(const char* text, int32 length, BPoint where)
 }
 
 void
+BView::PushState()
+{
+	fStates.push_back({fHighColor, fLowColor, fDrawingMode, fPenSize,
+		fPenLocation, fFont, fClip, fClipped});
+}
+
+void
+BView::PopState()
+{
+	if (fStates.empty())
+		return;
+	const DrawingState& state = fStates.back();
+	fHighColor = state.high;
+	fLowColor = state.low;
+	fDrawingMode = state.mode;
+	fPenSize = state.penSize;
+	fPenLocation = state.penLocation;
+	fFont = state.font;
+	fClip = state.clip;
+	fClipped = state.clipped;
+	fStates.pop_back();
+}
+
+void
+BView::ClipToRect(BRect rect)
+{
+	fClip = fClipped ? fClip & rect : rect;
+	fClipped = true;
+}
+
+void
 BView::DrawChar(char c)
 {
 	DrawString(&c, 1);
@@ -792,14 +829,17 @@ BView::DrawTree(PixelRegion& pending)
 void
 BView::DrawUpdate(const PixelRegion& pending)
 {
-	PixelRegion update = pending.Intersect(ToPixelRect(VisibleRectInWindow()));
+	BPrivate::WindowCanvas& canvas = WindowAccess::Canvas(fWindow);
+	PixelRegion update =
+		pending.Intersect(ToPixelRect(VisibleRectInWindow(), canvas.scale));
 	// Children are drawn over their parent: a part that one child covers
 	// whole would show nothing the parent paints.
-	for (const BView* child : fChildren)
-		update.DropInside(ToPixelRect(child->VisibleRectInWindow()));
+	for (const BView* child : fChildren) {
+		update.DropInside(
+			ToPixelRect(child->VisibleRectInWindow(), canvas.scale));
+	}
 	if (update.IsEmpty())
 		return;
-	BPrivate::WindowCanvas& canvas = WindowAccess::Canvas(fWindow);
 	canvas.updateClip = &update;
 	Paint([&](Painter& painter) {
 		painter.SetHighColor(fViewColor);
@@ -807,7 +847,7 @@ BView::DrawUpdate(const PixelRegion& pending)
 	});
 	if (fFlags & B_WILL_DRAW) {
 		const BPoint offset = OffsetInWindow();
-		Draw(BPrivate::ToBeRect(update.Frame())
+		Draw(BPrivate::ToBeRect(update.Frame(), canvas.scale)
 				 .OffsetByCopy(-offset.x, -offset.y));
 	}
 	canvas.updateClip = nullptr;
@@ -827,7 +867,8 @@ BView::Invalidate(BRect rect)
 	const BPoint offset = OffsetInWindow();
 	const PixelRect pixels =
 		ToPixelRect((rect & Bounds()).OffsetByCopy(offset.x, offset.y)
-			& VisibleRectInWindow());
+				& VisibleRectInWindow(),
+			WindowAccess::Canvas(fWindow).scale);
 	if (pixels.IsEmpty())
 		return;
 	fUpdate.Include(pixels);

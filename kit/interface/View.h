@@ -149,6 +149,13 @@ public:
 	void DrawString(const char* text, int32 length, BPoint where);
 	void DrawChar(char c);
 
+	// Saves the drawing state (colours, drawing mode, pen, font and the
+	// clip that ClipToRect narrows) and brings the last saved one back.
+	void PushState();
+	void PopState();
+	// Drawing is clipped to `rect` (view coordinates) too, until PopState.
+	void ClipToRect(BRect rect);
+
 	void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
 	void GetFont(BFont* font) const;
 	void SetFontSize(float size);
@@ -223,6 +230,20 @@ private:
 	float fPenSize;
 	BPoint fPenLocation;
 	BFont fFont;
+	// What ClipToRect left, when fClipped.
+	BRect fClip;
+	bool fClipped;
+	struct DrawingState {
+		rgb_color high;
+		rgb_color low;
+		drawing_mode mode;
+		float penSize;
+		BPoint penLocation;
+		BFont font;
+		BRect clip;
+		bool clipped;
+	};
+	std::vector<DrawingState> fStates;
 	bool fHidden;
 };
 

@@ -72,12 +72,21 @@ LoadFontsAhead()
 
 // The pixels of a window's content area.
 BPrivate::PixelRect
-ContentPixels(BRect frame)
+ContentPixels(BRect frame, int32 scale)
 {
-	return BPrivate::ToPixelRect(frame.OffsetToCopy(0, 0));
+	return BPrivate::ToPixelRect(frame.OffsetToCopy(0, 0), scale);
 }
 
 } // namespace
+
+int32
+BPrivate::ScaleOf(const BView* view)
+{
+	const BWindow* window = view->Window();
+	return window != NULL
+		? BPrivate::WindowAccess::Canvas(const_cast<BWindow*>(window)).scale
+		: BPrivate::DisplayScale();
+}
 
 BWindow::BWindow(
 	BRect frame, const char* title, window_type type, uint32 flags, uint32) :
@@ -125,7 +134,7 @@ BWindow::Init(BRect frame, const char* title, window_look look,
 	BPrivate::LooperList::Default().AddWindow(this, this);
 	OpenOnDisplay();
 	// Sized once the display is open: it sets the scale.
-	const BPrivate::PixelRect pixels = ContentPixels(frame);
+	const BPrivate::PixelRect pixels = ContentPixels(frame, fCanvas->scale);
 	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
 }
 
@@ -139,6 +148,8 @@ BWindow::OpenOnDisplay()
 	spec.resizable = (fFlags & B_NOT_RESIZABLE) == 0;
 	spec.closable = (fFlags & B_NOT_CLOSABLE) == 0;
 	spec.modal = fFeel == B_MODAL_APP_WINDOW_FEEL;
+	fCanvas->scale = CurrentDisplay().ScaleToFit(fFrame);
+	spec.scale = fCanvas->scale;
 	fDisplayId = CurrentDisplay().OpenWindow(spec);
 }
 
@@ -593,7 +604,7 @@ BWindow::ResizeTo(float width, float height)
 {
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
-	const BPrivate::PixelRect pixels = ContentPixels(fFrame);
+	const BPrivate::PixelRect pixels = ContentPixels(fFrame, fCanvas->scale);
 	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
 	fCanvas->damage = BPrivate::PixelRegion(fCanvas->buffer.Bounds());
 	fTopView->ResizeTo(width, height);

@@ -24,16 +24,24 @@ struct WindowCanvas {
 	}
 
 	Framebuffer buffer;
+	// The window's own scale: the display's, or smaller where the window
+	// would not fit the screen at it.
+	int32 scale = 1;
 	PixelRegion damage;
 	// Set while a view draws an update: drawing is clipped to it (window
 	// pixels).
 	const PixelRegion* updateClip = nullptr;
 };
 
+// The scale `view` is drawn at: its window's, the display's while it is in
+// no window.
+int32 ScaleOf(const BView* view);
+
 // What a view may do to its window.
 class WindowAccess {
 private:
 	friend class ::BView;
+	friend int32 ScaleOf(const BView* view);
 
 	static WindowCanvas& Canvas(BWindow* window) { return window->Canvas(); }
 	static void UpdateRequested(BWindow* window) { window->UpdateRequested(); }

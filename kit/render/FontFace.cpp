@@ -74,6 +74,9 @@ const uint32 kReplacementCharacter = 0xfffd;
 const uint32 kCodePointEnd = 0x110000;
 // Two pages of ideographs: the one being drawn and the next.
 const uint32 kReadAheadSpan = 1536;
+// Some thirty pages of the picker's characters at scale 1, four or five at
+// scale 3: enough for the pages read ahead and those turned back to.
+const size_t kGlyphBudget = 8 << 20;
 
 uint64
 GlyphKey(uint32 codePoint, int32 size64)
@@ -133,6 +136,7 @@ FontFace::FontFace(int32 kind) :
 
 FontFace::FontFace(int32 kind, FcPattern* request) :
 	fFallbacks(request),
+	fGlyphs(kGlyphBudget),
 	fReadAhead(fLock, fGlyphs, GlyphReadAhead::WorkerCountHere())
 {
 	int index = 0;
@@ -149,14 +153,14 @@ FontFace::FontFace(int32 kind, FcPattern* request) :
 
 void
 FontFace::GetGlyphs(const char* text, int32 length, float size,
-	std::vector<const Glyph*>& glyphs)
+	std::vector<GlyphCache::Entry>& glyphs)
 {
 	const int32 size64 = Size64(size);
 	const char* end = text + length;
 	std::unique_lock<std::mutex> lock(fLock);
 	fReadAhead.NoteUse();
 	while (text < end)
-		glyphs.push_back(&GlyphLocked(lock, NextCodePoint(text, end), size64));
+		glyphs.push_back(GlyphLocked(lock, NextCodePoint(text, end), size64));
 }
 
 float
@@ -168,30 +172,31 @@ FontFace::StringWidth(const char* text, int32 length, float size)
 	std::unique_lock<std::mutex> lock(fLock);
 	fReadAhead.NoteUse();
 	while (text < end)
-		width += GlyphLocked(lock, NextCodePoint(text, end), size64).advance;
+		width += GlyphLocked(lock, NextCodePoint(text, end), size64)->advance;
 	return width;
 }
 
-const Glyph&
+GlyphCache::Entry
 FontFace::GlyphLocked(
 	std::unique_lock<std::mutex>& lock, uint32 codePoint, int32 size64)
 {
 	const uint64 key = GlyphKey(codePoint, size64);
-	auto found = fGlyphs.find(key);
-	if (found != fGlyphs.end()) {
+	if (GlyphCache::Entry found = fGlyphs.Find(key)) {
 		ReadAheadLocked(codePoint, size64, false);
-		return found->second;
+		return found;
 	}
 	// A code point that no font has shows the face's missing-glyph picture.
 	SizedFace* owner = GlyphFaceLocked(codePoint);
 	if (owner != nullptr && owner != &fFace && fReadAhead.HasWorkers()) {
 		ReadAheadLocked(codePoint, size64, true);
-		if (fReadAhead.Await(lock, key))
-			return fGlyphs.find(key)->second;
+		if (fReadAhead.Await(lock, key)) {
+			if (GlyphCache::Entry rendered = fGlyphs.Find(key))
+				return rendered;
+		}
 	}
-	Glyph& glyph = fGlyphs[key];
+	Glyph glyph;
 	RenderGlyph(owner != nullptr ? *owner : fFace, codePoint, size64, glyph);
-	return glyph;
+	return fGlyphs.Add(key, std::move(glyph));
 }
 
 // Queues the fallback glyphs of the span after the code point drawn, when

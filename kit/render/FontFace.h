@@ -3,8 +3,8 @@
 // fonts that has it; the fallback glyphs of the characters after it are
 // rendered ahead, in parallel, since a page of them is likely drawn next.
 // The faces are shared by every window thread; one lock guards FreeType,
-// the fallbacks and the cache, and cached glyphs never move, so callers
-// draw them without the lock.
+// the fallbacks and the cache, and the glyphs handed out are the callers'
+// to hold, so they draw them without the lock.
 #ifndef _FONT_FACE_H
 #define _FONT_FACE_H
 
@@ -12,11 +12,11 @@
 
 #include "FallbackFonts.h"
 #include "Glyph.h"
+#include "GlyphCache.h"
 #include "GlyphReadAhead.h"
 
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace BPrivate {
@@ -42,7 +42,7 @@ public:
 	// The glyphs of the UTF-8 text at `size` pixels, appended to `glyphs`;
 	// each byte that starts no well-formed character gets the glyph of U+FFFD.
 	void GetGlyphs(const char* text, int32 length, float size,
-		std::vector<const Glyph*>& glyphs);
+		std::vector<GlyphCache::Entry>& glyphs);
 	float StringWidth(const char* text, int32 length, float size);
 	// The face's own metrics; fallback glyphs share its baseline.
 	FaceMetrics Metrics(float size) const;
@@ -58,7 +58,7 @@ private:
 	explicit FontFace(int32 kind);
 	FontFace(int32 kind, FcPattern* request);
 
-	const Glyph& GlyphLocked(
+	GlyphCache::Entry GlyphLocked(
 		std::unique_lock<std::mutex>& lock, uint32 codePoint, int32 size64);
 	SizedFace* GlyphFaceLocked(uint32 codePoint);
 	void ReadAheadLocked(uint32 codePoint, int32 size64, bool missed);
@@ -67,7 +67,7 @@ private:
 	SizedFace fFace;
 	std::string fFile;
 	FallbackFonts fFallbacks;
-	std::unordered_map<uint64, Glyph> fGlyphs;
+	GlyphCache fGlyphs;
 	GlyphReadAhead fReadAhead;
 	// The fallback glyphs from the last one drawn up to fAheadEnd (not
 	// included) are cached or queued, at fAheadSize64.

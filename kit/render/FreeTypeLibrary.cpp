@@ -3,13 +3,24 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 
 namespace BPrivate {
 
 namespace {
+
+struct MappedFile {
+	const FT_Byte* data = nullptr;
+	FT_Long size = 0;
+};
 
 std::mutex sOpenLock;
 
@@ -27,16 +38,62 @@ Library()
 	return library;
 }
 
+// The file's bytes, mapped at its first use and kept to the end of the
+// process (faces read them as long as they live); null data when it cannot
+// be read. Called under sOpenLock.
+MappedFile
+MapLocked(const std::string& file)
+{
+	static std::map<std::string, MappedFile> mapped;
+	auto found = mapped.find(file);
+	if (found != mapped.end())
+		return found->second;
+	MappedFile map;
+	const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+	struct stat info;
+	if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+		&& info.st_size > 0) {
+		void* data =
+			mmap(nullptr, (size_t)info.st_size, PROT_READ, MAP_SHARED, fd, 0);
+		if (data != MAP_FAILED) {
+			map.data = (const FT_Byte*)data;
+			map.size = (FT_Long)info.st_size;
+		}
+	}
+	if (fd >= 0)
+		close(fd);
+	mapped.emplace(file, map);
+	return map;
+}
+
+FT_Face
+NewFace(FT_Library library, const MappedFile& map, int index)
+{
+	FT_Face face = nullptr;
+	if (map.data == nullptr
+		|| FT_New_Memory_Face(library, map.data, map.size, index, &face) != 0)
+		return nullptr;
+	return face;
+}
+
 } // namespace
 
 FT_Face
 OpenFace(const std::string& file, int index)
 {
 	std::lock_guard<std::mutex> lock(sOpenLock);
-	FT_Face face = nullptr;
-	if (FT_New_Face(Library(), file.c_str(), index, &face) != 0)
-		return nullptr;
-	return face;
+	return NewFace(Library(), MapLocked(file), index);
+}
+
+FT_Face
+OpenFaceIn(FT_Library library, const std::string& file, int index)
+{
+	MappedFile map;
+	{
+		std::lock_guard<std::mutex> lock(sOpenLock);
+		map = MapLocked(file);
+	}
+	return NewFace(library, map, index);
 }
 
 void

@@ -1,6 +1,9 @@
 // The one FreeType library of the process. Faces of it may be used from
 // several threads at once, each face under its owner's lock; opening a face
-// changes the library, so OpenFace serialises it.
+// changes the library, so OpenFace serialises it. Each font file is mapped
+// into memory once for the whole process, whichever library opens it, so
+// that the threads that render from their own copies of a face share its
+// pages.
 #ifndef _FREE_TYPE_LIBRARY_H
 #define _FREE_TYPE_LIBRARY_H
 
@@ -9,6 +12,7 @@
 #include <string>
 
 typedef struct FT_FaceRec_* FT_Face;
+typedef struct FT_LibraryRec_* FT_Library;
 
 namespace BPrivate {
 
@@ -24,6 +28,8 @@ struct SizedFace {
 
 // The face `index` of the font file, or null when FreeType cannot load it.
 FT_Face OpenFace(const std::string& file, int index);
+// The same in a library of the caller's own, which only the caller uses.
+FT_Face OpenFaceIn(FT_Library library, const std::string& file, int index);
 
 void SetFaceSize(SizedFace& face, int32 size64);
 

@@ -30,7 +30,7 @@ Size64Of(uint64 key)
 	return (int32)(key >> 32);
 }
 
-// One worker's FreeType: its own library and its own copy of each font.
+// One worker's FreeType: its own library and its own face of each font.
 class WorkerFonts {
 public:
 	WorkerFonts()
@@ -52,10 +52,8 @@ public:
 		if (fLibrary == nullptr)
 			return nullptr;
 		SizedFace& copy = fFaces[&face];
-		if (copy.face == nullptr
-			&& FT_New_Face(fLibrary, face.file.c_str(), face.index, &copy.face)
-				!= 0)
-			copy.face = nullptr;
+		if (copy.face == nullptr)
+			copy.face = OpenFaceIn(fLibrary, face.file, face.index);
 		return copy.face != nullptr ? &copy : nullptr;
 	}
 
@@ -66,8 +64,8 @@ private:
 
 } // namespace
 
-GlyphReadAhead::GlyphReadAhead(std::mutex& lock,
-	std::unordered_map<uint64, Glyph>& glyphs, int32 workerCount) :
+GlyphReadAhead::GlyphReadAhead(
+	std::mutex& lock, GlyphCache& glyphs, int32 workerCount) :
 	fLock(lock),
 	fGlyphs(glyphs),
 	fWorkerCount(workerCount)
@@ -87,7 +85,7 @@ void
 GlyphReadAhead::Request(uint64 key, const SizedFace& face, bool soon)
 {
 	if (fWorkerCount == 0 || fSoon.size() + fLater.size() >= kQueueLimit
-		|| fGlyphs.count(key) != 0 || fRendering.count(key) != 0
+		|| fGlyphs.Contains(key) || fRendering.count(key) != 0
 		|| !fJobs.emplace(key, &face).second)
 		return;
 	if (fWorkers.empty())
@@ -109,7 +107,7 @@ GlyphReadAhead::Await(std::unique_lock<std::mutex>& lock, uint64 key)
 	}
 	fRendered.wait(lock,
 		[&] { return fJobs.count(key) == 0 && fRendering.count(key) == 0; });
-	return fGlyphs.count(key) != 0;
+	return fGlyphs.Contains(key);
 }
 
 void
@@ -158,7 +156,7 @@ GlyphReadAhead::Work()
 			&& RenderGlyph(*copy, CodePointOf(key), Size64Of(key), glyph);
 		lock.lock();
 		if (rendered)
-			fGlyphs.emplace(key, std::move(glyph));
+			fGlyphs.Add(key, std::move(glyph));
 		fRendering.erase(key);
 		fRendered.notify_all();
 	}

@@ -5,7 +5,8 @@
 // ahead for the pages likely drawn next wait until the face has not been
 // drawn with for a moment, so that they take no time from the drawing.
 // Each worker has its own FreeType library and opens the fonts for itself,
-// once, since FreeType objects are not shared between threads. The face's
+// once, since FreeType objects are not shared between threads (the files'
+// bytes are: each is mapped once for the process). The face's
 // lock guards every call and all the state; the workers are started at the
 // first request and stopped with the object, and the queue is bounded (a
 // full queue drops requests, which the drawing thread then renders itself,
@@ -16,6 +17,7 @@
 #include <SupportDefs.h>
 
 #include "Glyph.h"
+#include "GlyphCache.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -31,8 +33,7 @@ namespace BPrivate {
 class GlyphReadAhead {
 public:
 	// The cache is keyed by size64 << 32 | code point, like the face's.
-	GlyphReadAhead(std::mutex& lock, std::unordered_map<uint64, Glyph>& glyphs,
-		int32 workerCount);
+	GlyphReadAhead(std::mutex& lock, GlyphCache& glyphs, int32 workerCount);
 	// One worker for each processor the process may run on beside the
 	// drawing thread, up to four; none on a single one, where the drawing
 	// thread renders alone (handing each glyph over would only add the
@@ -63,7 +64,7 @@ private:
 	bool NextJob(std::unique_lock<std::mutex>& lock, uint64& key);
 
 	std::mutex& fLock;
-	std::unordered_map<uint64, Glyph>& fGlyphs;
+	GlyphCache& fGlyphs;
 	const int32 fWorkerCount;
 	std::condition_variable fQueued;
 	std::condition_variable fRendered;

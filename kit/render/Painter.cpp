@@ -58,9 +58,9 @@ CopyRamp(uint32 low, uint32 high)
 
 } // namespace
 
-Painter::Painter(Framebuffer& buffer) :
+Painter::Painter(Framebuffer& buffer, int32 scale) :
 	fBuffer(buffer),
-	fScale(DisplayScale()),
+	fScale(scale),
 	fState{BPoint(0, 0), buffer.Bounds(), make_color(0, 0, 0),
 		make_color(255, 255, 255), B_OP_COPY, 1.0f}
 {
@@ -136,7 +136,8 @@ Painter::PenAround(PixelRect dot) const
 PixelRect
 Painter::Pixels(BRect rect) const
 {
-	return ToPixelRect(rect.OffsetByCopy(fState.origin.x, fState.origin.y));
+	return ToPixelRect(
+		rect.OffsetByCopy(fState.origin.x, fState.origin.y), fScale);
 }
 
 void
@@ -346,18 +347,19 @@ float
 Painter::DrawString(
 	FontFace& face, float size, const char* text, int32 length, BPoint where)
 {
-	thread_local std::vector<const Glyph*> glyphs;
-	glyphs.clear();
+	thread_local std::vector<GlyphCache::Entry> glyphs;
 	// The glyphs are rendered at the scaled size, so text stays sharp.
 	face.GetGlyphs(text, length, size * fScale, glyphs);
 	const BPoint pen = where + fState.origin;
 	const int32 baseline = (int32)std::floor(pen.y * fScale + 0.5f);
 	int32 x = (int32)std::floor(pen.x * fScale + 0.5f);
 	const int32 start = x;
-	for (const Glyph* glyph : glyphs) {
+	for (const GlyphCache::Entry& glyph : glyphs) {
 		DrawGlyph(*glyph, x + glyph->left, baseline - glyph->top);
 		x += glyph->advance;
 	}
+	// The glyphs are not held past the drawing.
+	glyphs.clear();
 	return (float)(x - start) / fScale;
 }
 

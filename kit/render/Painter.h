@@ -20,7 +20,8 @@ class FontFace;
 
 class Painter {
 public:
-	explicit Painter(Framebuffer& buffer);
+	// Draws at the scale of the window that owns `buffer`.
+	Painter(Framebuffer& buffer, int32 scale);
 
 	void PushState();
 	void PopState();

@@ -33,29 +33,28 @@ SetDisplayScale(int32 scale)
 }
 
 PixelRect
-ToPixelRect(BRect rect)
+ToPixelRect(BRect rect, int32 s)
 {
 	if (!rect.IsValid())
 		return PixelRect{};
-	const int32 s = DisplayScale();
 	return PixelRect{PixelOf(rect.left) * s, PixelOf(rect.top) * s,
 		(PixelOf(rect.right) + 1) * s, (PixelOf(rect.bottom) + 1) * s};
 }
 
 BPoint
-ToBePoint(BPoint pixel)
+ToBePoint(BPoint pixel, int32 scale)
 {
-	const float s = (float)DisplayScale();
+	const float s = (float)scale;
 	return BPoint(std::floor(pixel.x / s), std::floor(pixel.y / s));
 }
 
 BRect
-ToBeRect(PixelRect pixels)
+ToBeRect(PixelRect pixels, int32 scale)
 {
 	if (pixels.IsEmpty())
 		return BRect();
-	return BRect(ToBePoint(BPoint(pixels.left, pixels.top)),
-		ToBePoint(BPoint(pixels.right - 1, pixels.bottom - 1)));
+	return BRect(ToBePoint(BPoint(pixels.left, pixels.top), scale),
+		ToBePoint(BPoint(pixels.right - 1, pixels.bottom - 1), scale));
 }
 
 PixelRect

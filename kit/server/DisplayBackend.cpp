@@ -26,9 +26,22 @@ DisplayBackend::OpenWindow(DisplayWindowSpec spec)
 	const display_window_id id = nextId++;
 	if (spec.modal)
 		spec.under = fRouter.NewestShownWindow(id);
-	fRouter.AddWindow(id, spec.looper, spec.modal);
+	fRouter.AddWindow(id, spec.looper, spec.modal, spec.scale);
 	CreateWindow(id, spec);
 	return id;
+}
+
+int32
+DisplayBackend::ScaleToFit(BRect frame) const
+{
+	const PixelRect area = WorkArea();
+	int32 scale = DisplayScale();
+	for (; scale > 1; scale--) {
+		const PixelRect pixels = ToPixelRect(frame, scale);
+		if (pixels.right <= area.right && pixels.bottom <= area.bottom)
+			break;
+	}
+	return scale;
 }
 
 void

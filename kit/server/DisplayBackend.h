@@ -42,6 +42,8 @@ struct DisplayWindowSpec {
 	bool resizable = true;
 	bool closable = true;
 	bool modal = false; // B_MODAL_APP_WINDOW_FEEL
+	// Pixels per Be pixel in each direction (ScaleToFit).
+	int32 scale = 1;
 	// The window it is transient for (modal windows: the newest other
 	// window), or kNoDisplayWindow.
 	display_window_id under = kNoDisplayWindow;
@@ -82,6 +84,10 @@ public:
 	// The keys held on the whole display right now.
 	virtual status_t GetKeyInfo(key_info* info) = 0;
 
+	// The display's scale, or the largest one below it at which `frame`
+	// (screen coordinates) ends inside the work area; 1 when none does.
+	int32 ScaleToFit(BRect frame) const;
+
 	InputRouter& Router() { return fRouter; }
 
 protected:
@@ -97,6 +103,9 @@ protected:
 	// The presented picture of `id` changed in `region`.
 	virtual void Presented(
 		display_window_id id, const PixelRegion& region, bool midway) = 0;
+	// The part of the screen that windows may take (pixels), without the
+	// desktop's panels.
+	virtual PixelRect WorkArea() const = 0;
 
 private:
 	InputRouter fRouter;

@@ -288,8 +288,36 @@ HeadlessDisplay::RaiseWindow(display_window_id)
 }
 
 void
-HeadlessDisplay::Presented(display_window_id, const PixelRegion&, bool)
+HeadlessDisplay::SetWorkArea(PixelRect area)
 {
+	std::lock_guard<std::mutex> lock(fLock);
+	fWorkArea = area;
+}
+
+PixelRect
+HeadlessDisplay::WorkArea() const
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	return fWorkArea;
+}
+
+void
+HeadlessDisplay::Presented(
+	display_window_id id, const PixelRegion& region, bool)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	PixelRegion& presented = fPresentedRegions[id];
+	presented.Include(region);
+	presented.CoarsenTo(16);
+}
+
+PixelRegion
+HeadlessDisplay::TakePresentedRegion(display_window_id id)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	PixelRegion region;
+	std::swap(region, fPresentedRegions[id]);
+	return region;
 }
 
 } // namespace BPrivate

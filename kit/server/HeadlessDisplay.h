@@ -77,12 +77,17 @@ public:
 	// The last presented picture (pixels).
 	rgb_color PixelAt(display_window_id id, int32 x, int32 y) const;
 	Framebuffer Snapshot(display_window_id id) const;
+	// What the window presented since the last call.
+	PixelRegion TakePresentedRegion(display_window_id id);
 	// Writes the last presented picture as a PNG file.
 	status_t SavePng(display_window_id id, const char* path) const;
 
 	status_t GetKeyInfo(key_info* info) override;
 	// How many times get_key_info was answered.
 	int32 KeyInfoQueries() const { return fKeyInfoQueries; }
+	// The screen's work area in pixels for the windows made after it
+	// (unbounded until set).
+	void SetWorkArea(PixelRect area);
 
 protected:
 	void CreateWindow(
@@ -94,6 +99,7 @@ protected:
 	void RaiseWindow(display_window_id id) override;
 	void Presented(
 		display_window_id id, const PixelRegion& region, bool midway) override;
+	PixelRect WorkArea() const override;
 
 private:
 	struct Window {
@@ -107,6 +113,8 @@ private:
 	std::map<display_window_id, Window> fWindows;
 	key_info fKeys;
 	std::atomic<int32> fKeyInfoQueries = 0;
+	std::map<display_window_id, PixelRegion> fPresentedRegions;
+	PixelRect fWorkArea{0, 0, 1 << 20, 1 << 20};
 };
 
 } // namespace BPrivate

@@ -35,10 +35,10 @@ InputRouter::Now()
 }
 
 void
-InputRouter::AddWindow(int32 id, BLooper* looper, bool modal)
+InputRouter::AddWindow(int32 id, BLooper* looper, bool modal, int32 scale)
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	fWindows.push_back(Window{id, looper, modal, false, BPoint()});
+	fWindows.push_back(Window{id, looper, modal, scale, false, BPoint()});
 }
 
 void
@@ -138,7 +138,7 @@ InputRouter::MouseDown(int32 id, BPoint pixel, uint32 button, bigtime_t when)
 	Window* window = Find(id);
 	if (window == nullptr)
 		return;
-	const BPoint where = ToBePoint(pixel);
+	const BPoint where = ToBePoint(pixel, window->scale);
 	when = when != 0 ? when : Now();
 	const bool again = id == fClickWindow && button == fClickButton
 		&& when - fClickTime < kDoubleClickTime
@@ -166,8 +166,8 @@ InputRouter::MouseUp(int32 id, BPoint pixel, uint32 button, bigtime_t when)
 	if (fButtons == 0)
 		fPressWindow = -1;
 	if (Window* window = Find(id)) {
-		BMessage message =
-			MouseMessage(B_MOUSE_UP, *window, ToBePoint(pixel), when);
+		BMessage message = MouseMessage(
+			B_MOUSE_UP, *window, ToBePoint(pixel, window->scale), when);
 		PostLocked(id, message, !pressedHere);
 	}
 }
@@ -177,8 +177,8 @@ InputRouter::MouseMoved(int32 id, BPoint pixel, bigtime_t when)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	if (Window* window = Find(id)) {
-		BMessage message =
-			MouseMessage(B_MOUSE_MOVED, *window, ToBePoint(pixel), when);
+		BMessage message = MouseMessage(
+			B_MOUSE_MOVED, *window, ToBePoint(pixel, window->scale), when);
 		PostLocked(id, message, true);
 	}
 }
@@ -219,8 +219,11 @@ void
 InputRouter::WindowMoved(int32 id, BPoint contentOrigin)
 {
 	std::lock_guard<std::mutex> lock(fLock);
+	const Window* window = Find(id);
+	if (window == nullptr)
+		return;
 	BMessage message(kMsgWindowMoved);
-	message.AddPoint("where", ToBePoint(contentOrigin));
+	message.AddPoint("where", ToBePoint(contentOrigin, window->scale));
 	PostLocked(id, message, false);
 }
 

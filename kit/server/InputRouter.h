@@ -40,7 +40,8 @@ public:
 	InputRouter();
 
 	// Window registry, kept by DisplayBackend.
-	void AddWindow(int32 id, BLooper* looper, bool modal);
+	// Its input arrives in pixels of `scale` per Be pixel.
+	void AddWindow(int32 id, BLooper* looper, bool modal, int32 scale = 1);
 	void SetWindowShown(int32 id, bool shown);
 	void RemoveWindow(int32 id);
 	// The newest shown window other than `id`, or -1.
@@ -74,6 +75,7 @@ private:
 		int32 id;
 		BLooper* looper;
 		bool modal;
+		int32 scale;
 		bool shown;
 		BPoint mouse;
 	};

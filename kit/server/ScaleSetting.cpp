@@ -2,6 +2,7 @@
 
 #include "PixelRect.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
@@ -10,10 +11,33 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace BPrivate {
 
 namespace {
+
+// The root window's CARDINAL property `name` (32-bit items, as longs).
+std::vector<long>
+RootCardinals(Display* display, const char* name)
+{
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* data = nullptr;
+	std::vector<long> values;
+	if (XGetWindowProperty(display, DefaultRootWindow(display),
+			XInternAtom(display, name, False), 0, 1024, False, XA_CARDINAL,
+			&type, &format, &count, &after, &data)
+			== Success
+		&& type == XA_CARDINAL && format == 32) {
+		const long* items = reinterpret_cast<const long*>(data);
+		values.assign(items, items + count);
+	}
+	if (data != nullptr)
+		XFree(data);
+	return values;
+}
 
 // A whole number and nothing else (blanks around it allowed).
 bool
@@ -72,6 +96,24 @@ ScaleForDisplay(Display* display)
 	}
 	return ChooseScale(getenv("ZORVEL_SCALE"), getenv("GDK_SCALE"),
 		dpi.empty() ? nullptr : dpi.c_str());
+}
+
+PixelRect
+WorkAreaOf(Display* display)
+{
+	const int screen = DefaultScreen(display);
+	const PixelRect whole{
+		0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+	const std::vector<long> areas = RootCardinals(display, "_NET_WORKAREA");
+	const std::vector<long> current =
+		RootCardinals(display, "_NET_CURRENT_DESKTOP");
+	const size_t desktop = current.empty() ? 0 : (size_t)current[0];
+	if (areas.size() < 4 * (desktop + 1))
+		return whole;
+	const long* area = &areas[4 * desktop];
+	const PixelRect work{(int32)area[0], (int32)area[1],
+		(int32)(area[0] + area[2]), (int32)(area[1] + area[3])};
+	return work.IsEmpty() ? whole : work.Intersect(whole);
 }
 
 } // namespace BPrivate

@@ -7,6 +7,8 @@
 
 #include <SupportDefs.h>
 
+#include "PixelRect.h"
+
 typedef struct _XDisplay Display;
 
 namespace BPrivate {
@@ -16,6 +18,9 @@ int32 ChooseScale(
 	const char* zorvelScale, const char* gdkScale, const char* xftDpi);
 // The scale for `display` from the environment and its resources.
 int32 ScaleForDisplay(Display* display);
+// The part of the screen windows may take: the window manager's work area
+// of the current desktop (_NET_WORKAREA), else the whole screen.
+PixelRect WorkAreaOf(Display* display);
 
 } // namespace BPrivate
 

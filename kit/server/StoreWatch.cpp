@@ -1,5 +1,7 @@
 #include "StoreWatch.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -10,13 +12,19 @@ namespace BPrivate {
 
 // The store is replaced by a rename, and written in place by nobody; the
 // folder is made here when there is none yet, so that the first store is
-// seen too.
+// seen too. Root makes nothing in another user's folder: it then follows
+// no outside change, and says so.
 StoreWatch::StoreWatch() :
 	fFd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
 	KeymapStore store;
+	BString refused;
+	if (store.RefusesRoot(&refused))
+		fprintf(stderr,
+			"%s: changes made outside the program are not followed: %s\n",
+			program_invocation_short_name, refused.String());
 	if (fFd >= 0
-		&& (store.MakeFolder() != 0
+		&& (refused.Length() > 0 || store.MakeFolder() != 0
 			|| inotify_add_watch(
 				   fFd, store.Folder().String(), IN_MOVED_TO | IN_CLOSE_WRITE)
 				< 0)) {

@@ -1,6 +1,7 @@
 #include "X11Display.h"
 
 #include <AppDefs.h>
+#include <EscapedText.h>
 
 #include "ScaleSetting.h"
 #include "X11KeyTable.h"
@@ -70,9 +71,11 @@ X11Display::Open(const char* name, std::string* error)
 	const char* shown = name != nullptr ? name : getenv("DISPLAY");
 	Display* display = XOpenDisplay(name);
 	if (display == nullptr) {
+		// DISPLAY comes from outside: its control bytes are shown escaped.
 		*error = std::string("cannot open display ")
-			+ (shown != nullptr && shown[0] != '\0' ? shown
-													: "(DISPLAY is not set)");
+			+ (shown != nullptr && shown[0] != '\0'
+					? BPrivate::EscapedText(shown).String()
+					: "(DISPLAY is not set)");
 		return nullptr;
 	}
 	if (!HasFramebufferVisual(display)) {
@@ -92,7 +95,8 @@ X11Display::X11Display(Display* display) :
 	fRunning(true),
 	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
 	fShare(X11SharedImage::Offered(display)),
-	fCompletionType(X11SharedImage::CompletionType(display))
+	fCompletionType(X11SharedImage::CompletionType(display)),
+	fWorkArea(WorkAreaOf(display))
 {
 	for (int32& key : fDownKey)
 		key = -1;
@@ -140,6 +144,8 @@ X11Display::DestroyWindow(display_window_id id)
 			return;
 		fIds.erase(window->Handle());
 		fWindows.erase(id);
+		// A window that goes with the focus gets no FocusOut.
+		fKeyState.FocusLost();
 	});
 }
 
@@ -293,6 +299,11 @@ X11Display::NoteFirstFrame()
 void
 X11Display::HandleEvent(XEvent& event)
 {
+	// It names no window: it follows a FocusIn.
+	if (event.type == KeymapNotify) {
+		fKeyState.KeysOnFocus(event.xkeymap.key_vector);
+		return;
+	}
 	display_window_id id = IdOf(event.xany.window);
 	if (id == kNoDisplayWindow)
 		return;
@@ -319,6 +330,7 @@ X11Display::HandleEvent(XEvent& event)
 		case FocusOut:
 			HandleFocus(id, event.xfocus);
 			break;
+
 		case ConfigureNotify:
 			HandleConfigure(id);
 			break;
@@ -331,6 +343,8 @@ X11Display::HandleEvent(XEvent& event)
 void
 X11Display::HandleKey(display_window_id id, const XKeyEvent& event)
 {
+	// Before the window hears of it, so that its poll sees the key.
+	fKeyState.KeyChanged(event.keycode, event.type == KeyPress);
 	int32& sent = fDownKey[event.keycode & 0xff];
 	bool down = event.type == KeyPress;
 	int32 key = down || sent < 0
@@ -389,6 +403,12 @@ X11Display::HandleClientMessage(
 void
 X11Display::HandleFocus(display_window_id id, const XFocusChangeEvent& event)
 {
+	// Whatever took the focus or grabbed the keyboard, keys may now go
+	// elsewhere; with the focus back, X sends the keys held.
+	if (event.type == FocusIn)
+		fKeyState.FocusGained();
+	else
+		fKeyState.FocusLost();
 	if (event.mode == NotifyGrab || event.mode == NotifyUngrab
 		|| event.detail == NotifyPointer || event.detail == NotifyInferior)
 		return;

@@ -50,6 +50,7 @@ protected:
 	void RaiseWindow(display_window_id id) override;
 	void Presented(
 		display_window_id id, const PixelRegion& region, bool midway) override;
+	PixelRect WorkArea() const override { return fWorkArea; }
 
 private:
 	X11Display(Display* display);
@@ -93,6 +94,8 @@ private:
 	bool fNoteFirstFrame;
 	std::atomic<bool> fShare;
 	int fCompletionType;
+	// Read when the display opens: windows are sized to it from then on.
+	const PixelRect fWorkArea;
 	std::map<display_window_id, std::unique_ptr<X11Window>> fWindows;
 	std::map<::Window, display_window_id> fIds;
 	// The Be key each X keycode sent when it went down, so that its key-up

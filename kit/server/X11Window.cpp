@@ -11,7 +11,7 @@ namespace {
 
 const long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask
 	| PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask
-	| StructureNotifyMask;
+	| KeymapStateMask | StructureNotifyMask;
 
 // The panel grey, shown until the first frame arrives.
 const unsigned long kBackground = 0xd8d8d8;
@@ -40,9 +40,10 @@ X11Window::X11Window(Display* display, const X11Atoms& atoms,
 	fDisplay(display),
 	fAtoms(atoms),
 	fResizable(spec.resizable),
-	fClosable(spec.closable)
+	fClosable(spec.closable),
+	fScale(spec.scale)
 {
-	PixelRect frame = ToPixelRect(spec.frame);
+	PixelRect frame = ToPixelRect(spec.frame, fScale);
 	XSetWindowAttributes attributes;
 	attributes.background_pixel = kBackground;
 	attributes.bit_gravity = StaticGravity;
@@ -79,7 +80,7 @@ X11Window::SetVisible(bool visible)
 void
 X11Window::SetFrame(BRect frame)
 {
-	PixelRect pixels = ToPixelRect(frame);
+	PixelRect pixels = ToPixelRect(frame, fScale);
 	SetSizeHints(pixels);
 	XMoveResizeWindow(fDisplay, fWindow, pixels.left, pixels.top,
 		pixels.Width(), pixels.Height());

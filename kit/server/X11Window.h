@@ -75,6 +75,7 @@ private:
 	::Window fWindow;
 	bool fResizable;
 	bool fClosable;
+	const int32 fScale;
 	BPoint fOrigin;
 	std::unique_ptr<X11SharedImage> fShared;
 	// Without shared memory: what Stage() copied, for Send().

@@ -16,6 +16,7 @@
 #include "XkbKeymapReader.h"
 #include "XkbStates.h"
 #include "XkbWidenedKey.h"
+#include "XwaylandCheck.h"
 
 #ifndef ZORVEL_XKB_ROOT
 #define ZORVEL_XKB_ROOT "/usr/share/X11/xkb"
@@ -77,9 +78,7 @@ ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
 			: BString("cannot open display ") << name;
 		return B_ERROR;
 	}
-	int opcode, event, errorBase;
-	facts->xwayland =
-		XQueryExtension(display, "XWAYLAND", &opcode, &event, &errorBase);
+	facts->xwayland = IsXwayland(display);
 	facts->serverIsOverlay = ServerHoldsOverlay(display);
 	facts->hasRuleNames =
 		!facts->xwayland && ReadRuleNames(display, &facts->names);
@@ -242,6 +241,35 @@ DesktopLayout::ReadServerKeymap(const BString& display, BString* error)
 	SetKeymap(keymap, BString());
 	fBase.name = DigestName(fBase.data);
 	return B_OK;
+}
+
+bool
+DesktopLayout::HasMovedFrom(
+	const BString& display, const KeyboardBase& recorded)
+{
+	// Where the rules names are still those the base was recorded with,
+	// they say all (a base recorded under Xwayland is named by its keymap).
+	Display* connection = XOpenDisplay(display.String());
+	if (connection == nullptr)
+		return false;
+	XkbRuleNames names;
+	bool hasNames = ReadRuleNames(connection, &names);
+	bool same = hasNames && names.BaseName() == recorded.name;
+	bool moved = !same && hasNames && !BPrivate::IsXwayland(connection);
+	XCloseDisplay(connection);
+	if (same || moved)
+		return moved;
+	DisplayFacts facts;
+	BString error;
+	if (ReadDisplayFacts(display, &facts, &error) != B_OK)
+		return false;
+	if (facts.hasRuleNames)
+		return !(facts.names.BaseName() == recorded.name);
+	if (facts.serverIsOverlay)
+		return false;
+	DesktopLayout server;
+	return server.ReadServerKeymap(display, &error) == B_OK
+		&& !(server.Base().name == recorded.name);
 }
 
 void

@@ -67,6 +67,13 @@ public:
 	[[nodiscard]] status_t ReadServerKeymap(
 		const BString& display, BString* error);
 
+	// Whether the display's layout is another than `recorded` now: one read
+	// of its rules names, or where it has none (Xwayland) of the server's
+	// keymap, which an overlay of ours leaves as recorded. False when the
+	// display cannot be read.
+	static bool HasMovedFrom(
+		const BString& display, const KeyboardBase& recorded);
+
 private:
 	void SetKeymap(xkb_keymap* keymap, const BString& name);
 

@@ -228,7 +228,7 @@ XkbOptionFiles::Compose(const KeyboardBase& base, const KeymapData& result,
 		<< "\ndefault partial xkb_symbols \"changes\" {\n";
 	*types = BString(kMarker) << "\ndefault partial xkb_types \"changes\" {\n";
 	if (changed) {
-		writer.AppendKeys(*symbols);
+		writer.AppendKeys(*symbols, XkbOverlayWriter::kEveryGroup);
 		*types << "\tvirtual_modifiers NumLock,LevelThree;\n";
 		writer.AppendTypes(*types, 0);
 	}

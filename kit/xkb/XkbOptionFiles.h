@@ -5,8 +5,8 @@
 //   rules/zorvel          the option: the symbols and types named below
 //   rules/evdev           the system's rules, then rules/zorvel
 //   rules/evdev.xml       the option's name, for settings panels
-//   symbols/zorvel-<hex>  the changed keys ("changes"), as the X overlay
-//                         has them
+//   symbols/zorvel-<hex>  the changed keys ("changes"), every group of
+//                         each (the first changed, the others the base's)
 //   types/zorvel-<hex>    our key types
 // The changed keys are written against the base they were made for, so
 // the option types as meant on that layout. The symbols and types files are

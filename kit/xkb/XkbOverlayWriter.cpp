@@ -146,6 +146,40 @@ KeycodesSection(const BString& text, uint32 minimum)
 		WithField(section, "minimum = ", minimum), "maximum = ", 255);
 }
 
+// The value of `field` ("type= ") in a key's block of a keymap text, up to
+// `end` (the key's last field ends at a line feed); empty when the block
+// has none.
+BString
+FieldOfBlock(
+	const char* block, const char* blockEnd, const char* field, char end)
+{
+	const char* found = strstr(block, field);
+	if (found == nullptr || found >= blockEnd)
+		return BString();
+	const char* value = found + strlen(field);
+	const char* stop = strpbrk(value, end == ',' ? ",\n" : "]");
+	return stop != nullptr && stop < blockEnd ? BString(value, stop - value)
+											  : BString();
+}
+
+// A field of one group in a key's block ("type= " for every group, else
+// "type[Group2]= "); empty when the block has none, or where there is no
+// block.
+BString
+GroupField(const char* block, const char* blockEnd, const char* field,
+	xkb_layout_index_t group)
+{
+	if (blockEnd == nullptr)
+		return BString();
+	char end = strcmp(field, "actions") == 0 ? ']' : ',';
+	BString every =
+		FieldOfBlock(block, blockEnd, (BString(field) << "= ").String(), end);
+	if (every.Length() > 0)
+		return every;
+	return FieldOfBlock(block, blockEnd,
+		(BString(field) << "[Group" << group + 1 << "]= ").String(), end);
+}
+
 bool
 HasKeyName(xkb_keymap* keymap, uint8 key)
 {
@@ -266,8 +300,49 @@ XkbOverlayWriter::AppendLevels(BString& text, uint8 key, KeyChange change) const
 	text << " ]";
 }
 
+// A key the desktop stores once for all groups (the keypad of most sets of
+// layouts, letters where two layouts agree) would take a changed first
+// group into every group: the groups it lacks are written as the desktop's
+// own groups they reach, with the type and actions its block names.
 void
-XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change) const
+XkbOverlayWriter::AppendOtherGroups(BString& text, uint8 key) const
+{
+	xkb_keycode_t keycode = XKeycode(key);
+	xkb_layout_index_t own = xkb_keymap_num_layouts_for_key(fDesktop, keycode),
+					   all = xkb_keymap_num_layouts(fDesktop);
+	if (own == 0 || own >= all)
+		return;
+	BString name = BString("\tkey <")
+		<< xkb_keymap_key_get_name(fDesktop, keycode) << ">";
+	const BString& desktop = DesktopText();
+	const char* block = strstr(desktop.String(), name.String());
+	const char* blockEnd = block != nullptr ? strstr(block, "};") : nullptr;
+	for (xkb_layout_index_t group = own; group < all; group++) {
+		xkb_layout_index_t source = group % own;
+		BString type = GroupField(block, blockEnd, "type", source),
+				actions = GroupField(block, blockEnd, "actions", source);
+		text << ", ";
+		if (type.Length() > 0)
+			text << "type[Group" << group + 1 << "] = " << type << ", ";
+		text << "symbols[Group" << group + 1 << "] = [ ";
+		xkb_level_index_t levels =
+			xkb_keymap_num_levels_for_key(fDesktop, keycode, source);
+		for (xkb_level_index_t level = 0; level < levels; level++) {
+			const xkb_keysym_t* syms;
+			int count = xkb_keymap_key_get_syms_by_level(
+				fDesktop, keycode, source, level, &syms);
+			text << (level > 0 ? ", " : "");
+			AppendKeysymName(text, count > 0 ? syms[0] : XKB_KEY_NoSymbol);
+		}
+		text << " ]";
+		if (actions.Length() > 0)
+			text << ", actions[Group" << group + 1 << "] = " << actions << "]";
+	}
+}
+
+void
+XkbOverlayWriter::AppendKey(
+	BString& text, uint8 key, KeyChange change, Groups groups) const
 {
 	text << "\toverride key ";
 	AppendKeyName(text, fDesktop, key);
@@ -278,6 +353,8 @@ XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change) const
 		text << " ]";
 	} else
 		AppendLevels(text, key, change);
+	if (change == kCellsChanged && groups == kEveryGroup)
+		AppendOtherGroups(text, key);
 	text << " };\n";
 	const char* modifier = change == kRoleTaken
 		? kXkbRoles[RoleOfKey(fResult, key) - 1].modifier
@@ -290,13 +367,13 @@ XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change) const
 }
 
 void
-XkbOverlayWriter::AppendKeys(BString& text) const
+XkbOverlayWriter::AppendKeys(BString& text, Groups groups) const
 {
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		uint8 key = kEvdevKeys[i].key;
 		KeyChange change = ChangeOfKey(key);
 		if (change != kUnchanged)
-			AppendKey(text, key, change);
+			AppendKey(text, key, change, groups);
 	}
 }
 
@@ -317,7 +394,7 @@ XkbOverlayWriter::Keymap(
 	text << "xkb_compat { include \"" << components.compat << "\" };\n";
 	text << "xkb_symbols \"" << kOverlaySymbolsName << "\" { include \""
 		 << components.symbols << "\"\n";
-	AppendKeys(text);
+	AppendKeys(text, kFirstGroup);
 	text << "};\n";
 	if (components.geometry.Length() > 0)
 		text << "xkb_geometry { include \"" << components.geometry << "\" };\n";
@@ -348,7 +425,7 @@ XkbOverlayWriter::OnKeymapText(const XkbServerFit& fit) const
 	result.Append(start + typesEnd, symbolsStart - typesEnd);
 	result << "xkb_symbols \"" << kOverlaySymbolsName << "\" {";
 	result.Append(symbolsBody, start + symbolsEnd - symbolsBody);
-	AppendKeys(result);
+	AppendKeys(result, kFirstGroup);
 	result << (start + symbolsEnd);
 	return result;
 }

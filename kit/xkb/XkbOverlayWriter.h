@@ -1,9 +1,9 @@
 // The user's changes as XKB text on top of the desktop's own keymap: only
 // the changed keys are written, each with every state of its first group
 // (what the desktop types there, except where a changed cell says
-// otherwise); every other key, group, type and modifier map entry stays the
-// desktop's. The same sections serve the X display's keymap and the Wayland
-// option.
+// otherwise) and, for the Wayland option, its other groups as the desktop
+// has them; every other key, group, type and modifier map entry stays the
+// desktop's. The same sections serve the X display's keymap and the option.
 #ifndef _XKB_OVERLAY_WRITER_H
 #define _XKB_OVERLAY_WRITER_H
 
@@ -66,9 +66,15 @@ public:
 	// virtual modifiers NumLock and LevelThree, which the section must
 	// declare.
 	void AppendTypes(BString& text, int32 spareTypes) const;
+	// Which groups of a changed key are written: the first alone (what the
+	// display's key updates write too), or every group of the keymap, the
+	// others as the desktop has them, so that a key the desktop stores once
+	// for all groups changes in the first only.
+	enum Groups { kFirstGroup, kEveryGroup };
+
 	// The changed keys ("override key ...") and the modifier map entries of
 	// the roles they take.
-	void AppendKeys(BString& text) const;
+	void AppendKeys(BString& text, Groups groups) const;
 
 	// A whole keymap: the desktop's components each included, ours added to
 	// its types and symbols (named kOverlaySymbolsName).
@@ -87,8 +93,10 @@ private:
 	enum KeyChange { kUnchanged, kCellsChanged, kRoleTaken, kRoleLost };
 
 	KeyChange ChangeOfKey(uint8 key) const;
-	void AppendKey(BString& text, uint8 key, KeyChange change) const;
+	void AppendKey(
+		BString& text, uint8 key, KeyChange change, Groups groups) const;
 	void AppendLevels(BString& text, uint8 key, KeyChange change) const;
+	void AppendOtherGroups(BString& text, uint8 key) const;
 
 	// The desktop's keymap as libxkbcommon writes it, made once.
 	const BString& DesktopText() const;

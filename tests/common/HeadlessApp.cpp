@@ -1,14 +1,23 @@
 #include "HeadlessApp.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 HeadlessApp::HeadlessApp(bool run, const char* signature) :
 	fDisplay(BPrivate::HeadlessDisplay::Install()),
 	fApp(std::make_unique<BApplication>(signature))
 {
-	if (run)
-		fRunner = std::thread([this] { fApp->Run(); });
+	if (!run)
+		return;
+	std::promise<void> ended;
+	fEnded = ended.get_future();
+	fRunner = std::thread([this, ended = std::move(ended)]() mutable {
+		fApp->Run();
+		ended.set_value();
+	});
 }
 
 HeadlessApp::~HeadlessApp()
@@ -16,6 +25,16 @@ HeadlessApp::~HeadlessApp()
 	if (fRunner.joinable()) {
 		if (fApp->Lock())
 			fApp->Quit();
+		// A window that does not quit (an alert nobody answered) would hold
+		// the case until ctest's timeout: the case fails now, saying so.
+		if (fEnded.wait_for(std::chrono::seconds(10))
+			!= std::future_status::ready) {
+			fprintf(stderr,
+				"HeadlessApp: the application did not end within 10 s; %zu"
+				" window(s) still open (an alert nobody answered?)\n",
+				fDisplay.Windows().size());
+			_exit(1);
+		}
 		fRunner.join();
 	}
 	fApp.reset();

@@ -20,7 +20,8 @@
 //
 // HeadlessApp(false) constructs be_app without running it, for tests that
 // drive windows only (their threads run from Show() on either way). The
-// destructor quits the application and every window and waits for them.
+// destructor quits the application and every window and waits for them
+// (10 s at most: a case that leaves a window that will not quit fails).
 // Link with zorvel_headless (tests/CMakeLists.txt).
 #ifndef _HEADLESS_APP_H
 #define _HEADLESS_APP_H
@@ -31,6 +32,7 @@
 #include "HeadlessDisplay.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -67,6 +69,7 @@ private:
 	BPrivate::HeadlessDisplay& fDisplay;
 	std::unique_ptr<BApplication> fApp;
 	std::thread fRunner;
+	std::future<void> fEnded; // ready once Run() has returned
 };
 
 #endif

@@ -22,13 +22,20 @@ FindStrace()
 }
 
 // The argv prefix that runs a program so killed; `syscalls` is strace's
-// list ("rename,renameat,renameat2").
+// list ("rename,renameat,renameat2"), each of them counted apart. With
+// `path`, only the calls on that path count.
 inline std::vector<std::string>
-StraceKilling(const std::string& syscalls, int when)
+StraceKilling(
+	const std::string& syscalls, int when, const std::string& path = "")
 {
-	return {FindStrace(), "-f", "-o", "/dev/null", "-e", "trace=" + syscalls,
-		"-e",
-		"inject=" + syscalls + ":signal=KILL:when=" + std::to_string(when)};
+	std::vector<std::string> argv = {FindStrace(), "-f", "-o", "/dev/null"};
+	if (!path.empty())
+		argv.insert(argv.end(), {"-P", path});
+	argv.insert(argv.end(),
+		{"-e", "trace=" + syscalls, "-e",
+			"inject=" + syscalls
+				+ ":signal=KILL:when=" + std::to_string(when)});
+	return argv;
 }
 
 #endif

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <vector>
 
 #include "common/Files.h"
@@ -36,7 +37,8 @@ public:
 	// Waits up to `timeoutMs` for the process to end: its exit status, or
 	// -1 when it is still running or was ended by a signal.
 	int Wait(int timeoutMs = 10000);
-	bool Exited() const { return fExited; }
+	// Whether it has ended by now (it is reaped then).
+	bool Exited() { return Reap(WNOHANG); }
 	// SIGTERM, up to two seconds, then SIGKILL; reaps it.
 	void Stop();
 

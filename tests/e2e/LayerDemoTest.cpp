@@ -82,6 +82,18 @@ protected:
 		return false;
 	}
 
+	// A window of another client, shown.
+	void OpenOtherProgram(Window* other)
+	{
+		Display* display = fSession.Connection();
+		*other = XCreateSimpleWindow(
+			display, DefaultRootWindow(display), 600, 100, 200, 200, 0, 0, 0);
+		XStoreName(display, *other, "Other Program");
+		XMapWindow(display, *other);
+		XSync(display, False);
+		ASSERT_NE(fSession.WaitForWindow("Other Program"), 0u);
+	}
+
 	// The lines of the demo's output that match `pattern`.
 	int CountLines(const std::string& pattern)
 	{
@@ -170,6 +182,26 @@ TEST_F(LayerDemo, ShowsTheKeysHeldAtEachKeyMessage)
 		<< output;
 }
 
+// The grid shows what the whole display holds: keys let go of and pressed
+// while another program has the focus are seen on coming back.
+TEST_F(LayerDemo, KeysChangedInAnotherProgramShowAtTheNextPoll)
+{
+	ASSERT_NO_FATAL_FAILURE(StartDemo());
+	fSession.KeyDown(XKey(kKeyA));
+	ASSERT_TRUE(fDemo->WaitForOutput("held 0x3c\n")) << fDemo->Output();
+	Window other = 0;
+	ASSERT_NO_FATAL_FAILURE(OpenOtherProgram(&other));
+	fSession.Activate(other);
+	fSession.KeyUp(XKey(kKeyA));
+	fSession.KeyDown(XKey(kKeyD));
+	fSession.Activate(fWindow);
+
+	fSession.KeyDown(XKey(kKeyS));
+	EXPECT_TRUE(fDemo->WaitForOutput("held 0x3d 0x3e\n")) << fDemo->Output();
+	fSession.KeyUp(XKey(kKeyS));
+	fSession.KeyUp(XKey(kKeyD));
+}
+
 TEST_F(LayerDemo, SendsKeyMessagesByKindFromTheSystemKeymap)
 {
 	// A keymap where the letter A yields nothing.
@@ -226,13 +258,8 @@ TEST_F(LayerDemo, AModifierLetGoOfInAnotherProgramIsNotLeftHeld)
 	fSession.KeyDown(XKey(kKeyLeftShift));
 	ASSERT_TRUE(fDemo->WaitForOutput("modifiers-changed modifiers=0x101 "));
 
-	Display* display = fSession.Connection();
-	Window other = XCreateSimpleWindow(
-		display, DefaultRootWindow(display), 600, 100, 200, 200, 0, 0, 0);
-	XStoreName(display, other, "Other Program");
-	XMapWindow(display, other);
-	XSync(display, False);
-	ASSERT_NE(fSession.WaitForWindow("Other Program"), 0u);
+	Window other = 0;
+	ASSERT_NO_FATAL_FAILURE(OpenOtherProgram(&other));
 	fSession.Activate(other);
 	fSession.KeyUp(XKey(kKeyLeftShift));
 	fSession.Activate(fWindow);
@@ -366,6 +393,8 @@ TEST(LayerDemoWithoutDisplay, SaysSoAndFails)
 		const char* message;
 	} cases[] = {
 		{"DISPLAY=:64999", "cannot open display :64999\n"},
+		{"DISPLAY=:\x1b]0;owned\x07",
+			"cannot open display :\\x1B]0;owned\\x07\n"},
 		{NULL, "cannot open display (DISPLAY is not set)\n"},
 	};
 	for (const auto& c : cases) {

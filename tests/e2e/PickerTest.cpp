@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "X11KeyTable.h"
 #include "XSession.h"
 #include "common/HeadlessApp.h"
 #include "gui/GuiZorvelTablesView.h"
@@ -79,11 +80,12 @@ WaitForPicture(e2e::XSession& session, Window window, Framebuffer& shot,
 	}
 }
 
-// Where the chooser shows the row of a block once its list is scrolled to
-// the end, in the window's content: the same view laid out on the headless
-// display, so the figure follows the list's font and row height.
+// Where the chooser shows the row of a block, in the window's content,
+// with its list at its top or scrolled to its end: the same view laid out
+// on the headless display, so the figure follows the list's font and row
+// height.
 BPoint
-RowAtListEnd(int32 row)
+RowShown(int32 row, bool listAtEnd)
 {
 	HeadlessApp app(false);
 	BWindow* window =
@@ -93,12 +95,14 @@ RowAtListEnd(int32 row)
 	BPoint where;
 	window->Lock();
 	BListView* list = static_cast<BListView*>(window->FindView("Utf8Tables"));
-	BScrollView* scroller =
-		static_cast<BScrollView*>(window->FindView("scroll_tables"));
-	BScrollBar* bar = scroller->ScrollBar(B_VERTICAL);
-	float min, max;
-	bar->GetRange(&min, &max);
-	bar->SetValue(max);
+	if (listAtEnd) {
+		BScrollView* scroller =
+			static_cast<BScrollView*>(window->FindView("scroll_tables"));
+		BScrollBar* bar = scroller->ScrollBar(B_VERTICAL);
+		float min, max;
+		bar->GetRange(&min, &max);
+		bar->SetValue(max);
+	}
 	BRect frame = list->ItemFrame(row);
 	where = list->ConvertToScreen(
 				BPoint(frame.left + 30, (frame.top + frame.bottom) / 2))
@@ -163,7 +167,7 @@ TEST_F(PickerEndToEnd, PickedCharacterReachesTheSystemKeymap)
 
 TEST_F(PickerEndToEnd, BlockChooserJumpsToTheIdeographs)
 {
-	const BPoint row = RowAtListEnd(kCjkBlock);
+	const BPoint row = RowShown(kCjkBlock, true);
 	fSession.Click(fPicker, kTableX, kTableY);
 	Window chooser = fSession.WaitForWindow("Select a table");
 	ASSERT_NE(chooser, 0u);
@@ -209,6 +213,33 @@ TEST_F(PickerEndToEnd, BlockChooserJumpsToTheIdeographs)
 				== make_color(255, 200, 140);
 		}));
 	fSession.SaveScreenshot(fShot, "picker-long-texts");
+}
+
+// The block chooser from the keyboard: "C" twice reaches "Cyrillic", Home
+// the first row, "C" then "Combining Diacritical Marks" (block 6), and
+// Enter is "Select": the picker shows that block's colour in its box.
+TEST_F(PickerEndToEnd, TheBlockChooserFollowsHomeAndFirstLetters)
+{
+	fSession.Click(fPicker, kTableX, kTableY);
+	Window chooser = fSession.WaitForWindow("Select a table");
+	ASSERT_NE(chooser, 0u);
+	fSession.Activate(chooser);
+	for (uint8 key : {0x4E, 0x4E, 0x20, 0x4E})
+		fSession.PressKey(BPrivate::KeyCodeToXKeycode(key));
+	Framebuffer list;
+	// Row 6's highlight, right of its text.
+	EXPECT_TRUE(WaitForPicture(fSession, chooser, list, [&](const auto& shot) {
+		return Framebuffer::Unpack(shot.Pixel(190, RowShown(6, false).y))
+			== make_color(184, 184, 184);
+	}));
+	fSession.SaveScreenshot(list, "tables-type-ahead");
+	fSession.PressKey(BPrivate::KeyCodeToXKeycode(0x47));
+	EXPECT_TRUE(fSession.WaitForNoWindow("Select a table"));
+	EXPECT_TRUE(
+		WaitForPicture(fSession, fPicker, fShot, [](const Framebuffer& shot) {
+			return Framebuffer::Unpack(shot.Pixel(206, 456))
+				== make_color(170, 140, 255);
+		}));
 }
 
 } // namespace

@@ -8,11 +8,13 @@
 #include "X11KeyTable.h"
 #include "XSession.h"
 #include "common/WaitUntil.h"
+#include "xkb/KeyClient.h"
 #include "model/keymap.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -90,6 +92,7 @@ const unsigned kEscape = KeyCodeToXKeycode(0x01);
 const unsigned kSpace = KeyCodeToXKeycode(0x5E);
 const unsigned kShift = KeyCodeToXKeycode(0x4B);
 const unsigned kDownArrow = KeyCodeToXKeycode(0x62);
+const unsigned kUpArrow = KeyCodeToXKeycode(0x57);
 const unsigned kRightArrow = KeyCodeToXKeycode(0x63);
 const unsigned kPageUp = KeyCodeToXKeycode(0x21);
 const unsigned kPageDown = KeyCodeToXKeycode(0x36);
@@ -125,6 +128,17 @@ protected:
 	}
 
 	std::string KeymapText() { return fSession.Run({"keymap", "-d"}).output; }
+
+	// The system keymap with key A typing é, as the picker writes it.
+	static std::string WithAChange()
+	{
+		BKeymap changed;
+		BChar eacute;
+		eacute.SetUtf8(0xE9);
+		changed.SetKey(kKeyA, 1, eacute);
+		const BString text = changed.SourceText();
+		return std::string(text.String(), text.Length());
+	}
 
 	void Press(unsigned keycode, int times = 1)
 	{
@@ -189,6 +203,39 @@ TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
 	ASSERT_EQ(0, stat(kBackupPath, &info)) << "no backup when the window is up";
 	EXPECT_GE(info.st_mtime, started);
 	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
+}
+
+// The desktop switched layout while nothing of ours ran: the program's
+// start brings the store onto the new layout before the window shows, so
+// its backup and its windows show the keyboard the desktop has (key 0x2C
+// types z on de), the change on top.
+TEST_F(ZorvelProgram, StartsOnTheLayoutTheDesktopHasNow)
+{
+	const uint8 kKeyY = 0x2C;
+	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
+	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "de"}).status);
+	Start();
+	EXPECT_NE(ReadFile(kBackupPath).find(" layout=de "), std::string::npos)
+		<< ReadFile(kBackupPath).substr(0, 100);
+	EXPECT_EQ(BKeymap().GetKey(kKeyY, 1).GetUtf8(), 'z');
+	EXPECT_EQ(BKeymap().GetKey(kKeyA, 1).GetUtf8(), 0xE9);
+	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
+	Window details = fSession.WaitForWindow("Key Mapping");
+	ASSERT_NE(0u, details);
+	// Drawn once two captures in a row are the same and not blank.
+	Framebuffer drawn = fSession.Capture(details);
+	EXPECT_TRUE(WaitUntil([&] {
+		const Framebuffer again = fSession.Capture(details);
+		const std::vector<uint32> pixels = PixelsOf(again);
+		const bool settled = pixels == PixelsOf(drawn)
+			&& std::adjacent_find(
+				   pixels.begin(), pixels.end(), std::not_equal_to<uint32>())
+				!= pixels.end();
+		drawn = again;
+		return settled;
+	}));
+	fSession.SaveScreenshot(drawn, "details-of-y-on-de");
 }
 
 // A program that cannot show its window leaves the backup of the last run
@@ -272,6 +319,42 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	EXPECT_TRUE(WaitUntil([&] { return KeymapText() == start; }));
 }
 
+// A character found by name without the mouse: the details window's Normal
+// Map "Modify", words of the name typed into the picker, Enter picks the
+// best match and Enter again is "Modify"; a client that was already running
+// types the new character with the key.
+TEST_F(ZorvelProgram, ACharacterFoundByNameReachesARunningClient)
+{
+	KeyClient client(fSession.DisplayName());
+	ASSERT_TRUE(client.IsOpen());
+	ASSERT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "a");
+	Start();
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	fSession.Click(details, 415, 95);
+	Window picker = Activated("Select a character");
+	ASSERT_NE(0u, picker);
+	// The picker opens on the entry's "a" (U+0061: row 2, column 29).
+	ASSERT_TRUE(FocusMarkShown(
+		picker, 10 + 20 * 29, 10 + 20 * 2, 30 + 20 * 29, 30 + 20 * 2));
+	// "small e acute", in Be key codes.
+	for (uint8 key : {0x3D, 0x52, 0x3C, 0x44, 0x44, 0x5E, 0x29, 0x5E, 0x3C,
+			 0x4E, 0x2D, 0x2B, 0x29})
+		Press(KeyCodeToXKeycode(key));
+	EXPECT_TRUE(WaitUntil([&] {
+		return fSession.Capture(picker).Width() > 0
+			&& PixelAt(fSession.Capture(picker), 300, 47)
+			== rgb_color{184, 184, 184, 255};
+	})) << "no result chosen";
+	fSession.SaveScreenshot(fSession.Capture(picker), "picker-search");
+	Press(kEnter);
+	Press(kEnter);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_EQ(0x00E9, BKeymap().GetKey(kKeyA, 1).GetUtf8());
+	client.Focus();
+	EXPECT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "\u00e9");
+}
+
 // The dialogs without the mouse: Tab and Shift+Tab to a line's button, Enter
 // opens the picker on the entry's character; the arrows pick, Page Down and
 // Page Up page, Enter is "Modify"; Space opens the modifier chooser, Tab and
@@ -322,9 +405,15 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 	// "Scroll Lock" (box (10, 10), radio (20, 60, 125, 75)) has the mark.
 	EXPECT_TRUE(FocusMarkShown(chooser, 30, 70, 135, 85));
 	fSession.SaveScreenshot(fSession.Capture(chooser), "chooser-keyboard");
+	// The arrows move within the roles, turning on the one they reach:
+	// down twice to "Left Shift" (20, 100), up once to "Num Lock".
+	Press(kDownArrow, 2);
+	EXPECT_TRUE(FocusMarkShown(chooser, 30, 110, 135, 125));
+	Press(kUpArrow);
+	EXPECT_TRUE(FocusMarkShown(chooser, 30, 90, 135, 105));
 	Press(kEnter);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Choose a modifier"));
-	EXPECT_EQ(2, BKeymap().ModifierNum(kKeyA));
+	EXPECT_EQ(3, BKeymap().ModifierNum(kKeyA));
 
 	fSession.Activate(details);
 	Press(kTab);
@@ -416,15 +505,7 @@ TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 {
 	const uint8 kKeyY = 0x2C;
 	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "us"}).status);
-	BKeymap changed;
-	BChar eacute;
-	eacute.SetUtf8(0xE9);
-	changed.SetKey(kKeyA, 1, eacute);
-	const BString text = changed.SourceText();
-	ASSERT_EQ(0,
-		fSession
-			.Run({"keymap", "-l"}, std::string(text.String(), text.Length()))
-			.status);
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
 	Start();
 	e2e::ChildProcess& watcher = fSession.Start({"keymap", "--watch"});
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
@@ -476,14 +557,32 @@ TEST_F(ZorvelProgram, QuitEndsWithStatus0)
 	EXPECT_EQ(0, fProgram->Wait());
 }
 
-// At ZORVEL_SCALE=2 every window is twice its size, and a click at pixel
-// (2x + 1, 2y + 1) lands on the Be point (x, y): on the key grid, the details
-// window's "Modify" and the picker's cell and "Modify".
-TEST(ZorvelScale, AtTwoDrawsTwiceAsLargeAndMapsClicksBack)
+// At ZORVEL_SCALE=2 every window that fits the screen at 2 is twice its
+// size, and a click at pixel (2x + 1, 2y + 1) lands on the Be point (x, y):
+// on the key grid, the details window's "Modify" and the picker's cell and
+// "Modify". On a 1280 × 1024 screen the details window and the picker would
+// run off the screen at 2: they are shown at 1, where clicks map back too.
+struct ScreenCase {
+	const char* screen;
+	int dialogScale; // of the details window and the picker
+	const char* shotSuffix; // of the screenshots' names
+};
+
+void
+PrintTo(const ScreenCase& value, std::ostream* out)
 {
-	e2e::XSession session("2560x1440x24");
-	const auto scaled = [](int be) {
-		return 2 * be + 1;
+	*out << value.screen;
+}
+
+class ZorvelScaleOnScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ZorvelScaleOnScreen, DrawsAtTheScaleThatFitsAndMapsClicksBack)
+{
+	const ScreenCase& c = GetParam();
+	const std::string name = c.shotSuffix;
+	e2e::XSession session(std::string(c.screen) + "x24");
+	const auto at = [](int scale, int be) {
+		return scale * be + scale / 2;
 	};
 	e2e::ChildProcess& program = session.Start({"zorvel"}, {"ZORVEL_SCALE=2"});
 	Window window = session.WaitForWindow("Zorvel");
@@ -494,34 +593,104 @@ TEST(ZorvelScale, AtTwoDrawsTwiceAsLargeAndMapsClicksBack)
 	session.KeyDown(KeyCodeToXKeycode(kKeyA));
 	ASSERT_TRUE(WaitUntil([&] {
 		const Framebuffer shot = session.Capture(window);
-		return PixelAt(shot, scaled(CellX(kKeyA)), scaled(CellY(kKeyA))) == kLit
-			&& PixelAt(shot, scaled(CellX(0)), scaled(CellY(0))) == kUnlit;
+		return PixelAt(shot, at(2, CellX(kKeyA)), at(2, CellY(kKeyA))) == kLit
+			&& PixelAt(shot, at(2, CellX(0)), at(2, CellY(0))) == kUnlit;
 	})) << "the held key never lit its cell";
 	session.KeyUp(KeyCodeToXKeycode(kKeyA));
-	session.SaveScreenshot(session.Capture(window), "main-scale2");
+	session.SaveScreenshot(session.Capture(window), "main-scale2" + name);
 
-	session.Click(window, scaled(CellX(kKeyA)), scaled(CellY(kKeyA)));
+	const int s = c.dialogScale;
+	session.Click(window, at(2, CellX(kKeyA)), at(2, CellY(kKeyA)));
 	Window details = session.WaitForWindow("Key Mapping");
 	ASSERT_NE(0u, details);
-	EXPECT_EQ(922, session.Geometry(details).width);
-	EXPECT_EQ(672, session.Geometry(details).height);
+	EXPECT_EQ(461 * s, session.Geometry(details).width);
+	EXPECT_EQ(336 * s, session.Geometry(details).height);
 	session.Activate(details);
 	e2e::SleepMs(200);
-	session.SaveScreenshot(session.Capture(details), "details-scale2");
+	session.SaveScreenshot(session.Capture(details), "details-scale2" + name);
 	// The Shift Map line's "Modify", then "Q" and "Modify" in the picker.
-	session.Click(details, scaled(415), scaled(120));
+	session.Click(details, at(s, 415), at(s, 120));
 	Window picker = session.WaitForWindow("Select a character");
 	ASSERT_NE(0u, picker);
-	EXPECT_EQ(1402, session.Geometry(picker).width);
-	EXPECT_EQ(1042, session.Geometry(picker).height);
+	const e2e::WindowGeometry geometry = session.Geometry(picker);
+	EXPECT_EQ(701 * s, geometry.width);
+	EXPECT_EQ(521 * s, geometry.height);
 	session.Activate(picker);
-	session.Click(picker, scaled(10 + 20 * 13 + 10), scaled(10 + 20 * 2 + 10));
+	session.Click(picker, at(s, 10 + 20 * 13 + 10), at(s, 10 + 20 * 2 + 10));
 	e2e::SleepMs(200);
-	session.SaveScreenshot(session.Capture(picker), "picker-scale2");
-	session.Click(picker, scaled(655), scaled(480));
+	session.SaveScreenshot(session.Capture(picker), "picker-scale2" + name);
+	session.Click(picker, at(s, 655), at(s, 480));
 	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ZorvelScaleOnScreen,
+	::testing::Values(ScreenCase{"2560x1440", 2, ""},
+		ScreenCase{"1280x1024", 1, "-small-screen"}),
+	[](const auto& caseInfo) { return std::string(caseInfo.param.screen); });
+
+// However many keys are held, their list keeps its font and runs on to the
+// grid's right edge, which clips it: it starts in the pixels it has with
+// one key held. At scale 1 and at 2.
+class ZorvelHeldKeys : public ::testing::TestWithParam<int> {};
+
+TEST_P(ZorvelHeldKeys, KeepTheirFontAndAreClippedAtTheGrid)
+{
+	const int scale = GetParam();
+	e2e::XSession session(scale == 1 ? "1280x1024x24" : "2560x1440x24");
+	e2e::ChildProcess& program =
+		session.Start({"zorvel"}, {"ZORVEL_SCALE=" + std::to_string(scale)});
+	Window window = session.WaitForWindow("Zorvel");
+	ASSERT_NE(0u, window) << program.Errors();
+	session.Activate(window);
+	// The line in the window: (30, 239) to the grid's edge at 350.
+	const int top = 239 * scale, bottom = 250 * scale;
+	const int left = 30 * scale, edge = 351 * scale;
+	const auto row = [&](const Framebuffer& shot, int right) {
+		std::vector<uint32> pixels;
+		for (int y = top; y < bottom; y++) {
+			for (int x = left; x < right; x++)
+				pixels.push_back(shot.Pixel(x, y));
+		}
+		return pixels;
+	};
+	const auto inkIn = [&](const Framebuffer& shot, int from, int to) {
+		for (int y = top; y < bottom; y++) {
+			for (int x = from; x < to; x++) {
+				const rgb_color c = PixelAt(shot, x, y);
+				if (c.red + c.green + c.blue < 3 * 140)
+					return true;
+			}
+		}
+		return false;
+	};
+	// "60 - 0x3C" alone, then it and eleven more letters.
+	const std::vector<uint8> keys = {
+		0x3C, 0x3D, 0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x44, 0x4C, 0x4D, 0x4E};
+	session.KeyDown(KeyCodeToXKeycode(keys[0]));
+	ASSERT_TRUE(WaitUntil([&] {
+		return PixelAt(session.Capture(window), scale * CellX(keys[0]),
+				   scale * CellY(keys[0]))
+			== kLit;
+	}));
+	session.KeyUp(KeyCodeToXKeycode(keys[0]));
+	const int firstEnd = left + 40 * scale;
+	const std::vector<uint32> alone = row(session.Capture(window), firstEnd);
+	for (uint8 key : keys)
+		session.KeyDown(KeyCodeToXKeycode(key));
+	ASSERT_TRUE(WaitUntil([&] {
+		return inkIn(session.Capture(window), edge - 4 * scale, edge);
+	})) << "the list never reached the grid's edge";
+	const Framebuffer shot = session.Capture(window);
+	for (uint8 key : keys)
+		session.KeyUp(KeyCodeToXKeycode(key));
+	EXPECT_EQ(alone, row(shot, firstEnd)) << "the list was drawn narrower";
+	EXPECT_FALSE(inkIn(shot, edge, 370 * scale)) << "drawn past the grid";
+	session.SaveScreenshot(
+		shot, "main-twelve-keys-scale" + std::to_string(scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ZorvelHeldKeys, ::testing::Values(1, 2));
 
 // Without ZORVEL_SCALE or GDK_SCALE, the display's Xft.dpi chooses; either
 // variable comes first.

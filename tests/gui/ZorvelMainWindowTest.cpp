@@ -285,6 +285,31 @@ TEST_F(MainWindow, TheCellOfKey0x12IsLitEdgeToEdgeAndNothingAroundIt)
 	EXPECT_EQ(Describe(panel), Describe(GridPixel(68, 50)));
 }
 
+// A poll puts on the screen only what it changed: the cells whose key went
+// down or up, and the list.
+TEST_F(MainWindow, APollPresentsOnlyTheCellsThatChangedAndTheList)
+{
+	Send(B_KEY_DOWN, {0x3C});
+	fDisplay->TakePresentedRegion(fWindow);
+	Send(B_KEY_DOWN, {0x3D});
+	const BPrivate::PixelRegion region = fDisplay->TakePresentedRegion(fWindow);
+	auto shows = [&](BPoint grid) {
+		const BPoint at = kGridOrigin + grid;
+		for (const BPrivate::PixelRect& rect : region.Rects()) {
+			if (at.x >= rect.left && at.x < rect.right && at.y >= rect.top
+				&& at.y < rect.bottom)
+				return true;
+		}
+		return false;
+	};
+	EXPECT_TRUE(shows(CellOf(0x3C).LeftTop()));
+	EXPECT_TRUE(shows(CellOf(0x3D).RightBottom()));
+	EXPECT_TRUE(shows(BPoint(12, 205)));
+	EXPECT_FALSE(shows(CellOf(0x3E).LeftTop()));
+	EXPECT_FALSE(shows(CellOf(0x00).LeftTop()));
+	ExpectCells({0x3D});
+}
+
 TEST_F(MainWindow, EachKeyDownOrModifiersChangePollsOnceAndKeyUpsNever)
 {
 	Send(B_KEY_DOWN, {0x12});

@@ -249,3 +249,45 @@ TEST_F(SelectKeysTest, EscapeClosesTheSearchLineBeforeThePicker)
 	Press(picker, kEscape);
 	EXPECT_TRUE(WaitUntilClosed("Select a character"));
 }
+
+// Every pixel inside a cell's rules.
+std::vector<rgb_color>
+CellPixels(BPrivate::HeadlessDisplay& display, display_window_id id, int32 row,
+	int32 column)
+{
+	std::vector<rgb_color> pixels;
+	for (int32 y = 20 * row + 11; y <= 20 * row + 29; y++) {
+		for (int32 x = 20 * column + 11; x <= 20 * column + 29; x++)
+			pixels.push_back(display.PixelAt(id, x, y));
+	}
+	return pixels;
+}
+
+// A glyph wider than its cell (the Arabic ligature U+FDFD, row 20 column 13
+// of page 87) is cut at its cell when its cell is drawn again, so its
+// neighbour keeps what it showed; a combining mark (U+0301, row 0 column 21
+// of page 2) is drawn on a dotted circle in the middle of its own cell.
+TEST_F(SelectKeysTest, NoGlyphInkLeavesItsCell)
+{
+	display_window_id picker = OpenPicker();
+	Press(picker, kPageDown, 86);
+	const std::vector<rgb_color> neighbour =
+		CellPixels(Display(), picker, 20, 14);
+	Press(picker, kSpace);
+	Press(picker, kDown, 20);
+	Press(picker, kRight, 13);
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 65021 - FDFD");
+	EXPECT_TRUE(CellPixels(Display(), picker, 20, 14) == neighbour);
+
+	Press(picker, kPageUp, 85);
+	EXPECT_EQ(LabelText(picker, "lbl2"), "Page 2/88");
+	bool middleInk = false;
+	for (int32 y = 11; y <= 29; y++) {
+		for (int32 x = 20 * 21 + 17; x <= 20 * 21 + 23; x++) {
+			const rgb_color c = Display().PixelAt(picker, x, y);
+			middleInk = middleInk || (c.red < 100 && c.green < 100);
+		}
+	}
+	EXPECT_TRUE(middleInk) << "no dotted circle under U+0301";
+	fApp.SaveScreenshot(picker, "picker-marks");
+}

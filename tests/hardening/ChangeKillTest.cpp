@@ -17,6 +17,8 @@
 
 namespace {
 
+// The command renames (and syncs) the record of its change first, then the
+// store.
 const char* const kRenames = "rename,renameat,renameat2";
 const int kChangedKey = 38;
 
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ChangeKilled,
 		KillPoint{"DumpToFile before its rename", false, kRenames, 1, false},
 		KillPoint{
 			"keymap -l writing its temporary file", true, "write", 1, false},
-		KillPoint{"keymap -l before its rename", true, kRenames, 1, false},
-		KillPoint{"keymap -l after its rename", true, "fsync", 2, true}));
+		KillPoint{"keymap -l before its rename", true, kRenames, 2, false},
+		KillPoint{"keymap -l after its rename", true, "fsync", 4, true}));
 
 } // namespace

@@ -115,6 +115,9 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 		"mount -t tmpfs -o size=256k,mode=1777 tmpfs /tmp && exec " + zorvel});
 	const Window window = MainWindow(session, program);
 	ASSERT_NE(0u, window);
+	// The start has brought the store, made without a display, onto the
+	// display's layout.
+	fBefore = ReadFile(StorePath());
 	const std::string inside = std::to_string(program.Pid());
 	session.Run({"nsenter", "-t", inside, "-m", "dd", "if=/dev/zero",
 		"of=/tmp/fill", "bs=4k"});
@@ -210,6 +213,9 @@ TEST_F(ProgramFault, TheXServerGoingAwayEndsTheProgramWithAMessage)
 		e2e::SleepMs(50);
 	}
 	ASSERT_TRUE(shown) << program.Errors();
+	// The start has brought the store, made without a display, onto the
+	// display's layout.
+	fBefore = ReadFile(StorePath());
 
 	server.Kill();
 	const int status = program.Wait(10000);

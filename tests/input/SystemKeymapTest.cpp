@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <DefaultKeymap.h>
 #include <KeyMapBuilder.h>
@@ -88,6 +92,41 @@ TEST(SystemKeymap, DamagedStoreGivesTheDefaultAndOneWarning)
 	EXPECT_NE(
 		warning.find("input ends with no line for key 0x40"), std::string::npos)
 		<< warning;
+}
+
+// A link planted as the store is not followed (the keymap it points at is
+// never read), and a FIFO there does not hold the reader: either is a store
+// that cannot be read.
+TEST(SystemKeymap, ALinkOrAFifoAsTheStoreIsNotRead)
+{
+	KeymapData changed = DefaultData();
+	changed.tables[kCapsTable - 1][0x3c] = {2, {'\xc3', '\xa6'}};
+	const BString text = WriteKeymapSource(changed);
+	const KeymapStore store;
+	ASSERT_EQ(store.MakeFolder(), 0);
+	const std::string path = store.Path().String();
+	const std::string target = std::string(store.Folder().String()) + "/kept";
+	const struct {
+		const char* name;
+		std::function<int()> plant;
+		const char* error;
+	} planted[] = {
+		{"link", [&] { return symlink(target.c_str(), path.c_str()); },
+			"Too many levels of symbolic links"},
+		{"FIFO", [&] { return mkfifo(path.c_str(), 0600); },
+			"not a regular file"},
+	};
+	for (const auto& plant : planted) {
+		WriteStore(std::string(text.String(), text.Length()));
+		ASSERT_EQ(rename(path.c_str(), target.c_str()), 0);
+		ASSERT_EQ(plant.plant(), 0) << plant.name;
+		StoredKeymap stored;
+		BString error;
+		EXPECT_EQ(store.Read(&stored, &error), B_ERROR) << plant.name;
+		EXPECT_EQ(std::string(error.String()), plant.error) << plant.name;
+		EXPECT_TRUE(stored.text.Length() == 0) << plant.name;
+		unlink(path.c_str());
+	}
 }
 
 TEST(SystemKeymap, StoreFollowsXdgConfigHome)

@@ -1,12 +1,17 @@
 // A window on the headless display at scale 2: its picture is twice its
 // size, a Be pixel is 2 × 2 pixels (so a 1-pixel line is 2 pixels wide) and
 // a click at pixel (2x + 1, 2y + 1) reaches the view at Be point (x, y).
+#include <Alert.h>
+#include <TextView.h>
 #include <View.h>
 #include <Window.h>
 
 #include "common/HeadlessApp.h"
+#include "common/WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -92,4 +97,88 @@ TEST(Scale2, WindowsDrawTwiceAsLargeAndClicksMapBack)
 	app.WithWindow(
 		id, [&](BWindow*) { EXPECT_EQ(view->fPressed, BPoint(49, 29)); });
 	app.SaveScreenshot(id, "headless-scale2");
+}
+
+// A window that would run past the work area at the display's scale is
+// shown at the largest scale at which it fits (the picker's frame on a
+// 1280 × 1024 screen: 1); one that fits stays at the display's beside it.
+TEST(Scale2, AWindowTooLargeForTheWorkAreaTakesTheLargestScaleThatFits)
+{
+	BPrivate::HeadlessDisplay::Install(2);
+	HeadlessApp app;
+	BPrivate::HeadlessDisplay& display = app.Display();
+	display.SetWorkArea(BPrivate::PixelRect{0, 0, 1280, 1024});
+	const struct {
+		const char* title;
+		BRect frame;
+		int32 scale;
+	} windows[] = {
+		{"Large", BRect(50, 50, 750, 550), 1},
+		{"Small", BRect(350, 150, 510, 490), 2},
+	};
+	for (const auto& w : windows) {
+		BWindow* window = new BWindow(w.frame, w.title, B_TITLED_WINDOW, 0);
+		TargetView* view = new TargetView();
+		window->AddChild(view);
+		window->Show();
+		ASSERT_TRUE(app.WaitIdle());
+		const BPrivate::display_window_id id = display.FindWindow(w.title);
+		const BPrivate::Framebuffer picture = display.Snapshot(id);
+		EXPECT_EQ(picture.Width(), (w.frame.IntegerWidth() + 1) * w.scale)
+			<< w.title;
+		EXPECT_EQ(picture.Height(), (w.frame.IntegerHeight() + 1) * w.scale)
+			<< w.title;
+		// The square's Be pixels 15..19 in the window, a click on its
+		// corner.
+		EXPECT_EQ(display.PixelAt(id, 15 * w.scale, 15 * w.scale), kBlack)
+			<< w.title;
+		EXPECT_EQ(display.PixelAt(id, 14 * w.scale, 15 * w.scale), kWhite)
+			<< w.title;
+		display.Click(id, BPoint(15 * w.scale, 15 * w.scale));
+		ASSERT_TRUE(app.WaitIdle());
+		app.WithWindow(id, [&](BWindow*) {
+			EXPECT_EQ(view->fPressed, BPoint(5, 5)) << w.title;
+		});
+	}
+	display.SetWorkArea(BPrivate::PixelRect{0, 0, 1 << 20, 1 << 20});
+}
+
+// An alert's lines are broken where they are as wide as drawn at the
+// window's scale: at 2 the long line stays inside the text view, whose
+// last column holds no ink.
+TEST(Scale2, AnAlertsLongLineIsBrokenAtTheScaleItIsDrawnAt)
+{
+	BPrivate::HeadlessDisplay::Install(2);
+	HeadlessApp app;
+	BAlert* alert = new BAlert("Long",
+		"The backup keymap could not be restored: keymap: line 12: key 0x05 "
+		"is given twice (first on line 3); the keymap was left as it is.",
+		"Ok", NULL, NULL, B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_STOP_ALERT);
+	std::thread go([alert] { alert->Go(); });
+	BPrivate::HeadlessDisplay& display = app.Display();
+	const BPrivate::display_window_id id = display.WaitForWindow("Long");
+	ASSERT_TRUE(WaitUntil([&] { return display.IsShown(id); }));
+	ASSERT_TRUE(app.WaitIdle());
+	BRect text;
+	app.WithWindow(id, [&](BWindow* window) {
+		BTextView* view = static_cast<BAlert*>(window)->TextView();
+		EXPECT_GT(view->CountLines(), 1);
+		text = view->ConvertToScreen(view->Bounds())
+				   .OffsetByCopy(-window->Frame().left, -window->Frame().top);
+	});
+	bool inked = false;
+	for (int32 y = 2 * text.top; y < 2 * (text.bottom + 1); y++) {
+		for (int32 x = 2 * text.left; x < 2 * (text.right + 1); x++) {
+			const rgb_color c = display.PixelAt(id, x, y);
+			const bool dark = c.red + c.green + c.blue < 3 * 140;
+			inked |= dark;
+			if (x >= 2 * text.right) {
+				EXPECT_FALSE(dark) << "cut at " << x << "," << y;
+			}
+		}
+	}
+	EXPECT_TRUE(inked);
+	app.SaveScreenshot(id, "alert-scale2");
+	display.PressKey(id, 0x47);
+	go.join();
 }

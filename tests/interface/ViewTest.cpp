@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,48 @@ TEST(View, InvalidateRedrawsAfterTheMessageAndHiddenViewsDoNotDraw)
 	});
 	ASSERT_TRUE(app.WaitIdle());
 	EXPECT_EQ(app.Display().PixelAt(id, 15, 15), kBlue);
+}
+
+// An invalidation is clipped to the view, and to the part of it that its
+// parent shows: a rectangle past its bounds, or a child that reaches out of
+// its parent, redraws nothing of the views beside it.
+TEST(View, AnInvalidationStaysWithinWhatTheViewShows)
+{
+	sEvents.clear();
+	HeadlessApp app;
+	BWindow* window =
+		new BWindow(BRect(0, 0, 99, 99), "Clipped", B_TITLED_WINDOW, 0);
+	LoggingView* parent = new LoggingView(BRect(0, 0, 99, 99), "parent", kGrey);
+	LoggingView* left = new LoggingView(BRect(10, 10, 29, 29), "left", kGreen);
+	LoggingView* right =
+		new LoggingView(BRect(50, 50, 69, 69), "right", kGreen);
+	// Reaches over `right`, but its parent shows only its first 20 pixels.
+	LoggingView* spill = new LoggingView(BRect(0, 0, 59, 59), "spill", kGreen);
+	left->AddChild(spill);
+	parent->AddChild(left);
+	parent->AddChild(right);
+	window->AddChild(parent);
+	window->Show();
+	ASSERT_TRUE(app.WaitIdle());
+	const int32 id = app.Display().FindWindow("Clipped");
+
+	const std::function<void()> invalidations[] = {
+		[&] { left->Invalidate(BRect(-100, -100, 1000, 1000)); },
+		[&] {
+			spill->Invalidate();
+		}};
+	for (const std::function<void()>& invalidate : invalidations) {
+		app.WithWindow(id, [&](BWindow*) {
+			sEvents.clear();
+			// A colour that only a redraw of `right` would show.
+			right->SetViewColor(kBlue);
+			invalidate();
+		});
+		ASSERT_TRUE(app.WaitIdle());
+		EXPECT_EQ(app.Display().PixelAt(id, 55, 55), kGreen);
+		EXPECT_EQ(std::count(sEvents.begin(), sEvents.end(), "draw right"), 0);
+		EXPECT_EQ(sEvents.back(), "draw spill");
+	}
 }
 
 // Be's updates: what a view invalidates is redrawn in it and in what lies

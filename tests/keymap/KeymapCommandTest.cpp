@@ -1,6 +1,7 @@
 // The keymap command: -d, -l and the store they share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <KeymapWriter.h>
 
 #include "RunKeymap.h"
+#include "common/StraceKill.h"
 
 using namespace BPrivate;
 
@@ -380,14 +382,53 @@ TEST(KeymapCommand, CrashBeforeTheRenameKeepsTheOldStore)
 	EXPECT_EQ(run.status, -SIGKILL);
 	EXPECT_EQ(StoreText(), DefaultText());
 	EXPECT_EQ(Dump(), Dumped(DefaultText()));
-	// What the crash left is a temporary file under another name.
+	// What the crash left is a temporary file under another name, and the
+	// record of the change under way for the next run to recover.
 	for (const auto& entry :
 		std::filesystem::directory_iterator(ConfigHome() + "/zorvel")) {
 		std::string name = entry.path().filename().string();
 		EXPECT_TRUE(name == "system.keymap" || name == "system.keymap.lock"
+			|| name == "system.keymap.intent"
 			|| name.starts_with(".system.keymap."))
 			<< name;
 	}
+}
+
+// The new store outlives a crash of the machine: its temporary file is
+// fsync'ed before the rename that makes it the store, and the folder after
+// it (strace names each call's file).
+TEST(KeymapCommand, TheStoreIsSyncedBeforeAndAfterItsRename)
+{
+	if (FindStrace().empty())
+		GTEST_SKIP() << "strace is not installed";
+	const std::string log = ConfigHome() + "/calls";
+	KeymapRun run =
+		RunWithInput({FindStrace(), "-f", "-y", "-qq", "-o", log, "-e",
+						 "trace=fsync,fdatasync,rename", "keymap", "-l"},
+			EveryCellKeymap());
+	ASSERT_EQ(run.status, 0) << run.err;
+	const std::vector<std::string> calls = Lines(ReadFile(log));
+	const std::string renamed = ", \"" + StorePath() + "\") = 0";
+	auto rename = std::find_if(calls.begin(), calls.end(),
+		[&](const std::string& call) { return call.ends_with(renamed); });
+	ASSERT_NE(rename, calls.end()) << Joined(calls);
+	const size_t from = rename->find('"') + 1;
+	const std::string temporary =
+		rename->substr(from, rename->find('"', from) - from);
+	EXPECT_NE(std::find_if(calls.begin(), rename,
+				  [&](const std::string& call) {
+					  return call.find("<" + temporary + ">) = 0")
+						  != std::string::npos;
+				  }),
+		rename)
+		<< Joined(calls);
+	auto next = std::find_if(rename, calls.end(), [](const std::string& call) {
+		return call.find("sync(") != std::string::npos;
+	});
+	ASSERT_NE(next, calls.end()) << Joined(calls);
+	EXPECT_NE(
+		next->find("<" + ConfigHome() + "/zorvel>) = 0"), std::string::npos)
+		<< Joined(calls);
 }
 
 TEST(KeymapCommand, UnwritableFolderIsReported)

@@ -34,7 +34,8 @@ Key(uint32 codePoint, int32 size64)
 
 struct ReadAhead {
 	std::mutex lock;
-	std::unordered_map<uint64, Glyph> glyphs;
+	// Room for every glyph of the tests.
+	BPrivate::GlyphCache glyphs{64 << 20};
 	GlyphReadAhead readAhead{lock, glyphs, 3};
 };
 
@@ -56,11 +57,11 @@ ExpectRenderedOneByOne(
 {
 	std::lock_guard<std::mutex> lock(ahead.lock);
 	for (uint32 codePoint = kFirst; codePoint < kFirst + count; codePoint++) {
-		auto found = ahead.glyphs.find(Key(codePoint, size64));
-		ASSERT_NE(found, ahead.glyphs.end()) << std::hex << codePoint;
+		auto found = ahead.glyphs.Find(Key(codePoint, size64));
+		ASSERT_NE(found, nullptr) << std::hex << codePoint;
 		Glyph expected;
 		ASSERT_TRUE(RenderGlyph(face, codePoint, size64, expected));
-		ExpectSameGlyph(found->second, expected, codePoint);
+		ExpectSameGlyph(*found, expected, codePoint);
 	}
 }
 
@@ -75,7 +76,7 @@ AllCachedSoon(ReadAhead& ahead, int32 size64)
 			std::lock_guard<std::mutex> lock(ahead.lock);
 			uint32 cached = 0;
 			for (uint32 i = 0; i < kCount; i++)
-				cached += ahead.glyphs.count(Key(kFirst + i, size64));
+				cached += ahead.glyphs.Contains(Key(kFirst + i, size64));
 			if (cached == kCount)
 				return true;
 		}
@@ -136,7 +137,7 @@ TEST_F(GlyphReadAheadTest, DrawingThreadsWaitForTheSameGlyphs)
 {
 	const int32 size64 = 16 * 64;
 	ReadAhead ahead;
-	std::vector<std::vector<const Glyph*>> seen(3);
+	std::vector<std::vector<BPrivate::GlyphCache::Entry>> seen(3);
 	std::vector<std::thread> drawers;
 	for (auto& glyphs : seen) {
 		drawers.emplace_back([&] {
@@ -148,7 +149,7 @@ TEST_F(GlyphReadAheadTest, DrawingThreadsWaitForTheSameGlyphs)
 				const uint64 key = Key(kFirst + i, size64);
 				ahead.readAhead.NoteUse();
 				glyphs.push_back(ahead.readAhead.Await(lock, key)
-						? &ahead.glyphs.at(key)
+						? ahead.glyphs.Find(key)
 						: nullptr);
 			}
 		});
@@ -177,7 +178,7 @@ TEST_F(GlyphReadAheadTest, RequestsBeyondTheBoundAreDropped)
 	for (uint32 i = 0; i < asked; i++)
 		rendered += ahead.readAhead.Await(lock, Key(kFirst + i, size64));
 	EXPECT_EQ(rendered, 4096u);
-	EXPECT_EQ(ahead.glyphs.count(Key(kFirst + asked - 1, size64)), 0u);
+	EXPECT_FALSE(ahead.glyphs.Contains(Key(kFirst + asked - 1, size64)));
 }
 
 // Window threads drawing a page of ideographs at once, the read-ahead
@@ -191,7 +192,7 @@ TEST(FontFaceReadAhead, ThreadsDrawingAPageOfIdeographsGetTheSameGlyphs)
 		page += (char)(0x80 | (codePoint & 0x3f));
 	}
 	BPrivate::FontFace& face = BPrivate::FontFace::Get(BPrivate::kPlainFace);
-	std::vector<std::vector<const Glyph*>> seen(3);
+	std::vector<std::vector<BPrivate::GlyphCache::Entry>> seen(3);
 	std::vector<std::thread> drawers;
 	for (auto& glyphs : seen) {
 		drawers.emplace_back([&] {

@@ -26,7 +26,7 @@ protected:
 	explicit PainterTest(int32 scale = 1) :
 		fScale(scale),
 		fBuffer(60, 40),
-		fPainter(fBuffer)
+		fPainter(fBuffer, scale)
 	{
 		fPainter.SetHighColor(kWhite);
 		fPainter.FillRect(BRect(0, 0, 59, 39));

@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,4 +111,32 @@ TEST(ProgramRunner, EveryWaitIsBounded)
 			dropped.Start("sleep", forever, BString(), 60000, &error), B_OK);
 	}
 	EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+// A program planted in the caller's folder, which PATH names through an
+// empty, a "." and a relative entry, is never the one found.
+TEST(ProgramRunner, FindsProgramsThroughAbsolutePathEntriesOnly)
+{
+	const std::string folder = std::string(getenv("XDG_CONFIG_HOME")) + "/find";
+	for (const char* sub : {"", "/own", "/here", "/here/rel", "/abs"})
+		ASSERT_EQ(mkdir((folder + sub).c_str(), 0700), 0) << sub;
+	for (const char* planted : {"/here/prog", "/here/rel/prog", "/abs/prog"}) {
+		const int fd = open(
+			(folder + planted).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0700);
+		ASSERT_GE(fd, 0) << planted;
+		close(fd);
+	}
+	char caller[4096];
+	ASSERT_NE(getcwd(caller, sizeof(caller)), nullptr);
+	ASSERT_EQ(chdir((folder + "/here").c_str()), 0);
+	const std::string own = folder + "/own";
+	const std::string path = getenv("PATH");
+	setenv("PATH", (":.:rel:" + folder + "/abs").c_str(), 1);
+	const BString found = FindProgram("prog", own.c_str());
+	setenv("PATH", ":.:rel", 1);
+	const BString none = FindProgram("prog", own.c_str());
+	setenv("PATH", path.c_str(), 1);
+	ASSERT_EQ(chdir(caller), 0);
+	EXPECT_EQ(std::string(found.String()), folder + "/abs/prog");
+	EXPECT_EQ(std::string(none.String()), "");
 }

@@ -4,10 +4,13 @@
 // running; a load the display refuses changes nothing.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -132,6 +135,15 @@ protected:
 	}
 
 	DisplaySnapshot Snapshot() { return DisplaySnapshot(fServer.Name()); }
+
+	static ino_t StoreInode()
+	{
+		struct stat info = {};
+		stat((std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap")
+				 .c_str(),
+			&info);
+		return info.st_ino;
+	}
 
 	XvfbServer fServer;
 	std::string fDisplay;
@@ -290,26 +302,39 @@ TEST_F(DisplayKeymapTest, ALoadBringsTheDisplayUpToDateWithTheStore)
 // display types the change and everything else (the dead keys too) as de.
 TEST_F(DisplayKeymapTest, ALayoutSwitchKeepsTheChangesOnTheNewLayout)
 {
-	SetDesktop(kDesktops[0]);
-	Load(WithCell(Dump(), kKeyA, kNormalTable, "\u00e9"));
-	ASSERT_EQ(Setxkbmap(fServer.Name(), kDesktops[1].setxkbmap), 0);
-	DisplaySnapshot de = Snapshot();
-	ASSERT_EQ(de.Syms(kXKeyGrave, 0, 0),
-		std::vector<xkb_keysym_t>{XKB_KEY_dead_circumflex});
-	KeymapRun run = Keymap({"--apply"});
-	ASSERT_EQ(run.status, 0) << run.err;
-	std::string dumped = Dump();
-	EXPECT_TRUE(dumped.find("\n# Base: rules=evdev model=pc105 layout=de"
-							" variant= options=\n")
-		!= std::string::npos)
-		<< dumped.substr(0, 100);
-	KeymapData data = Parse(dumped);
-	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyY], Entry("z"));
-	EXPECT_EQ(data.tables[kNormalTable - 1][kKeyA], Entry("\u00e9"));
-	std::vector<Difference> differences = Snapshot().DifferencesFrom(de);
-	EXPECT_EQ(differences.size(), 2u) << Lines(differences);
-	for (const Difference& difference : differences)
-		EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
+	// Brought up to date by --apply, or by -d itself where no watcher ran:
+	// what -d prints (the program's backup among it) is the keyboard the
+	// desktop has.
+	for (const char* option : {"--apply", "-d"}) {
+		SetDesktop(kDesktops[0]);
+		Load(WithCell(Dump(), kKeyA, kNormalTable, "\u00e9"));
+		ASSERT_EQ(Setxkbmap(fServer.Name(), kDesktops[1].setxkbmap), 0);
+		DisplaySnapshot de = Snapshot();
+		ASSERT_EQ(de.Syms(kXKeyGrave, 0, 0),
+			std::vector<xkb_keysym_t>{XKB_KEY_dead_circumflex});
+		KeymapRun run = Keymap({option});
+		ASSERT_EQ(run.status, 0) << run.err;
+		EXPECT_EQ(run.err, "") << option;
+		// On the same base a dump reads the store alone.
+		const ino_t store = StoreInode();
+		std::string dumped = Dump();
+		EXPECT_EQ(StoreInode(), store) << option;
+		if (std::string(option) == "-d") {
+			EXPECT_EQ(run.out, dumped);
+		}
+		EXPECT_TRUE(dumped.find("\n# Base: rules=evdev model=pc105 layout=de"
+								" variant= options=\n")
+			!= std::string::npos)
+			<< option << dumped.substr(0, 100);
+		KeymapData data = Parse(dumped);
+		EXPECT_EQ(data.tables[kNormalTable - 1][kKeyY], Entry("z")) << option;
+		EXPECT_EQ(data.tables[kNormalTable - 1][kKeyA], Entry("\u00e9"))
+			<< option;
+		std::vector<Difference> differences = Snapshot().DifferencesFrom(de);
+		EXPECT_EQ(differences.size(), 2u) << option << Lines(differences);
+		for (const Difference& difference : differences)
+			EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
+	}
 }
 
 // --import drops every change: the store holds the desktop's layout and
@@ -411,7 +436,6 @@ TEST(DisplayKeymap, WithoutADisplayThereIsNothingToApply)
 	EXPECT_EQ(run.err, "");
 	EXPECT_EQ(StoreText(), text);
 	EXPECT_EQ(RunKeymap({"--apply"}, "", {"DISPLAY="}).status, 0);
-	EXPECT_EQ(RunKeymap({"--import"}, "", {"DISPLAY="}).status, 1);
 }
 
 // The display cannot take the keymap: it is not there, or setxkbmap, which
@@ -506,6 +530,36 @@ TEST_F(DisplayKeymapTest, AFailedOptionStepPutsTheDisplayAndTheStoreBack)
 				  std::filesystem::directory_iterator()),
 		1);
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
+}
+
+// The store, the step after the display, cannot be written (its folder is
+// full): the display is put back, the store is as it was, and the line
+// names the step.
+TEST_F(DisplayKeymapTest, AFailedStoreStepPutsTheDisplayBack)
+{
+	SetDesktop(kDesktops[0]);
+	std::string plain = Dump();
+	Load(plain);
+	const std::string folder =
+		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel";
+	const std::string path = folder + "/system.keymap";
+	const std::string store = ReadFile(path);
+	// A folder with room for the store and a little more, not for a second
+	// store beside it (a case has a mount namespace of its own).
+	const std::string size = "size=" + std::to_string(store.size() + 8192);
+	if (mount("zorvel-full", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+		GTEST_SKIP() << "cannot mount a small folder here: " << strerror(errno);
+	std::ofstream(path, std::ios::binary) << store;
+	DisplaySnapshot before = Snapshot();
+	KeymapRun run =
+		Keymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err,
+		"keymap: nothing changed: cannot write " + path
+			+ ": No space left on device\n");
+	EXPECT_EQ(ReadFile(path), store);
+	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
+	umount(folder.c_str());
 }
 
 // Programs planted in the caller's folder, which PATH names through an

@@ -25,7 +25,7 @@ KeyClient::KeyClient(const std::string& display)
 	XMapWindow(fDisplay, fWindow);
 	for (XEvent event; NextEvent(&event) && event.type != MapNotify;) {
 	}
-	XSetInputFocus(fDisplay, fWindow, RevertToParent, CurrentTime);
+	Focus();
 	fInputMethod = XOpenIM(fDisplay, nullptr, nullptr, nullptr);
 	if (fInputMethod != nullptr) {
 		fInputContext = XCreateIC(fInputMethod, XNInputStyle,
@@ -47,6 +47,14 @@ KeyClient::~KeyClient()
 		XCloseIM(fInputMethod);
 	if (fDisplay != nullptr)
 		XCloseDisplay(fDisplay);
+}
+
+void
+KeyClient::Focus()
+{
+	XRaiseWindow(fDisplay, fWindow);
+	XSetInputFocus(fDisplay, fWindow, RevertToParent, CurrentTime);
+	XSync(fDisplay, False);
 }
 
 void
@@ -95,4 +103,19 @@ KeyClient::Type(unsigned keycode, const std::vector<unsigned>& held,
 		return std::string(text, length > 0 ? length : 0);
 	}
 	return "(no key press)";
+}
+
+void
+KeyClient::LockGroup(unsigned group)
+{
+	XkbLockGroup(fDisplay, XkbUseCoreKbd, group);
+	XSync(fDisplay, False);
+}
+
+unsigned
+KeyClient::Group()
+{
+	XkbStateRec state;
+	XkbGetState(fDisplay, XkbUseCoreKbd, &state);
+	return state.group;
 }

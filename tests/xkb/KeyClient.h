@@ -15,6 +15,8 @@ public:
 	~KeyClient();
 
 	bool IsOpen() const { return fInputContext != nullptr; }
+	// Takes the keyboard focus back (it has it from its start).
+	void Focus();
 
 	// Taps each of `locks` (Caps Lock, Num Lock), holds `held` down in
 	// order, presses and releases `keycode`, lets the held keys go, taps the
@@ -22,6 +24,11 @@ public:
 	// (Xutf8LookupString).
 	std::string Type(unsigned keycode, const std::vector<unsigned>& held = {},
 		const std::vector<unsigned>& locks = {});
+
+	// Locks group `group` (0-based) through XKB, as a layout switch
+	// does, and tells which group is locked now.
+	void LockGroup(unsigned group);
+	unsigned Group();
 
 private:
 	void Tap(unsigned keycode);

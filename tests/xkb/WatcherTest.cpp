@@ -4,6 +4,8 @@
 // something that keeps resetting the keyboard and comes back by itself, it
 // outlives a re-apply that fails, and it costs nothing where there is
 // nothing to keep in force.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 
 #include <KeyCodes.h>
@@ -67,6 +70,28 @@ Count(const std::string& text, const std::string& part)
 		 at = text.find(part, at + 1))
 		count++;
 	return count;
+}
+
+// Whether process `pid` holds an flock on the file at `path`, as
+// /proc/locks lists it ("1: FLOCK ADVISORY WRITE <pid> <dev>:<inode> ...");
+// reading it takes no lock that a watcher could meet.
+bool
+HoldsFlock(pid_t pid, const std::string& path)
+{
+	struct stat info;
+	if (stat(path.c_str(), &info) != 0)
+		return false;
+	std::ifstream locks("/proc/locks");
+	std::string number, kind, advisory, mode, device;
+	pid_t holder;
+	while (locks >> number >> kind >> advisory >> mode >> holder >> device) {
+		const std::string inode = device.substr(device.rfind(':') + 1);
+		if (kind == "FLOCK" && holder == pid
+			&& inode == std::to_string(info.st_ino))
+			return true;
+		locks.ignore(1 << 20, '\n');
+	}
+	return false;
 }
 
 class WatcherTest : public ::testing::Test {
@@ -185,15 +210,42 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 	EXPECT_EQ(watcher->Wait(2000), 0);
 }
 
+// However DISPLAY spells the display, it is one display.
 TEST_F(WatcherTest, OneWatcherRunsPerDisplay)
 {
 	auto first = StartWatcher("first");
-	ASSERT_TRUE(WaitForTheChange());
-	auto second = StartWatcher("second");
-	EXPECT_EQ(second->Wait(3000), 0);
-	EXPECT_EQ(second->Output(),
-		"keymap: a watcher runs for display " + fServer.Name() + " already\n");
+	// The display has the change before the watcher starts: what tells
+	// that it runs is its lock.
+	const std::string number = fServer.Name().substr(1);
+	const std::string lock =
+		ConfigHome() + "/zorvel/watch-_" + number + ".lock";
+	ASSERT_TRUE(WaitUntil([&] { return HoldsFlock(first->Pid(), lock); }))
+		<< first->Errors();
+	for (const std::string& spelling : {":" + number, ":" + number + ".0",
+			 "unix:" + number, "unix:" + number + ".0"}) {
+		auto second = StartWatcher("second", {"DISPLAY=" + spelling});
+		EXPECT_EQ(second->Wait(3000), 0) << spelling;
+		EXPECT_EQ(second->Output(),
+			"keymap: a watcher runs for display " + spelling + " already\n");
+	}
 	EXPECT_FALSE(first->Exited());
+}
+
+// A FIFO planted as the watch lock is refused, not waited on; a DISPLAY
+// with control bytes is shown with them escaped.
+TEST_F(WatcherTest, RefusesAPlantedLockAndEscapesTheDisplayName)
+{
+	const std::string lock = std::string(getenv("XDG_CONFIG_HOME"))
+		+ "/zorvel/watch-_" + fServer.Name().substr(1) + ".lock";
+	ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+	auto planted = StartWatcher("planted");
+	EXPECT_EQ(planted->Wait(3000), 1);
+	EXPECT_EQ(planted->Errors(),
+		"keymap: cannot lock " + lock + ": not a regular file\n");
+	auto hostile = StartWatcher("hostile", {"DISPLAY=:\x1b]0;owned\x07"});
+	EXPECT_EQ(hostile->Wait(3000), 2);
+	EXPECT_EQ(
+		hostile->Errors(), "keymap: cannot open display :\\x1B]0;owned\\x07\n");
 }
 
 // Something puts its own keymap back after each re-apply: the third

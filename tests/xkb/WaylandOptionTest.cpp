@@ -18,6 +18,7 @@
 #include <DesktopLayout.h>
 #include <KeyCodes.h>
 #include <KeymapStore.h>
+#include <KeyboardBase.h>
 #include <KeymapWriter.h>
 
 #include "DeLayoutStore.h"
@@ -156,6 +157,22 @@ TEST_F(WaylandOption, WithNoChangeTheOptionChangesNothing)
 	ASSERT_EQ(run.status, 0) << run.err;
 	EXPECT_EQ(Lines(OptionDifferences()), "");
 	EXPECT_NE(ReadFile(OptionSymbols()).find("xkb_symbols"), std::string::npos);
+}
+
+// A Wayland session has no X display to import from: --import drops every
+// change against the base the store recorded, and the option changes
+// nothing any more.
+TEST_F(WaylandOption, WithoutADisplayImportDropsEveryChange)
+{
+	ASSERT_EQ(LoadWithKeyA("\u00e9").status, 0);
+	ASSERT_NE(Lines(OptionDifferences()), "");
+	KeymapRun run = RunKeymap({"--import"}, "", {"DISPLAY="});
+	ASSERT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(Lines(OptionDifferences()), "");
+	KeymapRun dump = RunKeymap({"-d"}, "", {"DISPLAY="});
+	EXPECT_EQ(dump.out,
+		Text(
+			WithBaseLine(WriteKeymapSource(fDe.Base().data), fDe.Base().name)));
 }
 
 // Under Wayland the first load says once that the option must be enabled.

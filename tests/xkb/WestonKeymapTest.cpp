@@ -4,6 +4,12 @@
 // zorvel:changes among the options that keymap types the change and leaves
 // the rest of de as it is; without the option it is de's own.
 //
+// Under weston's Xwayland (22.1, which has no XWAYLAND extension, and whose
+// rules names say us whatever the compositor uses) the keymap command takes
+// the compositor's layout for the base, changes only the changed keys for
+// the X clients, gives the compositor's keymap back on --import and runs no
+// watcher.
+//
 // weston runs on its x11 backend, in an Xvfb of the test's own: the headless
 // backend of weston 10 has no seat, so it sends no keymap at all. The x11
 // backend takes the rule names from the X display (_XKB_RULES_NAMES, which
@@ -21,9 +27,15 @@
 #include <KeymapStore.h>
 #include <KeymapWriter.h>
 
+#include <DisplayKeyboard.h>
+#include <SystemKeymap.h>
+#include <XwaylandCheck.h>
+
 #include "DeLayoutStore.h"
 #include "DisplaySnapshot.h"
+#include "KeyClient.h"
 #include "KeymapFixtures.h"
+#include "common/WaitUntil.h"
 #include "common/XvfbServer.h"
 #include "e2e/ChildProcess.h"
 #include "keymap/RunKeymap.h"
@@ -34,6 +46,7 @@ namespace {
 
 const unsigned kXKeyA = 38;
 const unsigned kXKeyY = 52;
+const unsigned kXKeyZ = 29; // the key that types z on de
 const unsigned kXCapsLock = 66;
 const char kSocket[] = "wayland-zorvel";
 
@@ -173,4 +186,122 @@ TEST_F(WestonKeymap, WithoutTheOptionClientsGetTheLayoutsOwn)
 	EXPECT_EQ(sent.Syms(kXKeyA, 0, 0), Sym(XKB_KEY_a));
 	EXPECT_EQ(sent.Syms(kXKeyY, 0, 0), Sym(XKB_KEY_y));
 	EXPECT_EQ(sent.Syms(kXCapsLock, 0, 0), Sym(XKB_KEY_Control_L));
+}
+
+namespace {
+
+// weston with Xwayland on an Xvfb of the test's own whose layout (the
+// compositor's, as its x11 backend takes it) is de.
+class XwaylandKeymap : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		if (!OnPath("weston") || !OnPath("Xwayland"))
+			GTEST_SKIP() << "weston or Xwayland is not installed";
+		ASSERT_FALSE(fXvfb.Name().empty()) << "Xvfb did not start";
+		ASSERT_EQ(Setxkbmap(fXvfb.Name(), {"-layout", "de", "-option", ""}), 0);
+		std::string pattern = ConfigHome() + "/runtime-XXXXXX";
+		ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+		fRuntimeDir = pattern;
+		const std::string config = ConfigHome() + "/weston.ini";
+		std::ofstream(config) << "[core]\nshell=kiosk-shell.so\n\n"
+								 "[input-method]\npath=\n";
+		fWeston = std::make_unique<e2e::ChildProcess>(
+			std::vector<std::string>{"weston", "--backend=x11-backend.so",
+				"--config=" + config, "--use-pixman",
+				"--socket=" + std::string(kSocket), "--idle-time=0",
+				"--xwayland"},
+			std::vector<std::string>{Variable("PATH"), Variable("HOME"),
+				Variable("XDG_CONFIG_HOME"), "DISPLAY=" + fXvfb.Name(),
+				"XDG_RUNTIME_DIR=" + fRuntimeDir},
+			ConfigHome() + "/weston");
+		const char kListening[] = "listening on display ";
+		ASSERT_TRUE(fWeston->WaitForErrors(kListening, 10000))
+			<< fWeston->Errors();
+		std::string log = fWeston->Errors();
+		size_t at = log.find(kListening) + strlen(kListening);
+		fDisplay =
+			log.substr(at, log.find_first_not_of(":0123456789", at) - at);
+		// Xwayland starts at the first client and takes the compositor's
+		// keymap once it has its seat.
+		ASSERT_TRUE(WaitUntil(
+			[&] {
+				return DisplaySnapshot(fDisplay).Syms(kXKeyZ, 0, 0)
+					== std::vector<xkb_keysym_t>{XKB_KEY_z};
+			},
+			10000))
+			<< fWeston->Errors();
+		setenv("DISPLAY", fDisplay.c_str(), 1);
+	}
+
+	void TearDown() override
+	{
+		unsetenv("DISPLAY");
+		fWeston.reset();
+		if (!fRuntimeDir.empty())
+			std::filesystem::remove_all(fRuntimeDir);
+	}
+
+	XvfbServer fXvfb;
+	std::unique_ptr<e2e::ChildProcess> fWeston;
+	std::string fRuntimeDir;
+	std::string fDisplay;
+};
+
+} // namespace
+
+// The display is Xwayland by its devices and VidMode model alone; the base
+// is the compositor's layout, for -d and for the program's own reading
+// alike; no watcher runs there.
+TEST_F(XwaylandKeymap, IsKnownAndItsBaseIsTheCompositorsLayout)
+{
+	EXPECT_TRUE(IsXwayland(BString(fDisplay.c_str())));
+	EXPECT_FALSE(IsXwayland(BString(fXvfb.Name().c_str())));
+
+	KeymapData dumped = Parse(RunKeymap({"-d"}).out);
+	EXPECT_EQ(dumped.tables[kNormalTable - 1][kKeyY], Entry("z"));
+	DisplayKeyboard::InstallAsImporter();
+	EXPECT_EQ(
+		CurrentSystemKeymap().data.tables[kNormalTable - 1][kKeyY], Entry("z"));
+
+	e2e::ChildProcess watcher(std::vector<std::string>{"keymap", "--watch"},
+		{Variable("PATH"), Variable("XDG_CONFIG_HOME"), "DISPLAY=" + fDisplay},
+		ConfigHome() + "/watcher");
+	EXPECT_EQ(watcher.Wait(5000), 0);
+	EXPECT_EQ(watcher.Output(),
+		"keymap: display " + fDisplay
+			+ " is Xwayland, whose keyboard the Wayland compositor sets;"
+			  " nothing to watch\n");
+}
+
+// A change reaches the X clients as that change alone: key A types é, every
+// other state as the compositor's keymap gives it; --import gives that
+// keymap back whole.
+TEST_F(XwaylandKeymap, ALoadChangesExactlyTheChangedKeysAndImportUndoesIt)
+{
+	const DisplaySnapshot compositor(fDisplay);
+	KeymapData data = Parse(RunKeymap({"-d"}).out);
+	data.tables[kNormalTable - 1][kKeyA] = Entry("\u00e9");
+	BString text = WriteKeymapSource(data);
+	KeymapRun run =
+		RunKeymap({"-l"}, std::string(text.String(), text.Length()));
+	ASSERT_EQ(run.status, 0) << run.err;
+	std::vector<Difference> differences =
+		DisplaySnapshot(fDisplay).DifferencesFrom(compositor);
+	EXPECT_EQ(differences.size(), 2u) << Lines(differences);
+	for (const Difference& difference : differences) {
+		EXPECT_TRUE(difference.keycode == kXKeyA && difference.group == 0
+			&& (difference.combination & ~DisplaySnapshot::kNumLock) == 0)
+			<< difference.text;
+	}
+	KeyClient client(fDisplay);
+	ASSERT_TRUE(client.IsOpen());
+	EXPECT_EQ(client.Type(kXKeyA), "\u00e9");
+	EXPECT_EQ(client.Type(kXKeyZ), "z");
+
+	run = RunKeymap({"--import"});
+	ASSERT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(Lines(DisplaySnapshot(fDisplay).DifferencesFrom(compositor)), "");
+	EXPECT_EQ(Parse(RunKeymap({"-d"}).out).tables[kNormalTable - 1][kKeyA],
+		Entry("a"));
 }

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <unistd.h>
 
+#include <DesktopLayout.h>
+#include <DisplayKeyboard.h>
 #include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
@@ -38,7 +40,8 @@ const char kHelp[] =
 	"  --apply     bring the X display up to date with the system keymap,\n"
 	"              moving the changes onto the desktop's current layout\n"
 	"  --import    drop every change: the desktop's layout becomes the\n"
-	"              system keymap and the X display's keyboard again\n"
+	"              system keymap and the X display's keyboard again (with no\n"
+	"              display, the layout the store was made against)\n"
 	"  --watch     keep the changes on the X display: apply them again\n"
 	"              whenever a keyboard is plugged in, the keymap is reset or\n"
 	"              the desktop switches layout; runs until SIGTERM\n"
@@ -49,7 +52,7 @@ const char kHelp[] =
 	"display is the one DISPLAY names (with DISPLAY unset there is none).\n"
 	"Exit status: 0 done (also with no display); 1 nothing changed: bad\n"
 	"input, an unwritable or unreadable store, a store changed since the\n"
-	"program read it, the XKB option's files, --import with no display;\n"
+	"program read it, the XKB option's files;\n"
 	"2 nothing changed: the display step failed; 3 bad usage.\n"
 	"See keymap(1).\n";
 
@@ -99,6 +102,19 @@ StoreIsAsRead(const KeymapTransaction& transaction)
 	return false;
 }
 
+// A store made on another layout than the display has now (the desktop
+// switched with no watcher running).
+bool
+BaseHasMoved()
+{
+	DisplayKeyboard keyboard;
+	StoredKeymap stored;
+	BString error;
+	return keyboard.HasDisplay() && KeymapStore().Read(&stored, &error) == B_OK
+		&& stored.hasBase
+		&& DesktopLayout::HasMovedFrom(keyboard.Name(), stored.base);
+}
+
 } // namespace
 
 int
@@ -135,11 +151,16 @@ KeymapCommand::Run(int argc, char** argv)
 	return kExitUsage;
 }
 
-// The store as get_key_map reads it, after the line naming its base. Never
-// touches the display.
+// The store as get_key_map reads it, after the line naming its base. Where
+// the desktop has switched layout since the store was made, the store is
+// first brought onto the new one, as --apply does, so that what is printed
+// (the program's backup among it) is the keyboard the desktop has; a
+// failure there is said in its own line and the store printed as it is.
 int
 KeymapCommand::Dump()
 {
+	if (BaseHasMoved())
+		(void)Apply();
 	SystemKeymap keymap = CurrentSystemKeymap();
 	BString text = keymap.baseName.Length() > 0
 		? WithBaseLine(keymap.source, keymap.baseName)
@@ -234,13 +255,12 @@ KeymapCommand::Apply()
 }
 
 // The desktop's layout becomes the system keymap, and the display the
-// desktop's own keyboard again.
+// desktop's own keyboard again. With no display (a Wayland session) that
+// is the base the store recorded, and the option is left with no change.
 int
 KeymapCommand::Import()
 {
 	KeymapTransaction transaction;
-	if (!transaction.HasDisplay())
-		return Fail("no X display to import from (DISPLAY is not set)");
 	int status = transaction.Begin(false);
 	if (status != kExitOk)
 		return status;

@@ -9,8 +9,7 @@
 // Every failure leaves the store and the display as they were.
 enum {
 	kExitOk = 0,
-	kExitFailed = 1, // bad input, the store unreadable or unwritable,
-	// --import with no display
+	kExitFailed = 1, // bad input, the store unreadable or unwritable
 	kExitDisplayKept = 2, // the display step failed
 	kExitUsage = 3 // an unknown option, a missing or an extra argument
 };

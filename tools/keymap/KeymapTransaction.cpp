@@ -56,14 +56,14 @@ StartDisplayDeadline(const BString& display)
 	snprintf(sLostMessage, sizeof(sLostMessage),
 		"keymap: nothing changed: display %s kept its old keyboard: the"
 		" connection was lost\n",
-		display.String());
+		EscapedText(display).String());
 	XSetIOErrorHandler(ConnectionLost);
 	// What was already sent may still land once the server runs again;
 	// the next load or the watcher brings the display back in step.
 	snprintf(sDeadlineMessage, sizeof(sDeadlineMessage),
 		"keymap: nothing changed: display %s gave no answer within %u s"
 		" (it may be out of step until the next load)\n",
-		display.String(), kDisplayDeadlineSeconds);
+		EscapedText(display).String(), kDisplayDeadlineSeconds);
 	signal(SIGALRM, DeadlinePassed);
 	alarm(kDisplayDeadlineSeconds);
 }
@@ -114,9 +114,10 @@ KeymapTransaction::Begin(bool trustRecorded)
 		fStored.text = "";
 		fStored.hasBase = false;
 	}
+	fInterrupted = fIntent.Exists();
 	if (!fKeyboard.HasDisplay()) {
 		fCurrent = fStored.hasBase ? fStored.base : BuiltInBase();
-		return kExitOk;
+		return Recover();
 	}
 	StartDisplayDeadline(fKeyboard.Name());
 	const KeyboardBase* recorded =
@@ -128,7 +129,31 @@ KeymapTransaction::Begin(bool trustRecorded)
 	// recorded before it stands.
 	if (!fLayout.HasRuleNames() && fLayout.IsServerOverlay() && fStored.hasBase)
 		fCurrent = fStored.base;
-	return kExitOk;
+	return Recover();
+}
+
+// The store says which change holds: the display and the option are made
+// what it gives on the current base (the option's files are rebuilt from
+// it, not put back one by one). An unreadable store is left to the change
+// that follows, which writes all three; so is a run without a display,
+// which cannot bring the display in step and so keeps the record for one
+// that can.
+int
+KeymapTransaction::Recover()
+{
+	if (!fInterrupted || fStoreStatus == B_ERROR || !fKeyboard.HasDisplay())
+		return kExitOk;
+	KeymapData keymap = fCurrent.data;
+	BString error;
+	if (fStoreStatus == B_OK && StoreOnCurrentBase(&keymap, &error) != B_OK)
+		return kExitOk;
+	const bool undone = fIntent.From() == fStored.digest;
+	fprintf(stderr,
+		"keymap: a change of the system keymap was cut short %s %s; the"
+		" display and the XKB option follow it again\n",
+		undone ? "before it reached" : "after it reached",
+		fStore.Path().String());
+	return Commit(keymap, nullptr);
 }
 
 const KeyboardBase&
@@ -204,26 +229,49 @@ KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 	BString error, notice;
 	if (option.Prepare(fCurrent, result, &change, &error) != B_OK)
 		return OptionFailed(error, true);
+	if (fIntent.Begin(fStored.digest, &error) != B_OK) {
+		fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
+		return kExitFailed;
+	}
 	int status = ApplyToDisplay(result);
 	alarm(0);
 	if (status != kExitOk)
-		return status;
+		return Ended(status, true);
 	if (storeText != nullptr && ReplaceStore(*storeText, &error) != kExitOk) {
 		const bool putBack = PutDisplayBack();
 		if (error.Length() > 0)
 			fprintf(stderr, "keymap: %s%s\n",
 				putBack ? "nothing changed: " : "", error.String());
-		return putBack ? kExitFailed : kExitDisplayKept;
+		return Ended(putBack ? kExitFailed : kExitDisplayKept, putBack);
 	}
 	if (option.Install(change, &notice, &error) != B_OK) {
 		const bool storeBack = storeText == nullptr || PutStoreBack();
 		const bool displayBack = PutDisplayBack();
 		int failed = OptionFailed(error, storeBack && displayBack);
-		return displayBack ? failed : kExitDisplayKept;
+		return Ended(
+			displayBack ? failed : kExitDisplayKept, storeBack && displayBack);
+	}
+	// Each option file was synced as it was written, so the record goes
+	// only once all are on disk: a machine that goes down after this finds
+	// them whole. After a kill nothing needs syncing: Recover() rebuilds
+	// them from the store.
+	if (!fInterrupted || fKeyboard.HasDisplay()) {
+		fInterrupted = false;
+		fIntent.End();
 	}
 	if (notice.Length() > 0)
 		fprintf(stderr, "%s\n", notice.String());
 	return kExitOk;
+}
+
+// A change that failed ends its record once all is as it was, and that was
+// in step; otherwise the record stays for the next run to recover.
+int
+KeymapTransaction::Ended(int status, bool inStep)
+{
+	if (inStep && !fInterrupted)
+		fIntent.End();
+	return status;
 }
 
 // "Nothing changed" only when the steps before were all put back.

@@ -1,8 +1,11 @@
 // One change of the system keymap by the keymap command, all or nothing:
 // under the store's lock it reads the store and the desktop's current
-// layout (the base), and commits a new keymap to the display first and to
-// the store after, putting the display back when the store cannot be
-// written.
+// layout (the base), and commits a new keymap to the display first, to the
+// store next and to the XKB option's files last, putting back the steps
+// before one that fails. An intent record (ChangeIntent) is there from
+// before the display step until after the last, so that a change cut short
+// is found by the next Begin(), which first brings the display and the
+// option in step with the store.
 #ifndef _KEYMAP_TRANSACTION_H
 #define _KEYMAP_TRANSACTION_H
 
@@ -10,6 +13,8 @@
 #include <DisplayKeyboard.h>
 #include <KeymapStore.h>
 #include <XkbKeyUpdater.h>
+
+#include "ChangeIntent.h"
 
 class KeymapTransaction {
 public:
@@ -20,9 +25,11 @@ public:
 
 	// Takes the lock, reads the store and the display's layout (with
 	// `trustRecorded` the recorded base stands for it while the rules names
-	// are the same, so nothing is compiled). Returns an exit status: 0, or 1
-	// (the lock) or 2 (the display) after one line on stderr. A store that
-	// cannot be read counts as none but for StoreStatus().
+	// are the same, so nothing is compiled), and completes or undoes a
+	// change that was cut short, saying so in one line. Returns an exit
+	// status: 0, or 1 (the lock, the recovery) or 2 (the display) after one
+	// line on stderr. A store that cannot be read counts as none but for
+	// StoreStatus().
 	[[nodiscard]] int Begin(bool trustRecorded);
 
 	bool HasDisplay() const { return fKeyboard.HasDisplay(); }
@@ -56,6 +63,8 @@ public:
 		BPrivate::KeymapData* result, BString* error) const;
 
 private:
+	[[nodiscard]] int Recover();
+	[[nodiscard]] int Ended(int status, bool inStep);
 	[[nodiscard]] int ApplyToDisplay(const BPrivate::KeymapData& result);
 	int DisplayOutOfStep(const BString& error) const;
 	[[nodiscard]] int KeepUnreadableStoreAside();
@@ -74,6 +83,8 @@ private:
 	BString fStoreError;
 	BPrivate::KeyboardBase fCurrent;
 	BString fAside; // where an unreadable store was kept aside
+	ChangeIntent fIntent{fStore};
+	bool fInterrupted = false; // a change was cut short, not yet recovered
 	int fLock = -1;
 };
 

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
@@ -19,11 +20,14 @@
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <DesktopLayout.h>
+#include <EscapedText.h>
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
 #include <KeymapStore.h>
 #include <ProgramRunner.h>
+#include <XwaylandCheck.h>
 
+#include "ChangeIntent.h"
 #include "KeymapCommand.h"
 
 using namespace BPrivate;
@@ -84,16 +88,6 @@ Now()
 	return now;
 }
 
-bool
-HasExtension(xcb_connection_t* connection, const char* name)
-{
-	xcb_query_extension_reply_t* reply = xcb_query_extension_reply(connection,
-		xcb_query_extension(connection, strlen(name), name), nullptr);
-	bool present = reply != nullptr && reply->present;
-	free(reply);
-	return present;
-}
-
 uint32_t
 InternAtom(xcb_connection_t* connection, const char* name)
 {
@@ -104,14 +98,30 @@ InternAtom(xcb_connection_t* connection, const char* name)
 	return atom;
 }
 
-// The watcher's lock file for a display: one per display name, in the
-// config folder ("watch-:0.lock" would do, but keep to plain characters).
+// The display a name means, whatever its spelling: ":0", ":0.0", "unix:0"
+// and "unix:0.0" are one display (the watcher follows its core keyboard,
+// whatever the screen), "host:0" another.
+BString
+CanonicalDisplay(const BString& display)
+{
+	char* host = nullptr;
+	int number = 0, screen = 0;
+	if (xcb_parse_display(display.String(), &host, &number, &screen) == 0)
+		return display;
+	BString canonical(strcmp(host, "unix") == 0 ? "" : host);
+	free(host);
+	return canonical << ":" << int32(number);
+}
+
+// The watcher's lock file for a display: one per display, in the config
+// folder ("watch-:0.lock" would do, but keep to plain characters).
 BString
 LockPath(const BString& display)
 {
 	BString name;
-	for (int32 i = 0; i < display.Length(); i++) {
-		char c = display.ByteAt(i);
+	BString canonical = CanonicalDisplay(display);
+	for (int32 i = 0; i < canonical.Length(); i++) {
+		char c = canonical.ByteAt(i);
 		bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 			|| (c >= '0' && c <= '9') || c == '.' || c == '-';
 		name << (plain ? c : '_');
@@ -138,14 +148,26 @@ KeymapWatcher::Run()
 				" set)\n");
 		return kExitOk;
 	}
-	if (!StoreHasChanges())
+	if (IsXwayland(BString(display))) {
+		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
+			   " compositor sets; nothing to watch\n",
+			EscapedText(display).String());
+		return kExitOk;
+	}
+	BString refused;
+	if (KeymapStore().RefusesRoot(&refused)) {
+		fprintf(stderr, "keymap: %s\n", refused.String());
+		return kExitFailed;
+	}
+	if (!StoreHasChanges() && !ChangeIntent(KeymapStore()).Exists())
 		return kExitOk;
 	KeymapWatcher watcher(display);
 	return watcher.Watch();
 }
 
 KeymapWatcher::KeymapWatcher(const BString& display) :
-	fDisplay(display)
+	fDisplay(display),
+	fShown(EscapedText(display))
 {
 }
 
@@ -162,20 +184,15 @@ KeymapWatcher::Watch()
 {
 	fConnection = xcb_connect(fDisplay.String(), nullptr);
 	if (xcb_connection_has_error(fConnection)) {
-		fprintf(stderr, "keymap: cannot open display %s\n", fDisplay.String());
+		fprintf(stderr, "keymap: cannot open display %s\n", fShown.String());
 		return kExitDisplayKept;
 	}
-	if (HasExtension(fConnection, "XWAYLAND")) {
-		printf("keymap: display %s is Xwayland, whose keyboard the Wayland"
-			   " compositor sets; nothing to watch\n",
-			fDisplay.String());
-		return kExitOk;
-	}
-	if (!TakeLock())
-		return kExitOk;
+	int locked = TakeLock();
+	if (locked != kLocked)
+		return locked;
 	if (!SelectEvents()) {
 		fprintf(stderr, "keymap: display %s has no XKEYBOARD extension\n",
-			fDisplay.String());
+			fShown.String());
 		return kExitDisplayKept;
 	}
 	sigset_t stop;
@@ -195,11 +212,15 @@ KeymapWatcher::Watch()
 	close(signals);
 	if (wake == kDisplayGone)
 		fprintf(stderr, "keymap: display %s went away; the watcher ends\n",
-			fDisplay.String());
+			fShown.String());
 	return kExitOk;
 }
 
-bool
+// The store's folder is made (and swept) under the store's lock; then the
+// watch lock, a regular file of ours, is taken. kLocked, or the exit status
+// after one line: 0 when another watcher runs, 1 when the lock cannot be
+// taken.
+int
 KeymapWatcher::TakeLock()
 {
 	BString error;
@@ -209,15 +230,21 @@ KeymapWatcher::TakeLock()
 	BString path = LockPath(fDisplay);
 	fLock = open(path.String(),
 		O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-	if (fLock >= 0 && flock(fLock, LOCK_EX | LOCK_NB) == 0)
-		return true;
-	if (fLock >= 0 && errno == EWOULDBLOCK)
-		printf("keymap: a watcher runs for display %s already\n",
-			fDisplay.String());
-	else
-		fprintf(stderr, "keymap: cannot lock %s: %s\n", path.String(),
-			strerror(errno));
-	return false;
+	struct stat info;
+	int result = fLock < 0 || fstat(fLock, &info) != 0 ? errno
+		: !S_ISREG(info.st_mode)                       ? EINVAL
+		: flock(fLock, LOCK_EX | LOCK_NB) != 0         ? errno
+													   : 0;
+	if (result == 0)
+		return kLocked;
+	if (result == EWOULDBLOCK) {
+		printf(
+			"keymap: a watcher runs for display %s already\n", fShown.String());
+		return kExitOk;
+	}
+	fprintf(stderr, "keymap: cannot lock %s: %s\n", EscapedText(path).String(),
+		result == EINVAL ? "not a regular file" : strerror(result));
+	return kExitFailed;
 }
 
 // New keyboards, keymaps loaded, and the root window's rules names.
@@ -294,10 +321,14 @@ KeymapWatcher::DrainEvents()
 // Our own loads need nothing: the server then holds our overlay on the
 // recorded base, or the desktop's own keymap where there are no changes.
 // After a layout switch the new base is recorded, and the display loaded
-// only where there are changes.
+// only where there are changes. A change that was cut short, before this
+// watcher started or while it ran, is recovered (`keymap --apply` does that
+// first): only then can the display's names be trusted.
 KeymapWatcher::Need
 KeymapWatcher::WhatIsNeeded() const
 {
+	if (ChangeWasCutShort())
+		return kRecover;
 	StoredKeymap stored;
 	KeymapData data;
 	if (!ReadStore(&stored, &data))
@@ -316,6 +347,24 @@ KeymapWatcher::WhatIsNeeded() const
 	return changes && !layout.IsServerOverlay() ? kApplyAgain : kNothing;
 }
 
+// A load under way holds the store's lock for as long as its bounded steps
+// take, and removes its intent record at the end: it is waited for, and
+// only a record left after it counts.
+bool
+KeymapWatcher::ChangeWasCutShort()
+{
+	KeymapStore store;
+	ChangeIntent intent(store);
+	if (!intent.Exists())
+		return false;
+	BString error;
+	int lock = store.Lock(&error);
+	bool cutShort = intent.Exists();
+	if (lock >= 0)
+		close(lock);
+	return cutShort;
+}
+
 // A layout switch is a new base each time. Three re-applies on the same
 // base within kFightSeconds, though, are a fight: something else puts its
 // own keymap back each time (a desktop settings daemon), and the watcher
@@ -329,7 +378,7 @@ KeymapWatcher::IsAFight(const timespec& now)
 			"keymap: something keeps putting another keymap on display %s (a"
 			" desktop settings daemon?); the watcher waits %d s before it"
 			" applies the changes again\n",
-			fDisplay.String(), BackOffSeconds());
+			fShown.String(), BackOffSeconds());
 		fBackingOff = true;
 		fBackOffUntil = now;
 		fBackOffUntil.tv_sec += BackOffSeconds();
@@ -352,9 +401,9 @@ KeymapWatcher::BringUpToDate()
 		return;
 	if (need == kApplyAgain && IsAFight(Now()))
 		return;
-	if (ApplyInChild() == kExitOk && need != kRecordBase) {
+	if (ApplyInChild() == kExitOk && need != kRecordBase && need != kRecover) {
 		fprintf(stderr, "keymap: the changes are applied to display %s again\n",
-			fDisplay.String());
+			fShown.String());
 	}
 }
 

@@ -18,9 +18,12 @@ class KeymapWatcher {
 public:
 	// Runs until SIGTERM or SIGINT (exit status 0) or until the server goes
 	// away (exit status 0 after one line). A second watcher for the same
-	// display exits 0 at once, saying that one runs; so does one for a user
-	// with no changes (silently), one without an X display, and one under
-	// Wayland (with one line: the compositor owns the keyboard there).
+	// display (however DISPLAY spells it) exits 0 at once, saying that one
+	// runs; so does one for a user with no changes and no change cut short
+	// (silently), one without an X display, and one under Wayland (with one
+	// line: the compositor owns the keyboard there). Root with another
+	// user's config folder exits 1 with one line, as does a watch lock that
+	// is not a regular file.
 	[[nodiscard]] static int Run();
 
 private:
@@ -28,20 +31,23 @@ private:
 	~KeymapWatcher();
 
 	[[nodiscard]] int Watch();
-	[[nodiscard]] bool TakeLock();
+	static const int kLocked = -1;
+	[[nodiscard]] int TakeLock();
 	[[nodiscard]] bool SelectEvents();
 	enum Wake { kKeyboardChanged, kBackOffOver, kStopped, kDisplayGone };
 	[[nodiscard]] Wake WaitForEvents(int signals);
 	void DrainEvents();
 	int BackOffLeftMs() const;
-	enum Need { kNothing, kRecordBase, kApplyOnNewBase, kApplyAgain };
+	enum Need { kNothing, kRecordBase, kApplyOnNewBase, kApplyAgain, kRecover };
 
 	void BringUpToDate();
 	Need WhatIsNeeded() const;
+	static bool ChangeWasCutShort();
 	bool IsAFight(const timespec& now);
 	static int ApplyInChild();
 
 	BString fDisplay;
+	BString fShown; // in messages: its control bytes escaped
 	xcb_connection_t* fConnection = nullptr;
 	uint8_t fXkbEvent = 0;
 	uint32_t fRulesAtom = 0;

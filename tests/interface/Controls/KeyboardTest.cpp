@@ -130,10 +130,13 @@ TEST(Keyboard, TabAndShiftTabVisitTheNavigableViewsInTreeOrder)
 		EXPECT_TRUE(app.PressKey(d.id, kKeyTab));
 		EXPECT_EQ(Focus(app, d), expected) << expected->Name();
 	}
+	// Back with either Shift.
 	const std::vector<BView*> backward = {d.second, d.two, d.one, d.first};
-	for (BView* expected : backward) {
-		EXPECT_TRUE(app.PressKey(d.id, kKeyTab, kKeyLeftShift));
-		EXPECT_EQ(Focus(app, d), expected) << expected->Name();
+	for (uint32 shift : {kKeyLeftShift, kKeyRightShift}) {
+		for (BView* expected : backward) {
+			EXPECT_TRUE(app.PressKey(d.id, kKeyTab, shift));
+			EXPECT_EQ(Focus(app, d), expected) << expected->Name() << shift;
+		}
 	}
 	// Tab moves the focus only: nothing was invoked.
 	EXPECT_TRUE(d.window->Codes().empty());

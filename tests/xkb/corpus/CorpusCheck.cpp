@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -451,12 +452,14 @@ CorpusCheck::CheckRefusals(
 			{"PATH=" + fFailingBin + ":" + getenv("PATH")})
 			.empty())
 		Load(plainText, outcomes, "the earlier dump");
-	std::string types = fConfigHome + "/xkb/types/zorvel";
-	unlink(types.c_str());
-	mkdir(types.c_str(), 0700);
+	// The option's types folder a file: no file of the option can go there.
+	std::string types = fConfigHome + "/xkb/types";
+	rename(types.c_str(), (types + ".aside").c_str());
+	std::ofstream(types) << "";
 	if (Load(text, outcomes, "with an option file that cannot be replaced")
 			.empty())
 		outcomes->push_back({'g', "with an option file that cannot be replaced",
 			{"-l: loaded"}});
-	rmdir(types.c_str());
+	unlink(types.c_str());
+	rename((types + ".aside").c_str(), types.c_str());
 }

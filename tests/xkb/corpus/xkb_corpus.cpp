@@ -73,16 +73,14 @@ PutOwnFolderFirstOnPath()
 }
 
 // A private /tmp (so the fixed /tmp files and the X sockets of batches
-// never meet) with a config home in it, and a private /var/lib/xkb: every
-// batch's server is display :0, and an X server compiles each keymap it is
-// given by names into /var/lib/xkb/server-<display>.xkm there.
+// never meet) with a config home in it; every batch's server is display :0
+// (XvfbServer gives each its own folder of compiled keymaps).
 bool
 Isolate()
 {
 	if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0
 		|| mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-		|| mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0
-		|| mount("tmpfs", "/var/lib/xkb", "tmpfs", 0, "mode=755") != 0)
+		|| mount("tmpfs", "/tmp", "tmpfs", 0, "mode=1777") != 0)
 		return false;
 	mkdir("/tmp/config", 0700);
 	mkdir("/tmp/runtime", 0700);
