@@ -95,6 +95,8 @@ DisplayKeyboard::Apply(const DesktopLayout& layout, const KeyboardBase& base,
 	}
 	bool putBackFailed = false;
 	status = updater.Update(base.data, result, before, &putBackFailed, error);
+	if (status == B_OK && !layout.HasRuleNames())
+		updater.CopyToAttached();
 	return putBackFailed ? kDisplayOutOfStep : status;
 }
 

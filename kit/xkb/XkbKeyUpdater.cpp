@@ -401,6 +401,13 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 	fKeyboard->min_key_code = fKeyboard->min_key_code == 8 ? 9 : 8;
 	if (!XkbSetMap(fDisplay, XkbKeyTypesMask, fKeyboard))
 		return B_ERROR;
+	// Xwayland keeps its range: the requests that follow carry the one the
+	// server has.
+	XkbDescPtr range = XkbGetMap(fDisplay, XkbModifierMapMask, XkbUseCoreKbd);
+	if (range == nullptr)
+		return B_ERROR;
+	fKeyboard->min_key_code = range->min_key_code;
+	XkbFreeKeyboard(range, 0, True);
 	NameTypes(first, types.size());
 	XSync(fDisplay, False);
 	return sServerError == 0 ? B_OK : B_ERROR;
@@ -429,6 +436,34 @@ XkbKeyUpdater::NameTypes(int first, int count)
 	fKeyboard->device_spec = XkbUseCoreKbd;
 }
 
+// Xwayland's other keyboards (its XTEST one) keep the server's default
+// keymap, and the first key one sends puts it into the core keyboard: each
+// gets the core keyboard's types and keys whole. What one of them refuses
+// leaves it as it was, and the core keyboard holds the change all the same.
+void
+XkbKeyUpdater::CopyToAttached()
+{
+	const unsigned parts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
+		| XkbExplicitComponentsMask | XkbModifierMapMask;
+	int core = fKeyboard->device_spec;
+	sIgnoreErrors = true;
+	for (int device = 2; device <= kLastDeviceId; device++) {
+		XkbDescPtr attached = device != core
+			? XkbGetMap(fDisplay, XkbKeyTypesMask, device)
+			: nullptr;
+		if (attached == nullptr)
+			continue;
+		XkbFreeKeyboard(attached, 0, True);
+		fKeyboard->device_spec = device;
+		XkbSetMap(fDisplay, parts, fKeyboard);
+		XkbSetNames(fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, 0,
+			fKeyboard->map->num_types, fKeyboard);
+	}
+	XSync(fDisplay, False);
+	sIgnoreErrors = false;
+	fKeyboard->device_spec = core;
+}
+
 // One request per key: a request over a range of keys would send the keys
 // between them again, and a server refuses some of its own (a key wider
 // than its type, <KPMU> under keypad:future). A key's actions go in a
@@ -445,6 +480,11 @@ XkbKeyUpdater::Send(const std::vector<std::pair<int, XkbKeyImage>>& keys)
 		actions.first_key_act = changes.first_key_act;
 		actions.num_key_acts = changes.num_key_acts;
 		changes.changed &= ~XkbKeyActionsMask;
+		// Some servers (Xwayland) know the widths of the types only from a
+		// request that carries one: the key's own goes along, unchanged.
+		changes.changed |= XkbKeyTypesMask;
+		changes.first_type = image.groups > 0 ? image.types[0] : 0;
+		changes.num_types = 1;
 		XkbChangeMap(fDisplay, fKeyboard, &changes);
 		XkbChangeMap(fDisplay, fKeyboard, &actions);
 	}

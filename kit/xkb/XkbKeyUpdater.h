@@ -58,6 +58,11 @@ public:
 	// The keys of `before` back as they were; B_OK when every key state is
 	// then what it was.
 	[[nodiscard]] status_t PutBack(const XkbKeysBefore& before, BString* error);
+	// The core keyboard's keys and types onto every other keyboard of the
+	// server, for a server whose keyboards do not follow the core one's
+	// keymap (Xwayland).
+	void CopyToAttached();
+
 	// Whether every key state, read again, is what it was before the step.
 	[[nodiscard]] bool StatesAre(const XkbKeysBefore& before, BString* error);
 
