@@ -7,7 +7,9 @@
 //
 //   page turn     the picker's Next/Prev   gucharmap's Page Down/Page Up
 //   key to cell   the main window's grid   bare_window filling one cell
-//   first frame   zorvel, backup included  bare_window's first fill
+//   first frame   zorvel, backup included  bare_window's first fill, and
+//                                          its fill after the text's glyphs
+//                                          (the floor of fontconfig's set-up)
 //   CJK page      the picker's Next from   gucharmap's Page Down from
 //   first visit   page 27 on               U+4E00 on
 //   memory        every page, three times  gucharmap paging as many
@@ -46,9 +48,11 @@ const BPoint kPickerNext(525, 480);
 const BPoint kPickerPrev(465, 480);
 
 // A session whose keymap store exists, as for a user who has run the
-// program before.
+// program before, on a screen that holds the windows at the scale.
 struct Session {
-	Session()
+	explicit Session(int scale = 1) :
+		x(std::to_string(1280 * scale) + "x" + std::to_string(1024 * scale)
+			+ "x24")
 	{
 		PrivateConfigHome("frames");
 		x.Run({"keymap", "-l"}, x.Run({"keymap", "-d"}).output);
@@ -145,7 +149,7 @@ BM_PageTurn(benchmark::State& state)
 	const int scale = (int)state.range(0);
 	const float s = (float)scale;
 	for (auto _ : state) {
-		Session session;
+		Session session(scale);
 		Display* display = session.x.Connection();
 		std::vector<double> ours, peer;
 		Window picker = StartAndActivate(session, {"picker_demo", "2", "0x26"},
@@ -249,12 +253,18 @@ BM_StartToFirstFrame(benchmark::State& state)
 	for (auto _ : state) {
 		Session session;
 		std::vector<double> ours, peer;
+		std::vector<double> floor;
 		for (int i = 0; i < kStarts; i++) {
 			ours.push_back(TimeToFirstFrame(session, {"zorvel"}));
 			peer.push_back(
 				TimeToFirstFrame(session, {"bare_window", "381", "301"}));
+			floor.push_back(TimeToFirstFrame(
+				session, {"bare_window", "381", "301", "text"}));
 		}
 		Report(state, ours, peer);
+		const double textP50 = PercentilesOf(floor).p50;
+		state.counters["text_floor_p50_ms"] = textP50;
+		state.counters["x_text_floor_p50"] = PercentilesOf(ours).p50 / textP50;
 	}
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -28,8 +29,10 @@ FullKeymapText()
 	static const BString text = [] {
 		KeymapData data;
 		BString error;
-		ParseKeymapSource(
-			kDefaultKeymapSource, kDefaultKeymapSourceSize, &data, &error);
+		if (ParseKeymapSource(
+				kDefaultKeymapSource, kDefaultKeymapSourceSize, &data, &error)
+			!= B_OK)
+			throw std::runtime_error(error.String());
 		for (auto& table : data.tables) {
 			for (KeymapEntry& entry : table) {
 				if (entry.length == 0)
@@ -82,7 +85,8 @@ ReadStoreFloor(benchmark::State& state)
 	for (auto _ : state) {
 		BString text;
 		int fd = open(path.String(), O_RDONLY | O_CLOEXEC);
-		ReadLimited(fd, kKeymapSourceMaxBytes, &text);
+		if (ReadLimited(fd, kKeymapSourceMaxBytes, &text) != 0)
+			state.SkipWithError("the store could not be read");
 		close(fd);
 		benchmark::DoNotOptimize(text.String());
 	}
@@ -94,12 +98,17 @@ BuildKeyMapOnly(benchmark::State& state)
 {
 	KeymapData data;
 	BString error;
-	ParseKeymapSource(
-		FullKeymapText().String(), FullKeymapText().Length(), &data, &error);
+	if (ParseKeymapSource(
+			FullKeymapText().String(), FullKeymapText().Length(), &data, &error)
+		!= B_OK)
+		state.SkipWithError(error.String());
 	for (auto _ : state) {
 		key_map* map;
 		char* chars;
-		BuildKeyMap(data, &map, &chars);
+		if (BuildKeyMap(data, &map, &chars) != B_OK) {
+			state.SkipWithError("no key map was built");
+			break;
+		}
 		benchmark::DoNotOptimize(chars);
 		free(chars);
 		free(map);

@@ -14,6 +14,8 @@
 
 #include "XSession.h"
 #include "gui/GuiZorvelDrawView.h"
+#include "gui/GuiZorvelKeyboardView.h"
+#include "gui/GuiZorvelKeyboardWindow.h"
 #include "gui/GuiZorvelWindow.h"
 #include "program_startup.h"
 
@@ -84,6 +86,51 @@ BM_PollWithRepaint(benchmark::State& state)
 	}
 }
 
+// The keyboard window for one key-down, as the grid above: poll, relight
+// and hand the picture to the display.
+void
+BM_KeyboardPollWithRepaint(benchmark::State& state)
+{
+	HeadlessMainWindow();
+	BPrivate::HeadlessDisplay& display = BPrivate::HeadlessDisplay::Install();
+	BWindow* window = new ZorvelKeyboardWindow(BPoint(20, 360));
+	display.WaitAllIdle();
+	bool shifted = false;
+	for (auto _ : state) {
+		shifted = !shifted;
+		if (shifted)
+			display.SetHeldKeys({0x4B, 0x3C});
+		else
+			display.SetHeldKeys({0x12});
+		window->Lock();
+		static_cast<ZorvelKeyboardView*>(window->FindView("ZorvelKeyboardView"))
+			->KeyPressDetected();
+		window->Sync();
+		window->Unlock();
+	}
+	window->PostMessage(B_QUIT_REQUESTED);
+	display.WaitAllIdle();
+}
+
+// View > Keyboard: the window made, its snapshot of the keymap taken and
+// its first picture drawn and presented.
+void
+BM_OpenKeyboardWindow(benchmark::State& state)
+{
+	HeadlessMainWindow();
+	BPrivate::HeadlessDisplay& display = BPrivate::HeadlessDisplay::Install();
+	for (auto _ : state) {
+		new ZorvelKeyboardWindow(BPoint(20, 360));
+		const BPrivate::display_window_id id =
+			display.WaitForWindow("Keyboard");
+		display.WaitIdle(id);
+		state.PauseTiming();
+		display.Close(id);
+		display.WaitAllIdle();
+		state.ResumeTiming();
+	}
+}
+
 // The floor: the same 128 cells filled into a bare 381 x 301 buffer.
 void
 BM_FillCellsFloor(benchmark::State& state)
@@ -111,3 +158,5 @@ BENCHMARK(BM_ProgramStartToFirstFrame)
 	->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PollWithRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillCellsFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyboardPollWithRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenKeyboardWindow)->Unit(benchmark::kMillisecond);

@@ -7,8 +7,8 @@
 class BMessage;
 
 // Posts a copy of the message to every window of the application whose
-// title is exactly `title`, not only the first.
-void PostToWindowsTitled(const char* title, BMessage* message);
-void PostToWindowsTitled(const char* title, uint32 code);
+// title is exactly `title`, not only the first; how many were sent one.
+int32 PostToWindowsTitled(const char* title, BMessage* message);
+int32 PostToWindowsTitled(const char* title, uint32 code);
 
 #endif

@@ -1,14 +1,55 @@
 #include "gui/GuiKeymapChange.h"
 
 #include <Alert.h>
+#include <InterfaceDefs.h>
+#include <Message.h>
 #include <String.h>
+#include <Window.h>
 
+#include "gui/GuiBroadcast.h"
 #include "model/keymap.h"
+#include "model/keymap_history.h"
+
+namespace {
+
+// What Control+Z gives: the control table's byte of the Z key.
+const uint32 kControlZ = 0x1A;
+
+} // namespace
 
 KeymapStatus
 ApplyKeymapChange(BKeymap& keymap)
 {
-	return LoadKeymapFile(keymap.DumpToFile());
+	return KeymapHistory().Change(
+		[&keymap] { return LoadKeymapFile(keymap.DumpToFile()); });
+}
+
+KeymapStatus
+RestoreKeymapBackup()
+{
+	return KeymapHistory().Change(RestoreKeymap);
+}
+
+void
+AddUndoShortcuts(BWindow* window)
+{
+	window->AddShortcut(
+		kControlZ, B_CONTROL_KEY, new BMessage(kUndoKeymapChange));
+	window->AddShortcut(kControlZ, B_CONTROL_KEY | B_SHIFT_KEY,
+		new BMessage(kRedoKeymapChange));
+}
+
+bool
+UndoOrRedo(uint32 code)
+{
+	if (code != kUndoKeymapChange && code != kRedoKeymapChange)
+		return false;
+	const bool undo = code == kUndoKeymapChange;
+	const KeymapHistory history;
+	ReportKeymapFailure(
+		undo ? "Undo" : "Redo", undo ? history.Undo() : history.Redo());
+	PostToWindowsTitled("Key Mapping", 'UpLb');
+	return true;
 }
 
 void

@@ -20,8 +20,9 @@ ZorvelApplication::~ZorvelApplication()
 void
 ZorvelApplication::MessageReceived(BMessage* message)
 {
-	if (message->what == B_KEYMAP_CHANGED)
+	if (message->what == B_KEYMAP_CHANGED) {
 		PostToWindowsTitled("Key Mapping", 'UpLb');
-	else
+		PostToWindowsTitled("Keyboard", 'UpLb');
+	} else
 		BApplication::MessageReceived(message);
 }

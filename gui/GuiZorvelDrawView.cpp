@@ -3,6 +3,7 @@
 #include <InterfaceDefs.h>
 #include <StringView.h>
 
+#include "gui/GuiHeldKeys.h"
 #include "gui/GuiZorvelInfoWindow.h"
 #include "model/hex.h"
 
@@ -11,7 +12,6 @@
 namespace {
 
 const rgb_color kUnlit = {50, 150, 25, 255};
-const rgb_color kLit = {250, 210, 0, 255};
 
 BRect
 CellOf(int key)
@@ -83,11 +83,8 @@ DrawView::MouseDown(BPoint where)
 void
 DrawView::KeyPressDetected()
 {
-	// A failed read leaves the record zero, which changes nothing.
-	key_info info = {};
-	get_key_info(&info);
-	if (std::all_of(std::begin(info.key_states), std::end(info.key_states),
-			[](uint8 byte) { return byte == 0; }))
+	key_info info;
+	if (!ReadHeldKeys(&info))
 		return;
 
 	const std::array<uint8, 128> before = fKeyPressed;
@@ -128,7 +125,7 @@ DrawView::HighlightAllKeysPressed()
 void
 DrawView::HighlightKeyPressed(int key)
 {
-	SetHighColor(kLit);
+	SetHighColor(kHeldKeyColor);
 	FillRect(fKeyRect[key], B_SOLID_HIGH);
 }
 
@@ -147,7 +144,7 @@ void
 DrawView::IndicizeKeysPressed(const unsigned char* keyStates)
 {
 	for (int key = 0; key < 128; key++)
-		fKeyPressed[key] = (keyStates[key / 8] >> (7 - key % 8)) & 1;
+		fKeyPressed[key] = IsKeyHeld(keyStates, key);
 }
 
 void

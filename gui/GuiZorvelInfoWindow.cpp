@@ -3,6 +3,7 @@
 #include <InterfaceDefs.h>
 #include <Message.h>
 
+#include "gui/GuiKeymapChange.h"
 #include "gui/GuiZorvelInfoView.h"
 #include "gui/GuiZorvelModifiersWindow.h"
 #include "gui/GuiZorvelSelectWindow.h"
@@ -14,6 +15,7 @@ ZorvelInfoWindow::ZorvelInfoWindow(BRect frame, int index) :
 {
 	// Escape closes the window, as its close box does.
 	AddShortcut(B_ESCAPE, 0, new BMessage(B_QUIT_REQUESTED));
+	AddUndoShortcuts(this);
 	frame.OffsetTo(B_ORIGIN);
 	ZorvelInfoView* view = new ZorvelInfoView(frame, "ZorvelInfoView");
 	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
@@ -29,6 +31,8 @@ ZorvelInfoWindow::~ZorvelInfoWindow()
 void
 ZorvelInfoWindow::MessageReceived(BMessage* message)
 {
+	if (UndoOrRedo(message->what))
+		return;
 	switch (message->what) {
 		case 'Edt1':
 		case 'Edt2':

@@ -16,6 +16,7 @@ GuiZorvelModifiersWindow::GuiZorvelModifiersWindow(BRect frame, int index) :
 	fRole(0)
 {
 	AddShortcut(B_ESCAPE, 0, new BMessage('Cncl'));
+	AddUndoShortcuts(this);
 	frame.OffsetTo(B_ORIGIN);
 	GuiZorvelModifiersView* view =
 		new GuiZorvelModifiersView(frame, "GuiZorvelModifiersView", fKey);
@@ -31,6 +32,8 @@ GuiZorvelModifiersWindow::~GuiZorvelModifiersWindow()
 void
 GuiZorvelModifiersWindow::MessageReceived(BMessage* message)
 {
+	if (UndoOrRedo(message->what))
+		return;
 	int role = GuiZorvelModifiersView::RoleOfCode(message->what);
 	if (role >= 0) {
 		fRole = role;

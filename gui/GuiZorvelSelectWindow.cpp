@@ -4,6 +4,7 @@
 #include <Message.h>
 
 #include "gui/GuiBroadcast.h"
+#include "gui/GuiKeymapChange.h"
 #include "gui/GuiZorvelSelectView.h"
 #include "gui/GuiZorvelTablesWindow.h"
 
@@ -15,6 +16,7 @@ ZorvelSelectWindow::ZorvelSelectWindow(BRect frame, int32 table, int32 key) :
 	AddShortcut(B_ESCAPE, 0, new BMessage('Cncl'));
 	AddShortcut(B_PAGE_UP, 0, new BMessage('Prev'));
 	AddShortcut(B_PAGE_DOWN, 0, new BMessage('Next'));
+	AddUndoShortcuts(this);
 	frame.OffsetTo(B_ORIGIN);
 	ZorvelSelectView* view =
 		new ZorvelSelectView(frame, "ZorvelSelectView", table, key);
@@ -30,6 +32,8 @@ ZorvelSelectWindow::~ZorvelSelectWindow()
 void
 ZorvelSelectWindow::MessageReceived(BMessage* message)
 {
+	if (UndoOrRedo(message->what))
+		return;
 	ZorvelSelectView* view =
 		static_cast<ZorvelSelectView*>(FindView("ZorvelSelectView"));
 	switch (message->what) {

@@ -4,6 +4,7 @@
 #include <Message.h>
 
 #include "gui/GuiBroadcast.h"
+#include "gui/GuiKeymapChange.h"
 #include "gui/GuiZorvelTablesView.h"
 
 ZorvelTablesWindow::ZorvelTablesWindow(BRect frame) :
@@ -12,6 +13,7 @@ ZorvelTablesWindow::ZorvelTablesWindow(BRect frame) :
 		B_CURRENT_WORKSPACE)
 {
 	AddShortcut(B_ESCAPE, 0, new BMessage('TCnc'));
+	AddUndoShortcuts(this);
 	frame.OffsetTo(B_ORIGIN);
 	ZorvelTablesView* view = new ZorvelTablesView(frame, "ZorvelTablesView");
 	view->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
@@ -26,6 +28,8 @@ ZorvelTablesWindow::~ZorvelTablesWindow()
 void
 ZorvelTablesWindow::MessageReceived(BMessage* message)
 {
+	if (UndoOrRedo(message->what))
+		return;
 	switch (message->what) {
 		case 'TCnc':
 			Quit();

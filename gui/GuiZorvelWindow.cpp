@@ -10,7 +10,9 @@
 #include <TextView.h>
 #include <ZorvelVersion.h>
 
+#include "gui/GuiBroadcast.h"
 #include "gui/GuiKeymapChange.h"
+#include "gui/GuiZorvelKeyboardWindow.h"
 #include "gui/GuiZorvelDrawView.h"
 #include "gui/GuiZorvelView.h"
 #include "model/keymap_commands.h"
@@ -43,6 +45,23 @@ AboutText()
 		text << line << '\n';
 	}
 	return text;
+}
+
+// F10 or the Menu key pressed alone opens the menu bar (every key still
+// lights its cell).
+bool
+OpensTheMenuBar(const BMessage* message)
+{
+	const int32 kF10 = 0x0B;
+	const int32 kHeld =
+		B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY | B_MENU_KEY;
+	int32 key = -1;
+	int32 modifiers = 0;
+	message->FindInt32("modifiers", &modifiers);
+	if (message->what == B_MODIFIERS_CHANGED)
+		return (modifiers & kHeld) == B_MENU_KEY;
+	return message->FindInt32("key", &key) == B_OK && key == kF10
+		&& (modifiers & kHeld) == 0;
 }
 
 } // namespace
@@ -85,18 +104,38 @@ ZorvelWindow::AddMenus()
 	file->AddItem(new BMenuItem("Restore Keymap", new BMessage('mnrs'), 0, 0));
 	file->AddItem(new BMenuItem("Quit", new BMessage('mnqt'), 0, 0));
 
+	// The grid takes every key, so Undo and Redo have no shortcut here.
+	BMenu* edit = new BMenu("Edit", B_ITEMS_IN_COLUMN);
+	fMenuBar->AddItem(edit);
+	edit->AddItem(new BMenuItem("Undo", new BMessage(kUndoKeymapChange), 0, 0));
+	edit->AddItem(new BMenuItem("Redo", new BMessage(kRedoKeymapChange), 0, 0));
+
+	BMenu* view = new BMenu("View", B_ITEMS_IN_COLUMN);
+	fMenuBar->AddItem(view);
+	view->AddItem(new BMenuItem("Keyboard", new BMessage('mnkb'), 0, 0));
+
 	BMenu* about = new BMenu("About", B_ITEMS_IN_COLUMN);
 	fMenuBar->AddItem(about);
 	about->AddItem(new BMenuItem("About", new BMessage('mnab'), 0, 0));
 }
 
+// One keyboard window: a second choice brings the open one to the front.
+void
+ZorvelWindow::ShowKeyboard()
+{
+	if (PostToWindowsTitled("Keyboard", 'KbAc') == 0)
+		new ZorvelKeyboardWindow(BPoint(20, 360));
+}
+
 void
 ZorvelWindow::MessageReceived(BMessage* message)
 {
+	if (UndoOrRedo(message->what))
+		return;
 	switch (message->what) {
 		case 'mnrs':
-			ReportKeymapFailure(
-				"The backup keymap could not be restored.", RestoreKeymap());
+			ReportKeymapFailure("The backup keymap could not be restored.",
+				RestoreKeymapBackup());
 			break;
 		case 'mnqt':
 			be_app->PostMessage(B_QUIT_REQUESTED);
@@ -105,10 +144,17 @@ ZorvelWindow::MessageReceived(BMessage* message)
 		case 'mnab':
 			ShowAbout();
 			break;
+		case 'mnkb':
+			ShowKeyboard();
+			break;
 		case B_KEY_DOWN:
 		case B_UNMAPPED_KEY_DOWN:
 		case B_MODIFIERS_CHANGED:
 			static_cast<DrawView*>(FindView("DrawView"))->KeyPressDetected();
+			// The keyboard window lights the same keys.
+			PostToWindowsTitled("Keyboard", 'KbPl');
+			if (OpensTheMenuBar(message))
+				fMenuBar->StartMenuBar(0);
 			[[fallthrough]];
 		default:
 			BWindow::MessageReceived(message);

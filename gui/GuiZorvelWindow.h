@@ -1,4 +1,4 @@
-// The main window: the key grid, the File and About menus, and the keymap
+// The main window: the key grid, the File, View and About menus, and the keymap
 // backup taken before it shows.
 #ifndef GUI_ZORVEL_WINDOW_H
 #define GUI_ZORVEL_WINDOW_H
@@ -18,6 +18,7 @@ public:
 private:
 	void AddMenus();
 	void ShowAbout();
+	void ShowKeyboard();
 
 	BMenuBar* fMenuBar;
 };

@@ -122,6 +122,16 @@ enum KeyCode : uint8 {
 	kKeyRightOption = 0x67, // right Windows key
 	kKeyMenu = 0x68,
 	kKeyIso = 0x69, // the extra key beside left shift (ISO 105)
+	// The keys of the Japanese and Brazilian keyboards, from the codes the
+	// numbering leaves free.
+	kKeyRo = 0x6a, // JIS Ro; the ABNT2 key with / and ? beside right shift
+	kKeyYen = 0x6b,
+	kKeyHenkan = 0x6c,
+	kKeyMuhenkan = 0x6d,
+	kKeyKatakanaHiragana = 0x6e,
+	// F13-F24, where a keyboard has them.
+	kKeyF13 = 0x70,
+	kKeyF24 = 0x7b,
 	kKeySysRq = 0x7e,
 	kKeyBreak = 0x7f
 };

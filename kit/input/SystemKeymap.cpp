@@ -82,4 +82,12 @@ CurrentSystemKeymap()
 	return keymap;
 }
 
+BString
+SourceWithBaseLine(const SystemKeymap& keymap)
+{
+	return keymap.baseName.Length() > 0
+		? WithBaseLine(keymap.source, keymap.baseName)
+		: keymap.source;
+}
+
 } // namespace BPrivate

@@ -26,6 +26,10 @@ struct SystemKeymap {
 // itself.
 SystemKeymap CurrentSystemKeymap();
 
+// The keymap's text as `keymap -d` prints it: its source after the line
+// naming its base, when it names one.
+BString SourceWithBaseLine(const SystemKeymap& keymap);
+
 // The digest of the store that this thread's last get_key_map() read, so
 // that a change made on that snapshot can name what it was made from.
 BString LastKeyMapStoreDigest();

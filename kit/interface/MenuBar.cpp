@@ -108,6 +108,14 @@ BMenuBar::Open(int32 index)
 }
 
 void
+BMenuBar::StartMenuBar(int32 index)
+{
+	Open(index);
+	if (fPopup != NULL && fPopup->IsOpen())
+		fPopup->HighlightNext(1);
+}
+
+void
 BMenuBar::PopupClosed()
 {
 	Invalidate(TitleFrame(fOpenIndex));

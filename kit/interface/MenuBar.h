@@ -1,7 +1,8 @@
 // BMenuBar: the menus' titles in a row across the top of a window. A click
 // on a title opens its drop-down list, drawn inside the window over the
 // other views; a click on an item there invokes it; a click elsewhere or
-// Escape closes the list.
+// Escape closes the list. From the keyboard (StartMenuBar), Up and Down
+// walk a list's items, Left and Right the bar's titles, Enter invokes.
 #ifndef _MENU_BAR_H
 #define _MENU_BAR_H
 
@@ -27,6 +28,10 @@ public:
 	// Opens the list of item `index` (or invokes an item without one);
 	// -1 closes the open list.
 	void Open(int32 index);
+	// Opens the list of item `index` from the keyboard, its first item
+	// highlighted: the arrows then walk the items and the titles, Enter
+	// invokes, Escape closes.
+	void StartMenuBar(int32 index);
 
 	// With resize-to-fit, spans the window's width.
 	void AttachedToWindow() override;

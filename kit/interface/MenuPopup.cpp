@@ -217,10 +217,51 @@ void
 MenuPopup::KeyDown(const char* bytes, int32 numBytes)
 {
 	BWindow* window = Window();
-	if (numBytes == 1 && bytes[0] == B_ESCAPE)
+	const char key = numBytes == 1 ? bytes[0] : 0;
+	if (key == B_ESCAPE)
 		Close();
+	else if (key == B_UP_ARROW || key == B_DOWN_ARROW)
+		HighlightNext(key == B_DOWN_ARROW ? 1 : -1);
+	else if ((key == B_LEFT_ARROW || key == B_RIGHT_ARROW) && fBar != NULL)
+		OpenNeighbour(key == B_RIGHT_ARROW ? 1 : -1);
+	else if (key == B_ENTER)
+		InvokeHighlighted();
 	else if (window != NULL && window->CurrentMessage() != NULL)
 		window->MessageReceived(window->CurrentMessage());
+}
+
+void
+MenuPopup::HighlightNext(int32 step)
+{
+	const int32 count = fMenu != NULL ? fMenu->CountItems() : 0;
+	int32 index = fHighlighted;
+	for (int32 tried = 0; tried < count; tried++) {
+		index = ((index + step) % count + count) % count;
+		BMenuItem* item = fMenu->ItemAt(index);
+		if (!item->IsSeparator() && item->IsEnabled()) {
+			Highlight(index);
+			return;
+		}
+	}
+}
+
+// The title beside the open one, wrapping, opened as from the keyboard.
+void
+MenuPopup::OpenNeighbour(int32 step)
+{
+	const int32 count = fBar->CountItems();
+	const int32 next = ((fBar->OpenIndex() + step) % count + count) % count;
+	fBar->StartMenuBar(next);
+}
+
+void
+MenuPopup::InvokeHighlighted()
+{
+	BMenuItem* item = fMenu != NULL ? fMenu->ItemAt(fHighlighted) : NULL;
+	if (item == NULL || !item->IsEnabled())
+		return;
+	Close();
+	item->Invoke();
 }
 
 } // namespace BPrivate

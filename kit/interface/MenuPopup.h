@@ -1,7 +1,7 @@
 // The drop-down list of a menu bar's open menu: while open, the last view of
 // the window's view tree, so it is drawn over the other views and hit first.
 // It holds the mouse between clicks, so the next click goes to it wherever
-// it lands, and it takes the keyboard for Escape. Closing takes it out of
+// it lands, and it takes the keyboard: Escape, the arrows and Enter. Closing takes it out of
 // the window again; the bar owns it while it is out.
 #ifndef _MENU_POPUP_H
 #define _MENU_POPUP_H
@@ -28,6 +28,8 @@ public:
 	void HoldMouse();
 	// The bar is going away.
 	void ForgetBar();
+	// Highlights the next enabled item in `step`'s direction, wrapping.
+	void HighlightNext(int32 step);
 
 	// The item under a point in the list's coordinates, -1 for none.
 	int32 ItemAt(BPoint where) const;
@@ -42,6 +44,8 @@ public:
 
 private:
 	float ItemHeight(int32 index) const;
+	void OpenNeighbour(int32 step);
+	void InvokeHighlighted();
 	void Highlight(int32 index);
 	// A click outside the list: another title of the bar opens its list,
 	// anything else closes.

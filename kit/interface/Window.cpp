@@ -82,10 +82,9 @@ ContentPixels(BRect frame, int32 scale)
 int32
 BPrivate::ScaleOf(const BView* view)
 {
-	const BWindow* window = view->Window();
-	return window != NULL
-		? BPrivate::WindowAccess::Canvas(const_cast<BWindow*>(window)).scale
-		: BPrivate::DisplayScale();
+	BWindow* window = view->Window();
+	return window != NULL ? BPrivate::WindowAccess::Canvas(window).scale
+						  : BPrivate::DisplayScale();
 }
 
 BWindow::BWindow(

@@ -231,6 +231,7 @@ XkbOptionFiles::Compose(const KeyboardBase& base, const KeymapData& result,
 		writer.AppendKeys(*symbols, XkbOverlayWriter::kEveryGroup);
 		*types << "\tvirtual_modifiers NumLock,LevelThree;\n";
 		writer.AppendTypes(*types, 0);
+		writer.AppendWidenedTypes(*types);
 	}
 	*symbols << "};\n";
 	*types << "};\n";

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include <EvdevKeys.h>
 
@@ -19,8 +21,8 @@ namespace {
 struct OverlayType {
 	const char* name;
 	int32 modifierCount;
-	const char* modifiers[4];
-	int32 states[4]; // the XkbStates bit of each modifier
+	const char* modifiers[6];
+	int32 states[6]; // the XkbStates bit of each modifier, 0 for a real one
 };
 
 const OverlayType kEightLevel = {"ZORVEL_EIGHT_LEVEL", 3,
@@ -40,6 +42,36 @@ const OverlayType&
 TypeOfKey(uint8 key)
 {
 	return IsKeypadKey(key) ? kKeypad : kEightLevel;
+}
+
+const char* const kRealModifierNames[8] = {
+	"Shift", "Lock", "Control", "Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
+const int32 kMostModifiers = 5;
+
+// Our type of a key widened by the real modifiers `extra` that the key's
+// own type uses beyond ours (level five, Num Lock off the keypad, Alt on
+// Print): their levels keep what the desktop types there.
+struct WideType {
+	OverlayType type;
+	BString name;
+	xkb_mod_mask_t extra[6] = {}; // the real modifier of each added one
+};
+
+WideType
+Widened(const OverlayType& base, xkb_mod_mask_t extra)
+{
+	WideType wide = {base, BString(base.name), {}};
+	for (int32 bit = 0; bit < 8; bit++) {
+		if ((extra & (1u << bit)) == 0)
+			continue;
+		int32 i = wide.type.modifierCount++;
+		wide.type.modifiers[i] = kRealModifierNames[bit];
+		wide.type.states[i] = 0;
+		wide.extra[i] = 1u << bit;
+		wide.name << "_" << kRealModifierNames[bit];
+	}
+	wide.type.name = wide.name.String();
+	return wide;
 }
 
 // The XkbStates combination of a level (0-based) of the type.
@@ -278,9 +310,94 @@ XkbOverlayWriter::AppendTypes(BString& text, int32 spareTypes) const
 	}
 }
 
-void
-XkbOverlayWriter::AppendLevels(BString& text, uint8 key, KeyChange change) const
+// The real modifiers beyond ours whose state changes the level of the
+// desktop key's first group.
+xkb_mod_mask_t
+XkbOverlayWriter::ExtraModifiers(uint8 key) const
 {
+	xkb_keycode_t keycode = XKeycode(key);
+	xkb_mod_mask_t ours = 1u | 2u | LevelThreeMask(fDesktop)
+		| (IsKeypadKey(key) ? 1u << 4 : 0),
+				   extra = 0;
+	xkb_state* state = xkb_state_new(fDesktop);
+	auto level = [&](xkb_mod_mask_t mask) {
+		xkb_state_update_mask(state, mask, 0, 0, 0, 0, 0);
+		return xkb_state_key_get_level(state, keycode, 0);
+	};
+	for (xkb_mod_mask_t mask = 0; mask < 256; mask++) {
+		for (int32 bit = 0; bit < 8; bit++) {
+			xkb_mod_mask_t one = 1u << bit;
+			if ((ours & one) == 0 && (mask & one) == 0
+				&& level(mask) != level(mask | one))
+				extra |= one;
+		}
+	}
+	xkb_state_unref(state);
+	return extra;
+}
+
+// A changed key whose own type uses modifiers beyond ours, as the option
+// writes it: the widened type, each level with an added modifier typing
+// what the desktop types there. False where there is none to add or the
+// type would have too many levels.
+bool
+XkbOverlayWriter::AppendWidenedLevels(BString& text, uint8 key) const
+{
+	xkb_mod_mask_t extra = ExtraModifiers(key);
+	WideType wide = Widened(TypeOfKey(key), extra);
+	const OverlayType& base = TypeOfKey(key);
+	if (extra == 0 || wide.type.modifierCount > kMostModifiers)
+		return false;
+	OverlayLevels levels = LevelsOfKey(fBase, fResult, key, false);
+	xkb_mod_mask_t levelThree = LevelThreeMask(fDesktop);
+	xkb_state* state = xkb_state_new(fDesktop);
+	text << "type[Group1] = \"" << wide.name << "\", symbols[Group1] = [ ";
+	for (int32 level = 0; level < (1 << wide.type.modifierCount); level++) {
+		int32 ourLevel = level & ((1 << base.modifierCount) - 1);
+		int32 combination = CombinationOfLevel(base, ourLevel);
+		xkb_mod_mask_t added = 0;
+		for (int32 i = base.modifierCount; i < wide.type.modifierCount; i++)
+			added |= (level & (1 << i)) != 0 ? wide.extra[i] : 0;
+		xkb_state_update_mask(state,
+			added | ((combination & kStateShift) ? 1u : 0)
+				| ((combination & kStateLevelThree) ? levelThree : 0),
+			0,
+			((combination & kStateLock) ? 2u : 0)
+				| ((combination & kStateNumLock) ? 1u << 4 : 0),
+			0, 0, 0);
+		text << (level > 0 ? ", " : "");
+		AppendKeysymName(text,
+			added == 0 ? levels.syms[ourLevel]
+					   : xkb_state_key_get_one_sym(state, XKeycode(key)));
+	}
+	xkb_state_unref(state);
+	text << " ]";
+	return true;
+}
+
+void
+XkbOverlayWriter::AppendWidenedTypes(BString& text) const
+{
+	std::set<std::string> written;
+	for (int32 i = 0; i < kEvdevKeyCount; i++) {
+		uint8 key = kEvdevKeys[i].key;
+		xkb_mod_mask_t extra =
+			ChangeOfKey(key) == kCellsChanged ? ExtraModifiers(key) : 0;
+		WideType wide = Widened(TypeOfKey(key), extra);
+		if (extra == 0 || wide.type.modifierCount > kMostModifiers
+			|| !written.insert(wide.name.String()).second)
+			continue;
+		AppendType(text, wide.type);
+	}
+}
+
+void
+XkbOverlayWriter::AppendLevels(
+	BString& text, uint8 key, KeyChange change, Groups groups) const
+{
+	if (change == kCellsChanged && groups == kEveryGroup
+		&& AppendWidenedLevels(text, key))
+		return;
 	OverlayLevels levels =
 		LevelsOfKey(fBase, fResult, key, change == kRoleLost);
 	text << "type[Group1] = \"" << levels.typeName
@@ -352,7 +469,7 @@ XkbOverlayWriter::AppendKey(
 		AppendKeysymName(text, kXkbRoles[RoleOfKey(fResult, key) - 1].sym);
 		text << " ]";
 	} else
-		AppendLevels(text, key, change);
+		AppendLevels(text, key, change, groups);
 	if (change == kCellsChanged && groups == kEveryGroup)
 		AppendOtherGroups(text, key);
 	text << " };\n";

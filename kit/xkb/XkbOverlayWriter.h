@@ -66,6 +66,10 @@ public:
 	// virtual modifiers NumLock and LevelThree, which the section must
 	// declare.
 	void AppendTypes(BString& text, int32 spareTypes) const;
+	// The types that AppendKeys(kEveryGroup) adds: ours widened by the
+	// modifiers a changed key's own type uses beyond ours (level five,
+	// Num Lock off the keypad), so that their levels stay the desktop's.
+	void AppendWidenedTypes(BString& text) const;
 	// Which groups of a changed key are written: the first alone (what the
 	// display's key updates write too), or every group of the keymap, the
 	// others as the desktop has them, so that a key the desktop stores once
@@ -95,7 +99,10 @@ private:
 	KeyChange ChangeOfKey(uint8 key) const;
 	void AppendKey(
 		BString& text, uint8 key, KeyChange change, Groups groups) const;
-	void AppendLevels(BString& text, uint8 key, KeyChange change) const;
+	void AppendLevels(
+		BString& text, uint8 key, KeyChange change, Groups groups) const;
+	xkb_mod_mask_t ExtraModifiers(uint8 key) const;
+	bool AppendWidenedLevels(BString& text, uint8 key) const;
 	void AppendOtherGroups(BString& text, uint8 key) const;
 
 	// The desktop's keymap as libxkbcommon writes it, made once.

@@ -13,9 +13,9 @@ ModifierMask(xkb_keymap* keymap, const char* name)
 	return index == XKB_MOD_INVALID ? 0 : xkb_mod_mask_t(1) << index;
 }
 
-// The real modifier of the level-three shift: what a key that carries
-// ISO_Level3_Shift sets (wherever it sits; us puts it on keycode 92), Mod5
-// when there is none.
+} // namespace
+
+// Wherever the key sits: us puts it on keycode 92.
 xkb_mod_mask_t
 LevelThreeMask(xkb_keymap* keymap)
 {
@@ -30,8 +30,6 @@ LevelThreeMask(xkb_keymap* keymap)
 	}
 	return ModifierMask(keymap, "Mod5");
 }
-
-} // namespace
 
 XkbStates::XkbStates(xkb_keymap* keymap)
 {

@@ -45,6 +45,10 @@ private:
 // else held.
 xkb_mod_mask_t ModifiersOfKey(xkb_keymap* keymap, xkb_keycode_t keycode);
 
+// The real modifier of the level-three shift: what a key that carries
+// ISO_Level3_Shift sets, Mod5 when there is none.
+xkb_mod_mask_t LevelThreeMask(xkb_keymap* keymap);
+
 // The first keysym of the key's first level in group 1.
 xkb_keysym_t FirstLevelKeysym(xkb_keymap* keymap, xkb_keycode_t keycode);
 

@@ -38,12 +38,17 @@ const rgb_color kLit = {250, 210, 0, 255};
 // The menu bar's titles and the middles of their items' lines, in the
 // window's content.
 const int kFileX = 18;
-const int kAboutX = 58;
+const int kEditX = 58;
+const int kViewX = 90;
+const int kAboutX = 133;
 const int kFirstItemY = 30;
 const int kSecondItemY = 48;
 const int kRestoreY = kFirstItemY;
 const int kQuitY = kSecondItemY;
+const int kUndoY = kFirstItemY;
+const int kRedoY = kSecondItemY;
 const int kAboutItemY = kFirstItemY;
+const int kKeyboardItemY = kFirstItemY;
 
 const uint8 kKeyA = 0x3C;
 const uint8 kLeftShift = 0x4B;
@@ -191,6 +196,42 @@ protected:
 	Window fWindow = 0;
 };
 
+// View > Keyboard from the keyboard (F10, Right, Enter): the desktop's
+// keyboard, Shift and A held through XTest lit on it, a click on A opening
+// its "Key Mapping" window; the menu item again brings the same window to
+// the front.
+TEST_F(ZorvelProgram, TheKeyboardWindowLightsHeldKeysAndOpensKeyMapping)
+{
+	Start();
+	Press(KeyCodeToXKeycode(0x0B));
+	Press(kRightArrow, 2);
+	Press(kEnter);
+	Window keyboard = Activated("Keyboard");
+	ASSERT_NE(0u, keyboard);
+	// Key A on the ISO keyboard of Xvfb's pc105: units (1.75, 3.5) of 32
+	// pixels from a 10-pixel margin.
+	const int aX = 10 + 1.75 * 32 + 20, aY = 10 + 3.5 * 32 + 15;
+	const rgb_color lit = {250, 210, 0, 255};
+	EXPECT_NE(lit, PixelAt(fSession.Capture(keyboard), aX, aY));
+	fSession.KeyDown(kShift);
+	fSession.KeyDown(KeyCodeToXKeycode(kKeyA));
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelAt(fSession.Capture(keyboard), aX, aY) == lit;
+	})) << "the held key never lit";
+	fSession.KeyUp(KeyCodeToXKeycode(kKeyA));
+	fSession.KeyUp(kShift);
+	fSession.SaveScreenshot(fSession.Capture(keyboard), "keyboard");
+
+	fSession.Activate(fWindow);
+	ChooseMenuItem(kViewX, kKeyboardItemY);
+	EXPECT_TRUE(WaitUntil([&] { return fSession.Focused() == keyboard; }));
+	fSession.Click(keyboard, aX, aY);
+	Window details = Activated("Key Mapping");
+	ASSERT_NE(0u, details);
+	fSession.Close(details);
+	EXPECT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
+}
+
 TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
 {
 	unlink(kBackupPath);
@@ -317,6 +358,53 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kRestoreY);
 	EXPECT_TRUE(WaitUntil([&] { return KeymapText() == start; }));
+}
+
+// The Edit menu of a program started afresh takes back the change made
+// before the restart and makes it again; a client that ran all along types
+// what each step leaves.
+TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
+{
+	KeyClient client(fSession.DisplayName());
+	ASSERT_TRUE(client.IsOpen());
+	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
+	ASSERT_EQ(client.Type(keyA), "a");
+	Start();
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	// The Normal Map's "Modify", then "Q" (row 2, column 13) and "Modify".
+	fSession.Click(details, 415, 95);
+	Window picker = Activated("Select a character");
+	ASSERT_NE(0u, picker);
+	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
+	e2e::SleepMs(200);
+	fSession.Click(picker, 655, 480);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	fSession.Close(details);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "Q");
+
+	fSession.Activate(fWindow);
+	ChooseMenuItem(kFileX, kQuitY);
+	ASSERT_EQ(0, fProgram->Wait());
+	Start();
+	ChooseMenuItem(kEditX, kUndoY);
+	EXPECT_TRUE(
+		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'a'; }));
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "a");
+
+	fSession.Activate(fWindow);
+	fSession.Click(fWindow, kEditX, 9);
+	e2e::SleepMs(300);
+	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-edit-menu");
+	fSession.Click(fWindow, kEditX, kRedoY);
+	EXPECT_TRUE(
+		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'Q'; }));
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
 // A character found by name without the mouse: the details window's Normal

@@ -3,8 +3,10 @@
 #include "InfoKeymapFixture.h"
 #include "common/HeadlessApp.h"
 #include "gui/GuiBroadcast.h"
+#include "gui/GuiKeymapChange.h"
 #include "gui/GuiZorvelInfoView.h"
 #include "gui/GuiZorvelInfoWindow.h"
+#include "model/keymap.h"
 
 #include <Control.h>
 #include <StringView.h>
@@ -270,4 +272,40 @@ TEST(InfoWindow, TheKeyboardAloneChangesACharacterAndARole)
 
 	ASSERT_TRUE(app.PressKey(info, kEscape));
 	EXPECT_EQ(app.Display().FindWindow("Key Mapping"), kNoDisplayWindow);
+}
+
+// The dialogs take back the last change from the keyboard, and every
+// details window shows the keymap it leaves.
+TEST(InfoWindow, ControlZUndoesAndControlShiftZRedoesTheLastChange)
+{
+	LoadKeymapWithLines({"Key 0x3C = 'a' 'A' 'A' 'a' 'a' 'A' 'A' 'a' 0x01"});
+	BKeymap keymap;
+	keymap.SetKey(0x3C, 1, CharOfBytes("q", 1));
+	const KeymapStatus changed = ApplyKeymapChange(keymap);
+	ASSERT_TRUE(changed.ok) << changed.reason.String();
+	HeadlessApp app;
+	new ZorvelInfoWindow(kInfoFrame, 0x3C);
+	display_window_id id = app.Display().WaitForWindow("Key Mapping");
+	ASSERT_NE(id, kNoDisplayWindow);
+	ASSERT_TRUE(app.WaitIdle());
+	const uint32 kLeftControl = 0x5C, kLeftShift = 0x4B, kZ = 0x4C;
+	struct Step {
+		std::vector<uint32> held;
+		char shown;
+	};
+	for (const Step& step :
+		{Step{{kLeftControl}, 'a'}, Step{{kLeftControl, kLeftShift}, 'q'}}) {
+		for (uint32 key : step.held)
+			app.Display().KeyDown(id, key);
+		app.Display().PressKey(id, kZ);
+		for (uint32 key : step.held)
+			app.Display().KeyUp(id, key);
+		ASSERT_TRUE(app.WaitIdle());
+		EXPECT_EQ(LineText(app, id, "lbl1"),
+			std::string("Normal Map            : UTF-8/ASCII Code ")
+				+ (step.shown == 'a' ? "97 " : "113") + " - \"" + step.shown
+				+ "\"");
+		EXPECT_EQ(BKeymap().GetKey(0x3C, 1).GetUtf8(), step.shown);
+	}
+	EXPECT_EQ(app.Display().FindWindow("Keymap"), kNoDisplayWindow);
 }

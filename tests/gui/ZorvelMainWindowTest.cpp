@@ -547,3 +547,89 @@ TEST(MainWindowStart, AFailedBackupStartedEarlyIsReportedBeforeTheWindowShows)
 }
 
 } // namespace
+
+// Restore is a step like any change: the Edit menu takes it back and makes
+// it again, and says when there is nothing more to redo.
+TEST_F(MainWindow, EditUndoesAndRedoesARestore)
+{
+	fApp.WithWindow(fWindow, [](BWindow* window) {
+		BMenuItem* bar =
+			dynamic_cast<BMenuBar*>(window->FindView("MenuBar"))->ItemAt(1);
+		EXPECT_STREQ(bar->Label(), "Edit");
+		BMenu* edit = bar->Submenu();
+		ASSERT_NE(edit, nullptr);
+		ASSERT_EQ(edit->CountItems(), 2);
+		for (int32 i = 0; i < 2; i++) {
+			EXPECT_STREQ(edit->ItemAt(i)->Label(), i == 0 ? "Undo" : "Redo");
+			EXPECT_EQ(edit->ItemAt(i)->Shortcut(), 0);
+		}
+	});
+	const std::string start = CommandOutput("keymap -d");
+	BKeymap changed;
+	BChar q;
+	q.SetUtf8('Q');
+	changed.SetKey(0x3C, 2, q);
+	ASSERT_TRUE(LoadKeymapFile(changed.DumpToFile()).ok);
+	const std::string edited = CommandOutput("keymap -d");
+	InvokeMenuItem("Restore Keymap");
+	ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+	ASSERT_EQ(start, CommandOutput("keymap -d"));
+
+	InvokeMenuItem("Undo");
+	ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+	EXPECT_EQ(edited, CommandOutput("keymap -d"));
+	InvokeMenuItem("Redo");
+	ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+	EXPECT_EQ(start, CommandOutput("keymap -d"));
+	EXPECT_EQ(kNoDisplayWindow, fDisplay->FindWindow("Keymap"));
+
+	InvokeMenuItem("Redo");
+	display_window_id alert = WaitForShownWindow(*fDisplay, "Keymap");
+	ASSERT_NE(kNoDisplayWindow, alert);
+	EXPECT_EQ(
+		AlertText(fApp, alert), "Redo\n\nThere is no undone change to redo.");
+	fDisplay->PressKey(alert, kEnter);
+	EXPECT_TRUE(WaitUntil(
+		[&] { return fDisplay->FindWindow("Keymap") == kNoDisplayWindow; }));
+	EXPECT_EQ(start, CommandOutput("keymap -d"));
+}
+
+namespace {
+
+// F10 alone opens the menu bar on File with its first item highlighted (and
+// still lights its cell); Right goes on to Edit and View, Enter opens its
+// Keyboard
+// window; Escape closes a list; F10 with Shift held opens nothing.
+TEST_F(MainWindow, F10OpensTheMenusAndTheArrowsAndEnterWorkThem)
+{
+	const uint32 kF10 = 0x0B, kRight = 0x63, kDown = 0x62, kEscape = 0x01,
+				 kShift = 0x4B;
+	auto openMenu = [&]() {
+		int32 open = -2;
+		fApp.WithWindow(fWindow, [&](BWindow* window) {
+			open = dynamic_cast<BMenuBar*>(window->FindView("MenuBar"))
+					   ->OpenIndex();
+		});
+		return open;
+	};
+	fDisplay->SetHeldKeys({kF10});
+	ASSERT_TRUE(fApp.PressKey(fWindow, kF10, kShift));
+	EXPECT_EQ(openMenu(), -1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kF10));
+	EXPECT_EQ(openMenu(), 0);
+	EXPECT_EQ(HeldText(), "11 - 0x0B");
+	fApp.SaveScreenshot(fWindow, "main-menu-keyboard");
+	ASSERT_TRUE(fApp.PressKey(fWindow, kDown));
+	ASSERT_TRUE(fApp.PressKey(fWindow, kEscape));
+	EXPECT_EQ(openMenu(), -1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kF10));
+	ASSERT_TRUE(fApp.PressKey(fWindow, kRight));
+	EXPECT_EQ(openMenu(), 1);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kRight));
+	EXPECT_EQ(openMenu(), 2);
+	ASSERT_TRUE(fApp.PressKey(fWindow, kEnter));
+	EXPECT_EQ(openMenu(), -1);
+	EXPECT_NE(fDisplay->WaitForWindow("Keyboard"), kNoDisplayWindow);
+}
+
+} // namespace

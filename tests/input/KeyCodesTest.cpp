@@ -21,7 +21,10 @@ TEST(KeyCodes, NameEveryKeyOfThePictureAndTheExtrasOnce)
 	ASSERT_EQ(pictured.size(), 103u); // 0x01-0x65, 0x7e, 0x7f
 
 	std::set<int> expected = pictured;
-	expected.insert({kKeyLeftOption, kKeyRightOption, kKeyMenu, kKeyIso});
+	expected.insert({kKeyLeftOption, kKeyRightOption, kKeyMenu, kKeyIso, kKeyRo,
+		kKeyYen, kKeyHenkan, kKeyMuhenkan, kKeyKatakanaHiragana});
+	for (int key = kKeyF13; key <= kKeyF24; key++)
+		expected.insert(key);
 	std::set<int> named;
 	std::set<std::string> names;
 	for (int32 i = 0; i < kKeyCodeNameCount; i++) {

@@ -17,7 +17,7 @@ namespace {
 
 // The main window's menu bar: the title "About" and its first item, in the
 // window's content.
-const int kAboutX = 58;
+const int kAboutX = 133;
 const int kAboutTitleY = 9;
 const int kAboutItemY = 30;
 

@@ -47,7 +47,10 @@ TEST(X11KeyTable, ReachesEveryPicturedKeyAndTheExtrasFromOneKeycode)
 {
 	std::set<int> expected = PicturedCodes();
 	ASSERT_EQ(expected.size(), 103u);
-	expected.insert({kKeyLeftOption, kKeyRightOption, kKeyMenu, kKeyIso});
+	expected.insert({kKeyLeftOption, kKeyRightOption, kKeyMenu, kKeyIso, kKeyRo,
+		kKeyYen, kKeyHenkan, kKeyMuhenkan, kKeyKatakanaHiragana});
+	for (int key = kKeyF13; key <= kKeyF24; key++)
+		expected.insert(key);
 
 	std::set<int> reached;
 	for (auto [keycode, key] : KeysWith(0)) {
@@ -81,7 +84,9 @@ TEST(X11KeyTable, MatchesTheEvdevKeycodesOfTheXServer)
 		{106, kKeyPadSlash}, {64, kKeyLeftCommand}, {108, kKeyRightCommand},
 		{37, kKeyLeftControl}, {105, kKeyRightControl}, {133, kKeyLeftOption},
 		{134, kKeyRightOption}, {135, kKeyMenu}, {94, kKeyIso}, {111, kKeyUp},
-		{119, kKeyDelete}, {51, kKeyBackslash}};
+		{119, kKeyDelete}, {51, kKeyBackslash}, {97, kKeyRo}, {132, kKeyYen},
+		{100, kKeyHenkan}, {102, kKeyMuhenkan}, {101, kKeyKatakanaHiragana},
+		{191, kKeyF13}, {202, kKeyF24}};
 	for (auto [keycode, key] : known)
 		EXPECT_EQ(XKeycodeToKeyCode(keycode, 0), key) << keycode;
 	EXPECT_EQ(XKeycodeToKeyCode(0, 0), -1);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "X11Display.h"
+#include "common/ScopedEnvironment.h"
 #include "common/WaitUntil.h"
 #include "common/XvfbServer.h"
+#include "render/ScopedScale.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <signal.h>
@@ -238,6 +241,41 @@ TEST_P(X11PresentTest, AStalledPutHoldsNoOtherWindowsPresent)
 		present.wait_for(std::chrono::seconds(5)), std::future_status::ready);
 	kill(fServer->Pid(), SIGCONT);
 	EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(99, 69) == kGreen; }));
+}
+
+// The window manager's work area of the current desktop (_NET_WORKAREA,
+// here the second desktop's, below a 30-pixel panel) bounds the scale a
+// window is shown at.
+TEST(X11WorkArea, BoundsTheScaleOfAWindow)
+{
+	XvfbServer server;
+	ASSERT_FALSE(server.Name().empty());
+	Display* viewer = XOpenDisplay(server.Name().c_str());
+	ASSERT_NE(viewer, nullptr);
+	const long areas[] = {0, 0, 1280, 1024, 0, 30, 1280, 570};
+	const long current = 1;
+	XChangeProperty(viewer, DefaultRootWindow(viewer),
+		XInternAtom(viewer, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+		PropModeReplace, (const unsigned char*)areas, 8);
+	XChangeProperty(viewer, DefaultRootWindow(viewer),
+		XInternAtom(viewer, "_NET_CURRENT_DESKTOP", False), XA_CARDINAL, 32,
+		PropModeReplace, (const unsigned char*)&current, 1);
+	XSync(viewer, False);
+
+	ScopedEnvironment scale("ZORVEL_SCALE", "2");
+	// Back to 1 after the case: the display sets the program's scale.
+	ScopedScale back(1);
+	std::string error;
+	std::unique_ptr<BPrivate::X11Display> display =
+		BPrivate::X11Display::Open(server.Name().c_str(), &error);
+	ASSERT_NE(display, nullptr) << error;
+	// At 2, a frame ending at Be row 249 ends at pixel row 500; one ending
+	// at 320, at 642: past the area's bottom at 600.
+	EXPECT_EQ(display->ScaleToFit(BRect(20, 20, 400, 249)), 2);
+	EXPECT_EQ(display->ScaleToFit(BRect(20, 20, 400, 320)), 1);
+	EXPECT_EQ(display->ScaleToFit(BRect(20, 20, 700, 200)), 1);
+	display.reset();
+	XCloseDisplay(viewer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, X11PresentTest,

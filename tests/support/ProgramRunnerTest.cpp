@@ -61,7 +61,7 @@ TEST(ProgramRunner, TheChildStartsClean)
 	EXPECT_EQ(
 		BlockedAndIgnored(signals.output.String()), "blocked 0 ignored 0");
 	// ls's own listing of the folder is its descriptor 3.
-	EXPECT_EQ(BString(descriptors.output), "0\n1\n2\n3\n");
+	EXPECT_EQ(std::string(descriptors.output.String()), "0\n1\n2\n3\n");
 }
 
 TEST(ProgramRunner, GivesInputAndTakesOutputStatusAndSignal)
@@ -75,13 +75,13 @@ TEST(ProgramRunner, GivesInputAndTakesOutputStatusAndSignal)
 	ASSERT_EQ(cat.Start("cat", none, setup, &error), B_OK) << error.String();
 	BString output;
 	ASSERT_EQ(cat.FinishWithSuccess(&output, &error), B_OK) << error.String();
-	EXPECT_EQ(output, input);
+	EXPECT_EQ(std::string(output.String()), input.String());
 
 	const char* failing[] = {"-c", "echo '  why it failed'; exit 3", nullptr};
 	RunningProgram sh;
 	ASSERT_EQ(sh.Start("sh", failing, BString(), 5000, &error), B_OK);
 	EXPECT_EQ(sh.FinishWithSuccess(&output, &error), B_ERROR);
-	EXPECT_EQ(error, "sh: why it failed");
+	EXPECT_EQ(std::string(error.String()), "sh: why it failed");
 
 	const char* killed[] = {"-c", "kill -TERM $$", nullptr};
 	ProgramRun run = RunCaptured("sh", killed);

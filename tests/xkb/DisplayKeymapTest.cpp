@@ -480,7 +480,7 @@ TEST_F(DisplayKeymapTest, ARefusedLoadChangesNothing)
 }
 
 // A frozen server (stopped): the load gives up within the display step's
-// bound, says so, and the store is as it was.
+// bound, says so, and the store is as it was; a dump prints it as it is.
 TEST_F(DisplayKeymapTest, AFrozenServerEndsTheLoadWithNothingChanged)
 {
 	SetDesktop(kDesktops[0]);
@@ -489,9 +489,17 @@ TEST_F(DisplayKeymapTest, AFrozenServerEndsTheLoadWithNothingChanged)
 	std::string store = ReadFile(
 		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap");
 	kill(fServer.Pid(), SIGSTOP);
+	KeymapRun dumped = Keymap({"-d"});
 	KeymapRun run =
 		Keymap({"-l"}, WithCell(plain, kKeyA, kNormalTable, "\u00e9"));
 	kill(fServer.Pid(), SIGCONT);
+	// -d waits for the display's rules names within its own bound.
+	EXPECT_EQ(dumped.status, 0);
+	EXPECT_EQ(dumped.out, plain);
+	EXPECT_EQ(dumped.err,
+		"keymap: warning: display " + fServer.Name()
+			+ " gave no answer within 2 s; the keymap is printed as it was"
+			  " recorded\n");
 	EXPECT_EQ(run.status, 2);
 	EXPECT_EQ(run.err,
 		"keymap: nothing changed: display " + fServer.Name()
@@ -598,3 +606,46 @@ TEST_F(DisplayKeymapTest, NothingPlantedInTheCallersFolderIsUsed)
 	for (const Difference& difference : differences)
 		EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
 }
+
+namespace {
+
+// The keys of the Japanese and Brazilian keyboards have Be codes of their
+// own: the base names what they type, a change of one reaches a running
+// client and the keys beside it stay as they were.
+TEST_F(DisplayKeymapTest, JisAndAbnt2KeysCanBeChanged)
+{
+	const struct {
+		DesktopCase desktop;
+		uint8 key;
+		unsigned keycode;
+		const char* before;
+	} cases[] = {
+		{{"jp106 jp",
+			 {"-model", "jp106", "-layout", "jp", "-variant", "", "-option",
+				 ""}},
+			0x6b, 132, "\\"}, // Yen
+		{{"jp106 jp",
+			 {"-model", "jp106", "-layout", "jp", "-variant", "", "-option",
+				 ""}},
+			0x6a, 97, "\\"}, // Ro
+		{{"abnt2 br",
+			 {"-model", "abnt2", "-layout", "br", "-variant", "", "-option",
+				 ""}},
+			0x6a, 97, "/"},
+	};
+	for (const auto& c : cases) {
+		SetDesktop(c.desktop);
+		KeyClient client(fServer.Name());
+		ASSERT_TRUE(client.IsOpen());
+		EXPECT_EQ(client.Type(c.keycode), c.before) << c.desktop.what;
+		EXPECT_EQ(
+			Parse(Dump()).tables[kNormalTable - 1][c.key], Entry(c.before))
+			<< c.desktop.what;
+		Load(WithCell(Dump(), c.key, kNormalTable, "\u00e9"));
+		EXPECT_EQ(client.Type(c.keycode), "\u00e9") << c.desktop.what;
+		EXPECT_EQ(client.Type(kXKeyA), "a") << c.desktop.what;
+		Load(WithCell(Dump(), c.key, kNormalTable, c.before));
+	}
+}
+
+} // namespace

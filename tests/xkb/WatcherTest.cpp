@@ -344,16 +344,16 @@ TEST_F(WatcherTest, ItsProgramsStartClean)
 	std::filesystem::create_directory(folder);
 	std::filesystem::copy_file(
 		ProgramOnPath("keymap"), folder + "/zorvel-watch");
-	std::ofstream(folder + "/keymap")
-		<< "#!/bin/sh\ngrep -E '^Sig(Blk|Ign)' /proc/self/status > '" << report
-		<< "'\nexec '" << ProgramOnPath("keymap") << "' \"$@\"\n";
-	std::filesystem::permissions(
-		folder + "/keymap", std::filesystem::perms::owner_all);
-	std::vector<std::string> environment = OwnEnvironment();
-	std::replace_if(
-		environment.begin(), environment.end(),
-		[](const std::string& entry) { return entry.rfind("PATH=", 0) == 0; },
-		"PATH=" + folder + ":" + getenv("PATH"));
+	std::filesystem::copy_file(
+		std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin/signal_probe",
+		folder + "/keymap");
+	std::vector<std::string> environment = {"SIGNAL_PROBE_REPORT=" + report,
+		"SIGNAL_PROBE_PROGRAM=" + ProgramOnPath("keymap")};
+	for (const std::string& entry : OwnEnvironment()) {
+		environment.push_back(entry.rfind("PATH=", 0) == 0
+				? "PATH=" + folder + ":" + getenv("PATH")
+				: entry);
+	}
 	e2e::ChildProcess watcher(
 		{"zorvel-watch", "--watch"}, environment, ConfigHome() + "/watcher");
 	ASSERT_TRUE(WaitForTheChange());
@@ -361,9 +361,7 @@ TEST_F(WatcherTest, ItsProgramsStartClean)
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
 	ASSERT_TRUE(WaitForTheChange());
 	ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(report); }));
-	std::ifstream in(report);
-	std::string text((std::istreambuf_iterator<char>(in)), {});
-	EXPECT_EQ(BlockedAndIgnored(text), "blocked 0 ignored 0");
+	EXPECT_EQ(BlockedAndIgnored(ReadFile(report)), "blocked 0 ignored 0");
 }
 
 // Autostart runs a watcher at every login: where there is nothing to keep
@@ -380,9 +378,9 @@ TEST_F(WatcherTest, EndsAtOnceWithNothingToKeepInForce)
 		{"no changes", {}, "", ""},
 		{"no display", {"DISPLAY="},
 			"keymap: no X display to watch (DISPLAY is not set)\n", ""},
-		{"wayland", {"DISPLAY=", "WAYLAND_DISPLAY=wayland-0"}, "",
-			"keymap: a Wayland session without an X display: the compositor"
-			" sets the keyboard; nothing to watch\n"},
+		{"wayland", {"WAYLAND_DISPLAY=wayland-0"}, "",
+			"keymap: a Wayland session, whose keyboard the compositor sets;"
+			" nothing to watch\n"},
 	};
 	auto listing = [] {
 		std::vector<std::string> names;

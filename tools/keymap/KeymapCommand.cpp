@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
+#include <memory>
+#include <thread>
 #include <iterator>
 #include <unistd.h>
 
@@ -102,17 +106,35 @@ StoreIsAsRead(const KeymapTransaction& transaction)
 	return false;
 }
 
+// How long -d waits for the display's rules names.
+const int kDisplayCheckMs = 2000;
+
 // A store made on another layout than the display has now (the desktop
-// switched with no watcher running).
+// switched with no watcher running). The display is asked on a thread of
+// its own, so that one that gives no answer holds -d no longer than
+// kDisplayCheckMs: the store is printed as recorded then.
 bool
 BaseHasMoved()
 {
 	DisplayKeyboard keyboard;
 	StoredKeymap stored;
 	BString error;
-	return keyboard.HasDisplay() && KeymapStore().Read(&stored, &error) == B_OK
-		&& stored.hasBase
-		&& DesktopLayout::HasMovedFrom(keyboard.Name(), stored.base);
+	if (!keyboard.HasDisplay() || KeymapStore().Read(&stored, &error) != B_OK
+		|| !stored.hasBase)
+		return false;
+	auto answer = std::make_shared<std::promise<bool>>();
+	std::future<bool> moved = answer->get_future();
+	std::thread([answer, name = keyboard.Name(), base = stored.base] {
+		answer->set_value(DesktopLayout::HasMovedFrom(name, base));
+	}).detach();
+	if (moved.wait_for(std::chrono::milliseconds(kDisplayCheckMs))
+		== std::future_status::ready)
+		return moved.get();
+	fprintf(stderr,
+		"keymap: warning: display %s gave no answer within %d s; the"
+		" keymap is printed as it was recorded\n",
+		EscapedText(keyboard.Name()).String(), kDisplayCheckMs / 1000);
+	return false;
 }
 
 } // namespace
@@ -161,10 +183,7 @@ KeymapCommand::Dump()
 {
 	if (BaseHasMoved())
 		(void)Apply();
-	SystemKeymap keymap = CurrentSystemKeymap();
-	BString text = keymap.baseName.Length() > 0
-		? WithBaseLine(keymap.source, keymap.baseName)
-		: keymap.source;
+	BString text = SourceWithBaseLine(CurrentSystemKeymap());
 	if (fwrite(text.String(), 1, text.Length(), stdout) != (size_t)text.Length()
 		|| fflush(stdout) != 0)
 		return Fail("cannot write standard output", strerror(errno));

@@ -136,16 +136,17 @@ LockPath(const BString& display)
 int
 KeymapWatcher::Run()
 {
+	// A Wayland session's X display is Xwayland, which its compositor may
+	// start only for a client that connects: the watcher never does there.
 	const char* display = getenv("DISPLAY");
 	const char* wayland = getenv("WAYLAND_DISPLAY");
+	if (wayland != nullptr && wayland[0] != '\0') {
+		printf("keymap: a Wayland session, whose keyboard the compositor"
+			   " sets; nothing to watch\n");
+		return kExitOk;
+	}
 	if (display == nullptr || display[0] == '\0') {
-		if (wayland != nullptr && wayland[0] != '\0')
-			printf("keymap: a Wayland session without an X display: the"
-				   " compositor sets the keyboard; nothing to watch\n");
-		else
-			fprintf(stderr,
-				"keymap: no X display to watch (DISPLAY is not"
-				" set)\n");
+		fprintf(stderr, "keymap: no X display to watch (DISPLAY is not set)\n");
 		return kExitOk;
 	}
 	if (IsXwayland(BString(display))) {

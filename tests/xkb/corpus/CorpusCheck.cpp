@@ -27,7 +27,6 @@ const char kInvariants[] = "abcdefg";
 namespace {
 
 const char kXkbRoot[] = "/usr/share/X11/xkb";
-const size_t kShownLines = 6;
 
 const char* const kInvariantTexts[] = {
 	"a no-op load (-d | -l) leaves every state as it was",
@@ -104,8 +103,10 @@ TextDifference(const std::string& before, const std::string& after)
 		+ "\" -> \"" + lineAt(after) + "\""};
 }
 
+} // namespace
+
 xkb_keymap*
-Compile(const CorpusSetting& setting, const std::string& firstFolder)
+CompileSetting(const CorpusSetting& setting, const std::string& firstFolder)
 {
 	xkb_context* context = xkb_context_new(xkb_context_flags(
 		XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
@@ -125,8 +126,6 @@ Compile(const CorpusSetting& setting, const std::string& firstFolder)
 	xkb_context_unref(context);
 	return keymap;
 }
-
-} // namespace
 
 const char*
 InvariantText(char invariant)
@@ -421,8 +420,8 @@ void
 CorpusCheck::CheckOption(const Change& change, const KeymapData& plainData,
 	const CorpusSetting& setting, std::vector<Outcome>* outcomes)
 {
-	xkb_keymap* plainKeymap = Compile(setting, "");
-	xkb_keymap* optionKeymap = Compile(setting, fConfigHome + "/xkb");
+	xkb_keymap* plainKeymap = CompileSetting(setting, "");
+	xkb_keymap* optionKeymap = CompileSetting(setting, fConfigHome + "/xkb");
 	KeyStates plain = KeyStates::OfKeymap(plainKeymap),
 			  option = KeyStates::OfKeymap(optionKeymap);
 	xkb_keymap_unref(plainKeymap);

@@ -30,6 +30,12 @@ struct Outcome {
 extern const char kInvariants[];
 const char* InvariantText(char invariant);
 
+// The setting compiled by libxkbcommon from the system's XKB data, with
+// the option zorvel:changes added and `firstFolder` searched first unless
+// it is empty; null when it does not compile.
+xkb_keymap* CompileSetting(
+	const CorpusSetting& setting, const std::string& firstFolder);
+
 class CorpusCheck {
 public:
 	// `display` is an X display of the check's own, `configHome` the

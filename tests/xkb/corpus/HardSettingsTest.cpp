@@ -238,3 +238,43 @@ TEST_F(TypedSettingTest, DISABLED_AltShiftStillSwitchesLayoutAfterAChange)
 	client.Type(kXLeftShift, {kXLeftAlt});
 	EXPECT_EQ(client.Group(), 1u);
 }
+
+// The option on layouts whose keys use modifiers beyond the Be tables'
+// (level five, Num Lock off the keypad): a changed key keeps what the
+// desktop types wherever one of those is down.
+TEST(HardSettingOption, AChangedKeyKeepsTheLevelsOfItsOtherModifiers)
+{
+	XvfbServer server;
+	ASSERT_FALSE(server.Name().empty()) << "cannot start Xvfb";
+	const std::string display = "DISPLAY=" + server.Name();
+	for (const char* name : {"ca(multix)", "de(neo)", "de(T3)"}) {
+		CorpusSetting setting;
+		ASSERT_TRUE(ParseSetting(name, &setting));
+		ASSERT_EQ(Setxkbmap(server.Name(), setting.SetxkbmapArguments()), 0);
+		KeymapRun dumped = RunKeymap({"-d"}, "", {display});
+		KeymapData data = Parse(dumped.out);
+		data.tables[kShiftTable - 1][kKeyA] = Entry("\u2603");
+		BString text = WriteKeymapSource(data);
+		KeymapRun loaded = RunKeymap(
+			{"-l"}, std::string(text.String(), text.Length()), {display});
+		ASSERT_EQ(loaded.status, 0) << loaded.err;
+		xkb_keymap* plainKeymap = CompileSetting(setting, "");
+		xkb_keymap* optionKeymap = CompileSetting(
+			setting, std::string(getenv("XDG_CONFIG_HOME")) + "/xkb");
+		KeyStates plain = KeyStates::OfKeymap(plainKeymap),
+				  option = KeyStates::OfKeymap(optionKeymap);
+		xkb_keymap_unref(plainKeymap);
+		xkb_keymap_unref(optionKeymap);
+		ASSERT_TRUE(option.IsValid()) << name;
+		unsigned others = plain.ModifiersOfType(kXKeyA, 0)
+			& ~(1u | 2u | plain.LevelThreeMask());
+		EXPECT_NE(others, 0u) << name;
+		for (unsigned mask = 0; mask < KeyStates::kMasks; mask++) {
+			if ((mask & others) == 0)
+				continue;
+			EXPECT_EQ(
+				option.Syms({kXKeyA, 0, mask}), plain.Syms({kXKeyA, 0, mask}))
+				<< name << " " << MaskNames(mask);
+		}
+	}
+}

@@ -26,6 +26,7 @@
 
 #include "CorpusCheck.h"
 #include "CorpusSetting.h"
+#include "CorpusTally.h"
 #include "common/XvfbServer.h"
 
 namespace {
@@ -146,111 +147,6 @@ RunBatch(const std::vector<CorpusSetting>& settings, FILE* out)
 	}
 }
 
-struct Finding {
-	std::string setting;
-	std::string step;
-	size_t count;
-	std::vector<std::string> lines;
-};
-
-// What the batches report, summed per invariant: a setting passes an
-// invariant when every step of it does.
-class Tally {
-public:
-	void Read(const std::string& line);
-	bool Failed() const { return !fErrors.empty(); }
-	void Print(double seconds) const;
-	size_t Settings() const { return fSettings; }
-
-private:
-	void EndSetting();
-
-	size_t fSettings = 0;
-	std::vector<std::string> fUnset;
-	std::string fSetting;
-	std::map<char, int> fThisSetting; // 1 passed, 0 failed
-	std::map<char, size_t> fTried, fPassed;
-	std::map<char, std::vector<Finding>> fFindings;
-	std::set<std::string> fErrors;
-	Finding* fLast = nullptr;
-};
-
-void
-Tally::EndSetting()
-{
-	for (const auto& [invariant, passed] : fThisSetting) {
-		fTried[invariant]++;
-		fPassed[invariant] += passed;
-	}
-	fThisSetting.clear();
-}
-
-void
-Tally::Read(const std::string& line)
-{
-	std::vector<std::string> fields;
-	std::istringstream in(line);
-	for (std::string field; std::getline(in, field, '\t');)
-		fields.push_back(field);
-	if (fields.size() >= 2 && fields[0] == "E")
-		fErrors.insert(fields[1]);
-	else if (fields.size() == 3 && fields[0] == "S") {
-		EndSetting();
-		fSettings++;
-		fSetting = fields[1];
-		if (fields[2] == "0")
-			fUnset.push_back(fSetting);
-		fLast = nullptr;
-	} else if (fields.size() == 4 && fields[0] == "O") {
-		char invariant = fields[1][0];
-		bool passed = fields[3] == "0";
-		if (fThisSetting.count(invariant) == 0)
-			fThisSetting[invariant] = 1;
-		fLast = nullptr;
-		if (passed)
-			return;
-		if (fThisSetting[invariant] == 1) {
-			fFindings[invariant].push_back({fSetting, fields[2],
-				std::strtoul(fields[3].c_str(), nullptr, 10), {}});
-			fLast = &fFindings[invariant].back();
-		}
-		fThisSetting[invariant] = 0;
-	} else if (fields.size() == 2 && fields[0] == "L" && fLast != nullptr)
-		fLast->lines.push_back(fields[1]);
-}
-
-void
-Tally::Print(double seconds) const
-{
-	const_cast<Tally*>(this)->EndSetting();
-	printf("\nxkb corpus: %zu settings (%zu that setxkbmap refuses), %.0f s\n",
-		fSettings, fUnset.size(), seconds);
-	printf("   %8s %8s %8s\n", "tried", "passed", "failed");
-	for (const char* invariant = kInvariants; *invariant != '\0'; invariant++) {
-		size_t tried = fTried.count(*invariant) ? fTried.at(*invariant) : 0,
-			   passed = fPassed.count(*invariant) ? fPassed.at(*invariant) : 0;
-		printf("%c  %8zu %8zu %8zu  %s\n", *invariant, tried, passed,
-			tried - passed, InvariantText(*invariant));
-	}
-	for (const auto& [invariant, findings] : fFindings) {
-		printf("\n%c: failing settings (%zu): %s\n", invariant, findings.size(),
-			InvariantText(invariant));
-		for (const Finding& finding : findings) {
-			printf("  %s: %s (%zu states)\n", finding.setting.c_str(),
-				finding.step.c_str(), finding.count);
-			for (const std::string& line : finding.lines)
-				printf("      %s\n", line.c_str());
-		}
-	}
-	if (!fUnset.empty())
-		printf("\nsettings that setxkbmap refuses:");
-	for (const std::string& setting : fUnset)
-		printf(" %s", setting.c_str());
-	printf("\n");
-	for (const std::string& error : fErrors)
-		printf("error: %s\n", error.c_str());
-}
-
 // Starts one batch per job, each setting to the batch of its place, and
 // reads what they report as it comes.
 bool
@@ -280,7 +176,7 @@ Sweep(const std::vector<CorpusSetting>& settings, unsigned jobs)
 		batches.push_back(pid);
 		reading.push_back({fds[0], POLLIN, 0});
 	}
-	Tally tally;
+	CorpusTally tally;
 	size_t open = reading.size(), shown = 0;
 	while (open > 0 && poll(reading.data(), reading.size(), -1) > 0) {
 		for (size_t i = 0; i < reading.size(); i++) {

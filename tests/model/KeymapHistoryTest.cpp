@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "CharBytes.h"
+#include "model/keymap.h"
+#include "model/keymap_history.h"
+#include "StoreFixture.h"
+#include "TmpFiles.h"
+
+namespace {
+
+// The character key 0x26 types in the normal table.
+char
+KeyCharacter()
+{
+	return BKeymap().GetKey(0x26, 1).GetUtf8();
+}
+
+class History : public TmpFiles {
+protected:
+	void SetUp() override
+	{
+		TmpFiles::SetUp();
+		LoadIntoStore(FixtureText("small.keymap"));
+		fFirst = KeyCharacter();
+	}
+
+	// A change of the program's: key 0x26 types `c`. A new history each
+	// time, as after a restart: all it knows is in its file.
+	void Change(char c)
+	{
+		BKeymap keymap;
+		keymap.SetKey(0x26, 1, CharOf(c));
+		const KeymapStatus status = KeymapHistory().Change(
+			[&keymap] { return LoadKeymapFile(keymap.DumpToFile()); });
+		ASSERT_TRUE(status.ok) << status.reason.String();
+	}
+
+	void ExpectMove(bool undo, char expected)
+	{
+		const KeymapStatus status =
+			undo ? KeymapHistory().Undo() : KeymapHistory().Redo();
+		ASSERT_TRUE(status.ok) << status.reason.String();
+		EXPECT_EQ(KeyCharacter(), expected);
+	}
+
+	void ExpectRefused(bool undo, const char* reason)
+	{
+		const std::string store = ReadFile(StorePath());
+		const std::string history = ReadFile(KeymapHistory().Path().String());
+		const KeymapStatus status =
+			undo ? KeymapHistory().Undo() : KeymapHistory().Redo();
+		EXPECT_FALSE(status.ok);
+		EXPECT_NE(
+			std::string(status.reason.String()).find(reason), std::string::npos)
+			<< status.reason.String();
+		EXPECT_EQ(ReadFile(StorePath()), store);
+		EXPECT_EQ(ReadFile(KeymapHistory().Path().String()), history);
+	}
+
+	static std::string StorePath()
+	{
+		return ScratchPath("zorvel/system.keymap");
+	}
+
+	char fFirst;
+};
+
+TEST_F(History, UndoAndRedoWalkTheStepsIncludingOnesMadeOutside)
+{
+	Change('x');
+	Change('y');
+	// Another `keymap -l` is a step of its own.
+	LoadIntoStore(
+		WithLine(SourceOf(BKeymap()), "Key 0x26 = 'y'", "Key 0x26 = 'z'"));
+	ExpectMove(true, 'y');
+	ExpectMove(true, 'x');
+	ExpectMove(true, fFirst);
+	ExpectRefused(true, "There is no change to undo.");
+	ExpectMove(false, 'x');
+	ExpectMove(false, 'y');
+	ExpectMove(false, 'z');
+	ExpectRefused(false, "There is no undone change to redo.");
+}
+
+TEST_F(History, ANewChangeLetsTheUndoneStepsGo)
+{
+	Change('x');
+	Change('y');
+	ExpectMove(true, 'x');
+	Change('w');
+	ExpectRefused(false, "There is no undone change to redo.");
+	ExpectMove(true, 'x');
+	ExpectMove(true, fFirst);
+}
+
+TEST_F(History, AChangeThatFailsIsNoStep)
+{
+	Change('x');
+	const KeymapStatus status = KeymapHistory().Change([] {
+		return KeymapStatus{false, BString("refused")};
+	});
+	EXPECT_FALSE(status.ok);
+	ExpectMove(true, fFirst);
+	ExpectRefused(true, "There is no change to undo.");
+}
+
+TEST_F(History, AnUndoThatCannotLoadLeavesKeymapAndHistoryAsTheyWere)
+{
+	Change('x');
+	FakeKeymap("#!/bin/sh\necho 'keymap: the display refused' >&2\nexit 1\n");
+	ExpectRefused(true, "the display refused");
+	SetKeymapFolderForTesting(nullptr);
+	ExpectMove(true, fFirst);
+}
+
+TEST_F(History, KeepsTheLastHundredSteps)
+{
+	const char kCycle[] = "abcdefghijklmnopqrstuvwxyz";
+	const int changes = KeymapHistory::kMaxSteps + 1;
+	for (int i = 0; i < changes; i++)
+		Change(kCycle[i % 26]);
+	for (int i = changes - 2; i >= 0; i--)
+		ExpectMove(true, kCycle[i % 26]);
+	ExpectRefused(true, "There is no change to undo.");
+}
+
+// The history is replaced, never written through: a link or a FIFO there
+// starts a new one and is left alone, and nothing blocks.
+TEST_F(History, ALinkOrAFifoAtItsPathIsReplacedNotFollowed)
+{
+	const std::string path = KeymapHistory().Path().String();
+	const std::string target = ScratchPath("link-target");
+	WriteFile(target, "not a history");
+	ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+	Change('x');
+	EXPECT_EQ(ReadFile(target), "not a history");
+	ASSERT_EQ(unlink(path.c_str()), 0);
+	ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+	Change('y');
+	struct stat info;
+	ASSERT_EQ(lstat(path.c_str(), &info), 0);
+	EXPECT_TRUE(S_ISREG(info.st_mode));
+	ExpectMove(true, 'x');
+	ExpectRefused(true, "There is no change to undo.");
+}
+
+} // namespace
