@@ -17,8 +17,10 @@ namespace BPrivate {
 
 namespace {
 
-// The highest X input device id that can hold a keyboard of its own.
-const int kLastDeviceId = 63;
+// The highest X input device id that can hold a keyboard of its own, and
+// how many free ids in a row end the search for keyboards.
+const int kLastDeviceId = 127;
+const int kFreeDeviceIds = 8;
 
 int sServerError = 0;
 bool sIgnoreErrors = false;
@@ -416,24 +418,23 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 // The names of new types go to every keyboard attached to the core one as
 // well: the map reaches them with the core keyboard's, the names do not,
 // and the first key they send copies their keyboard back into the core's.
+// Sent to every device id without asking which are keyboards (a round trip
+// each, slow on a busy server): the others refuse, and that is ignored.
 void
 XkbKeyUpdater::NameTypes(int first, int count)
 {
 	unsigned parts = XkbKeyTypeNamesMask | XkbKTLevelNamesMask;
 	XkbSetNames(fDisplay, parts, first, count, fKeyboard);
 	XSync(fDisplay, False);
+	int core = fKeyboard->device_spec;
+	sIgnoreErrors = true;
 	for (int device = 2; device <= kLastDeviceId; device++) {
-		sIgnoreErrors = true;
-		XkbDescPtr attached = XkbGetMap(fDisplay, XkbKeyTypesMask, device);
-		sIgnoreErrors = false;
-		if (attached != nullptr
-			&& attached->map->num_types == fKeyboard->map->num_types) {
-			fKeyboard->device_spec = device;
-			XkbSetNames(fDisplay, parts, first, count, fKeyboard);
-		}
-		XkbFreeKeyboard(attached, 0, True);
+		fKeyboard->device_spec = device;
+		XkbSetNames(fDisplay, parts, first, count, fKeyboard);
 	}
-	fKeyboard->device_spec = XkbUseCoreKbd;
+	XSync(fDisplay, False);
+	sIgnoreErrors = false;
+	fKeyboard->device_spec = core;
 }
 
 // Xwayland's other keyboards (its XTEST one) keep the server's default
@@ -447,10 +448,14 @@ XkbKeyUpdater::CopyToAttached()
 		| XkbExplicitComponentsMask | XkbModifierMapMask;
 	int core = fKeyboard->device_spec;
 	sIgnoreErrors = true;
-	for (int device = 2; device <= kLastDeviceId; device++) {
+	// Device ids are handed out in turn: past a run of free ones there are
+	// no more.
+	for (int device = 2, free = 0;
+		 device <= kLastDeviceId && free < kFreeDeviceIds; device++) {
 		XkbDescPtr attached = device != core
-			? XkbGetMap(fDisplay, XkbKeyTypesMask, device)
+			? XkbGetMap(fDisplay, XkbModifierMapMask, device)
 			: nullptr;
+		free = attached != nullptr || device == core ? 0 : free + 1;
 		if (attached == nullptr)
 			continue;
 		XkbFreeKeyboard(attached, 0, True);
