@@ -166,7 +166,10 @@ DisplayStepOfOneKey(benchmark::State& state)
 	}
 	StoredKeymap stored;
 	BString error;
-	KeymapStore().Read(&stored, &error);
+	if (KeymapStore().Read(&stored, &error) != B_OK) {
+		state.SkipWithError(error.String());
+		return;
+	}
 	int round = 0;
 	Measure(state, "display step", "xmodmap -e", [&] {
 		const std::string& text = Setting::Get().oneKey[++round % 2];

@@ -17,7 +17,10 @@ enum {
 	B_MOUSE_WHEEL_CHANGED = '_MWC',
 	// To the application: the keyboard changed outside the program (a
 	// layout switch, a keymap loaded by another program).
-	B_KEYMAP_CHANGED = '_KMC'
+	B_KEYMAP_CHANGED = '_KMC',
+	// To a window's focus view: the text of the clipboard ("text"), as the
+	// user asked for it (Ctrl+V).
+	B_PASTE = '_PST'
 };
 
 // The "buttons" field of mouse messages.

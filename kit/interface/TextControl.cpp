@@ -4,12 +4,15 @@
 #include <Window.h>
 
 #include "ControlLook.h"
+#include "WindowPrivate.h"
 
 #include <Utf8.h>
 
 namespace {
 
 constexpr float kTextInset = 4;
+// Ctrl+V gives the control character of V.
+constexpr char kControlV = 'V' - '@';
 
 bool
 IsContinuationByte(char byte)
@@ -176,6 +179,9 @@ BTextControl::KeyDown(const char* bytes, int32 numBytes)
 					break;
 				Invoke();
 				return;
+			case kControlV:
+				BPrivate::WindowAccess::RequestPaste(Window());
+				return;
 		}
 		BControl::KeyDown(bytes, numBytes);
 		return;
@@ -188,6 +194,21 @@ BTextControl::KeyDown(const char* bytes, int32 numBytes)
 		return;
 	}
 	Insert(bytes, numBytes);
+}
+
+void
+BTextControl::MessageReceived(BMessage* message)
+{
+	const char* text = NULL;
+	if (message->what != B_PASTE || message->FindString("text", &text) != B_OK
+		|| !IsEnabled()) {
+		BControl::MessageReceived(message);
+		return;
+	}
+	const std::string pasted(text);
+	const std::string line = pasted.substr(0, pasted.find_first_of("\r\n"));
+	if (!line.empty())
+		Insert(line.c_str(), (int32)line.size());
 }
 
 // Only whole, well-formed characters go in.

@@ -2,8 +2,8 @@
 // in at the caret; Backspace and Delete take out the character before or
 // after it, the left and right arrows, Home and End move it. Each edit
 // sends the modification message, Enter the control's message (without
-// one, Enter goes on); other keys (Tab, Escape, the up and down arrows) go
-// on as a view passes them.
+// one, Enter goes on); Ctrl+V pastes the clipboard's first line; other keys
+// (Tab, Escape, the up and down arrows) go on as a view passes them.
 #ifndef _TEXT_CONTROL_H
 #define _TEXT_CONTROL_H
 
@@ -33,6 +33,8 @@ public:
 	void Draw(BRect updateRect) override;
 	void MouseDown(BPoint where) override;
 	void KeyDown(const char* bytes, int32 numBytes) override;
+	// B_PASTE: the clipboard's text, up to its first line break.
+	void MessageReceived(BMessage* message) override;
 
 private:
 	BRect FieldFrame() const;

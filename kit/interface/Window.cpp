@@ -260,6 +260,10 @@ BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 			break;
 		case BPrivate::kMsgWindowUpdate:
 			break;
+		case B_PASTE:
+			if (fFocus != NULL)
+				fFocus->MessageReceived(message);
+			break;
 		default:
 			BLooper::DispatchMessage(message, handler);
 	}
@@ -374,6 +378,13 @@ BWindow::KeyTarget(const char* bytes) const
 		&& dynamic_cast<BTextControl*>(fFocus) == NULL)
 		return fDefaultButton;
 	return fFocus;
+}
+
+void
+BWindow::RequestPaste()
+{
+	if (fDisplayId != BPrivate::kNoDisplayWindow)
+		CurrentDisplay().RequestPaste(fDisplayId);
 }
 
 void

@@ -164,6 +164,7 @@ private:
 	BPrivate::WindowCanvas& Canvas();
 	// A view has invalidated part of itself.
 	void UpdateRequested();
+	void RequestPaste();
 	void SetFocusView(BView* view);
 	void SetMouseHolder(BView* view);
 	// The pointer in window coordinates, as the display last reported it.

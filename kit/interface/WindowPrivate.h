@@ -11,6 +11,8 @@
 #include "Framebuffer.h"
 #include "PixelRegion.h"
 
+class BTextControl;
+
 namespace BPrivate {
 
 struct WindowCanvas {
@@ -41,6 +43,7 @@ int32 ScaleOf(const BView* view);
 class WindowAccess {
 private:
 	friend class ::BView;
+	friend class ::BTextControl;
 	friend int32 ScaleOf(const BView* view);
 
 	static WindowCanvas& Canvas(BWindow* window) { return window->Canvas(); }
@@ -62,6 +65,8 @@ private:
 	{
 		window->ViewRemoved(view);
 	}
+	// The clipboard's text comes to the focus view as B_PASTE.
+	static void RequestPaste(BWindow* window) { window->RequestPaste(); }
 };
 
 // What a window may do to its views.

@@ -70,6 +70,12 @@ DisplayBackend::ActivateWindow(display_window_id id)
 }
 
 void
+DisplayBackend::RequestPaste(display_window_id id)
+{
+	ReadClipboard(id);
+}
+
+void
 DisplayBackend::CloseWindow(display_window_id id)
 {
 	fRouter.RemoveWindow(id);

@@ -81,6 +81,10 @@ public:
 	bool WithPresented(display_window_id id,
 		const std::function<void(const Framebuffer&)>& reader) const;
 
+	// Asks for the clipboard's text for the window; it arrives as B_PASTE
+	// when there is any (X: the CLIPBOARD selection, from its owner).
+	void RequestPaste(display_window_id id);
+
 	// The keys held on the whole display right now.
 	virtual status_t GetKeyInfo(key_info* info) = 0;
 
@@ -106,6 +110,8 @@ protected:
 	// The part of the screen that windows may take (pixels), without the
 	// desktop's panels.
 	virtual PixelRect WorkArea() const = 0;
+	// Has the clipboard's text sent to Router().Pasted, later or at once.
+	virtual void ReadClipboard(display_window_id id) = 0;
 
 private:
 	InputRouter fRouter;

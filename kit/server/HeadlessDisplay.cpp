@@ -320,4 +320,23 @@ HeadlessDisplay::TakePresentedRegion(display_window_id id)
 	return region;
 }
 
+void
+HeadlessDisplay::SetClipboard(const std::string& text)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	fClipboard = text;
+}
+
+void
+HeadlessDisplay::ReadClipboard(display_window_id id)
+{
+	std::string text;
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		text = fClipboard;
+	}
+	if (!text.empty())
+		Router().Pasted(id, text);
+}
+
 } // namespace BPrivate

@@ -61,6 +61,8 @@ public:
 	void Close(display_window_id id);
 	// The keyboard changed outside the program.
 	void KeymapChanged();
+	// What the clipboard holds for a paste (empty: nothing).
+	void SetClipboard(const std::string& text);
 
 	// What get_key_info reports: these keys held (modifiers from the keys
 	// that went through the router).
@@ -100,6 +102,7 @@ protected:
 	void Presented(
 		display_window_id id, const PixelRegion& region, bool midway) override;
 	PixelRect WorkArea() const override;
+	void ReadClipboard(display_window_id id) override;
 
 private:
 	struct Window {
@@ -115,6 +118,7 @@ private:
 	std::atomic<int32> fKeyInfoQueries = 0;
 	std::map<display_window_id, PixelRegion> fPresentedRegions;
 	PixelRect fWorkArea{0, 0, 1 << 20, 1 << 20};
+	std::string fClipboard;
 };
 
 } // namespace BPrivate

@@ -205,6 +205,15 @@ InputRouter::CloseRequested(int32 id)
 }
 
 void
+InputRouter::Pasted(int32 id, const std::string& text)
+{
+	std::lock_guard<std::mutex> lock(fLock);
+	BMessage message(B_PASTE);
+	message.AddString("text", text.c_str());
+	PostLocked(id, message, true);
+}
+
+void
 InputRouter::KeymapChanged()
 {
 	{

@@ -22,6 +22,7 @@
 #include "KeyClassifier.h"
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 class BLooper;
@@ -55,6 +56,8 @@ public:
 	void MouseMoved(int32 window, BPoint pixel, bigtime_t when = 0);
 	void WheelChanged(int32 window, float deltaY, bigtime_t when = 0);
 	void CloseRequested(int32 window);
+	// The clipboard's text that the window asked for: B_PASTE to it.
+	void Pasted(int32 window, const std::string& text);
 	void WindowMoved(int32 window, BPoint contentOrigin);
 	void WindowActivated(int32 window, bool active);
 	// The display's keyboard changed: B_KEYMAP_CHANGED to be_app.

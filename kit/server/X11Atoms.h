@@ -22,6 +22,9 @@ struct X11Atoms {
 	Atom netActiveWindow;
 	Atom netWmPid;
 	Atom netWmIcon;
+	// The clipboard, and the property of our window a paste arrives in.
+	Atom clipboard;
+	Atom pasteProperty;
 };
 
 } // namespace BPrivate

@@ -337,7 +337,44 @@ X11Display::HandleEvent(XEvent& event)
 		case Expose:
 			HandleExpose(id, event.xexpose);
 			break;
+		case SelectionNotify:
+			HandleSelection(id, event.xselection);
+			break;
 	}
+}
+
+// The owner puts the text into our window's property and says so with a
+// SelectionNotify; a clipboard without an owner, or without text, answers
+// with no property.
+void
+X11Display::ReadClipboard(display_window_id id)
+{
+	PostToWindow(id, [this](X11Window& window) {
+		XConvertSelection(fDisplay, fAtoms.clipboard, fAtoms.utf8String,
+			fAtoms.pasteProperty, window.Handle(), CurrentTime);
+	});
+}
+
+void
+X11Display::HandleSelection(display_window_id id, const XSelectionEvent& event)
+{
+	if (event.property == None)
+		return;
+	// At most 64 KiB of text: a paste into one line needs no more.
+	const long kMaxLongs = 16384;
+	Atom type = None;
+	int format = 0;
+	unsigned long count = 0, after = 0;
+	unsigned char* data = nullptr;
+	if (XGetWindowProperty(fDisplay, event.requestor, event.property, 0,
+			kMaxLongs, True, AnyPropertyType, &type, &format, &count, &after,
+			&data)
+		!= Success)
+		return;
+	if (format == 8 && type == fAtoms.utf8String && count > 0)
+		Router().Pasted(id, std::string((const char*)data, count));
+	if (data != nullptr)
+		XFree(data);
 }
 
 void

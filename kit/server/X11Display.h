@@ -51,6 +51,7 @@ protected:
 	void Presented(
 		display_window_id id, const PixelRegion& region, bool midway) override;
 	PixelRect WorkArea() const override { return fWorkArea; }
+	void ReadClipboard(display_window_id id) override;
 
 private:
 	X11Display(Display* display);
@@ -76,6 +77,8 @@ private:
 	void ReleaseHeldKeys(display_window_id id);
 	void HandleConfigure(display_window_id id);
 	void HandleExpose(display_window_id id, const XExposeEvent& event);
+	// The clipboard's owner answered a paste.
+	void HandleSelection(display_window_id id, const XSelectionEvent& event);
 	X11Window* Find(display_window_id id) const;
 	display_window_id IdOf(::Window window) const;
 

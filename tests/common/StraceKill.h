@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// LeakSanitizer cannot work under ptrace (make asan): a traced program runs
+// without it.
+inline const char kNoLeakCheck[] = "ASAN_OPTIONS=detect_leaks=0";
+
 // strace's path in the system's folders; empty when it is not installed.
 inline std::string
 FindStrace()
@@ -28,7 +32,8 @@ inline std::vector<std::string>
 StraceKilling(
 	const std::string& syscalls, int when, const std::string& path = "")
 {
-	std::vector<std::string> argv = {FindStrace(), "-f", "-o", "/dev/null"};
+	std::vector<std::string> argv = {
+		FindStrace(), "-f", "-o", "/dev/null", "-E", kNoLeakCheck};
 	if (!path.empty())
 		argv.insert(argv.end(), {"-P", path});
 	argv.insert(argv.end(),

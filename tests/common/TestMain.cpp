@@ -1,6 +1,7 @@
-// Test entry point: every test process gets a private, empty XDG_CONFIG_HOME,
-// so that no test reads or replaces the user's own keymap store, a private
-// XDG_RUNTIME_DIR beside it, and no DISPLAY.
+// Test entry point: every test case gets a private, empty XDG_CONFIG_HOME,
+// so that no case reads or replaces the user's own keymap store nor meets
+// what an earlier case of its binary left there, a private XDG_RUNTIME_DIR
+// beside it, and no DISPLAY.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,9 +11,9 @@
 
 namespace {
 
-class PrivateConfigHome : public ::testing::Environment {
+class PrivateConfigHome : public ::testing::EmptyTestEventListener {
 public:
-	void SetUp() override
+	void OnTestStart(const ::testing::TestInfo&) override
 	{
 		std::string pattern =
 			(std::filesystem::temp_directory_path() / "zorvel-test-XXXXXX")
@@ -31,7 +32,7 @@ public:
 		unsetenv("DISPLAY");
 	}
 
-	void TearDown() override
+	void OnTestEnd(const ::testing::TestInfo&) override
 	{
 		std::error_code ignored;
 		std::filesystem::remove_all(fHome, ignored);
@@ -56,6 +57,7 @@ main(int argc, char** argv)
 		setenv(
 			"PATH", (built + ":" + (path != nullptr ? path : "")).c_str(), 1);
 	::testing::InitGoogleTest(&argc, argv);
-	::testing::AddGlobalTestEnvironment(new PrivateConfigHome);
+	::testing::UnitTest::GetInstance()->listeners().Append(
+		new PrivateConfigHome);
 	return RUN_ALL_TESTS();
 }

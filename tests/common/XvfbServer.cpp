@@ -1,28 +1,16 @@
 #include "common/XvfbServer.h"
 
+#include "common/PrivateCompiledKeymaps.h"
+
 #include <csignal>
 #include <fcntl.h>
 #include <sched.h>
 #include <poll.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// An X server run by root compiles each keymap it is given by names into
-// /var/lib/xkb/server-<display>.xkm and reads it back: servers of the same
-// number started in other private /tmp's (suites of other builds under
-// unshare) would read each other's keymaps there. A folder of its own where
-// it may have one; others write to /tmp.
-void
-PrivateCompiledKeymaps()
-{
-	if (geteuid() == 0 && unshare(CLONE_NEWNS) == 0
-		&& mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
-		mount("tmpfs", "/var/lib/xkb", "tmpfs", 0, "mode=755");
-}
 
 // Forked rather than spawned, so that the server can be told to end with
 // this process (PR_SET_PDEATHSIG) even when it dies without a destructor.

@@ -1,5 +1,7 @@
 #include "ChildProcess.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -52,7 +54,7 @@ FindProgram(
 [[noreturn]] void
 ExecChild(const char* program, char** argv, char** environment,
 	const char* inPath, const char* outPath, const char* errPath, int inheritFd,
-	pid_t parent)
+	pid_t parent, void (*beforeExec)())
 {
 	prctl(PR_SET_PDEATHSIG, SIGKILL);
 	if (getppid() != parent)
@@ -70,15 +72,36 @@ ExecChild(const char* program, char** argv, char** environment,
 		fcntl(3, F_SETFD, 0);
 	else if (inheritFd >= 0)
 		dup2(inheritFd, 3);
+	if (beforeExec != nullptr)
+		beforeExec();
 	execve(program, argv, environment);
 	_exit(127);
+}
+
+// The environment with the sanitizers' options of the suite's own (make
+// asan, make tsan) added where it does not set them: a child built with a
+// sanitizer must find the suppressions too.
+std::vector<std::string>
+WithSanitizerOptions(std::vector<std::string> environment)
+{
+	for (const char* name :
+		{"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+		const std::string prefix = std::string(name) + "=";
+		const bool set = std::any_of(environment.begin(), environment.end(),
+			[&](const std::string& entry) {
+				return entry.starts_with(prefix);
+			});
+		if (const char* value = getenv(name); value != nullptr && !set)
+			environment.push_back(prefix + value);
+	}
+	return environment;
 }
 
 } // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 	const std::vector<std::string>& environment, const std::string& logPrefix,
-	const std::string& inputPath, int inheritFd) :
+	const std::string& inputPath, int inheritFd, void (*beforeExec)()) :
 	fName(argv.at(0)),
 	fOutPath(logPrefix + ".out"),
 	fErrPath(logPrefix + ".err"),
@@ -87,13 +110,14 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 {
 	std::string program = FindProgram(fName, environment);
 	std::vector<char*> args = CStrings(argv);
-	std::vector<char*> env = CStrings(environment);
+	const std::vector<std::string> full = WithSanitizerOptions(environment);
+	std::vector<char*> env = CStrings(full);
 	const char* inPath = inputPath.empty() ? "/dev/null" : inputPath.c_str();
 	pid_t parent = getpid();
 	fPid = fork();
 	if (fPid == 0) {
 		ExecChild(program.c_str(), args.data(), env.data(), inPath,
-			fOutPath.c_str(), fErrPath.c_str(), inheritFd, parent);
+			fOutPath.c_str(), fErrPath.c_str(), inheritFd, parent, beforeExec);
 	}
 	if (fPid < 0)
 		throw std::runtime_error("cannot start " + fName);

@@ -21,11 +21,13 @@ public:
 	// is not there) with `environment` ("NAME=value" entries: the whole
 	// environment), output into `logPrefix`.out and `logPrefix`.err.
 	// Standard input reads `inputPath` ("" for /dev/null); `inheritFd`,
-	// when not -1, is handed to the child as descriptor 3.
+	// when not -1, is handed to the child as descriptor 3; `beforeExec`,
+	// when given, runs in the child right before its exec (system calls
+	// only).
 	ChildProcess(const std::vector<std::string>& argv,
 		const std::vector<std::string>& environment,
 		const std::string& logPrefix, const std::string& inputPath = "",
-		int inheritFd = -1);
+		int inheritFd = -1, void (*beforeExec)() = nullptr);
 	~ChildProcess();
 
 	ChildProcess(const ChildProcess&) = delete;

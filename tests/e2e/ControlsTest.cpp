@@ -37,8 +37,7 @@ protected:
 
 	void Shoot(Window window, const char* name)
 	{
-		e2e::SleepMs(150);
-		fSession.SaveScreenshot(fSession.Capture(window), name);
+		fSession.SaveScreenshot(fSession.CaptureSettled(window), name);
 	}
 
 	// Opens the File menu and clicks its item `index` (rows 18 apart).

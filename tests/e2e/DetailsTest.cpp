@@ -165,9 +165,10 @@ TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
 	Window chooser = session.WaitForWindow("Choose a modifier");
 	ASSERT_NE(chooser, 0u);
 	session.Activate(chooser);
+	const BPrivate::Framebuffer unchosen = session.CaptureSettled(chooser);
 	session.Click(chooser, RadioX(), RadioY(kMenuRole));
-	e2e::SleepMs(200);
-	session.SaveScreenshot(session.Capture(chooser), "modifiers");
+	session.SaveScreenshot(
+		session.CaptureSettled(chooser, &unchosen), "modifiers");
 	session.Click(chooser, kChooserModifyX, kChooserModifyY);
 	ASSERT_TRUE(session.WaitForNoWindow("Choose a modifier"));
 	EXPECT_TRUE(WaitUntil([&] {

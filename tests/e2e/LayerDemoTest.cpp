@@ -403,7 +403,7 @@ TEST(LayerDemoWithoutDisplay, SaysSoAndFails)
 		if (c.display != NULL)
 			environment.push_back(c.display);
 		e2e::ChildProcess demo({"layer_demo"}, environment,
-			::testing::TempDir() + "layer_demo_no_display");
+			std::string(getenv("XDG_CONFIG_HOME")) + "/layer_demo_no_display");
 		EXPECT_EQ(demo.Wait(), 1);
 		EXPECT_EQ(demo.Errors(), c.message);
 	}

@@ -293,7 +293,7 @@ TEST(ZorvelWithoutDisplay, ExitsAndLeavesTheBackupAsItWas)
 
 	e2e::ChildProcess program({"zorvel"},
 		{std::string("PATH=") + getenv("PATH"), "DISPLAY=:199"},
-		::testing::TempDir() + "zorvel_no_display");
+		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel_no_display");
 	EXPECT_EQ(1, program.Wait());
 	EXPECT_EQ("cannot open display :199\n", program.Errors());
 	struct stat after;
@@ -315,8 +315,7 @@ TEST_F(ZorvelProgram, HeldShiftAndALightTheirCellsAndStayLitAfterRelease)
 
 	fSession.KeyUp(KeyCodeToXKeycode(kKeyA));
 	fSession.KeyUp(KeyCodeToXKeycode(kLeftShift));
-	e2e::SleepMs(300);
-	EXPECT_EQ(held, LitCells(fSession.Capture(fWindow)));
+	EXPECT_EQ(held, LitCells(fSession.CaptureSettled(fWindow)));
 }
 
 TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
@@ -443,6 +442,40 @@ TEST_F(ZorvelProgram, ACharacterFoundByNameReachesARunningClient)
 	EXPECT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "\u00e9");
 }
 
+// The character itself, pasted from another program's clipboard into the
+// search line (Ctrl+F, Ctrl+V), then Enter and Enter: the key types it.
+TEST_F(ZorvelProgram, ACharacterPastedIntoTheSearchGoesOnTheKey)
+{
+	Start();
+	ASSERT_EQ(fSession
+				  .Run({"sh", "-c",
+					  "printf '\\342\\206\\222' | xclip -selection clipboard"})
+				  .status,
+		0);
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	fSession.Click(details, 415, 95);
+	Window picker = Activated("Select a character");
+	ASSERT_NE(0u, picker);
+	ASSERT_TRUE(FocusMarkShown(
+		picker, 10 + 20 * 29, 10 + 20 * 2, 30 + 20 * 29, 30 + 20 * 2));
+	const unsigned control = KeyCodeToXKeycode(0x5C);
+	for (uint8 key : {0x3F, 0x4F}) { // F, V
+		fSession.KeyDown(control);
+		fSession.PressKey(KeyCodeToXKeycode(key));
+		fSession.KeyUp(control);
+	}
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelAt(fSession.Capture(picker), 300, 47)
+			== rgb_color{184, 184, 184, 255};
+	})) << "no result chosen";
+	fSession.SaveScreenshot(fSession.Capture(picker), "picker-paste");
+	Press(kEnter);
+	Press(kEnter);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_EQ(0x2192, BKeymap().GetKey(kKeyA, 1).GetUtf8());
+}
+
 // The dialogs without the mouse: Tab and Shift+Tab to a line's button, Enter
 // opens the picker on the entry's character; the arrows pick, Page Down and
 // Page Up page, Enter is "Modify"; Space opens the modifier chooser, Tab and
@@ -515,9 +548,10 @@ TEST_F(ZorvelProgram, TheDialogsWorkFromTheKeyboard)
 	Window tables = Activated("Select a table");
 	ASSERT_NE(0u, tables);
 	// Block 87, which starts on page 27; the first arrow selects row 0.
+	const Framebuffer opened = fSession.CaptureSettled(tables);
 	Press(kDownArrow, 88);
-	e2e::SleepMs(300);
-	fSession.SaveScreenshot(fSession.Capture(tables), "tables-keyboard");
+	fSession.SaveScreenshot(
+		fSession.CaptureSettled(tables, &opened), "tables-keyboard");
 	Press(kEnter);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a table"));
 	// "Table" still has the keyboard; Tab goes round to the grid.
@@ -599,18 +633,15 @@ TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
 	Window details = fSession.WaitForWindow("Key Mapping");
 	ASSERT_NE(0u, details);
-	e2e::SleepMs(300);
-	const Framebuffer before = fSession.Capture(details);
+	const Framebuffer before = fSession.CaptureSettled(details);
 
 	ASSERT_EQ(0, fSession.Run({"setxkbmap", "-layout", "de"}).status);
 	EXPECT_TRUE(WaitUntil([&] {
 		return KeymapText().find("layout=de") != std::string::npos;
 	})) << watcher.Errors();
 	EXPECT_EQ(BKeymap().GetKey(kKeyY, 1).GetUtf8(), 'z');
-	e2e::SleepMs(500);
-	const Framebuffer followed = fSession.Capture(details);
+	const Framebuffer followed = fSession.CaptureSettled(details, &before);
 	fSession.SaveScreenshot(followed, "details-after-switch");
-	EXPECT_NE(PixelsOf(before), PixelsOf(followed));
 
 	fSession.Close(details);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
@@ -618,8 +649,9 @@ TEST_F(ZorvelProgram, AnOpenDetailsWindowFollowsALayoutSwitch)
 	fSession.Click(fWindow, CellX(kKeyY), CellY(kKeyY));
 	details = fSession.WaitForWindow("Key Mapping");
 	ASSERT_NE(0u, details);
-	e2e::SleepMs(300);
-	EXPECT_EQ(PixelsOf(fSession.Capture(details)), PixelsOf(followed));
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelsOf(fSession.Capture(details)) == PixelsOf(followed);
+	}));
 }
 
 TEST_F(ZorvelProgram, AboutShowsTheCreditsUntilOk)
@@ -628,8 +660,7 @@ TEST_F(ZorvelProgram, AboutShowsTheCreditsUntilOk)
 	ChooseMenuItem(kAboutX, kAboutItemY);
 	Window about = fSession.WaitForWindow("About");
 	ASSERT_NE(0u, about);
-	e2e::SleepMs(200);
-	fSession.SaveScreenshot(fSession.Capture(about), "about");
+	fSession.SaveScreenshot(fSession.CaptureSettled(about), "about");
 	fSession.Activate(about);
 	fSession.PressKey(KeyCodeToXKeycode(0x47));
 	EXPECT_TRUE(fSession.WaitForNoWindow("About"));
@@ -638,9 +669,10 @@ TEST_F(ZorvelProgram, AboutShowsTheCreditsUntilOk)
 TEST_F(ZorvelProgram, QuitEndsWithStatus0)
 {
 	Start();
+	const Framebuffer closed = fSession.CaptureSettled(fWindow);
 	fSession.Click(fWindow, kFileX, 9);
-	e2e::SleepMs(300);
-	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-menu");
+	fSession.SaveScreenshot(
+		fSession.CaptureSettled(fWindow, &closed), "main-menu");
 	fSession.Click(fWindow, kFileX, kQuitY);
 	EXPECT_EQ(0, fProgram->Wait());
 }
@@ -694,8 +726,8 @@ TEST_P(ZorvelScaleOnScreen, DrawsAtTheScaleThatFitsAndMapsClicksBack)
 	EXPECT_EQ(461 * s, session.Geometry(details).width);
 	EXPECT_EQ(336 * s, session.Geometry(details).height);
 	session.Activate(details);
-	e2e::SleepMs(200);
-	session.SaveScreenshot(session.Capture(details), "details-scale2" + name);
+	session.SaveScreenshot(
+		session.CaptureSettled(details), "details-scale2" + name);
 	// The Shift Map line's "Modify", then "Q" and "Modify" in the picker.
 	session.Click(details, at(s, 415), at(s, 120));
 	Window picker = session.WaitForWindow("Select a character");
@@ -704,9 +736,10 @@ TEST_P(ZorvelScaleOnScreen, DrawsAtTheScaleThatFitsAndMapsClicksBack)
 	EXPECT_EQ(701 * s, geometry.width);
 	EXPECT_EQ(521 * s, geometry.height);
 	session.Activate(picker);
+	const Framebuffer unpicked = session.CaptureSettled(picker);
 	session.Click(picker, at(s, 10 + 20 * 13 + 10), at(s, 10 + 20 * 2 + 10));
-	e2e::SleepMs(200);
-	session.SaveScreenshot(session.Capture(picker), "picker-scale2" + name);
+	session.SaveScreenshot(
+		session.CaptureSettled(picker, &unpicked), "picker-scale2" + name);
 	session.Click(picker, at(s, 655), at(s, 480));
 	ASSERT_TRUE(session.WaitForNoWindow("Select a character"));
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());

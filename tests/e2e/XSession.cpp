@@ -1,13 +1,17 @@
 #include "XSession.h"
 
+#include "common/PrivateCompiledKeymaps.h"
+
 #include <PngWriter.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -156,7 +160,7 @@ XSession::StartServer(const std::string& screen)
 	fServer = std::make_unique<ChildProcess>(
 		std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
 			screen, "-noreset", "-nolisten", "tcp"},
-		Environment(), LogPrefix("Xvfb"), "", fds[1]);
+		Environment(), LogPrefix("Xvfb"), "", fds[1], PrivateCompiledKeymaps);
 	close(fds[1]);
 	try {
 		fDisplayName = ReadDisplayNumber(fds[0]);
@@ -171,8 +175,11 @@ XSession::StartServer(const std::string& screen)
 void
 XSession::StartWindowManager()
 {
+	// Its log and session files go with the session's, not into the
+	// user's ~/.cache.
 	fWindowManager = std::make_unique<ChildProcess>(
-		std::vector<std::string>{"openbox", "--sm-disable"}, Environment(),
+		std::vector<std::string>{"openbox", "--sm-disable"},
+		Environment({"XDG_CACHE_HOME=" + fLogDir + "/cache"}),
 		LogPrefix("openbox"));
 	if (!WaitUntil([this] { return WindowManagerRunning(); }, kStartTimeoutMs)
 		|| !WindowManagerMapsWindows())
@@ -436,6 +443,47 @@ XSession::Capture(Window window)
 {
 	WindowGeometry geometry = Geometry(window);
 	return Grab(window, geometry.width, geometry.height);
+}
+
+namespace {
+
+bool
+SamePixels(const BPrivate::Framebuffer& a, const BPrivate::Framebuffer& b)
+{
+	return a.Width() == b.Width() && a.Height() == b.Height()
+		&& std::equal(
+			a.Data(), a.Data() + size_t(a.Width()) * a.Height(), b.Data());
+}
+
+bool
+IsBlank(const BPrivate::Framebuffer& picture)
+{
+	const uint32* end =
+		picture.Data() + size_t(picture.Width()) * picture.Height();
+	return std::adjacent_find(picture.Data(), end, std::not_equal_to<uint32>())
+		== end;
+}
+
+} // namespace
+
+BPrivate::Framebuffer
+XSession::CaptureSettled(
+	Window window, const BPrivate::Framebuffer* unlike, int timeoutMs)
+{
+	BPrivate::Framebuffer last = Capture(window);
+	const bool settled = WaitUntil(
+		[&] {
+			SleepMs(50);
+			BPrivate::Framebuffer again = Capture(window);
+			const bool same = SamePixels(again, last) && !IsBlank(again)
+				&& (unlike == nullptr || !SamePixels(again, *unlike));
+			last = std::move(again);
+			return same;
+		},
+		timeoutMs);
+	if (!settled)
+		throw std::runtime_error("the window's picture did not settle");
+	return last;
 }
 
 BPrivate::Framebuffer

@@ -106,6 +106,11 @@ public:
 	// The window's pixels as the screen shows them, or the whole screen.
 	BPrivate::Framebuffer Capture(Window window);
 	BPrivate::Framebuffer CaptureScreen();
+	// The window's picture once it has settled: not blank, unlike `unlike`
+	// when given (the picture before an input the window must answer), and
+	// the same in two captures 50 ms apart; throws after `timeoutMs`.
+	BPrivate::Framebuffer CaptureSettled(Window window,
+		const BPrivate::Framebuffer* unlike = nullptr, int timeoutMs = 5000);
 	// Writes a PNG as build/screenshots/`name`.png and returns its path.
 	std::string SaveScreenshot(
 		const BPrivate::Framebuffer& picture, const std::string& name);

@@ -5,6 +5,7 @@
 // is "Select" and Escape "Cancel". Enter as "Modify" is in
 // ZorvelSelectModifyTest.cpp.
 #include <ListView.h>
+#include <TextControl.h>
 
 #include <gtest/gtest.h>
 
@@ -290,4 +291,24 @@ TEST_F(SelectKeysTest, NoGlyphInkLeavesItsCell)
 	}
 	EXPECT_TRUE(middleInk) << "no dotted circle under U+0301";
 	fApp.SaveScreenshot(picker, "picker-marks");
+}
+
+// The character itself, pasted (Ctrl+V) into the search line: only the
+// clipboard's first line goes in, and the character leads the results.
+TEST_F(SelectKeysTest, APastedCharacterIsFound)
+{
+	const uint32 kF = 0x3F, kV = 0x4F, kLeftControl = 0x5C;
+	Display().SetClipboard("\u00e9\nand a second line");
+	display_window_id picker = OpenPicker();
+	EXPECT_TRUE(fApp.PressKey(picker, kF, kLeftControl));
+	EXPECT_TRUE(fApp.PressKey(picker, kV, kLeftControl));
+	BString text;
+	fApp.WithWindow(picker, [&](BWindow* window) {
+		if (BTextControl* field =
+				dynamic_cast<BTextControl*>(window->FindView("search")))
+			text = field->Text();
+	});
+	EXPECT_EQ(text, "\u00e9");
+	Press(picker, kEnter);
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 233 - 00E9");
 }

@@ -402,10 +402,10 @@ TEST(KeymapCommand, TheStoreIsSyncedBeforeAndAfterItsRename)
 	if (FindStrace().empty())
 		GTEST_SKIP() << "strace is not installed";
 	const std::string log = ConfigHome() + "/calls";
-	KeymapRun run =
-		RunWithInput({FindStrace(), "-f", "-y", "-qq", "-o", log, "-e",
-						 "trace=fsync,fdatasync,rename", "keymap", "-l"},
-			EveryCellKeymap());
+	KeymapRun run = RunWithInput(
+		{FindStrace(), "-f", "-y", "-qq", "-o", log, "-E", kNoLeakCheck, "-e",
+			"trace=fsync,fdatasync,rename", "keymap", "-l"},
+		EveryCellKeymap());
 	ASSERT_EQ(run.status, 0) << run.err;
 	const std::vector<std::string> calls = Lines(ReadFile(log));
 	const std::string renamed = ", \"" + StorePath() + "\") = 0";

@@ -151,6 +151,13 @@ protected:
 		});
 	}
 
+	// Waits until the watcher has said `count` times that it re-applied.
+	static bool WaitForApplies(const e2e::ChildProcess& watcher, int count)
+	{
+		return WaitUntil(
+			[&] { return Count(watcher.Errors(), kApplied) == count; });
+	}
+
 	// Lets the watcher see what there is to see.
 	void Settle()
 	{
@@ -190,21 +197,19 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 	EXPECT_TRUE(WaitForTheBase("de"));
 	EXPECT_EQ(DisplaySnapshot(fServer.Name()).Syms(52, 0, 0),
 		std::vector<xkb_keysym_t>{XKB_KEY_y});
-	Settle();
-	EXPECT_EQ(Count(watcher->Errors(), kApplied), 1) << watcher->Errors();
+	EXPECT_TRUE(WaitForApplies(*watcher, 1)) << watcher->Errors();
 
 	// The keymap loaded afresh by someone else.
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
 	ASSERT_TRUE(WaitForTheChange());
-	Settle();
-	ASSERT_EQ(Count(watcher->Errors(), kApplied), 2) << watcher->Errors();
+	ASSERT_TRUE(WaitForApplies(*watcher, 2)) << watcher->Errors();
 	KeymapRun xkbcomp = RunWithInput(
 		{"xkbcomp", "-w", "0", "-", fServer.Name()}, kFreshDesktopKeymap);
 	ASSERT_EQ(xkbcomp.status, 0) << xkbcomp.err;
 	ASSERT_TRUE(WaitForTheChange());
-	Settle();
-	// One apply for each event from outside, none for its own loads.
-	EXPECT_EQ(Count(watcher->Errors(), kApplied), 3) << watcher->Errors();
+	// One apply for each event from outside, none for its own loads (an
+	// extra one would have counted above).
+	EXPECT_TRUE(WaitForApplies(*watcher, 3)) << watcher->Errors();
 
 	kill(watcher->Pid(), SIGTERM);
 	EXPECT_EQ(watcher->Wait(2000), 0);

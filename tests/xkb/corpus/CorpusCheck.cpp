@@ -33,8 +33,8 @@ const char* const kInvariantTexts[] = {
 	"a changed cell changes exactly its own states, in group 1",
 	"the earlier dump and --import give the desktop's own keymap back",
 	"after a layout switch, --apply gives the new layout plus the change",
-	"the option zorvel:changes differs from the plain layout exactly in the "
-	"change",
+	("the option zorvel:changes differs from the plain layout exactly in"
+	 " the change"),
 	"keys nobody touched are the server's own compile",
 	"a refused step leaves the display and the store as they were",
 };
