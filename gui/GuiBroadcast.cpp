@@ -30,3 +30,10 @@ PostToWindowsTitled(const char* title, uint32 code)
 	BMessage message(code);
 	return PostToWindowsTitled(title, &message);
 }
+
+void
+TellKeymapWindows()
+{
+	PostToWindowsTitled("Key Mapping", 'UpLb');
+	PostToWindowsTitled("Keyboard", 'UpLb');
+}

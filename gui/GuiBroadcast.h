@@ -10,5 +10,8 @@ class BMessage;
 // title is exactly `title`, not only the first; how many were sent one.
 int32 PostToWindowsTitled(const char* title, BMessage* message);
 int32 PostToWindowsTitled(const char* title, uint32 code);
+// Every window that shows the keymap ("Key Mapping", "Keyboard") reads it
+// again: 'UpLb'.
+void TellKeymapWindows();
 
 #endif

@@ -48,7 +48,7 @@ UndoOrRedo(uint32 code)
 	const KeymapHistory history;
 	ReportKeymapFailure(
 		undo ? "Undo" : "Redo", undo ? history.Undo() : history.Redo());
-	PostToWindowsTitled("Key Mapping", 'UpLb');
+	TellKeymapWindows();
 	return true;
 }
 

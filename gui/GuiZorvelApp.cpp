@@ -20,9 +20,8 @@ ZorvelApplication::~ZorvelApplication()
 void
 ZorvelApplication::MessageReceived(BMessage* message)
 {
-	if (message->what == B_KEYMAP_CHANGED) {
-		PostToWindowsTitled("Key Mapping", 'UpLb');
-		PostToWindowsTitled("Keyboard", 'UpLb');
-	} else
+	if (message->what == B_KEYMAP_CHANGED)
+		TellKeymapWindows();
+	else
 		BApplication::MessageReceived(message);
 }

@@ -42,7 +42,7 @@ GuiZorvelModifiersWindow::MessageReceived(BMessage* message)
 	switch (message->what) {
 		case 'Modf':
 			SetModifier();
-			PostToWindowsTitled("Key Mapping", 'UpLb');
+			TellKeymapWindows();
 			Quit();
 			break;
 		case 'Cncl':

@@ -47,7 +47,7 @@ ZorvelSelectWindow::MessageReceived(BMessage* message)
 			if (!view->HasBeenSelected())
 				break;
 			view->ModifyRequested();
-			PostToWindowsTitled("Key Mapping", 'UpLb');
+			TellKeymapWindows();
 			Quit();
 			break;
 		case 'Cncl':

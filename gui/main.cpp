@@ -5,6 +5,7 @@
 
 #include <AppIcon.h>
 #include <DisplayKeyboard.h>
+#include <SingleLaunch.h>
 #include <ZorvelVersion.h>
 
 #include "gui/GuiZorvelApp.h"
@@ -49,6 +50,16 @@ main(int argc, char** argv)
 		fputs(kUsage, stderr);
 		return kExitUsage;
 	}
+
+	// A second start brings the first one's window to the front and ends
+	// before it takes a backup, so that the first one's Restore still
+	// restores what it found.
+	BString note;
+	const bool first = BPrivate::TakeSingleLaunch("zorvel", "Zorvel", &note);
+	if (note.Length() > 0)
+		fprintf(stderr, "zorvel: %s\n", note.String());
+	if (!first)
+		return 0;
 
 	BPrivate::SetAppIcon({
 		{32, 32, (const uint8*)BPrivate::kWindowIcon32,

@@ -2,6 +2,8 @@
 
 #include "ControlLook.h"
 
+#include <algorithm>
+
 BStringView::BStringView(BRect frame, const char* name, const char* text,
 	uint32 resizingMode, uint32 flags) :
 	BView(frame, name, resizingMode, flags),
@@ -57,9 +59,17 @@ BStringView::AttachedToWindow()
 	BPrivate::ControlLook::AdoptParentColors(this);
 }
 
+// A frame may run past the parent, which clips it there: the text is fitted
+// to, and aligned in, the part that shows.
 void
 BStringView::Draw(BRect)
 {
-	BPrivate::ControlLook::DrawLabel(this, fText.c_str(), Bounds(), fAlignment,
+	BRect shown = Bounds();
+	if (Parent() != NULL) {
+		const BRect parent = ConvertFromParent(Parent()->Bounds());
+		shown.left = std::max(shown.left, parent.left);
+		shown.right = std::min(shown.right, parent.right);
+	}
+	BPrivate::ControlLook::DrawLabel(this, fText.c_str(), shown, fAlignment,
 		HighColor(), LowColor(), fNarrowsToFit);
 }

@@ -40,11 +40,12 @@ Library()
 
 // The file's bytes, mapped at its first use and kept to the end of the
 // process (faces read them as long as they live); null data when it cannot
-// be read. Called under sOpenLock.
+// be read. Called under sOpenLock. The list is never destroyed: a glyph
+// read-ahead worker may still open a face while the process exits.
 MappedFile
 MapLocked(const std::string& file)
 {
-	static std::map<std::string, MappedFile> mapped;
+	static auto& mapped = *new std::map<std::string, MappedFile>;
 	auto found = mapped.find(file);
 	if (found != mapped.end())
 		return found->second;

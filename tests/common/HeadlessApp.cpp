@@ -10,6 +10,9 @@ HeadlessApp::HeadlessApp(bool run, const char* signature) :
 	fDisplay(BPrivate::HeadlessDisplay::Install()),
 	fApp(std::make_unique<BApplication>(signature))
 {
+	// The display outlives the case before, whose store is gone: its keys
+	// are read from the store this case has.
+	fDisplay.KeymapChanged();
 	if (!run)
 		return;
 	std::promise<void> ended;

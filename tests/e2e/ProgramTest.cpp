@@ -406,6 +406,32 @@ TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
 	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
+// A second start while the program runs brings its window to the front and
+// ends with status 0, leaving the first one's backup, which its Restore
+// then loads.
+TEST_F(ZorvelProgram, ASecondStartRaisesTheFirstAndKeepsItsBackup)
+{
+	KeyClient client(fSession.DisplayName());
+	ASSERT_TRUE(client.IsOpen());
+	Start();
+	const std::string start = KeymapText();
+	ASSERT_EQ(start, ReadFile(kBackupPath));
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
+	client.Focus();
+	ASSERT_TRUE(WaitUntil([&] { return fSession.Focused() != fWindow; }));
+
+	const e2e::RunResult second = fSession.Run({"zorvel"});
+	EXPECT_EQ(0, second.status) << second.errors;
+	EXPECT_NE(std::string::npos, second.errors.find("already running"))
+		<< second.errors;
+	EXPECT_TRUE(WaitUntil([&] { return fSession.Focused() == fWindow; }));
+	EXPECT_EQ(start, ReadFile(kBackupPath));
+	fSession.SaveScreenshot(fSession.CaptureScreen(), "second-start");
+
+	ChooseMenuItem(kFileX, kRestoreY);
+	EXPECT_TRUE(WaitUntil([&] { return KeymapText() == start; }));
+}
+
 // A character found by name without the mouse: the details window's Normal
 // Map "Modify", words of the name typed into the picker, Enter picks the
 // best match and Enter again is "Modify"; a client that was already running

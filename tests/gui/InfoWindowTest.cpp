@@ -288,7 +288,7 @@ TEST(InfoWindow, ControlZUndoesAndControlShiftZRedoesTheLastChange)
 	display_window_id id = app.Display().WaitForWindow("Key Mapping");
 	ASSERT_NE(id, kNoDisplayWindow);
 	ASSERT_TRUE(app.WaitIdle());
-	const uint32 kLeftControl = 0x5C, kLeftShift = 0x4B, kZ = 0x4C;
+	const uint32 kLeftControl = 0x5C, kZ = 0x4C;
 	struct Step {
 		std::vector<uint32> held;
 		char shown;

@@ -9,6 +9,7 @@
 #include "gui/GuiKeyboardLayout.h"
 #include "gui/GuiZorvelKeyboardView.h"
 #include "gui/GuiZorvelKeyboardWindow.h"
+#include "gui/GuiZorvelSelectWindow.h"
 
 #include <cstdlib>
 #include <set>
@@ -178,6 +179,34 @@ TEST_F(KeyboardWindowTest, AClickOnAKeyOpensItsKeyMapping)
 		fApp.Display().Close(id);
 		fApp.WaitIdle();
 	}
+}
+
+// A change through the picker shows on the keyboard at once.
+TEST_F(KeyboardWindowTest, FollowsAChange)
+{
+	display_window_id id = Open(GuiKeyboardLayout::kIso);
+	ZorvelKeyboardView* view = View(id);
+	ASSERT_NE(view, nullptr);
+	auto labelOfA = [&]() {
+		BString label;
+		fApp.WithWindow(id, [&](BWindow*) {
+			for (const PhysicalKey& key : view->Layout().Keys()) {
+				if (key.code == 0x3C)
+					label = view->KeyLabel(key);
+			}
+		});
+		return std::string(label.String());
+	};
+	ASSERT_EQ(labelOfA(), "A\na");
+	new ZorvelSelectWindow(BRect(50, 50, 750, 570), 1, 0x3C);
+	display_window_id picker =
+		fApp.Display().WaitForWindow("Select a character");
+	fApp.WaitIdle();
+	fApp.Display().Click(picker, BPoint(20 * 29 + 20, 20 * 6 + 20)); // U+00E9
+	fApp.WaitIdle();
+	fApp.Display().Click(picker, BPoint(655, 480)); // Modify
+	fApp.WaitIdle();
+	EXPECT_EQ(labelOfA(), "A\n\u00e9");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -73,23 +74,24 @@ Count(const std::string& text, const std::string& part)
 }
 
 // Whether process `pid` holds an flock on the file at `path`, as
-// /proc/locks lists it ("1: FLOCK ADVISORY WRITE <pid> <dev>:<inode> ...");
-// reading it takes no lock that a watcher could meet.
+// /proc/locks lists it ("1: FLOCK ADVISORY WRITE <pid> <dev>:<inode> ...";
+// a waiter's line has "->" after the number); reading it takes no lock that
+// a watcher could meet.
 bool
 HoldsFlock(pid_t pid, const std::string& path)
 {
 	struct stat info;
 	if (stat(path.c_str(), &info) != 0)
 		return false;
+	const std::string inode = ":" + std::to_string(info.st_ino);
 	std::ifstream locks("/proc/locks");
-	std::string number, kind, advisory, mode, device;
-	pid_t holder;
-	while (locks >> number >> kind >> advisory >> mode >> holder >> device) {
-		const std::string inode = device.substr(device.rfind(':') + 1);
-		if (kind == "FLOCK" && holder == pid
-			&& inode == std::to_string(info.st_ino))
+	for (std::string line; std::getline(locks, line);) {
+		std::istringstream fields(line);
+		std::string number, kind, advisory, mode, holder, device;
+		fields >> number >> kind >> advisory >> mode >> holder >> device;
+		if (kind == "FLOCK" && holder == std::to_string(pid)
+			&& device.ends_with(inode))
 			return true;
-		locks.ignore(1 << 20, '\n');
 	}
 	return false;
 }

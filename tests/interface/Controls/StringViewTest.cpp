@@ -105,6 +105,35 @@ TEST(StringView, ATextALittleTooWideIsDrawnNarrowerToFitItsFrame)
 	EXPECT_GT(ink.right, 95) << "whole, not cut short";
 }
 
+// A frame that runs past its parent shows only up to the parent's edge:
+// the text is fitted to that part, as in a frame that ends there.
+TEST(StringView, ATextIsFittedToThePartOfTheFrameItsParentShows)
+{
+	HeadlessApp app;
+	ControlsWindow* window = new ControlsWindow(BRect(0, 0, 300, 60), "Fit");
+	const char* text = "Selected : 56797 - DDDD";
+	const float width = be_plain_font->StringWidth(text);
+	ASSERT_GT(width, 100);
+	ASSERT_LT(width, 129);
+	BView* parent = new BView(BRect(10, 10, 109, 59), "parent", 0, 0);
+	parent->AddChild(new BStringView(BRect(0, 5, 130, 20), "past", text));
+	parent->AddChild(new BStringView(BRect(0, 25, 99, 40), "inside", text));
+	window->Host()->AddChild(parent);
+	window->Show();
+	int32 id = app.Display().WaitForWindow("Fit");
+	ASSERT_TRUE(app.WaitIdle());
+
+	for (int32 x = 10; x <= 109; x++) {
+		for (int32 y = 0; y <= 15; y++) {
+			ASSERT_EQ(app.Display().PixelAt(id, x, 15 + y),
+				app.Display().PixelAt(id, x, 35 + y))
+				<< x << "," << y;
+		}
+	}
+	EXPECT_TRUE(
+		DarkPixels(app.Display(), id, BRect(10, 15, 109, 30)).IsValid());
+}
+
 TEST(StringView, ATextThatMayNotNarrowKeepsItsFontAndIsClipped)
 {
 	HeadlessApp app;
