@@ -31,10 +31,13 @@ xkb-corpus: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target xkb_corpus keymap
 	@$(BUILD)/bin/xkb_corpus $(XKB_CORPUS_FLAGS)
 
-# The Debian package of the build (prefix /usr), in $(BUILD):
-# zorvel_<version>_<arch>.deb.
-package: build
-	@cd $(BUILD) && cpack -G DEB
+# The Debian package, built in a folder of its own with the distribution's
+# flags and no test hooks (scripts/build-package): needs the build list of
+# packages only. $(PACKAGE_BUILD)/zorvel_<version>-<revision>_<arch>.deb.
+PACKAGE_BUILD ?= build-package
+package:
+	@scripts/install-deps --build
+	@JOBS=$(JOBS) scripts/build-package $(PACKAGE_BUILD)
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZORVEL_BENCH=ON -DZORVEL_TESTS=OFF >/dev/null
@@ -107,4 +110,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(SOURCES)
 
 clean:
-	rm -rf $(BUILD) build-release build-bench build-tsan build-asan build-fuzz
+	rm -rf $(BUILD) $(PACKAGE_BUILD) build-release build-bench build-tsan build-asan build-fuzz

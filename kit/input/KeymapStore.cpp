@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <Digest.h>
+#include <TestHook.h>
 
 #include "FileReplacing.h"
 #include "KeymapData.h"
@@ -155,7 +156,7 @@ DecodeStore(const BString& file, StoredKeymap* stored, BString* error)
 void
 CrashIfTestAsks()
 {
-	const char* crash = getenv("ZORVEL_KEYMAP_TEST_CRASH");
+	const char* crash = TEST_HOOK("ZORVEL_KEYMAP_TEST_CRASH");
 	if (crash != nullptr && strcmp(crash, "after-temp") == 0)
 		raise(SIGKILL);
 }

@@ -57,8 +57,9 @@ public:
 	// the new one. On failure
 	// *error is "cannot write <path>: <reason>" and the store is unchanged,
 	// unless only the last step, the fsync of the folder, failed.
-	// Test-only: with ZORVEL_KEYMAP_TEST_CRASH=after-temp in the environment
-	// the process kills itself with SIGKILL right before the rename.
+	// Test builds only (TestHook.h): with ZORVEL_KEYMAP_TEST_CRASH=after-temp
+	// in the environment the process kills itself with SIGKILL right before
+	// the rename.
 	// The caller holds Lock() when others may write at the same time.
 	[[nodiscard]] status_t Replace(
 		const StoredKeymap& stored, BString* error) const;

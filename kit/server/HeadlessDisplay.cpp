@@ -2,8 +2,6 @@
 
 #include <LooperList.h>
 
-#include "PngWriter.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -235,12 +233,6 @@ HeadlessDisplay::Snapshot(display_window_id id) const
 	Framebuffer copy;
 	WithPresented(id, [&](const Framebuffer& buffer) { copy = buffer; });
 	return copy;
-}
-
-status_t
-HeadlessDisplay::SavePng(display_window_id id, const char* path) const
-{
-	return WritePng(Snapshot(id), path);
 }
 
 void

@@ -81,8 +81,6 @@ public:
 	Framebuffer Snapshot(display_window_id id) const;
 	// What the window presented since the last call.
 	PixelRegion TakePresentedRegion(display_window_id id);
-	// Writes the last presented picture as a PNG file.
-	status_t SavePng(display_window_id id, const char* path) const;
 
 	status_t GetKeyInfo(key_info* info) override;
 	// How many times get_key_info was answered.

@@ -2,6 +2,7 @@
 
 #include <AppDefs.h>
 #include <EscapedText.h>
+#include <TestHook.h>
 
 #include "ScaleSetting.h"
 #include "X11KeyTable.h"
@@ -93,7 +94,7 @@ X11Display::X11Display(Display* display) :
 	fAtoms(display),
 	fKeyState(DisplayString(display)),
 	fRunning(true),
-	fNoteFirstFrame(getenv("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
+	fNoteFirstFrame(TEST_HOOK("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
 	fShare(X11SharedImage::Offered(display)),
 	fCompletionType(X11SharedImage::CompletionType(display)),
 	fWorkArea(WorkAreaOf(display))
@@ -286,8 +287,8 @@ X11Display::StopSharing()
 	}
 }
 
-// Test-only (ZORVEL_NOTE_FIRST_FRAME): says once on stderr when the server
-// has the first picture, for the start-up benchmark.
+// Test builds only (ZORVEL_NOTE_FIRST_FRAME, TestHook.h): says once on
+// stderr when the server has the first picture, for the start-up benchmark.
 void
 X11Display::NoteFirstFrame()
 {

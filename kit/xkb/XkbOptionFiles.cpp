@@ -418,8 +418,8 @@ XkbOptionFiles::Notice(const XkbOptionChange& change) const
 	}
 	if (getenv("WAYLAND_DISPLAY") != nullptr && TellOnce())
 		return "keymap: programs of the Wayland session follow the changes"
-			   " once the XKB option zorvel:changes is enabled (see the "
-			   "README)";
+			   " once the XKB option zorvel:changes is enabled (see "
+			   "keymap(1))";
 	return BString();
 }
 

@@ -1,5 +1,7 @@
 #include "HeadlessApp.h"
 
+#include "PngWriter.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -83,5 +85,7 @@ HeadlessApp::SaveScreenshot(BPrivate::display_window_id id, const char* name)
 	std::error_code error;
 	std::filesystem::create_directories(folder, error);
 	const std::string path = (folder / (std::string(name) + ".png")).string();
-	return fDisplay.SavePng(id, path.c_str()) == B_OK ? path : "";
+	return BPrivate::WritePng(fDisplay.Snapshot(id), path.c_str()) == B_OK
+		? path
+		: "";
 }

@@ -1,8 +1,7 @@
 #include "XSession.h"
 
+#include "common/PngWriter.h"
 #include "common/PrivateCompiledKeymaps.h"
-
-#include <PngWriter.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -191,4 +191,26 @@ SourceDir()
 	return getenv("ZORVEL_SOURCE_DIR");
 }
 
+std::filesystem::path
+PackageIn(const std::filesystem::path& folder)
+{
+	std::filesystem::path found;
+	std::error_code error;
+	for (const auto& entry :
+		std::filesystem::directory_iterator(folder, error)) {
+		if (entry.path().extension() == ".deb") {
+			if (!found.empty())
+				return {};
+			found = entry.path();
+		}
+	}
+	return found;
+}
+
+std::filesystem::path
+BuiltPackage()
+{
+	return PackageIn(BuildDir() / "package");
+}
+
 } // namespace install

@@ -67,6 +67,13 @@ private:
 std::filesystem::path BuildDir();
 std::filesystem::path SourceDir();
 
+// The one .deb in `folder`; empty when there is none.
+std::filesystem::path PackageIn(const std::filesystem::path& folder);
+// The Debian package as `make package` builds it (scripts/build-package),
+// which the ctest fixture install_package_build makes once per run in
+// build/package for the package suites.
+std::filesystem::path BuiltPackage();
+
 } // namespace install
 
 #endif

@@ -7,6 +7,7 @@
 #include "common/Files.h"
 
 #include <regex>
+#include <sstream>
 #include <sys/stat.h>
 
 using install::RunProgram;
@@ -31,6 +32,9 @@ ExpectedTree(const std::string& prefix, const std::string& sysconfdir)
 		prefix + "/share/man/man1/zorvel.1",
 		prefix + "/share/man/man1/keymap.1",
 		prefix + "/share/icons/hicolor/scalable/apps/" + kId + ".svg",
+		prefix + "/share/doc/zorvel/README.md",
+		prefix + "/share/doc/zorvel/copyright",
+		prefix + "/share/doc/zorvel/changelog",
 		sysconfdir + "/xdg/autostart/zorvel-keymap-watch.desktop",
 	};
 	for (int size : kIconSizes) {
@@ -100,6 +104,45 @@ std::string
 ManOption(const std::string& option)
 {
 	return std::regex_replace(option, std::regex("-"), "\\-");
+}
+
+// The command lines of a section of the README: its indented code lines,
+// comments left out, from the heading `section` to the next heading.
+std::vector<std::string>
+ReadmeCommands(const std::string& section)
+{
+	std::string readme = ReadFile(install::SourceDir() / "README.md");
+	size_t start = readme.find("\n" + section + "\n");
+	EXPECT_NE(std::string::npos, start) << section;
+	size_t end = readme.find("\n#", start + section.size() + 2);
+	std::istringstream lines(readme.substr(start, end - start));
+	std::vector<std::string> commands;
+	for (std::string line; std::getline(lines, line);) {
+		if (line.rfind("    ", 0) != 0)
+			continue;
+		line = line.substr(line.find_first_not_of(' '));
+		if (line[0] != '#')
+			commands.push_back(line);
+	}
+	return commands;
+}
+
+// A man page as a terminal shows it, each line without its indent and
+// without the overstrikes of bold and underlined words.
+std::set<std::string>
+RenderedLines(const path& page)
+{
+	install::Run run = RunProgram({"mandoc", "-T", "ascii", page.string()});
+	EXPECT_EQ(0, run.status) << run.err;
+	std::string text = std::regex_replace(run.out, std::regex(".\b"), "");
+	std::set<std::string> lines;
+	std::istringstream in(text);
+	for (std::string line; std::getline(in, line);) {
+		size_t first = line.find_first_not_of(" \t");
+		if (first != std::string::npos)
+			lines.insert(line.substr(first));
+	}
+	return lines;
 }
 
 class InstallTree : public ::testing::Test {
@@ -232,6 +275,21 @@ TEST_F(InstallTree, TheManPagesNameEveryOptionOfTheUsage)
 			EXPECT_TRUE(tags.count(ManOption(option)))
 				<< program << " " << option;
 	}
+}
+
+// An installed user has keymap(1), not the source: it gives the commands
+// that enable the XKB option on each desktop, as the README does.
+TEST_F(InstallTree, KeymapsManPageGivesTheReadmesWaylandCommands)
+{
+	ASSERT_NO_FATAL_FAILURE(Install("/usr"));
+
+	std::vector<std::string> commands =
+		ReadmeCommands("### On Wayland desktops");
+	ASSERT_FALSE(commands.empty());
+	std::set<std::string> page =
+		RenderedLines(Installed("/usr/share/man/man1/keymap.1"));
+	for (const std::string& command : commands)
+		EXPECT_TRUE(page.count(command)) << command;
 }
 
 } // namespace

@@ -180,8 +180,8 @@ TEST_F(WaylandOption, UnderWaylandTheFirstLoadSaysTheOptionIsNeeded)
 {
 	const char kNotice[] =
 		"keymap: programs of the Wayland session follow the"
-		" changes once the XKB option zorvel:changes is enabled (see the"
-		" README)\n";
+		" changes once the XKB option zorvel:changes is enabled (see"
+		" keymap(1))\n";
 	KeymapData data = fDe.Base().data;
 	for (const char* character : {"\u00e9", "\u00e8"}) {
 		data.tables[kNormalTable - 1][kKeyA] = Entry(character);

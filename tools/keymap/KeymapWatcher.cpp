@@ -25,6 +25,7 @@
 #include <KeymapParser.h>
 #include <KeymapStore.h>
 #include <ProgramRunner.h>
+#include <TestHook.h>
 #include <XwaylandCheck.h>
 
 #include "ChangeIntent.h"
@@ -43,11 +44,12 @@ const time_t kFightSeconds = 10;
 // one that runs far longer is stuck and is stopped.
 const int32 kApplyTimeoutMs = 30000;
 
-// 60 s; test-only: ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS sets another length.
+// 60 s; in test builds ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS sets another
+// length (TestHook.h).
 int
 BackOffSeconds()
 {
-	const char* test = getenv("ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS");
+	const char* test = TEST_HOOK("ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS");
 	return test != nullptr && atoi(test) > 0 ? atoi(test) : 60;
 }
 

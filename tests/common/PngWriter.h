@@ -2,7 +2,7 @@
 #ifndef _PNG_WRITER_H
 #define _PNG_WRITER_H
 
-#include "Framebuffer.h"
+#include <Framebuffer.h>
 
 namespace BPrivate {
 
