@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -63,13 +64,13 @@ HeadlessMainWindow()
 	return window;
 }
 
-// What the window does for one key-down: poll, rewrite "lbl2", repaint
-// every cell and hand the picture to the display. The held keys alternate
-// so that every poll changes the picture.
+// One key-down's poll in `window`, its repaint and the picture handed to
+// the display, over and over; the held keys alternate so that every poll
+// changes the picture.
 void
-BM_PollWithRepaint(benchmark::State& state)
+MeasurePolls(
+	benchmark::State& state, BWindow* window, const std::function<void()>& poll)
 {
-	BWindow* window = HeadlessMainWindow();
 	BPrivate::HeadlessDisplay& display = BPrivate::HeadlessDisplay::Install();
 	bool shifted = false;
 	for (auto _ : state) {
@@ -79,15 +80,26 @@ BM_PollWithRepaint(benchmark::State& state)
 		else
 			display.SetHeldKeys({0x12});
 		window->Lock();
-		static_cast<DrawView*>(window->FindView("DrawView"))
-			->KeyPressDetected();
+		poll();
 		window->Sync();
 		window->Unlock();
 	}
 }
 
-// The keyboard window for one key-down, as the grid above: poll, relight
-// and hand the picture to the display.
+// What the main window does for one key-down: poll, rewrite "lbl2" and
+// repaint the cells whose key changed.
+void
+BM_PollWithRepaint(benchmark::State& state)
+{
+	BWindow* window = HeadlessMainWindow();
+	MeasurePolls(state, window, [window] {
+		static_cast<DrawView*>(window->FindView("DrawView"))
+			->KeyPressDetected();
+	});
+}
+
+// The keyboard window for one key-down, as the grid above: poll and relight
+// the keys that changed.
 void
 BM_KeyboardPollWithRepaint(benchmark::State& state)
 {
@@ -95,19 +107,10 @@ BM_KeyboardPollWithRepaint(benchmark::State& state)
 	BPrivate::HeadlessDisplay& display = BPrivate::HeadlessDisplay::Install();
 	BWindow* window = new ZorvelKeyboardWindow(BPoint(20, 360));
 	display.WaitAllIdle();
-	bool shifted = false;
-	for (auto _ : state) {
-		shifted = !shifted;
-		if (shifted)
-			display.SetHeldKeys({0x4B, 0x3C});
-		else
-			display.SetHeldKeys({0x12});
-		window->Lock();
+	MeasurePolls(state, window, [window] {
 		static_cast<ZorvelKeyboardView*>(window->FindView("ZorvelKeyboardView"))
 			->KeyPressDetected();
-		window->Sync();
-		window->Unlock();
-	}
+	});
 	window->PostMessage(B_QUIT_REQUESTED);
 	display.WaitAllIdle();
 }

@@ -92,6 +92,8 @@ GuiKeyboardLayout::AddMainBlock()
 	fKeys.push_back({0x3B, 0, kRow3, 1.75f, 1, "Caps Lock"});
 	for (int32 i = 0; i < 11; i++)
 		fKeys.push_back({0x3C + i, 1.75f + i, kRow3, 1, 1, ""});
+	for (int32 i = 0; i < 10; i++)
+		fKeys.push_back({0x4C + i, 2.25f + i, kRow4, 1, 1, ""});
 
 	fKeys.push_back({0x5C, 0, kRow5, 1.25f, 1, "Ctrl"});
 	fKeys.push_back({0x66, 1.25f, kRow5, 1.25f, 1, "Super"});
@@ -109,8 +111,6 @@ GuiKeyboardLayout::AddAnsiRows()
 	fKeys.push_back({0x33, 13.5f, kRow2, 1.5f, 1, ""});
 	fKeys.push_back({0x47, 12.75f, kRow3, 2.25f, 1, "Enter"});
 	fKeys.push_back({0x4B, 0, kRow4, 2.25f, 1, "Shift"});
-	for (int32 i = 0; i < 10; i++)
-		fKeys.push_back({0x4C + i, 2.25f + i, kRow4, 1, 1, ""});
 	fKeys.push_back({0x56, 12.25f, kRow4, 2.75f, 1, "Shift"});
 }
 
@@ -124,8 +124,6 @@ GuiKeyboardLayout::AddIsoRows()
 	fKeys.push_back({0x4B, 0, kRow4, 1.25f, 1, "Shift"});
 	fKeys.push_back({0x69, 1.25f, kRow4, 1, 1, ""});
 	const bool shortShift = fForm == kJis || fForm == kAbnt2;
-	for (int32 i = 0; i < 10; i++)
-		fKeys.push_back({0x4C + i, 2.25f + i, kRow4, 1, 1, ""});
 	fKeys.push_back({0x56, shortShift ? 13.25f : 12.25f, kRow4,
 		shortShift ? 1.75f : 2.75f, 1, "Shift"});
 }
@@ -144,30 +142,27 @@ GuiKeyboardLayout::AddExtraKeys()
 	fKeys.push_back({0x6D, 3.75f, kRow5, 1, 1, "Muhenkan"});
 	fKeys.push_back({0x6C, 8.75f, kRow5, 1.25f, 1, "Henkan"});
 	fKeys.push_back({0x6E, 10, kRow5, 1, 1, "Kana"});
-	// The space bar is short on a JIS keyboard, and its right Alt narrow.
-	for (PhysicalKey& key : fKeys) {
-		if (key.code == 0x5E) {
-			key.x = 4.75f;
-			key.width = 4;
-		} else if (key.code == 0x1E) {
-			key.x = 14;
-			key.width = 1;
-		} else if (key.code == 0x4B) {
-			key.width = 2.25f;
-		} else if (key.code == 0x5F) {
-			key.x = 11;
-			key.width = 1.25f;
-		}
-	}
-	// No key beside left Shift, and no right Super.
+	// The space bar is short on a JIS keyboard and the keys beside it move;
+	// there is no key beside left Shift and no right Super.
+	Reshape(0x5E, 4.75f, 4);
+	Reshape(0x1E, 14, 1);
+	Reshape(0x4B, 0, 2.25f);
+	Reshape(0x5F, 11, 1.25f);
+	Reshape(0x68, 12.25f, 1.5f);
+	Reshape(0x60, 13.75f, 1.25f);
 	std::erase_if(fKeys, [](const PhysicalKey& key) {
 		return key.code == 0x67 || key.code == 0x69;
 	});
+}
+
+void
+GuiKeyboardLayout::Reshape(int32 code, float x, float width)
+{
 	for (PhysicalKey& key : fKeys) {
-		if (key.code == 0x68)
-			key.x = 12.25f, key.width = 1.5f;
-		if (key.code == 0x60)
-			key.x = 13.75f;
+		if (key.code == code) {
+			key.x = x;
+			key.width = width;
+		}
 	}
 }
 

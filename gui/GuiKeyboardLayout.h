@@ -39,6 +39,8 @@ private:
 	void AddIsoRows();
 	void AddExtraKeys();
 	void AddRightBlocks();
+	// Moves the key of `code` along its row and gives it `width`.
+	void Reshape(int32 code, float x, float width);
 
 	Form fForm;
 	std::vector<PhysicalKey> fKeys;

@@ -30,6 +30,29 @@ RestoreKeymapBackup()
 	return KeymapHistory().Change(RestoreKeymap);
 }
 
+KeymapStatus
+ResetKeymapKey(int key)
+{
+	BKeymap keymap;
+	keymap.ResetKey(key, BKeymap::DesktopBase());
+	return ApplyKeymapChange(keymap);
+}
+
+void
+ResetAllKeys()
+{
+	// Enter and the close box press the rightmost button: Cancel.
+	BAlert* question = new BAlert("Reset All",
+		"Reset every key to the desktop's layout?\n\nEvery change is "
+		"dropped, as keymap --import does; Edit > Undo brings them back.",
+		"Reset All", "Cancel", NULL, B_WIDTH_AS_USUAL, B_EVEN_SPACING,
+		B_WARNING_ALERT);
+	if (question->Go() != 0)
+		return;
+	ReportKeymapFailure("The keymap could not be reset.",
+		KeymapHistory().Change(ImportDesktopLayout));
+}
+
 void
 AddUndoShortcuts(BWindow* window)
 {

@@ -20,6 +20,11 @@ const uint32 kRedoKeymapChange = 'mnrd';
 [[nodiscard]] KeymapStatus ApplyKeymapChange(BKeymap& keymap);
 // Loads the backup taken at start, as one step of the history.
 [[nodiscard]] KeymapStatus RestoreKeymapBackup();
+// Gives the key its cells and role of the desktop's layout, as one step.
+[[nodiscard]] KeymapStatus ResetKeymapKey(int key);
+// Asks first; then makes the desktop's layout the system keymap, as one
+// step, and says by an alert when it cannot.
+void ResetAllKeys();
 
 // Ctrl+Z undoes and Ctrl+Shift+Z redoes in `window`, which hands the codes
 // to UndoOrRedo.

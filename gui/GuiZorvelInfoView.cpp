@@ -83,13 +83,15 @@ ZorvelInfoView::AttachedToWindow()
 	AddChild(box);
 
 	box->AddChild(NewFixedLine(
-		BRect(10, 20, 370, 40), "lblIndex", KeyIndexText(fKey).String()));
+		BRect(10, 20, 330, 40), "lblIndex", KeyIndexText(fKey).String()));
 	for (int line = 0; line < kLineCount; line++) {
 		BButton* button = AddLine(box, line);
 		// The keyboard starts on the modifier line's button.
 		if (line == 0)
 			button->MakeFocus();
 	}
+	// Last in the Tab order, so that the lines' buttons keep theirs.
+	AddViewButton(this, BRect(340, 15, 430, 35), "Reset Key", 'RsKy', box);
 
 	UptadeLabels();
 }

@@ -1,6 +1,6 @@
 // The content of the "Key Mapping" window: the key code, then the key's
 // modifier role and what each of the nine keymap tables gives for it, each
-// of these ten lines with a "Modify" button beside it.
+// of these ten lines with a "Modify" button beside it, and "Reset Key".
 #ifndef GUI_ZORVEL_INFO_VIEW_H
 #define GUI_ZORVEL_INFO_VIEW_H
 

@@ -3,6 +3,7 @@
 #include <InterfaceDefs.h>
 #include <Message.h>
 
+#include "gui/GuiBroadcast.h"
 #include "gui/GuiKeymapChange.h"
 #include "gui/GuiZorvelInfoView.h"
 #include "gui/GuiZorvelModifiersWindow.h"
@@ -46,6 +47,11 @@ ZorvelInfoWindow::MessageReceived(BMessage* message)
 			// The last character of the code is the table's digit.
 			new ZorvelSelectWindow(
 				BRect(50, 50, 750, 570), message->what - 'Edt0', fKey);
+			break;
+		case 'RsKy':
+			ReportKeymapFailure(
+				"The key could not be reset.", ResetKeymapKey(fKey));
+			PostToWindowsTitled("Key Mapping", 'UpLb');
 			break;
 		case 'Mdmd':
 			new GuiZorvelModifiersWindow(BRect(350, 150, 510, 490), fKey);

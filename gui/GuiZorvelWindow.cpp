@@ -102,6 +102,8 @@ ZorvelWindow::AddMenus()
 	BMenu* file = new BMenu("File", B_ITEMS_IN_COLUMN);
 	fMenuBar->AddItem(file);
 	file->AddItem(new BMenuItem("Restore Keymap", new BMessage('mnrs'), 0, 0));
+	file->AddItem(new BMenuItem(
+		"Reset All to the Desktop's Layout", new BMessage('mnrx'), 0, 0));
 	file->AddItem(new BMenuItem("Quit", new BMessage('mnqt'), 0, 0));
 
 	// The grid takes every key, so Undo and Redo have no shortcut here.
@@ -136,6 +138,9 @@ ZorvelWindow::MessageReceived(BMessage* message)
 		case 'mnrs':
 			ReportKeymapFailure("The backup keymap could not be restored.",
 				RestoreKeymapBackup());
+			break;
+		case 'mnrx':
+			ResetAllKeys();
 			break;
 		case 'mnqt':
 			be_app->PostMessage(B_QUIT_REQUESTED);

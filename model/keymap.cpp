@@ -53,6 +53,31 @@ BKeymap::~BKeymap()
 {
 }
 
+BKeymap
+BKeymap::DesktopBase()
+{
+	key_map* map = nullptr;
+	char* chars = nullptr;
+	BKeymap base;
+	if (BPrivate::BuildKeyMap(BPrivate::CurrentBase(), &map, &chars) == B_OK)
+		base = BKeymap(*map, chars);
+	free(chars);
+	free(map);
+	return base;
+}
+
+void
+BKeymap::ResetKey(int key, const BKeymap& base)
+{
+	for (int table = 1; table <= kTableCount; table++)
+		SetKey(key, table, base.GetKey(key, table));
+	const int role = base.ModifierNum(key);
+	if (role > 0)
+		SetModifier(role, key);
+	else
+		ClearModifier(key);
+}
+
 void
 BKeymap::Read(const key_map& map, const char* chars)
 {

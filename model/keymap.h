@@ -44,6 +44,11 @@ public:
 	int ModifierNum(int key) const;
 	BString ModifierName(int key) const;
 
+	// The desktop's layout that the system keymap's changes are on.
+	static BKeymap DesktopBase();
+	// Gives the key the cells and the role it has in `base`.
+	void ResetKey(int key, const BKeymap& base);
+
 	// Writes the snapshot as keymap source text to /tmp/ZorvelKeymap.txt
 	// (TmpPath), naming the store it was made from.
 	KeymapFile DumpToFile() const;

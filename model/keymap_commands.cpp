@@ -152,6 +152,15 @@ RestoreKeymap()
 }
 
 KeymapStatus
+ImportDesktopLayout()
+{
+	const KeymapStatus readable = CheckStoreReadable();
+	if (!readable.ok)
+		return readable;
+	return RunKeymapCommand("--import", -1, -1);
+}
+
+KeymapStatus
 LoadKeymapFile(const KeymapFile& file)
 {
 	if (!file.IsWritten())

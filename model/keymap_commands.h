@@ -3,6 +3,7 @@
 //                   keymap -d > /tmp/ZorvelBackupKeymap.txt
 //   RestoreKeymap   keymap -l < /tmp/ZorvelBackupKeymap.txt
 //   LoadKeymapFile  keymap -l < /tmp/ZorvelKeymap.txt
+//   ImportDesktopLayout  keymap --import
 // run without a shell, on files this program opened itself. Each waits until
 // the command has ended; the backup can be started earlier, so that it runs
 // while the program builds its window.
@@ -27,6 +28,9 @@ KeymapStatus BackupKeymap();
 // Loads the backup only when it is a regular file of this user that nobody
 // else can write.
 KeymapStatus RestoreKeymap();
+// Makes the desktop's layout the system keymap, dropping every change; a
+// store that cannot be read is left as it is.
+KeymapStatus ImportDesktopLayout();
 // Loads the file just written through its own descriptor; a file that was
 // not written gives back its reason and runs nothing.
 KeymapStatus LoadKeymapFile(const KeymapFile& file);

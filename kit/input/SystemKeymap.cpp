@@ -82,6 +82,17 @@ CurrentSystemKeymap()
 	return keymap;
 }
 
+KeymapData
+CurrentBase()
+{
+	KeymapStore store;
+	StoredKeymap stored;
+	BString error;
+	if (store.Read(&stored, &error) == B_OK && stored.hasBase)
+		return stored.base.data;
+	return KeymapWithoutStore().data;
+}
+
 BString
 SourceWithBaseLine(const SystemKeymap& keymap)
 {

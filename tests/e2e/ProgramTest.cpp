@@ -44,7 +44,8 @@ const int kAboutX = 133;
 const int kFirstItemY = 30;
 const int kSecondItemY = 48;
 const int kRestoreY = kFirstItemY;
-const int kQuitY = kSecondItemY;
+const int kResetAllY = kSecondItemY;
+const int kQuitY = kSecondItemY + 18;
 const int kUndoY = kFirstItemY;
 const int kRedoY = kSecondItemY;
 const int kAboutItemY = kFirstItemY;
@@ -403,6 +404,49 @@ TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
 		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'Q'; }));
 	client.Focus();
 	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
+}
+
+// "Reset Key" and File > "Reset All to the Desktop's Layout" (after its
+// question) take the changes back off the display: a client that ran all
+// along types the desktop's character again each time.
+TEST_F(ZorvelProgram, ResetKeyAndResetAllReachARunningClient)
+{
+	KeyClient client(fSession.DisplayName());
+	ASSERT_TRUE(client.IsOpen());
+	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
+	ASSERT_EQ(client.Type(keyA), "a");
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
+	EXPECT_EQ(client.Type(keyA), "\u00e9");
+	Start();
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	fSession.Click(details, 395, 35);
+	EXPECT_TRUE(
+		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'a'; }));
+	fSession.SaveScreenshot(fSession.Capture(details), "details-reset");
+	fSession.Close(details);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "a");
+
+	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
+	EXPECT_EQ(client.Type(keyA), "\u00e9");
+	fSession.Activate(fWindow);
+	ChooseMenuItem(kFileX, kResetAllY);
+	Window question = Activated("Reset All");
+	ASSERT_NE(0u, question);
+	e2e::SleepMs(200);
+	fSession.SaveScreenshot(fSession.Capture(question), "reset-all");
+	// Enter would press Cancel, the rightmost button; "Reset All" stands
+	// left of it, 140 pixels in from the alert's right edge.
+	const e2e::WindowGeometry frame = fSession.Geometry(question);
+	fSession.Click(question, frame.width - 140, frame.height - 22);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Reset All"));
+	EXPECT_TRUE(
+		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'a'; }));
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "a");
 	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 

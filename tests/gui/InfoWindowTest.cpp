@@ -309,3 +309,38 @@ TEST(InfoWindow, ControlZUndoesAndControlShiftZRedoesTheLastChange)
 	}
 	EXPECT_EQ(app.Display().FindWindow("Keymap"), kNoDisplayWindow);
 }
+
+// "Reset Key" gives the key the cells and the role of the desktop's layout
+// (here the built-in one), and is a step that Undo takes back.
+TEST(InfoWindow, ResetKeyGivesBackTheDesktopsCellsAndRoleAsOneStep)
+{
+	LoadKeymapWithLines(
+		{"Menu = 0x3C", "Key 0x3C = 'q' 'Q' 'Q' 'q' 0xC3A9 'Q' 'Q' 'q' 0x01"});
+	const std::string changed = DumpedKeymap();
+	HeadlessApp app;
+	new ZorvelInfoWindow(kInfoFrame, 0x3C);
+	display_window_id id = app.Display().WaitForWindow("Key Mapping");
+	ASSERT_NE(id, kNoDisplayWindow);
+	ASSERT_TRUE(app.WaitIdle());
+	// The button (340, 15, 430, 35) in the box at (10, 10).
+	app.Display().Click(id, BPoint(395, 35));
+	ASSERT_TRUE(app.WaitIdle());
+
+	const BKeymap base = BKeymap::DesktopBase();
+	const BKeymap now;
+	for (int table = 1; table <= BKeymap::kTableCount; table++)
+		EXPECT_EQ(now.GetKey(0x3C, table).GetUtf8(),
+			base.GetKey(0x3C, table).GetUtf8())
+			<< "table " << table;
+	EXPECT_EQ(now.ModifierNum(0x3C), base.ModifierNum(0x3C));
+	EXPECT_EQ(LineText(app, id, "lbl1"),
+		std::string("Normal Map            : ")
+			+ ZorvelInfoView::RetrieveKeyFromKeymap(base.GetKey(0x3C, 1))
+				  .String());
+	EXPECT_EQ(LineText(app, id, "lbl0"),
+		std::string("Modifier              : ")
+			+ base.ModifierName(0x3C).String());
+
+	ASSERT_TRUE(UndoOrRedo(kUndoKeymapChange));
+	EXPECT_EQ(DumpedKeymap(), changed);
+}

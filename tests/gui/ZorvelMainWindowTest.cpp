@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <Alert.h>
+#include <Button.h>
 #include <Application.h>
 #include <Menu.h>
 #include <MenuBar.h>
@@ -547,6 +548,48 @@ TEST(MainWindowStart, AFailedBackupStartedEarlyIsReportedBeforeTheWindowShows)
 }
 
 } // namespace
+
+// "Reset All" asks first: Cancel (Enter) leaves the keymap, "Reset All"
+// drops every change as `keymap --import` does, and Undo brings them back.
+TEST_F(MainWindow, ResetAllAsksThenDropsEveryChangeAsOneStep)
+{
+	BKeymap changed;
+	BChar q;
+	q.SetUtf8('Q');
+	changed.SetKey(0x3C, 2, q);
+	changed.SetModifier(12, 0x3C);
+	ASSERT_TRUE(LoadKeymapFile(changed.DumpToFile()).ok);
+	const std::string edited = CommandOutput("keymap -d");
+	for (int32 button : {1, 0}) {
+		InvokeMenuItem("Reset All to the Desktop's Layout");
+		display_window_id alert = WaitForShownWindow(*fDisplay, "Reset All");
+		ASSERT_NE(kNoDisplayWindow, alert);
+		EXPECT_EQ(AlertText(fApp, alert),
+			"Reset every key to the desktop's layout?\n\nEvery change is "
+			"dropped, as keymap --import does; Edit > Undo brings them back.");
+		if (button == 1) {
+			fDisplay->PressKey(alert, kEnter);
+		} else {
+			fApp.WithWindow(alert, [](BWindow* window) {
+				static_cast<BAlert*>(window)->ButtonAt(0)->Invoke();
+			});
+		}
+		ASSERT_TRUE(WaitUntil([&] {
+			return fDisplay->FindWindow("Reset All") == kNoDisplayWindow;
+		}));
+		ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+		if (button == 1) {
+			EXPECT_EQ(edited, CommandOutput("keymap -d"));
+		}
+	}
+	EXPECT_EQ(kNoDisplayWindow, fDisplay->FindWindow("Keymap"));
+	const BKeymap reset;
+	const BKeymap base = BKeymap::DesktopBase();
+	EXPECT_STREQ(reset.SourceText().String(), base.SourceText().String());
+	InvokeMenuItem("Undo");
+	ASSERT_TRUE(fDisplay->WaitIdle(fWindow));
+	EXPECT_EQ(edited, CommandOutput("keymap -d"));
+}
 
 // Restore is a step like any change: the Edit menu takes it back and makes
 // it again, and says when there is nothing more to redo.
