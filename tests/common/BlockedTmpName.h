@@ -1,6 +1,8 @@
 // A folder where one of the program's /tmp files goes, both at its fixed
 // name and at the same name in the private fallback folder, so that writing
-// that file fails however the program chooses; both go again at the end.
+// that file fails however the program chooses; both go again at the end,
+// and with them the program's choice of the private folder, so that a case
+// after it in the same process meets the fixed name again.
 #ifndef ZORVEL_TESTS_COMMON_BLOCKED_TMP_NAME_H
 #define ZORVEL_TESTS_COMMON_BLOCKED_TMP_NAME_H
 
@@ -9,6 +11,8 @@
 
 #include <cstdlib>
 #include <string>
+
+#include "model/tmp_paths.h"
 
 class BlockedTmpName {
 public:
@@ -28,6 +32,7 @@ public:
 	{
 		rmdir(fFixed.c_str());
 		rmdir(fFallback.c_str());
+		ForgetTmpPathsForTesting();
 	}
 
 	BlockedTmpName(const BlockedTmpName&) = delete;
