@@ -156,7 +156,7 @@ XmodmapOneKey(benchmark::State& state)
 
 // The display step of a one-key change, from the text to the server holding
 // the key: parse, the changes on the recorded base, the key changed in the
-// server (the display already holds our overlay).
+// server.
 void
 DisplayStepOfOneKey(benchmark::State& state)
 {
@@ -166,11 +166,7 @@ DisplayStepOfOneKey(benchmark::State& state)
 	}
 	StoredKeymap stored;
 	BString error;
-	KeymapData before;
-	if (KeymapStore().Read(&stored, &error) != B_OK
-		|| ParseKeymapSource(
-			   stored.text.String(), stored.text.Length(), &before, &error)
-			!= B_OK) {
+	if (KeymapStore().Read(&stored, &error) != B_OK) {
 		state.SkipWithError(error.String());
 		return;
 	}
@@ -183,11 +179,13 @@ DisplayStepOfOneKey(benchmark::State& state)
 			return false;
 		KeymapData after = KeymapChanges::Between(loaded, stored.base.data)
 							   .On(stored.base.data);
-		bool done = UpdateChangedKeys(Setting::Get().server.Name().c_str(),
-						stored.base, before, after, &error)
+		XkbKeyUpdater updater;
+		bool putBackFailed = false;
+		return updater.Open(Setting::Get().server.Name().c_str(), &error)
+			== B_OK
+			&& updater.Update(
+				   stored.base.data, after, nullptr, &putBackFailed, &error)
 			== B_OK;
-		before = after;
-		return done;
 	});
 }
 
