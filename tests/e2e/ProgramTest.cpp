@@ -471,14 +471,15 @@ TEST_F(ZorvelProgram, ResetKeyAndResetAllReachARunningClient)
 // then loads.
 TEST_F(ZorvelProgram, ASecondStartRaisesTheFirstAndKeepsItsBackup)
 {
-	KeyClient client(fSession.DisplayName());
-	ASSERT_TRUE(client.IsOpen());
 	Start();
 	const std::string start = KeymapText();
 	ASSERT_EQ(start, ReadFile(kBackupPath));
 	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
-	client.Focus();
-	ASSERT_TRUE(WaitUntil([&] { return fSession.Focused() != fWindow; }));
+	// Another window active, as the window manager knows it.
+	ChooseMenuItem(kViewX, kKeyboardItemY);
+	const Window keyboard = Activated("Keyboard");
+	ASSERT_NE(0u, keyboard);
+	ASSERT_EQ(keyboard, fSession.Focused());
 
 	const e2e::RunResult second = fSession.Run({"zorvel"});
 	EXPECT_EQ(0, second.status) << second.errors;
@@ -487,6 +488,7 @@ TEST_F(ZorvelProgram, ASecondStartRaisesTheFirstAndKeepsItsBackup)
 	EXPECT_TRUE(WaitUntil([&] { return fSession.Focused() == fWindow; }));
 	EXPECT_EQ(start, ReadFile(kBackupPath));
 	fSession.SaveScreenshot(fSession.CaptureScreen(), "second-start");
+	fSession.Activate(fWindow);
 
 	ChooseMenuItem(kFileX, kRestoreY);
 	EXPECT_TRUE(WaitUntil([&] { return KeymapText() == start; }));
