@@ -1,9 +1,10 @@
 // The system keymap on the X display: the display step of a one-key change
 // in process and `keymap -l` of it beside `xmodmap -e` giving one key other
-// symbols; a re-apply after a layout switch beside
-// that `setxkbmap`; `keymap --import` beside xkbcomp dumping the display.
-// Runs on its own Xvfb and a private store. Peers run first; "x_peer" is
-// the time over the peer's time.
+// symbols; a load that changes nothing beside `setxkbmap` of the layout the
+// display has; a re-apply after a layout switch beside that `setxkbmap`;
+// `keymap --import` beside xkbcomp dumping the display. Runs on its own Xvfb
+// and a private store. Peers run first; "x_peer" is the time over the
+// peer's time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -209,6 +210,30 @@ SetxkbmapSwitch(benchmark::State& state)
 	});
 }
 
+// setxkbmap loading the layout the display has already.
+void
+SetxkbmapSameLayout(benchmark::State& state)
+{
+	RunCommand({"setxkbmap", "-display", Setting::Get().server.Name(), "us"});
+	Measure(state, "setxkbmap (same layout)", nullptr, [] {
+		return RunCommand(
+			{"setxkbmap", "-display", Setting::Get().server.Name(), "us"});
+	});
+}
+
+// keymap -l of the text the store holds already: nothing changes on the
+// display.
+void
+KeymapNoOpLoad(benchmark::State& state)
+{
+	if (!LoadOneKey(0)) {
+		state.SkipWithError("keymap -l failed");
+		return;
+	}
+	Measure(state, "keymap -l (no change)", "setxkbmap (same layout)",
+		[] { return LoadOneKey(0); });
+}
+
 // After each switch (not timed), --apply records the new base and puts the
 // change on it.
 void
@@ -321,6 +346,8 @@ BENCHMARK(XmodmapOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DisplayStepOfOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapLoadOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SetxkbmapSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SetxkbmapSameLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KeymapNoOpLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReapplyAfterSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SwitchWithTheWatcher)
 	->Iterations(3)
