@@ -93,7 +93,8 @@ soak: configure
 # The pictures in docs/ come from the end-to-end suites, which save every
 # screenshot they take into $(BUILD)/screenshots.
 DOC_SHOTS = main-keys-held main-menu about details modifiers picker-page1 picker-cjk \
-	main-scale2 details-scale2 picker-scale2 picker-long-texts tables-end
+	main-scale2 details-scale2 picker-scale2 picker-long-texts tables-end \
+	picker-search keyboard
 
 screenshots: build
 	@rm -rf $(BUILD)/screenshots

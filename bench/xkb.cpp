@@ -1,9 +1,10 @@
 // The system keymap on the X display: the display step of a one-key change
 // in process and `keymap -l` of it beside `xmodmap -e` giving one key other
-// symbols; a re-apply after a layout switch beside
-// that `setxkbmap`; `keymap --import` beside xkbcomp dumping the display.
-// Runs on its own Xvfb and a private store. Peers run first; "x_peer" is
-// the time over the peer's time.
+// symbols; a load that changes nothing beside `setxkbmap` of the layout the
+// display has; a re-apply after a layout switch beside that `setxkbmap`;
+// `keymap --import` beside xkbcomp dumping the display. Runs on its own Xvfb
+// and a private store. Peers run first; "x_peer" is the time over the
+// peer's time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -156,7 +157,7 @@ XmodmapOneKey(benchmark::State& state)
 
 // The display step of a one-key change, from the text to the server holding
 // the key: parse, the changes on the recorded base, the key changed in the
-// server (the display already holds our overlay).
+// server.
 void
 DisplayStepOfOneKey(benchmark::State& state)
 {
@@ -166,11 +167,7 @@ DisplayStepOfOneKey(benchmark::State& state)
 	}
 	StoredKeymap stored;
 	BString error;
-	KeymapData before;
-	if (KeymapStore().Read(&stored, &error) != B_OK
-		|| ParseKeymapSource(
-			   stored.text.String(), stored.text.Length(), &before, &error)
-			!= B_OK) {
+	if (KeymapStore().Read(&stored, &error) != B_OK) {
 		state.SkipWithError(error.String());
 		return;
 	}
@@ -183,11 +180,13 @@ DisplayStepOfOneKey(benchmark::State& state)
 			return false;
 		KeymapData after = KeymapChanges::Between(loaded, stored.base.data)
 							   .On(stored.base.data);
-		bool done = UpdateChangedKeys(Setting::Get().server.Name().c_str(),
-						stored.base, before, after, &error)
+		XkbKeyUpdater updater;
+		bool putBackFailed = false;
+		return updater.Open(Setting::Get().server.Name().c_str(), &error)
+			== B_OK
+			&& updater.Update(
+				   stored.base.data, after, nullptr, &putBackFailed, &error)
 			== B_OK;
-		before = after;
-		return done;
 	});
 }
 
@@ -209,6 +208,30 @@ SetxkbmapSwitch(benchmark::State& state)
 		return RunCommand({"setxkbmap", "-display",
 			Setting::Get().server.Name(), kLayouts[++round % 2]});
 	});
+}
+
+// setxkbmap loading the layout the display has already.
+void
+SetxkbmapSameLayout(benchmark::State& state)
+{
+	RunCommand({"setxkbmap", "-display", Setting::Get().server.Name(), "us"});
+	Measure(state, "setxkbmap (same layout)", nullptr, [] {
+		return RunCommand(
+			{"setxkbmap", "-display", Setting::Get().server.Name(), "us"});
+	});
+}
+
+// keymap -l of the text the store holds already: nothing changes on the
+// display.
+void
+KeymapNoOpLoad(benchmark::State& state)
+{
+	if (!LoadOneKey(0)) {
+		state.SkipWithError("keymap -l failed");
+		return;
+	}
+	Measure(state, "keymap -l (no change)", "setxkbmap (same layout)",
+		[] { return LoadOneKey(0); });
 }
 
 // After each switch (not timed), --apply records the new base and puts the
@@ -323,6 +346,8 @@ BENCHMARK(XmodmapOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DisplayStepOfOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapLoadOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SetxkbmapSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SetxkbmapSameLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KeymapNoOpLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReapplyAfterSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SwitchWithTheWatcher)
 	->Iterations(3)

@@ -1,6 +1,7 @@
 #include "DesktopLayout.h"
 
 #include <cstring>
+#include <vector>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -14,6 +15,7 @@
 #include "SetxkbmapArguments.h"
 #include "XkbKeymapReader.h"
 #include "XkbStates.h"
+#include "XkbWidenedKey.h"
 #include "XwaylandCheck.h"
 
 #ifndef ZORVEL_XKB_ROOT
@@ -108,16 +110,21 @@ NewSystemXkbContext(const char* firstFolder)
 bool
 ServerHoldsOverlay(Display* display)
 {
-	XkbDescPtr keyboard = XkbAllocKeyboard();
+	XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask, XkbUseCoreKbd);
 	bool overlay = false;
 	if (keyboard != nullptr
-		&& XkbGetNames(display, XkbSymbolsNameMask, keyboard) == Success
-		&& keyboard->names->symbols != None) {
-		char* name = XGetAtomName(display, keyboard->names->symbols);
-		overlay = name != nullptr
-			&& strncmp(name, kOverlaySymbolsName, strlen(kOverlaySymbolsName))
-				== 0;
-		XFree(name);
+		&& XkbGetNames(display, XkbKeyTypeNamesMask, keyboard) == Success) {
+		int count = keyboard->map->num_types;
+		std::vector<Atom> atoms(count);
+		std::vector<char*> names(count, nullptr);
+		for (int i = 0; i < count; i++)
+			atoms[i] = keyboard->map->types[i].name;
+		if (count > 0)
+			XGetAtomNames(display, atoms.data(), count, names.data());
+		for (char* name : names) {
+			overlay = overlay || (name != nullptr && IsWidenedTypeName(name));
+			XFree(name);
+		}
 	}
 	if (keyboard != nullptr)
 		XkbFreeKeyboard(keyboard, 0, True);

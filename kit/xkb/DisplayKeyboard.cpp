@@ -3,14 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <X11/XKBlib.h>
-
 #include <SystemKeymap.h>
 
 #include "DesktopLayout.h"
 #include "ProgramRunner.h"
 #include "SetxkbmapArguments.h"
-#include "XkbOverlayWriter.h"
+#include "XkbKeyUpdater.h"
 
 namespace BPrivate {
 
@@ -72,70 +70,51 @@ DisplayKeyboard::ReadLayout(DesktopLayout* layout, const KeyboardBase* recorded,
 		: status;
 }
 
-// The server's number of key types and its lowest keycode, which the new
-// keymap must fit.
 status_t
-DisplayKeyboard::ServerFit(
-	const XkbOverlayWriter& writer, XkbServerFit* fit, BString* error) const
-{
-	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
-	Display* display = XkbOpenDisplay(
-		fName.String(), nullptr, nullptr, &major, &minor, &reason);
-	if (display == nullptr) {
-		*error = BString("cannot open display ") << fName;
-		return B_ERROR;
-	}
-	XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask, XkbUseCoreKbd);
-	if (keyboard != nullptr) {
-		int32 spares = keyboard->map->num_types - writer.DesktopTypeCount()
-			- XkbOverlayWriter::kTypeCount;
-		fit->spareTypes = spares > 0 ? spares : 0;
-		fit->minimumKeycode = keyboard->min_key_code == 8 ? 9 : 8;
-		XkbFreeKeyboard(keyboard, 0, True);
-	} else
-		*error = BString("cannot read the keyboard of display ") << fName;
-	XCloseDisplay(display);
-	return keyboard != nullptr ? B_OK : B_ERROR;
-}
-
-status_t
-DisplayKeyboard::Apply(DesktopLayout* desktop, const KeyboardBase& base,
-	const KeymapData& result, BString* error) const
+DisplayKeyboard::Apply(const DesktopLayout& layout, const KeyboardBase& base,
+	const KeymapData& result, XkbKeysBefore* before, BString* error) const
 {
 	status_t status = CheckName(error);
+	XkbKeyUpdater updater;
 	if (status == B_OK)
-		status = desktop->CompileKeymap(error);
+		status = updater.Open(fName, error);
 	if (status != B_OK)
 		return status;
-	const DesktopLayout& layout = *desktop;
-	// Without rules names the server's keymap is written on (Xwayland's,
-	// from the compositor): the keys to write are those where it differs
-	// from the result, which after a load of ours undoes what that load
-	// changed and no longer changes.
-	XkbOverlayWriter writer(
-		layout.Keymap(), layout.HasRuleNames() ? base : layout.Base(), result);
-	bool changed = writer.HasChangedKeys();
-	if (!changed && (!layout.IsServerOverlay() || !layout.HasRuleNames()))
-		return B_OK;
-	if (!changed && layout.HasRuleNames()) {
+	// With no change left the desktop's own keymap comes back whole, as
+	// setxkbmap loads it: our types go too.
+	if (!XkbKeyUpdater::HasChangedKeys(base.data, result)
+		&& updater.HoldsOurTypes() && layout.HasRuleNames()) {
+		*before = XkbKeysBefore{updater.States(), {}, true};
 		SetxkbmapArguments arguments(fName, layout.RuleNames(), false);
 		status = RunToSuccess(
 			"setxkbmap", arguments.Arguments(), BString(), nullptr, error);
-		if (status == B_OK)
-			desktop->SetServerOverlay(false);
+		BString ignored;
+		if (status != B_OK && !updater.StatesAre(*before, &ignored))
+			return kDisplayOutOfStep;
 		return status;
 	}
-	XkbServerFit fit;
-	if (ServerFit(writer, &fit, error) != B_OK)
-		return B_ERROR;
-	BString keymap = layout.HasRuleNames()
-		? writer.Keymap(layout.Components(), fit)
-		: writer.OnKeymapText(fit);
-	const char* arguments[] = {"-w", "0", "-", fName.String(), nullptr};
-	status = RunToSuccess("xkbcomp", arguments, keymap, nullptr, error);
-	if (status == B_OK)
-		desktop->SetServerOverlay(true);
-	return status;
+	bool putBackFailed = false;
+	status = updater.Update(base.data, result, before, &putBackFailed, error);
+	if (status == B_OK && !layout.HasRuleNames())
+		updater.CopyToAttached();
+	return putBackFailed ? kDisplayOutOfStep : status;
+}
+
+status_t
+DisplayKeyboard::PutBack(const KeyboardBase& base, const KeymapData& earlier,
+	const XkbKeysBefore& before, BString* error) const
+{
+	XkbKeyUpdater updater;
+	bool ignored = false;
+	status_t status = updater.Open(fName, error);
+	if (status == B_OK && before.reloaded)
+		status = updater.Update(base.data, earlier, nullptr, &ignored, error);
+	else if (status == B_OK)
+		return updater.PutBack(before, error) == B_OK ? B_OK
+													  : kDisplayOutOfStep;
+	return status == B_OK && updater.StatesAre(before, error)
+		? B_OK
+		: kDisplayOutOfStep;
 }
 
 status_t

@@ -11,8 +11,10 @@
 namespace BPrivate {
 
 class DesktopLayout;
-class XkbOverlayWriter;
-struct XkbServerFit;
+struct XkbKeysBefore;
+
+// A display step failed and putting the display back failed too.
+const status_t kDisplayOutOfStep = B_INTERRUPTED;
 
 class DisplayKeyboard {
 public:
@@ -30,19 +32,23 @@ public:
 		const KeyboardBase* recorded, bool forDisplayStep,
 		BString* error) const;
 
-	// Makes the display type `layout` with the changes of `result` (the
-	// system keymap) on top, for the programs already running on it too. With
-	// no changed key that is the desktop's own keymap again (setxkbmap with
-	// its rules names, where the server holds an overlay of ours; nothing to
-	// do where it does not); otherwise the desktop's components plus the changed
-	// keys, loaded by xkbcomp. On failure (no such display, no XKEYBOARD, a
-	// program missing or refusing, no answer in time) the display keeps its
-	// old keyboard and *error says why in one line.
-	// `base` is the desktop's layout as a Be keymap with its keysyms (the
-	// recorded base where the server holds an overlay of ours and has no
-	// rules names). Compiles the layout's keymap where it was not.
-	[[nodiscard]] status_t Apply(DesktopLayout* layout,
+	// Makes the display type `result`, the system keymap on `base` (the
+	// desktop's layout as a Be keymap), for the programs already running on
+	// it too: the changed keys are written into the server's own keyboard
+	// (XkbKeyUpdater); with no change left the desktop's own keymap comes
+	// back whole (setxkbmap with the layout's rules names, where the server
+	// holds a change of ours). *before gets what to put back. On failure (no
+	// such display, no XKEYBOARD, a refusal, no answer in time) the display
+	// keeps its old keyboard and *error says why in one line; where putting
+	// it back failed too, kDisplayOutOfStep.
+	[[nodiscard]] status_t Apply(const DesktopLayout& layout,
 		const KeyboardBase& base, const KeymapData& result,
+		XkbKeysBefore* before, BString* error) const;
+	// The display as it was before Apply(): the keys `before` saved, or,
+	// where the whole keymap was loaded, `earlier` on `base` again. B_OK
+	// when every key state is then what it was, else kDisplayOutOfStep.
+	[[nodiscard]] status_t PutBack(const KeyboardBase& base,
+		const KeymapData& earlier, const XkbKeysBefore& before,
 		BString* error) const;
 
 	// Reads what the display's keyboard types now as a Be keymap.
@@ -55,8 +61,6 @@ public:
 
 private:
 	[[nodiscard]] status_t CheckName(BString* error) const;
-	[[nodiscard]] status_t ServerFit(const XkbOverlayWriter& writer,
-		XkbServerFit* fit, BString* error) const;
 
 	BString fName;
 };

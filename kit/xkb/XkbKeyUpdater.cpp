@@ -1,192 +1,514 @@
 #include "XkbKeyUpdater.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <X11/XKBlib.h>
 
 #include <EvdevKeys.h>
 
-#include "DesktopLayout.h"
+#include "XkbKeysyms.h"
 #include "XkbOverlayWriter.h"
+#include "XkbRoles.h"
+#include "XkbWidenedKey.h"
 
 namespace BPrivate {
 
 namespace {
 
+// The highest X input device id that can hold a keyboard of its own, and
+// how many free ids in a row end the search for keyboards.
+const int kLastDeviceId = 127;
+const int kFreeDeviceIds = 8;
+
 int sServerError = 0;
+bool sIgnoreErrors = false;
 
 int
 NoteError(Display*, XErrorEvent* event)
 {
-	sServerError = event->error_code;
+	if (!sIgnoreErrors)
+		sServerError = event->error_code;
 	return 0;
 }
 
-bool
-SameRoles(const KeymapData& a, const KeymapData& b)
+const unsigned kMapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
+	| XkbExplicitComponentsMask | XkbModifierMapMask;
+
+unsigned
+RealMask(const char* name)
 {
-	return memcmp(a.modifierKeys, b.modifierKeys, sizeof(a.modifierKeys)) == 0;
+	static const char* const kNames[] = {
+		"Shift", "Lock", "Control", "Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
+	for (unsigned bit = 0; name != nullptr && bit < 8; bit++) {
+		if (strcmp(kNames[bit], name) == 0)
+			return 1u << bit;
+	}
+	return 0;
 }
 
-// The index of the server's key type named `name`, or -1.
-int
-TypeIndex(Display* display, XkbDescPtr keyboard, const char* name)
+XkbAction
+RoleAction(int32 role, const XkbTableModifiers& modifiers)
 {
-	Atom atom = XInternAtom(display, name, True);
-	for (int i = 0; atom != None && i < keyboard->map->num_types; i++) {
-		if (keyboard->map->types[i].name == atom)
-			return i;
+	XkbAction action = {};
+	unsigned mask = RealMask(kXkbRoles[role - 1].modifier);
+	if (mask == Mod2Mask && modifiers.numLock != 0)
+		mask = modifiers.numLock;
+	if (mask == Mod5Mask)
+		mask = modifiers.levelThree;
+	if (mask == 0) {
+		action.type = XkbSA_NoAction;
+		return action;
 	}
-	return -1;
+	bool locks = role == kCapsLockRole || role == kNumLockRole;
+	action.mods.type = locks ? XkbSA_LockMods : XkbSA_SetMods;
+	action.mods.flags = locks ? 0 : XkbSA_ClearLocks;
+	action.mods.mask = action.mods.real_mods = mask;
+	return action;
 }
 
-// The server's indices of our types, in the order of kOverlayTypeNames.
-struct OurTypes {
-	int index[2];
-
-	OurTypes(Display* display, XkbDescPtr keyboard)
-	{
-		for (int i = 0; i < 2; i++)
-			index[i] = TypeIndex(display, keyboard, kOverlayTypeNames[i]);
-	}
-
-	bool Found() const { return index[0] >= 0 && index[1] >= 0; }
-
-	int Of(const char* name) const
-	{
-		return strcmp(name, kOverlayTypeNames[0]) == 0 ? index[0] : index[1];
-	}
-
-	// Whether the key's first group has one of them: a key changed before,
-	// by this process or another.
-	bool HeldBy(XkbDescPtr keyboard, int keycode) const
-	{
-		int type = keyboard->map->key_sym_map[keycode].kt_index[0];
-		return type == index[0] || type == index[1];
-	}
-};
-
+// What key `key` is to become; false when it types as the base does.
 bool
-HoldsLevels(
-	XkbDescPtr keyboard, int keycode, int type, const OverlayLevels& levels)
+ChangeOfKey(const KeymapData& base, const KeymapData& result, uint8 key,
+	const XkbTableModifiers& modifiers, XkbKeyChange* change)
 {
-	if (XkbKeyNumGroups(keyboard, keycode) < 1
-		|| keyboard->map->key_sym_map[keycode].kt_index[0] != type)
+	int32 role = RoleOfKey(result, key);
+	int32 baseRole = RoleOfKey(base, key);
+	change->keypad = IsKeypadKey(key);
+	if (role != baseRole && role != 0) {
+		change->takesRole = true;
+		change->roleSym = kXkbRoles[role - 1].sym;
+		change->roleAction = RoleAction(role, modifiers);
+		change->roleModifiers = change->roleAction.type == XkbSA_NoAction
+			? 0
+			: change->roleAction.mods.mask;
+		return true;
+	}
+	if (role != 0)
 		return false;
-	const KeySym* syms = XkbKeySymsPtr(keyboard, keycode);
-	for (int32 level = 0; level < levels.count; level++) {
-		if (syms[level] != levels.syms[level])
+	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
+		const KeymapEntry& cell = result.tables[table - 1][key];
+		// A key that lost its role types its cells alone.
+		if (baseRole == 0 && cell == base.tables[table - 1][key])
+			continue;
+		KeySym sym = EntryToKeysym(key, cell);
+		change->changedTables |= 1u << (table - 1);
+		change->tableSyms[table - 1] =
+			sym != NoSymbol ? sym : XKB_KEY_VoidSymbol;
+	}
+	return change->changedTables != 0;
+}
+
+bool
+TypesNothing(const XkbKeyChange& change)
+{
+	if (change.takesRole)
+		return false;
+	for (KeySym sym : change.tableSyms) {
+		if (sym != NoSymbol && sym != XKB_KEY_VoidSymbol)
 			return false;
 	}
 	return true;
 }
 
-// Widens the change to take in one more key.
-void
-TakeKey(unsigned char* first, unsigned char* count, int key)
+int
+KeyboardGroups(XkbDescPtr keyboard)
 {
-	int last = *count > 0 ? *first + *count - 1 : key;
-	int start = *count > 0 && *first < key ? *first : key;
-	last = last > key ? last : key;
-	*first = start;
-	*count = last - start + 1;
-}
-
-// Gives the key one of our types in group 1 and the levels; its other
-// groups keep their types and symbols.
-status_t
-SetKey(XkbDescPtr keyboard, int keycode, int type, const OverlayLevels& levels,
-	XkbMapChangesRec* changes)
-{
-	int groups = XkbKeyNumGroups(keyboard, keycode);
-	groups = groups > 0 ? groups : 1;
-	int types[XkbNumKbdGroups];
-	for (int group = 0; group < XkbNumKbdGroups; group++)
-		types[group] = keyboard->map->key_sym_map[keycode].kt_index[group];
-	types[0] = type;
-	if (XkbChangeTypesOfKey(
-			keyboard, keycode, groups, XkbGroup1Mask, types, changes)
-		!= Success)
-		return B_ERROR;
-	KeySym* syms = XkbKeySymsPtr(keyboard, keycode);
-	for (int32 level = 0; level < levels.count; level++)
-		syms[level] = levels.syms[level];
-	keyboard->server->c_explicit[keycode] |= XkbExplicitKeyType1Mask;
-	changes->changed |= XkbKeySymsMask | XkbExplicitComponentsMask;
-	TakeKey(&changes->first_key_sym, &changes->num_key_syms, keycode);
-	TakeKey(&changes->first_key_explicit, &changes->num_key_explicit, keycode);
-	return B_OK;
-}
-
-status_t
-UpdateKeys(Display* display, const KeyboardBase& base, const KeymapData& after)
-{
-	if (!ServerHoldsOverlay(display))
-		return B_NOT_ALLOWED;
-	// The actions too: a key whose width changes has them resized.
-	XkbDescPtr keyboard = XkbGetMap(display,
-		XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
-			| XkbExplicitComponentsMask,
-		XkbUseCoreKbd);
-	if (keyboard == nullptr
-		|| XkbGetNames(display, XkbKeyTypeNamesMask, keyboard) != Success) {
-		XkbFreeKeyboard(keyboard, 0, True);
-		return B_ERROR;
-	}
-	OurTypes ours(display, keyboard);
-	XkbMapChangesRec changes = {};
-	status_t status = ours.Found() ? B_OK : B_NOT_ALLOWED;
-	for (int32 i = 0; i < kEvdevKeyCount && status == B_OK; i++) {
-		uint8 key = kEvdevKeys[i].key;
-		int keycode = kEvdevKeys[i].evdev + kXKeycodeOffset;
-		// Keys whose role differs from the base's keep what the whole
-		// overlay gave them; the cells of a role's key do not reach X.
-		if (keycode > keyboard->max_key_code || RoleOfKey(after, key) != 0
-			|| RoleOfKey(base.data, key) != 0)
-			continue;
-		if (!HasChangedCells(base.data, after, key)
-			&& !ours.HeldBy(keyboard, keycode))
-			continue;
-		OverlayLevels levels = LevelsOfKey(base, after, key, false);
-		int type = ours.Of(levels.typeName);
-		if (!HoldsLevels(keyboard, keycode, type, levels))
-			status = SetKey(keyboard, keycode, type, levels, &changes);
-	}
-	if (status == B_OK && changes.changed != 0
-		&& !XkbChangeMap(display, keyboard, &changes))
-		status = B_ERROR;
-	XkbFreeKeyboard(keyboard, 0, True);
-	return status;
+	int groups = 1;
+	for (int code = keyboard->min_key_code; code <= keyboard->max_key_code;
+		 code++)
+		groups = std::max(groups, int(XkbKeyNumGroups(keyboard, code)));
+	return groups;
 }
 
 } // namespace
 
-status_t
-UpdateChangedKeys(const BString& displayName, const KeyboardBase& base,
-	const KeymapData& before, const KeymapData& after, BString* error)
+XkbKeyUpdater::XkbKeyUpdater()
 {
-	if (!base.HasKeysyms() || !SameRoles(before, after))
-		return B_NOT_ALLOWED;
+}
+
+XkbKeyUpdater::~XkbKeyUpdater()
+{
+	if (fKeyboard != nullptr)
+		XkbFreeKeyboard(fKeyboard, 0, True);
+	if (fDisplay != nullptr)
+		XCloseDisplay(fDisplay);
+}
+
+status_t
+XkbKeyUpdater::Open(const BString& display, BString* error)
+{
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
-	Display* display = XkbOpenDisplay(
-		displayName.String(), nullptr, nullptr, &major, &minor, &reason);
-	if (display == nullptr) {
-		*error = BString("cannot open display ") << displayName;
+	fName = display;
+	fDisplay = XkbOpenDisplay(
+		display.String(), nullptr, nullptr, &major, &minor, &reason);
+	if (fDisplay == nullptr) {
+		*error = reason == XkbOD_NonXkbServer
+			? BString("display ") << display << " has no XKEYBOARD extension"
+			: BString("cannot open display ") << display;
 		return B_ERROR;
 	}
-	sServerError = 0;
-	XErrorHandler previous = XSetErrorHandler(NoteError);
-	status_t status = UpdateKeys(display, base, after);
-	XSync(display, False);
-	XSetErrorHandler(previous);
-	XCloseDisplay(display);
-	if (status == B_OK && sServerError != 0)
-		status = B_ERROR;
-	if (status == B_ERROR) {
-		*error = BString("display ")
-			<< displayName << " refused the changed keys";
+	XSetErrorHandler(NoteError);
+	return Read(error);
+}
+
+status_t
+XkbKeyUpdater::Read(BString* error)
+{
+	if (fKeyboard != nullptr)
+		XkbFreeKeyboard(fKeyboard, 0, True);
+	fKeyboard = XkbGetMap(fDisplay, kMapParts, XkbUseCoreKbd);
+	if (fKeyboard == nullptr
+		|| XkbGetNames(
+			   fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, fKeyboard)
+			!= Success) {
+		*error = BString("cannot read the keyboard of display ") << fName;
+		return B_ERROR;
 	}
-	return status;
+	ReadNames();
+	return B_OK;
+}
+
+// Every name the updater looks at, fetched at once.
+void
+XkbKeyUpdater::ReadNames()
+{
+	std::vector<Atom> atoms;
+	XkbClientMapPtr map = fKeyboard->map;
+	for (int i = 0; i < map->num_types; i++) {
+		atoms.push_back(map->types[i].name);
+		for (int level = 0; level < map->types[i].num_levels; level++) {
+			atoms.push_back(map->types[i].level_names != nullptr
+					? map->types[i].level_names[level]
+					: None);
+		}
+	}
+	std::vector<Atom> named;
+	for (Atom atom : atoms) {
+		if (atom != None)
+			named.push_back(atom);
+	}
+	std::vector<char*> texts(named.size(), nullptr);
+	if (!named.empty())
+		XGetAtomNames(fDisplay, named.data(), named.size(), texts.data());
+	size_t next = 0;
+	auto take = [&](Atom atom) {
+		if (atom == None)
+			return std::string();
+		char* text = texts[next++];
+		std::string value(text != nullptr ? text : "");
+		XFree(text);
+		return value;
+	};
+	size_t position = 0;
+	fTypeNames.clear();
+	fLevelNames.clear();
+	for (int i = 0; i < map->num_types; i++) {
+		fTypeNames.push_back(take(atoms[position++]));
+		fLevelNames.emplace_back();
+		for (int level = 0; level < map->types[i].num_levels; level++)
+			fLevelNames.back().push_back(take(atoms[position++]));
+	}
+}
+
+bool
+XkbKeyUpdater::HoldsOurTypes() const
+{
+	return std::any_of(fTypeNames.begin(), fTypeNames.end(),
+		[](const std::string& name) { return IsWidenedTypeName(name); });
+}
+
+// By name and, since a type of the same name may have another shape on
+// another layout, by its number of levels.
+int
+XkbKeyUpdater::FindType(const std::string& name, int levels) const
+{
+	for (size_t i = 0; i < fTypeNames.size(); i++) {
+		if (fTypeNames[i] == name
+			&& fKeyboard->map->types[i].num_levels == levels)
+			return i;
+	}
+	return -1;
+}
+
+// The key as the desktop had it: itself, or what our type says it was.
+bool
+XkbKeyUpdater::OriginalOf(int keycode, XkbKeyImage* image) const
+{
+	XkbKeyImage current = XkbKeyImage::Read(fKeyboard, keycode);
+	const std::string& type =
+		current.groups > 0 ? fTypeNames[current.types[0]] : std::string();
+	if (!IsWidenedTypeName(type)) {
+		*image = current;
+		return true;
+	}
+	return OriginalImage(
+		current, type,
+		[this](const std::string& name, int levels) {
+			return FindType(name, levels);
+		},
+		image);
+}
+
+std::vector<unsigned long>
+XkbKeyUpdater::States() const
+{
+	std::vector<unsigned long> states;
+	int groups = KeyboardGroups(fKeyboard);
+	for (int code = fKeyboard->min_key_code; code <= fKeyboard->max_key_code;
+		 code++) {
+		// A keycode that holds nothing counts as one out of range: the
+		// range moves when types are added.
+		XkbKeyImage key = XkbKeyImage::Read(fKeyboard, code);
+		if (key.groups == 0 && key.modifiers == 0)
+			continue;
+		states.push_back(code);
+		states.push_back(key.modifiers);
+		for (int group = 0; group < groups && key.groups > 0; group++) {
+			int effective = key.EffectiveGroup(group);
+			const XkbKeyTypeRec& type =
+				fKeyboard->map->types[key.types[effective]];
+			for (unsigned state = 0; state < 256; state++) {
+				unsigned preserve;
+				int level = LevelOfState(type, state, &preserve);
+				states.push_back(key.syms[effective][level]);
+				states.push_back(preserve);
+			}
+		}
+	}
+	return states;
+}
+
+status_t
+XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
+	XkbKeysBefore* before, bool* putBackFailed, BString* error)
+{
+	XkbTableModifiers modifiers = XkbTableModifiers::Of(fKeyboard);
+	int groups = KeyboardGroups(fKeyboard);
+	std::vector<XkbTypeSpec> added;
+	std::vector<std::pair<int, XkbKeyImage>> wanted, saved;
+	for (int32 i = 0; i < kEvdevKeyCount; i++) {
+		int code = kEvdevKeys[i].evdev + kXKeycodeOffset;
+		if (code < fKeyboard->min_key_code || code > fKeyboard->max_key_code)
+			continue;
+		XkbKeyChange change;
+		bool changed =
+			ChangeOfKey(base, result, kEvdevKeys[i].key, modifiers, &change);
+		XkbKeyImage current = XkbKeyImage::Read(fKeyboard, code), original;
+		bool ours = current.groups > 0
+			&& IsWidenedTypeName(fTypeNames[current.types[0]]);
+		if (!changed && !ours)
+			continue;
+		if (!OriginalOf(code, &original)) {
+			*error = BString("display ")
+				<< fName << " no longer has the key type of keycode " << code;
+			return B_ERROR;
+		}
+		// A key the server holds nothing on that is to type nothing (a
+		// role lost where another reading of the layout saw one) stays so.
+		if (changed && original.groups == 0 && TypesNothing(change))
+			changed = false;
+		XkbKeyImage key = original;
+		if (changed) {
+			if (original.groups == 0) {
+				change.keyWasEmpty = true;
+				original.groups = 1;
+				original.types[0] = XkbOneLevelIndex;
+				original.syms[0] = {NoSymbol};
+			}
+			const std::string& own = fTypeNames[original.types[0]];
+			XkbTypeSpec spec = WidenedType(fKeyboard, own,
+				fLevelNames[original.types[0]], original, change, modifiers);
+			int type = FindType(spec.name, spec.levels);
+			if (type >= 0 && !spec.SameAs(fKeyboard->map->types[type]))
+				type = -1;
+			if (type < 0) {
+				auto found = std::find_if(added.begin(), added.end(),
+					[&](const XkbTypeSpec& a) { return a.name == spec.name; });
+				type = fKeyboard->map->num_types + (found - added.begin());
+				if (found == added.end())
+					added.push_back(spec);
+			}
+			key = WidenedImage(original,
+				fKeyboard->map->types[original.types[0]].num_levels, groups,
+				change, type);
+		}
+		if (!(key == current)) {
+			wanted.emplace_back(code, key);
+			saved.emplace_back(code, current);
+		}
+	}
+	if (wanted.empty())
+		return B_OK;
+	XkbKeysBefore was{States(), saved, false};
+	if (before != nullptr)
+		*before = was;
+	sServerError = 0;
+	status_t status = AddTypes(added);
+	if (status == B_OK)
+		status = Send(wanted);
+	if (status == B_OK)
+		return B_OK;
+	*error = BString("display ") << fName << " refused the changed keys";
+	BString ignored;
+	*putBackFailed = PutBack(was, &ignored) != B_OK;
+	return B_ERROR;
+}
+
+bool
+XkbKeyUpdater::HasChangedKeys(const KeymapData& base, const KeymapData& result)
+{
+	XkbTableModifiers modifiers;
+	for (int32 i = 0; i < kEvdevKeyCount; i++) {
+		XkbKeyChange change;
+		if (ChangeOfKey(base, result, kEvdevKeys[i].key, modifiers, &change))
+			return true;
+	}
+	return false;
+}
+
+status_t
+XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
+{
+	if (types.empty())
+		return B_OK;
+	int first = fKeyboard->map->num_types;
+	for (const XkbTypeSpec& spec : types) {
+		int expected = fKeyboard->map->num_types;
+		XkbKeyTypePtr type = XkbAddKeyType(fKeyboard,
+			XInternAtom(fDisplay, spec.name.c_str(), False),
+			spec.entries.size(), True, spec.levels);
+		if (type == nullptr || type != &fKeyboard->map->types[expected])
+			return B_ERROR;
+		type->mods.mask = type->mods.real_mods = spec.mask;
+		for (size_t i = 0; i < spec.entries.size(); i++) {
+			type->map[i] = spec.entries[i];
+			type->preserve[i].mask = type->preserve[i].real_mods =
+				spec.preserve[i];
+		}
+		// XkbFreeKeyboard frees them with the type.
+		if (type->level_names == nullptr)
+			type->level_names = (Atom*)calloc(spec.levels, sizeof(Atom));
+		for (int level = 0; level < spec.levels; level++) {
+			type->level_names[level] =
+				XInternAtom(fDisplay, spec.levelNames[level].c_str(), False);
+		}
+		fTypeNames.push_back(spec.name);
+		fLevelNames.push_back(spec.levelNames);
+	}
+	// Running Xlib clients fetch key types only when the server announces a
+	// new keyboard, which only a change of the keycode range does: the
+	// lowest keycode moves between 8 and 9 (evdev has no key 8).
+	fKeyboard->min_key_code = fKeyboard->min_key_code == 8 ? 9 : 8;
+	if (!XkbSetMap(fDisplay, XkbKeyTypesMask, fKeyboard))
+		return B_ERROR;
+	// Xwayland keeps its range: the requests that follow carry the one the
+	// server has.
+	XkbDescPtr range = XkbGetMap(fDisplay, XkbModifierMapMask, XkbUseCoreKbd);
+	if (range == nullptr)
+		return B_ERROR;
+	fKeyboard->min_key_code = range->min_key_code;
+	XkbFreeKeyboard(range, 0, True);
+	NameTypes(first, types.size());
+	XSync(fDisplay, False);
+	return sServerError == 0 ? B_OK : B_ERROR;
+}
+
+// The names of new types go to every keyboard attached to the core one as
+// well: the map reaches them with the core keyboard's, the names do not,
+// and the first key they send copies their keyboard back into the core's.
+// Sent to every device id without asking which are keyboards (a round trip
+// each, slow on a busy server): the others refuse, and that is ignored.
+void
+XkbKeyUpdater::NameTypes(int first, int count)
+{
+	unsigned parts = XkbKeyTypeNamesMask | XkbKTLevelNamesMask;
+	XkbSetNames(fDisplay, parts, first, count, fKeyboard);
+	XSync(fDisplay, False);
+	int core = fKeyboard->device_spec;
+	sIgnoreErrors = true;
+	for (int device = 2; device <= kLastDeviceId; device++) {
+		fKeyboard->device_spec = device;
+		XkbSetNames(fDisplay, parts, first, count, fKeyboard);
+	}
+	XSync(fDisplay, False);
+	sIgnoreErrors = false;
+	fKeyboard->device_spec = core;
+}
+
+// Xwayland's other keyboards (its XTEST one) keep the server's default
+// keymap, and the first key one sends puts it into the core keyboard: each
+// gets the core keyboard's types and keys whole. What one of them refuses
+// leaves it as it was, and the core keyboard holds the change all the same.
+void
+XkbKeyUpdater::CopyToAttached()
+{
+	const unsigned parts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
+		| XkbExplicitComponentsMask | XkbModifierMapMask;
+	int core = fKeyboard->device_spec;
+	sIgnoreErrors = true;
+	// Device ids are handed out in turn: past a run of free ones there are
+	// no more.
+	for (int device = 2, free = 0;
+		 device <= kLastDeviceId && free < kFreeDeviceIds; device++) {
+		XkbDescPtr attached = device != core
+			? XkbGetMap(fDisplay, XkbModifierMapMask, device)
+			: nullptr;
+		free = attached != nullptr || device == core ? 0 : free + 1;
+		if (attached == nullptr)
+			continue;
+		XkbFreeKeyboard(attached, 0, True);
+		fKeyboard->device_spec = device;
+		XkbSetMap(fDisplay, parts, fKeyboard);
+		XkbSetNames(fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, 0,
+			fKeyboard->map->num_types, fKeyboard);
+	}
+	XSync(fDisplay, False);
+	sIgnoreErrors = false;
+	fKeyboard->device_spec = core;
+}
+
+// One request per key: a request over a range of keys would send the keys
+// between them again, and a server refuses some of its own (a key wider
+// than its type, <KPMU> under keypad:future). A key's actions go in a
+// request after its symbols: a server checks their number against the
+// key's width before the request, not the one it sends.
+status_t
+XkbKeyUpdater::Send(const std::vector<std::pair<int, XkbKeyImage>>& keys)
+{
+	for (const auto& [code, image] : keys) {
+		XkbMapChangesRec changes = {};
+		image.Write(fKeyboard, code, &changes);
+		XkbMapChangesRec actions = {};
+		actions.changed = XkbKeyActionsMask;
+		actions.first_key_act = changes.first_key_act;
+		actions.num_key_acts = changes.num_key_acts;
+		changes.changed &= ~XkbKeyActionsMask;
+		// Some servers (Xwayland) know the widths of the types only from a
+		// request that carries one: the key's own goes along, unchanged.
+		changes.changed |= XkbKeyTypesMask;
+		changes.first_type = image.groups > 0 ? image.types[0] : 0;
+		changes.num_types = 1;
+		XkbChangeMap(fDisplay, fKeyboard, &changes);
+		XkbChangeMap(fDisplay, fKeyboard, &actions);
+	}
+	XSync(fDisplay, False);
+	return sServerError == 0 ? B_OK : B_ERROR;
+}
+
+status_t
+XkbKeyUpdater::PutBack(const XkbKeysBefore& before, BString* error)
+{
+	sServerError = 0;
+	status_t status = Send(before.keys);
+	return status == B_OK && StatesAre(before, error) ? B_OK : B_ERROR;
+}
+
+bool
+XkbKeyUpdater::StatesAre(const XkbKeysBefore& before, BString* error)
+{
+	return Read(error) == B_OK && States() == before.states;
 }
 
 } // namespace BPrivate

@@ -1,30 +1,91 @@
-// Bringing a server that already holds an overlay of ours on the same base
-// up to date with a system keymap by changing only the keys that differ
-// there: nothing is compiled and no program runs, so a change of one cell
-// reaches the server at once. A changed key's first group gets the type and
-// levels that the overlay writer gives it (LevelsOfKey), unless it has them
-// already; a key of ours that is no longer changed gets the base's own
-// symbols in that type, so every state types as the desktop's again. Keys
-// the overlay never touched are left alone.
+// The system keymap written into an X server's keyboard in place: only the
+// changed keys are sent, each with its first group widened and changed
+// (XkbWidenedKey), every other key, type and modifier map entry left as the
+// desktop's. A key that is no longer changed gets back what it was. Nothing
+// is compiled and no program runs, so a change reaches running programs at
+// once, and no layout is read twice.
 #ifndef _XKB_KEY_UPDATER_H
 #define _XKB_KEY_UPDATER_H
 
-#include <KeyboardBase.h>
+#include <utility>
+#include <vector>
+
+#include <KeymapData.h>
 #include <String.h>
+
+#include "XkbKeyImage.h"
+
+struct _XDisplay;
 
 namespace BPrivate {
 
-// `before` is the keymap the server was last given (the store's): the
-// roles must be the same in both, since the server's keys hold them
-// already; keys whose role differs from the base's are left as they are,
-// and the cells of a role's key do not reach X. B_OK when done.
-// B_NOT_ALLOWED when it cannot be done this way (the roles differ, the base
-// has no keysyms, the server holds no overlay of ours or lacks our types):
-// the whole overlay must be loaded.
-// B_ERROR with *error when the display failed; it keeps its old keyboard.
-[[nodiscard]] status_t UpdateChangedKeys(const BString& display,
-	const KeyboardBase& base, const KeymapData& before, const KeymapData& after,
-	BString* error);
+// What a display step changed, to put it back.
+struct XkbKeysBefore {
+	// Each key state of the keyboard before the step.
+	std::vector<unsigned long> states;
+	// The keys the step changed, as they were.
+	std::vector<std::pair<int, XkbKeyImage>> keys;
+	// The step replaced the whole keyboard (the desktop's own keymap again).
+	bool reloaded = false;
+};
+
+class XkbKeyUpdater {
+public:
+	XkbKeyUpdater();
+	~XkbKeyUpdater();
+	XkbKeyUpdater(const XkbKeyUpdater&) = delete;
+	XkbKeyUpdater& operator=(const XkbKeyUpdater&) = delete;
+
+	// Connects and reads the keyboard. B_ERROR with *error when it cannot.
+	[[nodiscard]] status_t Open(const BString& display, BString* error);
+
+	// Whether the keyboard holds a type of ours: a change of ours may be in
+	// it, and it is not the desktop's own keymap.
+	bool HoldsOurTypes() const;
+	// Every key state now (for XkbKeysBefore::states).
+	std::vector<unsigned long> States() const;
+
+	// Makes the keyboard type `result`, the system keymap on the Be keymap
+	// `base`: keys whose cells or role differ get them, keys of ours that no
+	// longer differ get back what they were. *before (when given) gets what
+	// it changed. B_OK when done (also when nothing had to change). B_ERROR
+	// with *error when the server refused: what was sent is put back first,
+	// or *putBackFailed is set.
+	[[nodiscard]] status_t Update(const KeymapData& base,
+		const KeymapData& result, XkbKeysBefore* before, bool* putBackFailed,
+		BString* error);
+
+	// The keys of `before` back as they were; B_OK when every key state is
+	// then what it was.
+	[[nodiscard]] status_t PutBack(const XkbKeysBefore& before, BString* error);
+	// The core keyboard's keys and types onto every other keyboard of the
+	// server, for a server whose keyboards do not follow the core one's
+	// keymap (Xwayland).
+	void CopyToAttached();
+
+	// Whether every key state, read again, is what it was before the step.
+	[[nodiscard]] bool StatesAre(const XkbKeysBefore& before, BString* error);
+
+	// Whether some key of `result` differs from `base` where X sees it (the
+	// control table never does: X makes control characters itself).
+	static bool HasChangedKeys(
+		const KeymapData& base, const KeymapData& result);
+
+private:
+	status_t Read(BString* error);
+	void ReadNames();
+	int FindType(const std::string& name, int levels) const;
+	bool OriginalOf(int keycode, XkbKeyImage* image) const;
+	status_t AddTypes(const std::vector<struct XkbTypeSpec>& types);
+	void NameTypes(int first, int count);
+	status_t Send(const std::vector<std::pair<int, XkbKeyImage>>& keys);
+
+	_XDisplay* fDisplay = nullptr;
+	BString fName;
+	struct _XkbDesc* fKeyboard = nullptr;
+	std::vector<std::string> fTypeNames;
+	std::vector<std::vector<std::string>> fLevelNames;
+};
 
 } // namespace BPrivate
 

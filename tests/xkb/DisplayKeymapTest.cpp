@@ -438,10 +438,11 @@ TEST(DisplayKeymap, WithoutADisplayThereIsNothingToApply)
 	EXPECT_EQ(RunKeymap({"--apply"}, "", {"DISPLAY="}).status, 0);
 }
 
-// The display cannot take the keymap: it is not there, or the programs of
-// the display step are not on PATH. Nothing changes: the command says in
-// one line that the display kept its old keyboard and exits 2, the store
-// is as it was, and a running client types as before.
+// The display cannot take the keymap: it is not there, or setxkbmap, which
+// loads the desktop's own keymap once no change is left, is not on PATH.
+// Nothing changes: the command says in one line that the display kept its
+// old keyboard and exits 2, the store is as it was, and a running client
+// types as before.
 TEST_F(DisplayKeymapTest, ARefusedLoadChangesNothing)
 {
 	struct RefusalCase {
@@ -461,12 +462,13 @@ TEST_F(DisplayKeymapTest, ARefusedLoadChangesNothing)
 	};
 	SetDesktop(kDesktops[0]);
 	KeyClient client(fServer.Name());
-	Load(Dump());
+	std::string plain = Dump();
+	Load(TestKeymapText());
 	std::string store = ReadFile(
 		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel/system.keymap");
 	DisplaySnapshot before = Snapshot();
 	for (const RefusalCase& test : cases) {
-		KeymapRun run = RunKeymap({"-l"}, TestKeymapText(), test.environment);
+		KeymapRun run = RunKeymap({"-l"}, plain, test.environment);
 		EXPECT_EQ(run.status, 2);
 		EXPECT_EQ(run.err, test.reason);
 		EXPECT_EQ(ReadFile(std::string(getenv("XDG_CONFIG_HOME"))
@@ -474,7 +476,7 @@ TEST_F(DisplayKeymapTest, ARefusedLoadChangesNothing)
 			store);
 	}
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(before)), "");
-	EXPECT_EQ(client.Type(kXKeyS), "s");
+	EXPECT_EQ(client.Type(kXKeyS), "");
 }
 
 // A frozen server (stopped): the load gives up within the display step's

@@ -33,8 +33,10 @@ KeyClient::KeyClient(const std::string& display)
 			nullptr);
 	}
 	// Type once, so that Xlib holds the display's keymap from now on, as a
-	// client that has been running for a while does.
+	// client that has been running for a while does; the first lookup asks
+	// for the keyboard's notices, which must reach the server before a load.
 	Type(kF1Keycode);
+	XSync(fDisplay, False);
 }
 
 KeyClient::~KeyClient()

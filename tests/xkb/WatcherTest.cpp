@@ -317,56 +317,57 @@ TEST_F(WatcherTest, ComesBackAfterItsBackOffWithoutAnyEvent)
 	EXPECT_FALSE(watcher->Exited());
 }
 
-// A re-apply slower than the command's display deadline fails in the
-// command alone: the watcher says why, goes on and applies the next time.
+// A re-apply that fails (the XKB option's types folder is a file) fails in
+// the command alone: the watcher says why, goes on and applies the next
+// time.
 TEST_F(WatcherTest, OutlivesAReApplyThatFails)
 {
-	const std::string slow = ConfigHome() + "/slow";
-	const std::string folder = ConfigHome() + "/slow-programs";
-	std::filesystem::create_directory(folder);
-	const std::pair<const char*, const char*> programs[] = {
-		{"setxkbmap", "4.5"}, {"xkbcomp", "4"}};
-	for (const auto& [name, seconds] : programs) {
-		const std::string path = folder + "/" + name;
-		std::ofstream(path)
-			<< "#!/bin/sh\n[ -e '" << slow << "' ] && sleep " << seconds
-			<< "\nexec '" << ProgramOnPath(name) << "' \"$@\"\n";
-		std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-	}
-	auto watcher =
-		StartWatcher("watcher", {"PATH=" + folder + ":" + getenv("PATH")});
+	const std::string types = ConfigHome() + "/xkb/types";
+	auto watcher = StartWatcher("watcher");
 	ASSERT_TRUE(WaitForTheChange());
 
-	std::ofstream(slow).close();
+	std::filesystem::rename(types, types + ".kept");
+	std::ofstream(types) << "";
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
-	ASSERT_TRUE(watcher->WaitForErrors("gave no answer within", 15000))
+	ASSERT_TRUE(watcher->WaitForErrors("cannot be written", 15000))
 		<< watcher->Errors();
 	EXPECT_FALSE(watcher->Exited());
 
-	std::filesystem::remove(slow);
+	std::filesystem::remove(types);
+	std::filesystem::rename(types + ".kept", types);
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
 	EXPECT_TRUE(WaitForTheChange()) << watcher->Errors();
 	EXPECT_FALSE(watcher->Exited());
 }
 
 // The programs a watcher has run start with the default signal mask and
-// dispositions, not with the SIGTERM and SIGINT it blocks.
+// dispositions, not with the SIGTERM and SIGINT it blocks: its re-apply, a
+// `keymap --apply` found beside the watcher's own binary (here a copy of it
+// under another name, beside a `keymap` that reports and runs the real one).
 TEST_F(WatcherTest, ItsProgramsStartClean)
 {
 	const std::string folder = ConfigHome() + "/probe";
 	const std::string report = ConfigHome() + "/probe.txt";
 	std::filesystem::create_directory(folder);
 	std::filesystem::copy_file(
+		ProgramOnPath("keymap"), folder + "/zorvel-watch");
+	std::filesystem::copy_file(
 		std::string(getenv("ZORVEL_BUILD_DIR")) + "/bin/signal_probe",
-		folder + "/xkbcomp");
-	auto watcher = StartWatcher("watcher",
-		{"PATH=" + folder + ":" + getenv("PATH"),
-			"SIGNAL_PROBE_REPORT=" + report,
-			"SIGNAL_PROBE_PROGRAM=" + ProgramOnPath("xkbcomp")});
+		folder + "/keymap");
+	std::vector<std::string> environment = {"SIGNAL_PROBE_REPORT=" + report,
+		"SIGNAL_PROBE_PROGRAM=" + ProgramOnPath("keymap")};
+	for (const std::string& entry : OwnEnvironment()) {
+		environment.push_back(entry.rfind("PATH=", 0) == 0
+				? "PATH=" + folder + ":" + getenv("PATH")
+				: entry);
+	}
+	e2e::ChildProcess watcher(
+		{"zorvel-watch", "--watch"}, environment, ConfigHome() + "/watcher");
 	ASSERT_TRUE(WaitForTheChange());
 	std::filesystem::remove(report);
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
 	ASSERT_TRUE(WaitForTheChange());
+	ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(report); }));
 	EXPECT_EQ(BlockedAndIgnored(ReadFile(report)), "blocked 0 ignored 0");
 }
 

@@ -244,7 +244,7 @@ KeymapCommand::Load(const char* file)
 		KeymapChanges::Between(loaded, base.data).On(current.data);
 	if (!(base == current))
 		text = WriteKeymapSource(keymap);
-	return transaction.Commit(keymap, &text, true);
+	return transaction.Commit(keymap, &text);
 }
 
 // The store's changes on the desktop's current layout, which the store
@@ -259,7 +259,7 @@ KeymapCommand::Apply()
 		return status;
 	const KeyboardBase& current = transaction.CurrentBase();
 	if (transaction.StoreStatus() == B_ENTRY_NOT_FOUND)
-		return transaction.Commit(current.data, nullptr, false);
+		return transaction.Commit(current.data, nullptr);
 	if (transaction.StoreStatus() != B_OK)
 		return Fail(transaction.StoreError().String());
 	KeymapData keymap;
@@ -268,9 +268,9 @@ KeymapCommand::Apply()
 		return Fail("the store holds no valid keymap", error.String());
 	const StoredKeymap& stored = transaction.Stored();
 	if (stored.hasBase && stored.base == current)
-		return transaction.Commit(keymap, nullptr, false);
+		return transaction.Commit(keymap, nullptr);
 	BString text = stored.hasBase ? WriteKeymapSource(keymap) : stored.text;
-	return transaction.Commit(keymap, &text, false);
+	return transaction.Commit(keymap, &text);
 }
 
 // The desktop's layout becomes the system keymap, and the display the
@@ -285,7 +285,7 @@ KeymapCommand::Import()
 		return status;
 	const KeymapData& desktop = transaction.CurrentBase().data;
 	BString text = WriteKeymapSource(desktop);
-	return transaction.Commit(desktop, &text, false);
+	return transaction.Commit(desktop, &text);
 }
 
 int

@@ -13,7 +13,6 @@
 #include <KeymapParser.h>
 #include <ProgramRunner.h>
 #include <SystemKeymap.h>
-#include <XkbKeyUpdater.h>
 #include <XkbOptionFiles.h>
 #include <XkbRuleNames.h>
 
@@ -75,6 +74,9 @@ BuiltInBase()
 	return KeyboardBase{kBuiltInBaseName, BuiltInKeymap().data};
 }
 
+const char kOutOfStepLine[] = "the display may still hold the change;"
+							  " `keymap --apply` brings it in step";
+
 int
 DisplayFailed(const DisplayKeyboard& keyboard, const BString& error)
 {
@@ -120,7 +122,7 @@ KeymapTransaction::Begin(bool trustRecorded)
 	StartDisplayDeadline(fKeyboard.Name());
 	const KeyboardBase* recorded =
 		trustRecorded && fStored.hasBase ? &fStored.base : nullptr;
-	if (fKeyboard.ReadLayout(&fLayout, recorded, true, &error) != B_OK)
+	if (fKeyboard.ReadLayout(&fLayout, recorded, false, &error) != B_OK)
 		return DisplayFailed(fKeyboard, error);
 	fCurrent = fLayout.Base();
 	// Our own overlay on a server without rules names is no base: the one
@@ -151,7 +153,7 @@ KeymapTransaction::Recover()
 		" display and the XKB option follow it again\n",
 		undone ? "before it reached" : "after it reached",
 		fStore.Path().String());
-	return Commit(keymap, nullptr, false);
+	return Commit(keymap, nullptr);
 }
 
 const KeyboardBase&
@@ -195,28 +197,32 @@ KeymapTransaction::StoreOnCurrentBase(KeymapData* result, BString* error) const
 }
 
 int
-KeymapTransaction::ApplyToDisplay(const KeymapData& result, bool updateKeys)
+KeymapTransaction::ApplyToDisplay(const KeymapData& result)
 {
 	if (!fKeyboard.HasDisplay())
 		return kExitOk;
 	BString error;
-	KeymapData before;
-	status_t status = B_NOT_ALLOWED;
-	if (updateKeys && fStored.hasBase && fStored.base == fCurrent
-		&& StoreOnCurrentBase(&before, &error) == B_OK)
-		status = UpdateChangedKeys(
-			fKeyboard.Name(), fCurrent, before, result, &error);
-	if (status == B_NOT_ALLOWED)
-		status = fKeyboard.Apply(&fLayout, fCurrent, result, &error);
+	status_t status =
+		fKeyboard.Apply(fLayout, fCurrent, result, &fDisplayBefore, &error);
+	if (status == kDisplayOutOfStep)
+		return DisplayOutOfStep(error);
 	return status == B_OK ? kExitOk : DisplayFailed(fKeyboard, error);
+}
+
+int
+KeymapTransaction::DisplayOutOfStep(const BString& error) const
+{
+	fprintf(stderr, "keymap: display %s: %s: %s\n",
+		EscapedText(fKeyboard.Name()).String(), EscapedText(error).String(),
+		kOutOfStepLine);
+	return kExitDisplayKept;
 }
 
 // Composed first (the option checked in its staging folder), then the
 // display, the store and the option's files in turn; a step that fails puts
 // back the ones before it.
 int
-KeymapTransaction::Commit(
-	const KeymapData& result, const BString* storeText, bool updateKeys)
+KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 {
 	XkbOptionFiles option;
 	XkbOptionChange change;
@@ -227,7 +233,7 @@ KeymapTransaction::Commit(
 		fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
 		return kExitFailed;
 	}
-	int status = ApplyToDisplay(result, updateKeys && !fInterrupted);
+	int status = ApplyToDisplay(result);
 	alarm(0);
 	if (status != kExitOk)
 		return Ended(status, true);
@@ -236,13 +242,14 @@ KeymapTransaction::Commit(
 		if (error.Length() > 0)
 			fprintf(stderr, "keymap: %s%s\n",
 				putBack ? "nothing changed: " : "", error.String());
-		return Ended(kExitFailed, putBack);
+		return Ended(putBack ? kExitFailed : kExitDisplayKept, putBack);
 	}
 	if (option.Install(change, &notice, &error) != B_OK) {
 		const bool storeBack = storeText == nullptr || PutStoreBack();
 		const bool displayBack = PutDisplayBack();
-		return Ended(OptionFailed(error, storeBack && displayBack),
-			storeBack && displayBack);
+		int failed = OptionFailed(error, storeBack && displayBack);
+		return Ended(
+			displayBack ? failed : kExitDisplayKept, storeBack && displayBack);
 	}
 	// Each option file was synced as it was written, so the record goes
 	// only once all are on disk: a machine that goes down after this finds
@@ -277,8 +284,8 @@ KeymapTransaction::OptionFailed(const BString& error, bool putBack) const
 	return kExitFailed;
 }
 
-// The display back to what the store held before this change; false after
-// a line that says it could not be.
+// The display back to what it was before this change, checked against
+// every key state it had; false after a line that says it may not be.
 bool
 KeymapTransaction::PutDisplayBack()
 {
@@ -289,14 +296,13 @@ KeymapTransaction::PutDisplayBack()
 	if (fStoreStatus == B_OK && StoreOnCurrentBase(&before, &error) != B_OK)
 		before = fCurrent.data;
 	StartDisplayDeadline(fKeyboard.Name());
-	const status_t status = fKeyboard.Apply(&fLayout, fCurrent, before, &error);
+	const status_t status =
+		fKeyboard.PutBack(fCurrent, before, fDisplayBefore, &error);
 	alarm(0);
 	if (status == B_OK)
 		return true;
-	fprintf(stderr,
-		"keymap: display %s keeps the new keyboard: it cannot be put back:"
-		" %s\n",
-		EscapedText(fKeyboard.Name()).String(), EscapedText(error).String());
+	DisplayOutOfStep(
+		error.Length() > 0 ? error : BString("it cannot be put back"));
 	return false;
 }
 

@@ -12,6 +12,7 @@
 #include <DesktopLayout.h>
 #include <DisplayKeyboard.h>
 #include <KeymapStore.h>
+#include <XkbKeyUpdater.h>
 
 #include "ChangeIntent.h"
 
@@ -51,12 +52,11 @@ public:
 	// Makes `result` (a keymap on the current base) the display's keyboard,
 	// then, when `storeText` is given, the store's text with the current
 	// base recorded, then the XKB option zorvel:changes (XkbOptionFiles),
-	// all or nothing. With `updateKeys`, where the display holds the store's
-	// keymap on the same base, only the keys that differ are changed there.
-	// Returns the exit status, after one line on stderr on failure; nothing
-	// has changed then.
-	[[nodiscard]] int Commit(const BPrivate::KeymapData& result,
-		const BString* storeText, bool updateKeys);
+	// all or nothing. Returns the exit status, after one line on stderr on
+	// failure; nothing has changed then, unless the line says the display
+	// may still hold the change (status 2).
+	[[nodiscard]] int Commit(
+		const BPrivate::KeymapData& result, const BString* storeText);
 
 	// The store's keymap with its changes moved onto the current base.
 	[[nodiscard]] status_t StoreOnCurrentBase(
@@ -65,8 +65,8 @@ public:
 private:
 	[[nodiscard]] int Recover();
 	[[nodiscard]] int Ended(int status, bool inStep);
-	[[nodiscard]] int ApplyToDisplay(
-		const BPrivate::KeymapData& result, bool updateKeys);
+	[[nodiscard]] int ApplyToDisplay(const BPrivate::KeymapData& result);
+	int DisplayOutOfStep(const BString& error) const;
 	[[nodiscard]] int KeepUnreadableStoreAside();
 	[[nodiscard]] int ReplaceStore(const BString& text, BString* error);
 	[[nodiscard]] int OptionFailed(const BString& error, bool putBack) const;
@@ -77,6 +77,7 @@ private:
 	BPrivate::KeymapStore fStore;
 	BPrivate::DisplayKeyboard fKeyboard;
 	BPrivate::DesktopLayout fLayout;
+	BPrivate::XkbKeysBefore fDisplayBefore;
 	BPrivate::StoredKeymap fStored;
 	status_t fStoreStatus = B_ENTRY_NOT_FOUND;
 	BString fStoreError;

@@ -28,33 +28,32 @@ const unsigned kXKey1 = 10, kXKeyA = 38, kXLeftShift = 50, kXLeftAlt = 64,
 
 struct HardSetting {
 	const char* name;
-	// The invariants the display path holds there today; the others are
-	// what the comment says is missing.
+	// The invariants held there today; the comment says what the others
+	// miss.
 	const char* holds;
 };
 
 const HardSetting kHardSettings[] = {
-	// The server refuses xkbcomp's upload (BadValue on <KPMU>) and keeps
-	// what it took of it: every load, and what a refusal leaves.
-	{"be(oss_latin9)", "eg"},
-	{"us [keypad:future]", "eg"},
-	// The keypad's one group for every layout: on the display a change
-	// shows in all.
-	{"us,ru", "acdeg"},
-	{"jp,us", "acdeg"},
-	{"it,mao [grp:alt_shift_toggle]", "acdeg"},
-	// Under Caps Lock the Turkish i key changes after a switch to it.
-	{"az", "abcdeg"},
-	// Levels five and levels that Num Lock selects are lost on a changed
-	// key, empty levels take the desktop's symbols.
-	{"de(neo)", "acg"},
-	{"de(T3)", "acg"},
-	{"ca(multix)", "acg"},
+	// The server refuses a whole upload of these (BadValue on <KPMU>).
+	{"be(oss_latin9)", "abcdefg"},
+	{"us [keypad:future]", "abcdefg"},
+	// The keypad's one group for every layout.
+	{"us,ru", "abcdefg"},
+	{"jp,us", "abcdefg"},
+	{"it,mao [grp:alt_shift_toggle]", "abcdefg"},
+	// Under Caps Lock the Turkish i key.
+	{"az", "abcdefg"},
+	// Levels five and levels that Num Lock selects off the keypad. Missing
+	// in the option: its empty level-three levels take symbols from the
+	// base as read, whose level-three states are not the layout's.
+	{"de(neo)", "abcdfg"},
+	{"de(T3)", "abcdfg"},
+	{"ca(multix)", "abcdfg"},
 	// libxkbcommon and xkbcomp read trailing NoSymbol levels apart.
-	{"tr(otk)", "aceg"},
-	// Level three on two real modifiers: the keypad's Num Lock level is
-	// lost under Control.
-	{"la [lv3:caps_switch,ctrl:swapcaps]", "acdg"},
+	{"tr(otk)", "abcdefg"},
+	// Level three on two real modifiers. Missing in the option: the
+	// keypad's Num Lock level under Control.
+	{"la [lv3:caps_switch,ctrl:swapcaps]", "abcdfg"},
 };
 
 class HardSettingTest : public ::testing::TestWithParam<HardSetting> {
@@ -112,7 +111,7 @@ NameOf(const ::testing::TestParamInfo<HardSetting>& info)
 
 } // namespace
 
-TEST_P(HardSettingTest, HoldsWhatTheDisplayPathHolds)
+TEST_P(HardSettingTest, HoldsWhatIsHeldToday)
 {
 	std::vector<Outcome> outcomes = Outcomes();
 	for (const char* invariant = GetParam().holds; *invariant != '\0';
@@ -120,8 +119,8 @@ TEST_P(HardSettingTest, HoldsWhatTheDisplayPathHolds)
 		ExpectHeld(outcomes, *invariant);
 }
 
-// What the display path does not hold yet on these settings (the table
-// names it): enabled once it holds every invariant everywhere.
+// What is not held yet on some of these settings (the table names it):
+// enabled once every invariant holds everywhere.
 TEST_P(HardSettingTest, DISABLED_HoldsEveryInvariant)
 {
 	std::vector<Outcome> outcomes = Outcomes();
@@ -196,12 +195,10 @@ TEST_F(TypedSettingTest, AChangeTypesWhereItWasMade)
 		ExpectTyped(test);
 }
 
-// Keys the server shares between layouts (the keypad) and a load the
-// server refuses: missing in the display path, the change shows in the
-// Russian layout too, and be(oss_latin9)'s refused upload swaps AltGr and
-// Alt.
-TEST_F(
-	TypedSettingTest, DISABLED_AChangeLeavesTheOtherLayoutsAndARefusalNothing)
+// A key the server shares between layouts (the keypad) changes in the
+// first only, and on be(oss_latin9), where the server refuses a whole
+// upload, AltGr and Alt stay what they were.
+TEST_F(TypedSettingTest, AChangeLeavesTheOtherLayoutsAndAltGrAlone)
 {
 	const TypedCase cases[] = {
 		{"us,ru", kKeyPad4, kShiftTable, "\u2604", kXPad4, {}, {kXNumLock}, 1,
@@ -216,9 +213,8 @@ TEST_F(
 }
 
 // Alt+Shift switches to the second layout on the desktop, and still after
-// a change. Missing in the display path: the overlay's Shift key loses its
-// ISO_Next_Group level under Alt.
-TEST_F(TypedSettingTest, DISABLED_AltShiftStillSwitchesLayoutAfterAChange)
+// a change.
+TEST_F(TypedSettingTest, AltShiftStillSwitchesLayoutAfterAChange)
 {
 	const TypedCase change = {"it,mao [grp:alt_shift_toggle]", kKeyA,
 		kShiftTable, "\u2603", 0, {}, {}, 0, ""};

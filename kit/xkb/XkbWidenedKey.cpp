@@ -1,0 +1,319 @@
+#include "XkbWidenedKey.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <xkbcommon/xkbcommon.h>
+
+namespace BPrivate {
+
+namespace {
+
+const char kWidenedPrefix[] = "ZORVEL(";
+
+// The widened levels: first the lead level (the normal table's changed
+// cell, or a role's keysym), then the key's own levels, then one for each
+// other changed table.
+struct LevelLayout {
+	int start;
+	int extra[8];
+	int count;
+
+	LevelLayout(const XkbWidenedName& name)
+	{
+		start = name.OwnLevelsStart();
+		count = start + name.ownLevels;
+		for (int table = 0; table < 8; table++) {
+			bool own = (name.changedTables & (1u << table)) != 0;
+			extra[table] = !own ? -1 : table == 0 ? 0 : count++;
+		}
+	}
+};
+
+XkbAction
+NoAction()
+{
+	XkbAction none = {};
+	none.type = XkbSA_NoAction;
+	return none;
+}
+
+XkbWidenedName
+NameOf(const std::string& ownTypeName, int ownLevels,
+	const XkbKeyImage& original, const XkbKeyChange& change)
+{
+	XkbWidenedName name;
+	name.ownType = ownTypeName;
+	name.ownLevels = ownLevels;
+	name.changedTables = change.takesRole ? 0 : change.changedTables;
+	name.takesRole = change.takesRole;
+	name.hadActions = original.hasActions;
+	name.explicitParts = original.explicitParts;
+	name.groups = change.keyWasEmpty ? 0 : original.groups;
+	name.outOfRange = original.outOfRange;
+	name.modifiers = original.modifiers;
+	return name;
+}
+
+} // namespace
+
+int
+LevelOfState(const XkbKeyTypeRec& type, unsigned state, unsigned* preserve)
+{
+	*preserve = 0;
+	for (int i = 0; i < type.map_count; i++) {
+		const XkbKTMapEntryRec& entry = type.map[i];
+		if (entry.active && (state & type.mods.mask) == entry.mods.mask) {
+			if (type.preserve != nullptr)
+				*preserve = type.preserve[i].mask;
+			return entry.level;
+		}
+	}
+	return 0;
+}
+
+namespace {
+
+// What the first key whose first level is `sym` sets when pressed (as the
+// Be tables were read: the modifiers of the key, not of the name).
+unsigned
+MaskOfKeyGiving(XkbDescPtr keyboard, KeySym sym)
+{
+	for (int code = keyboard->min_key_code; code <= keyboard->max_key_code;
+		 code++) {
+		if (XkbKeyNumGroups(keyboard, code) < 1
+			|| XkbKeySymEntry(keyboard, code, 0, 0) != sym
+			|| !XkbKeyHasActions(keyboard, code))
+			continue;
+		const XkbAction* action = XkbKeyActionEntry(keyboard, code, 0, 0);
+		if (action->type != XkbSA_SetMods && action->type != XkbSA_LatchMods
+			&& action->type != XkbSA_LockMods)
+			continue;
+		unsigned mask = (action->mods.flags & XkbSA_UseModMapMods) != 0
+			? keyboard->map->modmap[code]
+			: action->mods.mask;
+		if (mask != 0)
+			return mask;
+	}
+	return 0;
+}
+
+} // namespace
+
+XkbTableModifiers
+XkbTableModifiers::Of(XkbDescPtr keyboard)
+{
+	XkbTableModifiers modifiers;
+	modifiers.numLock = MaskOfKeyGiving(keyboard, XKB_KEY_Num_Lock);
+	modifiers.levelThree = MaskOfKeyGiving(keyboard, XKB_KEY_ISO_Level3_Shift);
+	if (modifiers.levelThree == 0)
+		modifiers.levelThree = Mod5Mask;
+	return modifiers;
+}
+
+int
+XkbTableModifiers::TableOfState(unsigned state, bool keypad) const
+{
+	bool optionHeld = (state & levelThree) == levelThree;
+	unsigned rest = optionHeld ? state & ~levelThree : state;
+	bool shift = (rest & ShiftMask) != 0;
+	if (keypad && numLock != 0 && (rest & numLock) == numLock)
+		shift = !shift;
+	return 1 + (shift ? 1 : 0) + ((rest & LockMask) != 0 ? 2 : 0)
+		+ (optionHeld ? 4 : 0);
+}
+
+bool
+XkbTypeSpec::SameAs(const XkbKeyTypeRec& type) const
+{
+	if (type.mods.mask != mask || type.num_levels != levels
+		|| type.map_count != int(entries.size()))
+		return false;
+	for (size_t i = 0; i < entries.size(); i++) {
+		if (type.map[i].mods.mask != entries[i].mods.mask
+			|| type.map[i].level != entries[i].level
+			|| (type.preserve != nullptr ? type.preserve[i].mask : 0)
+				!= preserve[i])
+			return false;
+	}
+	return true;
+}
+
+bool
+IsWidenedTypeName(const std::string& name)
+{
+	return name.compare(0, sizeof(kWidenedPrefix) - 1, kWidenedPrefix) == 0;
+}
+
+std::string
+XkbWidenedName::Text() const
+{
+	char rest[96];
+	snprintf(rest, sizeof(rest), "/%d) %s%x a%d x%x g%d/%x m%x", ownLevels,
+		takesRole ? "r" : "c", changedTables, hadActions ? 1 : 0, explicitParts,
+		groups, outOfRange, modifiers);
+	return kWidenedPrefix + ownType + rest;
+}
+
+bool
+XkbWidenedName::Parse(const std::string& text)
+{
+	size_t close = text.rfind(')');
+	size_t slash = text.rfind('/', close);
+	if (!IsWidenedTypeName(text) || close == std::string::npos
+		|| slash == std::string::npos || slash < sizeof(kWidenedPrefix) - 1)
+		return false;
+	ownType = text.substr(
+		sizeof(kWidenedPrefix) - 1, slash - sizeof(kWidenedPrefix) + 1);
+	char kind = 0;
+	int actions = 0;
+	int parsed = sscanf(text.c_str() + slash, "/%d) %c%x a%d x%x g%d/%x m%x",
+		&ownLevels, &kind, &changedTables, &actions, &explicitParts, &groups,
+		&outOfRange, &modifiers);
+	takesRole = kind == 'r';
+	hadActions = actions != 0;
+	return parsed == 8 && (kind == 'r' || kind == 'c') && ownLevels > 0;
+}
+
+int
+XkbWidenedName::OwnLevelsStart() const
+{
+	return takesRole || (changedTables & 1) != 0 ? 1 : 0;
+}
+
+XkbTypeSpec
+WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
+	const std::vector<std::string>& levelNames, const XkbKeyImage& original,
+	const XkbKeyChange& change, const XkbTableModifiers& modifiers)
+{
+	const XkbKeyTypeRec& own = keyboard->map->types[original.types[0]];
+	XkbWidenedName name = NameOf(ownTypeName, own.num_levels, original, change);
+	LevelLayout layout(name);
+	XkbTypeSpec spec;
+	spec.name = name.Text();
+	spec.levels = layout.count;
+	spec.levelNames.assign(spec.levels, "Changed");
+	for (int level = 0; level < own.num_levels; level++) {
+		spec.levelNames[layout.start + level] =
+			level < int(levelNames.size()) ? levelNames[level] : "Level";
+	}
+	if (change.takesRole)
+		return spec;
+	spec.mask = own.mods.mask | ShiftMask | LockMask | modifiers.levelThree
+		| (change.keypad ? modifiers.numLock : 0);
+	// Every combination of the type's modifiers gets its level; where the
+	// key's own type is kept, so is what it leaves unconsumed, and what we
+	// added is never consumed there (Caps Lock still capitalises). A state
+	// with a modifier down that the Be tables do not know but the key's own
+	// type uses (level five, Alt on Print), or with only part of the
+	// level-three shift's modifiers, stays the desktop's.
+	unsigned tableModifiers = ShiftMask | LockMask | modifiers.levelThree
+		| (change.keypad ? modifiers.numLock : 0);
+	// Every submask of the type's, down to none at all: a type of the
+	// desktop may give a level of its own to no modifier (numpad:mac).
+	for (unsigned state = spec.mask;; state = (state - 1) & spec.mask) {
+		int table = modifiers.TableOfState(state, change.keypad);
+		unsigned preserve = 0;
+		unsigned levelThree = state & modifiers.levelThree;
+		bool ownState = (state & own.mods.mask & ~tableModifiers) != 0
+			|| (levelThree != 0 && levelThree != modifiers.levelThree);
+		int level = ownState ? -1 : layout.extra[table - 1];
+		if (level < 0) {
+			level = layout.start + LevelOfState(own, state, &preserve);
+			preserve |= spec.mask & ~own.mods.mask;
+		}
+		if (level != 0 || preserve != 0) {
+			XkbKTMapEntryRec entry = {};
+			entry.active = True;
+			entry.level = level;
+			entry.mods.mask = entry.mods.real_mods = state;
+			spec.entries.push_back(entry);
+			spec.preserve.push_back(preserve & state);
+		}
+		if (state == 0)
+			break;
+	}
+	return spec;
+}
+
+XkbKeyImage
+WidenedImage(const XkbKeyImage& original, int ownLevels, int keyboardGroups,
+	const XkbKeyChange& change, int typeIndex)
+{
+	XkbKeyImage image = original;
+	image.groups = std::max(original.groups, keyboardGroups);
+	for (int group = original.groups; group < image.groups; group++) {
+		int from = original.EffectiveGroup(group);
+		image.types[group] = original.types[from];
+		image.syms[group] = original.syms[from];
+		image.actions[group] = original.actions[from];
+	}
+	LevelLayout layout(NameOf("", ownLevels, original, change));
+	std::vector<KeySym> syms(layout.count, NoSymbol);
+	std::vector<XkbAction> actions(layout.count, NoAction());
+	for (int level = 0; level < ownLevels; level++) {
+		syms[layout.start + level] = original.syms[0][level];
+		if (original.hasActions)
+			actions[layout.start + level] = original.actions[0][level];
+	}
+	for (int table = 0; table < 8; table++) {
+		if (layout.extra[table] >= 0)
+			syms[layout.extra[table]] = change.tableSyms[table];
+	}
+	if (change.takesRole) {
+		syms[0] = change.roleSym;
+		actions[0] = change.roleAction;
+		image.modifiers = change.roleModifiers;
+	}
+	image.types[0] = typeIndex;
+	image.syms[0] = syms;
+	image.hasActions = original.hasActions || change.takesRole;
+	if (image.hasActions) {
+		image.actions[0] = actions;
+		for (int group = 1; group < image.groups; group++) {
+			if (!original.hasActions)
+				image.actions[group].assign(
+					image.syms[group].size(), NoAction());
+		}
+	}
+	image.explicitParts = original.explicitParts | XkbExplicitKeyTypesMask
+		| XkbExplicitInterpretMask;
+	return image;
+}
+
+bool
+OriginalImage(const XkbKeyImage& current, const std::string& typeName,
+	const TypeFinder& findType, XkbKeyImage* original)
+{
+	XkbWidenedName name;
+	if (!name.Parse(typeName) || current.groups < std::max(name.groups, 1))
+		return false;
+	int own = findType(name.ownType, name.ownLevels);
+	size_t start = name.OwnLevelsStart(), end = start + name.ownLevels;
+	if (own < 0 || current.syms[0].size() < end
+		|| (name.hadActions && current.actions[0].size() < end))
+		return false;
+	*original = current;
+	original->groups = name.groups;
+	original->outOfRange = name.outOfRange;
+	original->explicitParts = name.explicitParts;
+	original->modifiers = name.modifiers;
+	original->hasActions = name.hadActions;
+	original->types[0] = own;
+	original->syms[0].assign(
+		current.syms[0].begin() + start, current.syms[0].begin() + end);
+	if (name.hadActions)
+		original->actions[0].assign(current.actions[0].begin() + start,
+			current.actions[0].begin() + end);
+	for (int group = 0; group < XkbNumKbdGroups; group++) {
+		if (!name.hadActions)
+			original->actions[group].clear();
+		if (group >= name.groups) {
+			original->syms[group].clear();
+			original->actions[group].clear();
+		}
+	}
+	return true;
+}
+
+} // namespace BPrivate
