@@ -44,6 +44,16 @@ TakeKey(unsigned char* first, unsigned char* count, int keycode)
 	*count = std::max(last, keycode) - start + 1;
 }
 
+// Byte for byte: XkbAction is a union of plain structures. An empty list
+// may have no storage at all, which memcmp must not be given.
+bool
+SameActions(const std::vector<XkbAction>& a, const std::vector<XkbAction>& b)
+{
+	return a.size() == b.size()
+		&& (a.empty()
+			|| memcmp(a.data(), b.data(), a.size() * sizeof(XkbAction)) == 0);
+}
+
 } // namespace
 
 void
@@ -117,10 +127,7 @@ XkbKeyImage::operator==(const XkbKeyImage& other) const
 	for (int group = 0; group < groups; group++) {
 		if (types[group] != other.types[group]
 			|| syms[group] != other.syms[group]
-			|| actions[group].size() != other.actions[group].size()
-			|| memcmp(actions[group].data(), other.actions[group].data(),
-				   actions[group].size() * sizeof(XkbAction))
-				!= 0)
+			|| !SameActions(actions[group], other.actions[group]))
 			return false;
 	}
 	return true;
