@@ -68,7 +68,8 @@ int LevelOfState(const XkbKeyTypeRec& type, unsigned state, unsigned* preserve);
 
 // The type and the image of `original` changed by `change` (`ownLevels`
 // being the levels of its first group's type); the image's first group uses
-// type index `typeIndex`, which the caller finds or adds for the spec.
+// type index `typeIndex`, which the caller finds or adds for the type that
+// WidenedType gives.
 XkbTypeSpec WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
 	const std::vector<std::string>& levelNames, const XkbKeyImage& original,
 	const XkbKeyChange& change, const XkbTableModifiers& modifiers);
