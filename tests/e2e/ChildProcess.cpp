@@ -99,6 +99,15 @@ WithSanitizerOptions(std::vector<std::string> environment)
 
 } // namespace
 
+std::vector<std::string>
+OwnEnvironment()
+{
+	std::vector<std::string> environment;
+	for (char** entry = environ; *entry != nullptr; entry++)
+		environment.push_back(*entry);
+	return environment;
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
 	const std::vector<std::string>& environment, const std::string& logPrefix,
 	const std::string& inputPath, int inheritFd, void (*beforeExec)()) :

@@ -15,6 +15,10 @@
 
 namespace e2e {
 
+// The test process's own environment, as "NAME=value" entries: what a child
+// gets that should see everything the test sees.
+std::vector<std::string> OwnEnvironment();
+
 class ChildProcess {
 public:
 	// Runs argv[0] (looked up on the PATH of `environment`; throws when it

@@ -95,15 +95,6 @@ CompiledOption()
 	return snapshot;
 }
 
-std::vector<std::string>
-OwnEnvironment()
-{
-	std::vector<std::string> environment;
-	for (char** entry = environ; *entry != nullptr; entry++)
-		environment.push_back(*entry);
-	return environment;
-}
-
 class ChangeRecovery : public ::testing::TestWithParam<RecoveryCase> {
 protected:
 	void SetUp() override
@@ -171,8 +162,8 @@ TEST_P(ChangeRecovery, LeavesDisplayStoreAndOptionInStep)
 	}
 	std::string told;
 	if (recovery.follower == kWatcher) {
-		e2e::ChildProcess watcher(
-			{"keymap", "--watch"}, OwnEnvironment(), Config() + "/watcher");
+		e2e::ChildProcess watcher({"keymap", "--watch"}, e2e::OwnEnvironment(),
+			Config() + "/watcher");
 		EXPECT_TRUE(
 			WaitUntil([] { return access(IntentPath().c_str(), F_OK) != 0; }));
 		watcher.Stop();

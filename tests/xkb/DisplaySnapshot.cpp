@@ -25,24 +25,12 @@ ModifierMask(xkb_keymap* keymap, const char* name)
 	return index == XKB_MOD_INVALID ? 0 : 1u << index;
 }
 
-// The modifiers set while a key whose first level is ISO_Level3_Shift is
-// down; Mod5 when no such key sets any.
+// The modifiers of the level-three shift; Mod5 when no key sets any.
 xkb_mod_mask_t
 LevelThreeMask(xkb_keymap* keymap)
 {
-	xkb_state* state = xkb_state_new(keymap);
-	xkb_mod_mask_t mask = 0;
-	for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap);
-		 mask == 0 && keycode <= xkb_keymap_max_keycode(keymap); keycode++) {
-		const xkb_keysym_t* syms;
-		if (xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms) != 1
-			|| syms[0] != XKB_KEY_ISO_Level3_Shift)
-			continue;
-		xkb_state_update_key(state, keycode, XKB_KEY_DOWN);
-		mask = xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED);
-		xkb_state_update_key(state, keycode, XKB_KEY_UP);
-	}
-	xkb_state_unref(state);
+	const xkb_mod_mask_t mask =
+		MaskOfKeyGiving(keymap, XKB_KEY_ISO_Level3_Shift);
 	return mask != 0 ? mask : ModifierMask(keymap, "Mod5");
 }
 
@@ -265,4 +253,23 @@ Lines(const std::vector<Difference>& differences)
 	for (const Difference& difference : differences)
 		text += difference.text + "\n";
 	return text;
+}
+
+xkb_mod_mask_t
+MaskOfKeyGiving(xkb_keymap* keymap, xkb_keysym_t sym)
+{
+	xkb_state* state = xkb_state_new(keymap);
+	xkb_mod_mask_t mask = 0;
+	for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap);
+		 mask == 0 && keycode <= xkb_keymap_max_keycode(keymap); keycode++) {
+		const xkb_keysym_t* syms;
+		if (xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms) != 1
+			|| syms[0] != sym)
+			continue;
+		xkb_state_update_key(state, keycode, XKB_KEY_DOWN);
+		mask = xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED);
+		xkb_state_update_key(state, keycode, XKB_KEY_UP);
+	}
+	xkb_state_unref(state);
+	return mask;
 }

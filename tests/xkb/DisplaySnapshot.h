@@ -88,6 +88,10 @@ xkb_keymap* ReadDisplayKeymap(
 // Runs /usr/bin/setxkbmap on the display with `args`; its exit status.
 int Setxkbmap(const std::string& display, std::vector<std::string> args);
 
+// The modifiers set while a key whose first level is `sym` is down alone;
+// 0 when no key gives it.
+xkb_mod_mask_t MaskOfKeyGiving(xkb_keymap* keymap, xkb_keysym_t sym);
+
 // The differences' lines, each ending in a line feed.
 std::string Lines(const std::vector<Difference>& differences);
 

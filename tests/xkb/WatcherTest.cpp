@@ -39,15 +39,6 @@ namespace {
 const unsigned kXKeyA = 38;
 const char kApplied[] = "the changes are applied to display";
 
-std::vector<std::string>
-OwnEnvironment()
-{
-	std::vector<std::string> environment;
-	for (char** entry = environ; *entry != nullptr; entry++)
-		environment.push_back(*entry);
-	return environment;
-}
-
 // The program of that name on PATH, for a stand-in that runs it after all.
 std::string
 ProgramOnPath(const std::string& name)
@@ -121,7 +112,7 @@ protected:
 		const std::string& name, const std::vector<std::string>& extra = {})
 	{
 		std::vector<std::string> environment = extra;
-		for (const std::string& entry : OwnEnvironment())
+		for (const std::string& entry : e2e::OwnEnvironment())
 			environment.push_back(entry);
 		return std::make_unique<e2e::ChildProcess>(
 			std::vector<std::string>{"keymap", "--watch"}, environment,
@@ -356,7 +347,7 @@ TEST_F(WatcherTest, ItsProgramsStartClean)
 		folder + "/keymap");
 	std::vector<std::string> environment = {"SIGNAL_PROBE_REPORT=" + report,
 		"SIGNAL_PROBE_PROGRAM=" + ProgramOnPath("keymap")};
-	for (const std::string& entry : OwnEnvironment()) {
+	for (const std::string& entry : e2e::OwnEnvironment()) {
 		environment.push_back(entry.rfind("PATH=", 0) == 0
 				? "PATH=" + folder + ":" + getenv("PATH")
 				: entry);

@@ -11,25 +11,11 @@ namespace {
 const char* const kRealModifiers[] = {
 	"Shift", "Lock", "Control", "Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
 
-// The real modifiers that a key whose first level is `sym` sets when
-// pressed alone; 0 when no key gives it.
+// The real modifiers (the first eight) that a key giving `sym` sets.
 unsigned
-MaskOfKeyGiving(xkb_keymap* keymap, xkb_keysym_t sym)
+RealMaskOfKeyGiving(xkb_keymap* keymap, xkb_keysym_t sym)
 {
-	xkb_state* state = xkb_state_new(keymap);
-	unsigned mask = 0;
-	for (xkb_keycode_t keycode = xkb_keymap_min_keycode(keymap);
-		 mask == 0 && keycode <= xkb_keymap_max_keycode(keymap); keycode++) {
-		const xkb_keysym_t* syms;
-		if (xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &syms) != 1
-			|| syms[0] != sym)
-			continue;
-		xkb_state_update_key(state, keycode, XKB_KEY_DOWN);
-		mask = xkb_state_serialize_mods(state, XKB_STATE_MODS_DEPRESSED);
-		xkb_state_update_key(state, keycode, XKB_KEY_UP);
-	}
-	xkb_state_unref(state);
-	return mask & 0xff;
+	return MaskOfKeyGiving(keymap, sym) & 0xff;
 }
 
 std::string
@@ -106,8 +92,8 @@ KeyStates::ReadStates(xkb_keymap* keymap)
 	fGroupCount = xkb_keymap_num_layouts(keymap);
 	fMinimum = xkb_keymap_min_keycode(keymap);
 	fMaximum = xkb_keymap_max_keycode(keymap);
-	fLevelThree = MaskOfKeyGiving(keymap, XKB_KEY_ISO_Level3_Shift);
-	fNumLock = MaskOfKeyGiving(keymap, XKB_KEY_Num_Lock);
+	fLevelThree = RealMaskOfKeyGiving(keymap, XKB_KEY_ISO_Level3_Shift);
+	fNumLock = RealMaskOfKeyGiving(keymap, XKB_KEY_Num_Lock);
 	fCells.assign(size_t(fGroupCount) * kMasks * (fMaximum - fMinimum + 1), {});
 	xkb_state* state = xkb_state_new(keymap);
 	for (unsigned group = 0; group < fGroupCount; group++) {
