@@ -376,12 +376,6 @@ XkbOptionFiles::Sweep(const BString& name) const
 		});
 }
 
-status_t
-XkbOptionFiles::Undo(const XkbOptionChange& change) const
-{
-	return change.same || UndoFirst(change, change.count) == 0 ? B_OK : B_ERROR;
-}
-
 // The first `count` files back as they were: their old text, or none. Each
 // is tried; 0, or the errno of the first that could not be put back.
 int

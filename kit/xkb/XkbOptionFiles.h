@@ -63,8 +63,6 @@ public:
 	// must be enabled.
 	[[nodiscard]] status_t Install(
 		const XkbOptionChange& change, BString* notice, BString* error) const;
-	// Puts back what Install() replaced; B_ERROR when a file could not be.
-	[[nodiscard]] status_t Undo(const XkbOptionChange& change) const;
 
 private:
 	bool IsOurs(const char* relativePath, const BString& ourText) const;
