@@ -257,7 +257,7 @@ TEST_F(PickerModifyTest, ASurrogateCannotBePicked)
 	ChooseBlock(picker, UnicodeTable().GetTableNum(0xD800));
 	ClickAndWait(picker, CellCentre(20, 12));
 	expectRefused("U+D800");
-	fApp.SaveScreenshot(picker, "picker-surrogate");
+	fApp.SaveScreenshot(picker, "picker-surrogate-headless");
 
 	ASSERT_TRUE(fApp.PressKey(picker, kLeft));
 	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 55295 - D7FF");
