@@ -228,9 +228,9 @@ XkbOptionFiles::Compose(const KeyboardBase& base, const KeymapData& result,
 		<< "\ndefault partial xkb_symbols \"changes\" {\n";
 	*types = BString(kMarker) << "\ndefault partial xkb_types \"changes\" {\n";
 	if (changed) {
-		writer.AppendKeys(*symbols, XkbOverlayWriter::kEveryGroup);
+		writer.AppendKeys(*symbols);
 		*types << "\tvirtual_modifiers NumLock,LevelThree;\n";
-		writer.AppendTypes(*types, 0);
+		writer.AppendTypes(*types);
 		writer.AppendWidenedTypes(*types);
 	}
 	*symbols << "};\n";

@@ -122,7 +122,7 @@ KeymapTransaction::Begin(bool trustRecorded)
 	StartDisplayDeadline(fKeyboard.Name());
 	const KeyboardBase* recorded =
 		trustRecorded && fStored.hasBase ? &fStored.base : nullptr;
-	if (fKeyboard.ReadLayout(&fLayout, recorded, false, &error) != B_OK)
+	if (fKeyboard.ReadLayout(&fLayout, recorded, &error) != B_OK)
 		return DisplayFailed(fKeyboard, error);
 	fCurrent = fLayout.Base();
 	// Our own overlay on a server without rules names is no base: the one

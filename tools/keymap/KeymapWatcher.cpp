@@ -339,7 +339,7 @@ KeymapWatcher::WhatIsNeeded() const
 	BString error;
 	DesktopLayout layout;
 	if (layout.ReadFromDisplay(
-			fDisplay, stored.hasBase ? &stored.base : nullptr, false, &error)
+			fDisplay, stored.hasBase ? &stored.base : nullptr, &error)
 		!= B_OK)
 		return kNothing;
 	const KeymapData& base =
