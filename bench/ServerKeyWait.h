@@ -19,8 +19,8 @@ public:
 		fDisplay = XkbOpenDisplay(
 			display.c_str(), nullptr, nullptr, &major, &minor, nullptr);
 		if (fDisplay != nullptr)
-			XkbSelectEvents(fDisplay, XkbUseCoreKbd, XkbMapNotifyMask,
-				XkbMapNotifyMask);
+			XkbSelectEvents(
+				fDisplay, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
 	}
 
 	~ServerKeyWait()
@@ -52,8 +52,9 @@ public:
 		const auto end = std::chrono::steady_clock::now()
 			+ std::chrono::milliseconds(timeoutMs);
 		while (!Holds(keycode, sym)) {
-			const auto left = std::chrono::duration_cast<
-				std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+			const auto left =
+				std::chrono::duration_cast<std::chrono::milliseconds>(
+					end - std::chrono::steady_clock::now());
 			if (left.count() <= 0)
 				return false;
 			pollfd ready = {ConnectionNumber(fDisplay), POLLIN, 0};

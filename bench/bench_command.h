@@ -45,8 +45,8 @@ inline bool
 FinishCommand(pid_t child)
 {
 	int status = 0;
-	return child > 0 && waitpid(child, &status, 0) == child
-		&& WIFEXITED(status) && WEXITSTATUS(status) == 0;
+	return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)
+		&& WEXITSTATUS(status) == 0;
 }
 
 // The command to its end; true when it exits 0.

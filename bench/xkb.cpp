@@ -254,8 +254,9 @@ KeymapLoadOneKey(benchmark::State& state)
 void
 ProcessStartFloor(benchmark::State& state)
 {
-	Measure(state, "keymap --version", "xmodmap -e",
-		[] { return RunCommand({KeymapCommand(), "--version"}); });
+	Measure(state, "keymap --version", "xmodmap -e", [] {
+		return RunCommand({KeymapCommand(), "--version"});
+	});
 }
 
 void

@@ -159,8 +159,8 @@ DesktopLayout::ReadFromDisplay(
 	Display* connection = OpenWithXkb(display, error);
 	if (connection == nullptr)
 		return B_ERROR;
-	status_t status = ReadThrough(display, connection,
-		ServerHoldsOverlay(connection), recorded, error);
+	status_t status = ReadThrough(
+		display, connection, ServerHoldsOverlay(connection), recorded, error);
 	XCloseDisplay(connection);
 	return status;
 }

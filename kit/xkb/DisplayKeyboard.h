@@ -35,8 +35,8 @@ public:
 	// the rules names are the same; see DesktopLayout::ReadFromDisplay).
 	// B_NO_INIT without a display. The connection and the keyboard read
 	// stay for the Apply() that follows, which then needs no other.
-	[[nodiscard]] status_t ReadLayout(DesktopLayout* layout,
-		const KeyboardBase* recorded, BString* error);
+	[[nodiscard]] status_t ReadLayout(
+		DesktopLayout* layout, const KeyboardBase* recorded, BString* error);
 
 	// Makes the display type `result`, the system keymap on `base` (the
 	// desktop's layout as a Be keymap), for the programs already running on
