@@ -357,19 +357,36 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 	}
 	if (wanted.empty())
 		return B_OK;
-	XkbKeysBefore was{States(), saved, false};
-	if (before != nullptr)
-		*before = was;
 	sServerError = 0;
 	status_t status = AddTypes(added);
 	if (status == B_OK)
 		status = Send(wanted);
+	XkbKeysBefore was{StatesBefore(saved, wanted), saved, false};
+	if (before != nullptr)
+		*before = was;
 	if (status == B_OK)
 		return B_OK;
 	*error = BString("display ") << fName << " refused the changed keys";
 	BString ignored;
 	*putBackFailed = PutBack(was, &ignored) != B_OK;
 	return B_ERROR;
+}
+
+// Worked out once the server has the change, so that it does not wait for
+// this: the changed keys are put back in the copy of the keyboard for as
+// long as it takes to read every state.
+BString
+XkbKeyUpdater::StatesBefore(
+	const std::vector<std::pair<int, XkbKeyImage>>& saved,
+	const std::vector<std::pair<int, XkbKeyImage>>& wanted)
+{
+	XkbMapChangesRec unused = {};
+	for (const auto& [code, image] : saved)
+		image.Write(fKeyboard, code, &unused);
+	BString states = States();
+	for (const auto& [code, image] : wanted)
+		image.Write(fKeyboard, code, &unused);
+	return states;
 }
 
 bool
