@@ -32,12 +32,6 @@ const OverlayType kKeypad = {"ZORVEL_KEYPAD", 4,
 	{"Shift", "Lock", "NumLock", "LevelThree"},
 	{kStateShift, kStateLock, kStateNumLock, kStateLevelThree}};
 
-} // namespace
-
-const char* const kOverlayTypeNames[2] = {kEightLevel.name, kKeypad.name};
-
-namespace {
-
 const OverlayType&
 TypeOfKey(uint8 key)
 {
@@ -129,8 +123,7 @@ AppendKeyName(BString& text, xkb_keymap* keymap, uint8 key)
 	text << '<' << xkb_keymap_key_get_name(keymap, XKeycode(key)) << '>';
 }
 
-// The text of a libxkbcommon keymap and where its section of `keyword`
-// starts and ends (at its closing "};"); false when it has none.
+// The text of a libxkbcommon keymap.
 BString
 KeymapText(xkb_keymap* keymap)
 {
@@ -138,44 +131,6 @@ KeymapText(xkb_keymap* keymap)
 	BString result(text != nullptr ? text : "");
 	free(text);
 	return result;
-}
-
-bool
-FindSection(const BString& text, const char* keyword, int32* start, int32* end)
-{
-	const char* found = strstr(text.String(), keyword);
-	const char* close = found != nullptr ? strstr(found, "\n};") : nullptr;
-	if (close == nullptr)
-		return false;
-	*start = found - text.String();
-	*end = close + 1 - text.String();
-	return true;
-}
-
-// The value of "<field> = <n>;" in a section set to `value`.
-BString
-WithField(const BString& section, const char* field, uint32 value)
-{
-	const char* found = strstr(section.String(), field);
-	if (found == nullptr)
-		return section;
-	const char* number = found + strlen(field);
-	BString result(section.String(), number - section.String());
-	result << value << strchrnul(number, ';');
-	return result;
-}
-
-// The keycodes section of a keymap text with the range X can hold, its
-// lowest keycode set (libxkbcommon reaches past 255).
-BString
-KeycodesSection(const BString& text, uint32 minimum)
-{
-	int32 start, end;
-	if (!FindSection(text, "xkb_keycodes", &start, &end))
-		return BString();
-	BString section(text.String() + start, end - start + 3);
-	return WithField(
-		WithField(section, "minimum = ", minimum), "maximum = ", 255);
 }
 
 // The value of `field` ("type= ") in a key's block of a keymap text, up to
@@ -300,14 +255,10 @@ XkbOverlayWriter::HasChangedKeys() const
 }
 
 void
-XkbOverlayWriter::AppendTypes(BString& text, int32 spareTypes) const
+XkbOverlayWriter::AppendTypes(BString& text) const
 {
 	AppendType(text, kEightLevel);
 	AppendType(text, kKeypad);
-	for (int32 spare = 0; spare < spareTypes; spare++) {
-		text << "\ttype \"ZORVEL_SPARE_" << spare
-			 << "\" { modifiers = none; level_name[Level1] = \"Any\"; };\n";
-	}
 }
 
 // The real modifiers beyond ours whose state changes the level of the
@@ -392,11 +343,9 @@ XkbOverlayWriter::AppendWidenedTypes(BString& text) const
 }
 
 void
-XkbOverlayWriter::AppendLevels(
-	BString& text, uint8 key, KeyChange change, Groups groups) const
+XkbOverlayWriter::AppendLevels(BString& text, uint8 key, KeyChange change) const
 {
-	if (change == kCellsChanged && groups == kEveryGroup
-		&& AppendWidenedLevels(text, key))
+	if (change == kCellsChanged && AppendWidenedLevels(text, key))
 		return;
 	OverlayLevels levels =
 		LevelsOfKey(fBase, fResult, key, change == kRoleLost);
@@ -458,8 +407,7 @@ XkbOverlayWriter::AppendOtherGroups(BString& text, uint8 key) const
 }
 
 void
-XkbOverlayWriter::AppendKey(
-	BString& text, uint8 key, KeyChange change, Groups groups) const
+XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change) const
 {
 	text << "\toverride key ";
 	AppendKeyName(text, fDesktop, key);
@@ -469,8 +417,8 @@ XkbOverlayWriter::AppendKey(
 		AppendKeysymName(text, kXkbRoles[RoleOfKey(fResult, key) - 1].sym);
 		text << " ]";
 	} else
-		AppendLevels(text, key, change, groups);
-	if (change == kCellsChanged && groups == kEveryGroup)
+		AppendLevels(text, key, change);
+	if (change == kCellsChanged)
 		AppendOtherGroups(text, key);
 	text << " };\n";
 	const char* modifier = change == kRoleTaken
@@ -484,67 +432,14 @@ XkbOverlayWriter::AppendKey(
 }
 
 void
-XkbOverlayWriter::AppendKeys(BString& text, Groups groups) const
+XkbOverlayWriter::AppendKeys(BString& text) const
 {
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		uint8 key = kEvdevKeys[i].key;
 		KeyChange change = ChangeOfKey(key);
 		if (change != kUnchanged)
-			AppendKey(text, key, change, groups);
+			AppendKey(text, key, change);
 	}
-}
-
-BString
-XkbOverlayWriter::Keymap(
-	const XkbComponents& components, const XkbServerFit& fit) const
-{
-	// The keycodes as compiled, for their range can be set there.
-	BString text("xkb_keymap {\n");
-	text << KeycodesSection(DesktopText(), fit.minimumKeycode);
-	// Declared before the desktop's types: after them xkbcomp renumbers
-	// theirs (Alt turns into LevelThree); libxkbcommon needs the names
-	// declared in the section that uses them.
-	text << "xkb_types {\n\tvirtual_modifiers NumLock,LevelThree;\n"
-		 << "\tinclude \"" << components.types << "\"\n";
-	AppendTypes(text, fit.spareTypes);
-	text << "};\n";
-	text << "xkb_compat { include \"" << components.compat << "\" };\n";
-	text << "xkb_symbols \"" << kOverlaySymbolsName << "\" { include \""
-		 << components.symbols << "\"\n";
-	AppendKeys(text, kFirstGroup);
-	text << "};\n";
-	if (components.geometry.Length() > 0)
-		text << "xkb_geometry { include \"" << components.geometry << "\" };\n";
-	text << "};\n";
-	return text;
-}
-
-// Our types go at the end of its types section, after its own declarations
-// of the virtual modifiers; our keys at the end of its symbols section,
-// which takes our name.
-BString
-XkbOverlayWriter::OnKeymapText(const XkbServerFit& fit) const
-{
-	const BString& text = DesktopText();
-	int32 keycodesStart, keycodesEnd, typesStart, typesEnd, symbolsStart,
-		symbolsEnd;
-	if (!FindSection(text, "xkb_keycodes", &keycodesStart, &keycodesEnd)
-		|| !FindSection(text, "xkb_types", &typesStart, &typesEnd)
-		|| !FindSection(text, "xkb_symbols", &symbolsStart, &symbolsEnd)
-		|| typesStart < keycodesEnd || symbolsStart < typesEnd)
-		return text;
-	const char* start = text.String();
-	const char* symbolsBody = strchr(start + symbolsStart, '{') + 1;
-	BString result(start, keycodesStart);
-	result << KeycodesSection(text, fit.minimumKeycode);
-	result.Append(start + keycodesEnd + 3, typesEnd - keycodesEnd - 3);
-	AppendTypes(result, fit.spareTypes);
-	result.Append(start + typesEnd, symbolsStart - typesEnd);
-	result << "xkb_symbols \"" << kOverlaySymbolsName << "\" {";
-	result.Append(symbolsBody, start + symbolsEnd - symbolsBody);
-	AppendKeys(result, kFirstGroup);
-	result << (start + symbolsEnd);
-	return result;
 }
 
 const BString&
@@ -553,20 +448,6 @@ XkbOverlayWriter::DesktopText() const
 	if (fDesktopText.Length() == 0)
 		fDesktopText = KeymapText(fDesktop);
 	return fDesktopText;
-}
-
-int32
-XkbOverlayWriter::DesktopTypeCount() const
-{
-	const BString& text = DesktopText();
-	int32 start, end, count = 0;
-	if (!FindSection(text, "xkb_types", &start, &end))
-		return 0;
-	for (const char* type = strstr(text.String() + start, "\ttype \"");
-		 type != nullptr && type < text.String() + end;
-		 type = strstr(type + 1, "\ttype \""))
-		count++;
-	return count;
 }
 
 } // namespace BPrivate
