@@ -51,8 +51,7 @@ void
 Measure(benchmark::State& state, ServerKeyWait& server, unsigned keycode,
 	KeySym peerSym, const KeySym (&syms)[2], Peer peer, Ours ours)
 {
-	std::vector<double> held, whole, peerHeld, peerWhole, heldRatio,
-		wholeRatio;
+	std::vector<double> held, whole, peerHeld, peerWhole, heldRatio, wholeRatio;
 	int round = 0;
 	for (auto _ : state) {
 		const int which = ++round % 2;
