@@ -12,7 +12,11 @@
 #include <KeyboardBase.h>
 #include <String.h>
 
+#include <string>
+#include <vector>
+
 #include "XkbComponents.h"
+#include "XkbWidenedKey.h"
 
 namespace BPrivate {
 
@@ -66,9 +70,10 @@ public:
 	// virtual modifiers NumLock and LevelThree, which the section must
 	// declare.
 	void AppendTypes(BString& text, int32 spareTypes) const;
-	// The types that AppendKeys(kEveryGroup) adds: ours widened by the
-	// modifiers a changed key's own type uses beyond ours (level five,
-	// Num Lock off the keypad), so that their levels stay the desktop's.
+	// The types that AppendKeys(kEveryGroup) adds: each changed key's own
+	// type widened by what the Be tables tell apart, in real modifiers, so
+	// that the levels of every modifier it uses beyond them (level five,
+	// Num Lock off the keypad, Control and Alt) stay the desktop's.
 	void AppendWidenedTypes(BString& text) const;
 	// Which groups of a changed key are written: the first alone (what the
 	// display's key updates write too), or every group of the keymap, the
@@ -97,13 +102,18 @@ private:
 	enum KeyChange { kUnchanged, kCellsChanged, kRoleTaken, kRoleLost };
 
 	KeyChange ChangeOfKey(uint8 key) const;
-	void AppendKey(
-		BString& text, uint8 key, KeyChange change, Groups groups) const;
-	void AppendLevels(
-		BString& text, uint8 key, KeyChange change, Groups groups) const;
-	xkb_mod_mask_t ExtraModifiers(uint8 key) const;
-	bool AppendWidenedLevels(BString& text, uint8 key) const;
+	void AppendKey(BString& text, uint8 key, KeyChange change, Groups groups,
+		const std::vector<std::string>& types) const;
+	void AppendLevels(BString& text, uint8 key, KeyChange change) const;
+	XkbTypeSpec OptionSpec(
+		uint8 key, XkbKeyChange* change, int* ownLevels) const;
+	static XkbLevelLayout OptionLayout(
+		int ownLevels, const XkbKeyChange& change);
+	std::vector<std::string> OptionTypes() const;
+	void AppendOptionLevels(BString& text, uint8 key, KeyChange kind,
+		const std::vector<std::string>& types) const;
 	void AppendOtherGroups(BString& text, uint8 key) const;
+	void AppendVirtualModifiers(BString& text, xkb_mod_mask_t modifiers) const;
 
 	// The desktop's keymap as libxkbcommon writes it, made once.
 	const BString& DesktopText() const;
@@ -112,6 +122,7 @@ private:
 	mutable BString fDesktopText;
 	const KeyboardBase& fBase;
 	const KeymapData& fResult;
+	XkbTableModifiers fModifiers;
 };
 
 } // namespace BPrivate
