@@ -47,6 +47,9 @@ AboutText()
 	return text;
 }
 
+// Waits for the backup started with the window.
+const uint32 kMsgBackupTaken = 'mnbk';
+
 // F10 or the Menu key pressed alone opens the menu bar (every key still
 // lights its cell).
 bool
@@ -72,8 +75,7 @@ ZorvelWindow::ZorvelWindow(BRect frame) :
 	fMenuBar(NULL)
 {
 	// The display is open by now (a program without one has ended): the
-	// backup runs while the views are built, and is waited for before the
-	// window shows.
+	// backup runs while the views are built and the window maps.
 	StartKeymapBackup();
 	frame.OffsetTo(B_ORIGIN);
 	frame.top += 19;
@@ -83,8 +85,10 @@ ZorvelWindow::ZorvelWindow(BRect frame) :
 
 	AddMenus();
 
-	ReportKeymapFailure(
-		"The keymap backup could not be taken.", BackupKeymap());
+	// The window draws its first frame before it handles this, and every
+	// change comes through its messages, which wait behind it: the backup
+	// is whole before the user can change anything.
+	PostMessage(kMsgBackupTaken);
 	Show();
 }
 
@@ -135,6 +139,10 @@ ZorvelWindow::MessageReceived(BMessage* message)
 	if (UndoOrRedo(message->what))
 		return;
 	switch (message->what) {
+		case kMsgBackupTaken:
+			ReportKeymapFailure(
+				"The keymap backup could not be taken.", BackupKeymap());
+			break;
 		case 'mnrs':
 			ReportKeymapFailure("The backup keymap could not be restored.",
 				RestoreKeymapBackup());

@@ -11,8 +11,6 @@
 #include <Digest.h>
 #include <EvdevKeys.h>
 
-#include "ProgramRunner.h"
-#include "SetxkbmapArguments.h"
 #include "XkbKeymapReader.h"
 #include "XkbStates.h"
 #include "XkbWidenedKey.h"
@@ -23,8 +21,6 @@
 #endif
 
 namespace BPrivate {
-
-const char kOverlaySymbolsName[] = "zorvel";
 
 namespace {
 
@@ -143,14 +139,13 @@ DesktopLayout::~DesktopLayout()
 }
 
 status_t
-DesktopLayout::ReadFromDisplay(const BString& display,
-	const KeyboardBase* recorded, bool forDisplayStep, BString* error)
+DesktopLayout::ReadFromDisplay(
+	const BString& display, const KeyboardBase* recorded, BString* error)
 {
 	DisplayFacts facts;
 	status_t status = ReadDisplayFacts(display, &facts, error);
 	if (status != B_OK)
 		return status;
-	fDisplay = display;
 	fXwayland = facts.xwayland;
 	fServerOverlay = facts.serverIsOverlay;
 	if (!facts.hasRuleNames)
@@ -162,40 +157,7 @@ DesktopLayout::ReadFromDisplay(const BString& display,
 		fBase = *recorded;
 		return B_OK;
 	}
-	return forDisplayStep ? CompileKeymap(error) : Compile(fRuleNames, error);
-}
-
-// setxkbmap prints the components while libxkbcommon compiles the names.
-status_t
-DesktopLayout::CompileKeymap(BString* error)
-{
-	if (fKeymap != nullptr && fComponents.symbols.Length() > 0)
-		return B_OK;
-	if (!fHasRuleNames && fKeymap != nullptr)
-		return B_OK;
-	if (!fHasRuleNames) {
-		*error = "no keymap of the display";
-		return B_ERROR;
-	}
-	SetxkbmapArguments arguments(fDisplay, fRuleNames, true);
-	RunningProgram print;
-	if (print.Start("setxkbmap", arguments.Arguments(), BString(),
-			kDisplayProgramTimeoutMs, error)
-		!= B_OK)
-		return B_ERROR;
-	KeyboardBase recorded = fBase;
-	bool wasRecorded = fKeymap == nullptr && recorded.HasKeysyms();
-	status_t status = fKeymap != nullptr ? B_OK : Compile(fRuleNames, error);
-	if (status == B_OK && wasRecorded)
-		fBase = recorded;
-	BString printed;
-	if (status == B_OK && print.FinishWithSuccess(&printed, error) != B_OK)
-		status = B_ERROR;
-	if (status == B_OK && !fComponents.Parse(printed)) {
-		*error = "setxkbmap -print gave no keymap components";
-		status = B_ERROR;
-	}
-	return status;
+	return Compile(fRuleNames, error);
 }
 
 status_t

@@ -9,16 +9,14 @@
 
 #include <KeyboardBase.h>
 
-#include "XkbComponents.h"
 #include "XkbRuleNames.h"
 
 struct _XDisplay;
 
 namespace BPrivate {
 
-// The first part of the symbols name that our own loads give the server:
-// a keymap named so is an overlay of ours, not the desktop's.
-extern const char kOverlaySymbolsName[];
+// Whether the server's keyboard holds a key type of ours: a keymap with one
+// is an overlay of ours, not the desktop's.
 bool ServerHoldsOverlay(_XDisplay* display);
 
 // A libxkbcommon context that reads the system's XKB data alone, as the X
@@ -36,29 +34,21 @@ public:
 
 	// Reads the layout of the display. Where its rules names are those of
 	// `recorded` (a base recorded with its keysyms), that base stands and
-	// nothing is compiled until CompileKeymap(). `forDisplayStep` reads the
-	// components too, as CompileKeymap() does.
-	[[nodiscard]] status_t ReadFromDisplay(const BString& display,
-		const KeyboardBase* recorded, bool forDisplayStep, BString* error);
-	// What the display step needs of rules names: the compiled keymap and
-	// the components (setxkbmap -print), where they were not read yet.
-	[[nodiscard]] status_t CompileKeymap(BString* error);
+	// nothing is compiled.
+	[[nodiscard]] status_t ReadFromDisplay(
+		const BString& display, const KeyboardBase* recorded, BString* error);
 	// The layout that rules names give (a base named in a keymap text).
 	[[nodiscard]] status_t Compile(const XkbRuleNames& names, BString* error);
 
 	bool HasRuleNames() const { return fHasRuleNames; }
-	// The components the rules names stand for, after CompileKeymap().
-	const XkbComponents& Components() const { return fComponents; }
 	const XkbRuleNames& RuleNames() const { return fRuleNames; }
 	bool IsXwayland() const { return fXwayland; }
 	// The server holds an overlay of ours. Where there are no rules names the
 	// server's keymap is the layout, which then is not the desktop's alone:
 	// the recorded base stands for its first group.
 	bool IsServerOverlay() const { return fServerOverlay; }
-	// What the server holds after a load of ours.
-	void SetServerOverlay(bool overlay) { fServerOverlay = overlay; }
-	// The compiled keymap (all its groups, options and types); null until
-	// CompileKeymap() where a recorded base stood in.
+	// The compiled keymap (all its groups, options and types); null where a
+	// recorded base stood in.
 	xkb_keymap* Keymap() const { return fKeymap; }
 	// Its name, its first group as a Be keymap and its keysyms.
 	const KeyboardBase& Base() const { return fBase; }
@@ -83,8 +73,6 @@ private:
 	bool fXwayland = false;
 	bool fServerOverlay = false;
 	XkbRuleNames fRuleNames;
-	BString fDisplay;
-	XkbComponents fComponents;
 	KeyboardBase fBase;
 };
 

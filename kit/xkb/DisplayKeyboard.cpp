@@ -28,7 +28,7 @@ ImportForSystemKeymap(KeyboardBase* base)
 	DesktopLayout layout;
 	BString error;
 	if (!keyboard.HasDisplay()
-		|| keyboard.ReadLayout(&layout, nullptr, false, &error) != B_OK)
+		|| keyboard.ReadLayout(&layout, nullptr, &error) != B_OK)
 		return false;
 	*base = layout.Base();
 	return true;
@@ -61,13 +61,12 @@ DisplayKeyboard::CheckName(BString* error) const
 }
 
 status_t
-DisplayKeyboard::ReadLayout(DesktopLayout* layout, const KeyboardBase* recorded,
-	bool forDisplayStep, BString* error) const
+DisplayKeyboard::ReadLayout(
+	DesktopLayout* layout, const KeyboardBase* recorded, BString* error) const
 {
 	status_t status = CheckName(error);
-	return status == B_OK
-		? layout->ReadFromDisplay(fName, recorded, forDisplayStep, error)
-		: status;
+	return status == B_OK ? layout->ReadFromDisplay(fName, recorded, error)
+						  : status;
 }
 
 status_t
@@ -85,7 +84,7 @@ DisplayKeyboard::Apply(const DesktopLayout& layout, const KeyboardBase& base,
 	if (!XkbKeyUpdater::HasChangedKeys(base.data, result)
 		&& updater.HoldsOurTypes() && layout.HasRuleNames()) {
 		*before = XkbKeysBefore{updater.States(), {}, true};
-		SetxkbmapArguments arguments(fName, layout.RuleNames(), false);
+		SetxkbmapArguments arguments(fName, layout.RuleNames());
 		status = RunToSuccess(
 			"setxkbmap", arguments.Arguments(), BString(), nullptr, error);
 		BString ignored;

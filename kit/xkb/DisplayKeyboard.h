@@ -29,8 +29,7 @@ public:
 	// the rules names are the same; see DesktopLayout::ReadFromDisplay).
 	// B_NO_INIT without a display.
 	[[nodiscard]] status_t ReadLayout(DesktopLayout* layout,
-		const KeyboardBase* recorded, bool forDisplayStep,
-		BString* error) const;
+		const KeyboardBase* recorded, BString* error) const;
 
 	// Makes the display type `result`, the system keymap on `base` (the
 	// desktop's layout as a Be keymap), for the programs already running on

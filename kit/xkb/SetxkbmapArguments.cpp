@@ -5,7 +5,7 @@ namespace BPrivate {
 // "-option" with an empty value first, or setxkbmap adds the options to
 // those already set.
 SetxkbmapArguments::SetxkbmapArguments(
-	const BString& display, const XkbRuleNames& names, bool print)
+	const BString& display, const XkbRuleNames& names)
 {
 	Add("-display", display);
 	Add("-rules", names.rules);
@@ -15,8 +15,6 @@ SetxkbmapArguments::SetxkbmapArguments(
 	fArguments[fCount++] = "-option";
 	fArguments[fCount++] = "";
 	Add("-option", names.options);
-	if (print)
-		fArguments[fCount++] = "-print";
 	fArguments[fCount] = nullptr;
 }
 

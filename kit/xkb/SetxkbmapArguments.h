@@ -8,10 +8,8 @@ namespace BPrivate {
 
 class SetxkbmapArguments {
 public:
-	// With `print`, setxkbmap prints the components instead of loading them.
 	// The names must outlive the arguments.
-	SetxkbmapArguments(
-		const BString& display, const XkbRuleNames& names, bool print);
+	SetxkbmapArguments(const BString& display, const XkbRuleNames& names);
 
 	// Null-terminated, without argv[0].
 	const char* const* Arguments() const { return fArguments; }

@@ -16,76 +16,6 @@ namespace BPrivate {
 
 namespace {
 
-// Our types: each names its modifiers, and level n + 1 is the combination
-// whose bits (in the modifiers' order) make n.
-struct OverlayType {
-	const char* name;
-	int32 modifierCount;
-	const char* modifiers[6];
-	int32 states[6]; // the XkbStates bit of each modifier, 0 for a real one
-};
-
-const OverlayType kEightLevel = {"ZORVEL_EIGHT_LEVEL", 3,
-	{"Shift", "Lock", "LevelThree"},
-	{kStateShift, kStateLock, kStateLevelThree}};
-const OverlayType kKeypad = {"ZORVEL_KEYPAD", 4,
-	{"Shift", "Lock", "NumLock", "LevelThree"},
-	{kStateShift, kStateLock, kStateNumLock, kStateLevelThree}};
-
-} // namespace
-
-const char* const kOverlayTypeNames[2] = {kEightLevel.name, kKeypad.name};
-
-namespace {
-
-const OverlayType&
-TypeOfKey(uint8 key)
-{
-	return IsKeypadKey(key) ? kKeypad : kEightLevel;
-}
-
-// The XkbStates combination of a level (0-based) of the type.
-int32
-CombinationOfLevel(const OverlayType& type, int32 level)
-{
-	int32 combination = 0;
-	for (int32 i = 0; i < type.modifierCount; i++) {
-		if ((level & (1 << i)) != 0)
-			combination |= type.states[i];
-	}
-	return combination;
-}
-
-BString
-ModifiersOfLevel(const OverlayType& type, int32 level)
-{
-	BString modifiers;
-	for (int32 i = 0; i < type.modifierCount; i++) {
-		if ((level & (1 << i)) != 0)
-			modifiers << (modifiers.Length() > 0 ? "+" : "")
-					  << type.modifiers[i];
-	}
-	return modifiers;
-}
-
-void
-AppendType(BString& text, const OverlayType& type)
-{
-	text << "\ttype \"" << type.name << "\" {\n\t\tmodifiers = ";
-	text << ModifiersOfLevel(type, (1 << type.modifierCount) - 1) << ";\n";
-	for (int32 level = 1; level < (1 << type.modifierCount); level++) {
-		text << "\t\tmap[" << ModifiersOfLevel(type, level)
-			 << "] = " << level + 1 << ";\n";
-	}
-	// Without a name for every level the server takes the map but refuses
-	// the names, and the load stops half done.
-	for (int32 level = 0; level < (1 << type.modifierCount); level++) {
-		text << "\t\tlevel_name[" << level + 1 << "] = \"Level" << level + 1
-			 << "\";\n";
-	}
-	text << "\t};\n";
-}
-
 xkb_keycode_t
 XKeycode(uint8 key)
 {
@@ -149,8 +79,7 @@ TypeBody(const XkbTypeSpec& spec)
 	return body;
 }
 
-// The text of a libxkbcommon keymap and where its section of `keyword`
-// starts and ends (at its closing "};"); false when it has none.
+// The text of a libxkbcommon keymap.
 BString
 KeymapText(xkb_keymap* keymap)
 {
@@ -158,44 +87,6 @@ KeymapText(xkb_keymap* keymap)
 	BString result(text != nullptr ? text : "");
 	free(text);
 	return result;
-}
-
-bool
-FindSection(const BString& text, const char* keyword, int32* start, int32* end)
-{
-	const char* found = strstr(text.String(), keyword);
-	const char* close = found != nullptr ? strstr(found, "\n};") : nullptr;
-	if (close == nullptr)
-		return false;
-	*start = found - text.String();
-	*end = close + 1 - text.String();
-	return true;
-}
-
-// The value of "<field> = <n>;" in a section set to `value`.
-BString
-WithField(const BString& section, const char* field, uint32 value)
-{
-	const char* found = strstr(section.String(), field);
-	if (found == nullptr)
-		return section;
-	const char* number = found + strlen(field);
-	BString result(section.String(), number - section.String());
-	result << value << strchrnul(number, ';');
-	return result;
-}
-
-// The keycodes section of a keymap text with the range X can hold, its
-// lowest keycode set (libxkbcommon reaches past 255).
-BString
-KeycodesSection(const BString& text, uint32 minimum)
-{
-	int32 start, end;
-	if (!FindSection(text, "xkb_keycodes", &start, &end))
-		return BString();
-	BString section(text.String() + start, end - start + 3);
-	return WithField(
-		WithField(section, "minimum = ", minimum), "maximum = ", 255);
 }
 
 // The value of `field` ("type= ") in a key's block of a keymap text, up to
@@ -261,32 +152,6 @@ HasChangedCells(const KeymapData& base, const KeymapData& result, uint8 key)
 	return false;
 }
 
-// Each state types what the desktop types there unless the cell of the
-// table it selects differs from the base's; a key that lost its role types
-// its cells alone. A changed cell with no character is VoidSymbol: NoSymbol
-// would let the desktop's symbol of that level through.
-OverlayLevels
-LevelsOfKey(const KeyboardBase& base, const KeymapData& result, uint8 key,
-	bool cellsAlone)
-{
-	const OverlayType& type = TypeOfKey(key);
-	OverlayLevels levels = {type.name, 1 << type.modifierCount, {}};
-	for (int32 level = 0; level < levels.count; level++) {
-		int32 combination = CombinationOfLevel(type, level);
-		int32 table =
-			XkbStates::TableOfCombination(combination, IsKeypadKey(key));
-		const KeymapEntry& cell = result.tables[table - 1][key];
-		bool cellChanged = !(cell == base.data.tables[table - 1][key]);
-		xkb_keysym_t sym = !cellsAlone && !cellChanged
-			? base.keysyms[key][combination]
-			: EntryToKeysym(key, cell);
-		if (sym == XKB_KEY_NoSymbol && (cellChanged || cellsAlone))
-			sym = XKB_KEY_VoidSymbol;
-		levels.syms[level] = sym;
-	}
-	return levels;
-}
-
 XkbOverlayWriter::XkbOverlayWriter(
 	xkb_keymap* desktop, const KeyboardBase& base, const KeymapData& result) :
 	fDesktop(desktop),
@@ -318,17 +183,6 @@ XkbOverlayWriter::HasChangedKeys() const
 			return true;
 	}
 	return false;
-}
-
-void
-XkbOverlayWriter::AppendTypes(BString& text, int32 spareTypes) const
-{
-	AppendType(text, kEightLevel);
-	AppendType(text, kKeypad);
-	for (int32 spare = 0; spare < spareTypes; spare++) {
-		text << "\ttype \"ZORVEL_SPARE_" << spare
-			 << "\" { modifiers = none; level_name[Level1] = \"Any\"; };\n";
-	}
 }
 
 // A changed key's first group as the option writes it: the key's own type
@@ -448,28 +302,6 @@ XkbOverlayWriter::AppendVirtualModifiers(
 		text << ", virtualMods = " << names;
 }
 
-void
-XkbOverlayWriter::AppendLevels(BString& text, uint8 key, KeyChange change) const
-{
-	OverlayLevels levels =
-		LevelsOfKey(fBase, fResult, key, change == kRoleLost);
-	text << "type[Group1] = \"" << levels.typeName
-		 << "\", symbols[Group1] = [ ";
-	for (int32 level = 0; level < levels.count; level++) {
-		text << (level > 0 ? ", " : "");
-		AppendKeysymName(text, levels.syms[level]);
-	}
-	text << " ]";
-	if (change != kRoleLost)
-		return;
-	// Its modifier map entry stays the desktop's; with no action of its own
-	// the key would still set that modifier through the interpretations.
-	text << ", actions[Group1] = [ ";
-	for (int32 level = 0; level < levels.count; level++)
-		text << (level > 0 ? ", " : "") << "NoAction()";
-	text << " ]";
-}
-
 // A key the desktop stores once for all groups (the keypad of most sets of
 // layouts, letters where two layouts agree) would take a changed first
 // group into every group, and libxkbcommon fills an empty group between
@@ -511,7 +343,7 @@ XkbOverlayWriter::AppendOtherGroups(BString& text, uint8 key) const
 
 void
 XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change,
-	Groups groups, const std::vector<std::string>& types) const
+	const std::vector<std::string>& types) const
 {
 	text << "\toverride key ";
 	AppendKeyName(text, fDesktop, key);
@@ -521,13 +353,10 @@ XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change,
 		text << "type[Group1] = \"ONE_LEVEL\", symbols[Group1] = [ ";
 		AppendKeysymName(text, role.sym);
 		text << " ]";
-		if (groups == kEveryGroup)
-			AppendVirtualModifiers(text, RealModifierMask(role.modifier));
-	} else if (groups == kEveryGroup)
+		AppendVirtualModifiers(text, RealModifierMask(role.modifier));
+	} else
 		AppendOptionLevels(text, key, change, types);
-	else
-		AppendLevels(text, key, change);
-	if (change == kCellsChanged && groups == kEveryGroup)
+	if (change == kCellsChanged)
 		AppendOtherGroups(text, key);
 	text << " };\n";
 	const char* modifier = change == kRoleTaken
@@ -541,70 +370,15 @@ XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change,
 }
 
 void
-XkbOverlayWriter::AppendKeys(BString& text, Groups groups) const
+XkbOverlayWriter::AppendKeys(BString& text) const
 {
-	std::vector<std::string> types;
-	if (groups == kEveryGroup)
-		types = OptionTypes();
+	std::vector<std::string> types = OptionTypes();
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		uint8 key = kEvdevKeys[i].key;
 		KeyChange change = ChangeOfKey(key);
 		if (change != kUnchanged)
-			AppendKey(text, key, change, groups, types);
+			AppendKey(text, key, change, types);
 	}
-}
-
-BString
-XkbOverlayWriter::Keymap(
-	const XkbComponents& components, const XkbServerFit& fit) const
-{
-	// The keycodes as compiled, for their range can be set there.
-	BString text("xkb_keymap {\n");
-	text << KeycodesSection(DesktopText(), fit.minimumKeycode);
-	// Declared before the desktop's types: after them xkbcomp renumbers
-	// theirs (Alt turns into LevelThree); libxkbcommon needs the names
-	// declared in the section that uses them.
-	text << "xkb_types {\n\tvirtual_modifiers NumLock,LevelThree;\n"
-		 << "\tinclude \"" << components.types << "\"\n";
-	AppendTypes(text, fit.spareTypes);
-	text << "};\n";
-	text << "xkb_compat { include \"" << components.compat << "\" };\n";
-	text << "xkb_symbols \"" << kOverlaySymbolsName << "\" { include \""
-		 << components.symbols << "\"\n";
-	AppendKeys(text, kFirstGroup);
-	text << "};\n";
-	if (components.geometry.Length() > 0)
-		text << "xkb_geometry { include \"" << components.geometry << "\" };\n";
-	text << "};\n";
-	return text;
-}
-
-// Our types go at the end of its types section, after its own declarations
-// of the virtual modifiers; our keys at the end of its symbols section,
-// which takes our name.
-BString
-XkbOverlayWriter::OnKeymapText(const XkbServerFit& fit) const
-{
-	const BString& text = DesktopText();
-	int32 keycodesStart, keycodesEnd, typesStart, typesEnd, symbolsStart,
-		symbolsEnd;
-	if (!FindSection(text, "xkb_keycodes", &keycodesStart, &keycodesEnd)
-		|| !FindSection(text, "xkb_types", &typesStart, &typesEnd)
-		|| !FindSection(text, "xkb_symbols", &symbolsStart, &symbolsEnd)
-		|| typesStart < keycodesEnd || symbolsStart < typesEnd)
-		return text;
-	const char* start = text.String();
-	const char* symbolsBody = strchr(start + symbolsStart, '{') + 1;
-	BString result(start, keycodesStart);
-	result << KeycodesSection(text, fit.minimumKeycode);
-	result.Append(start + keycodesEnd + 3, typesEnd - keycodesEnd - 3);
-	AppendTypes(result, fit.spareTypes);
-	result.Append(start + typesEnd, symbolsStart - typesEnd);
-	result << "xkb_symbols \"" << kOverlaySymbolsName << "\" {";
-	result.Append(symbolsBody, start + symbolsEnd - symbolsBody);
-	AppendKeys(result, kFirstGroup);
-	result << (start + symbolsEnd);
-	return result;
 }
 
 const BString&
@@ -613,20 +387,6 @@ XkbOverlayWriter::DesktopText() const
 	if (fDesktopText.Length() == 0)
 		fDesktopText = KeymapText(fDesktop);
 	return fDesktopText;
-}
-
-int32
-XkbOverlayWriter::DesktopTypeCount() const
-{
-	const BString& text = DesktopText();
-	int32 start, end, count = 0;
-	if (!FindSection(text, "xkb_types", &start, &end))
-		return 0;
-	for (const char* type = strstr(text.String() + start, "\ttype \"");
-		 type != nullptr && type < text.String() + end;
-		 type = strstr(type + 1, "\ttype \""))
-		count++;
-	return count;
 }
 
 } // namespace BPrivate

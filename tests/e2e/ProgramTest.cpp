@@ -233,16 +233,19 @@ TEST_F(ZorvelProgram, TheKeyboardWindowLightsHeldKeysAndOpensKeyMapping)
 	EXPECT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
 }
 
-TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowShows)
+// A click as soon as the window is up opens the details only once the
+// backup is whole.
+TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowTakesInput)
 {
 	unlink(kBackupPath);
 	const time_t started = time(nullptr);
 	fProgram = &fSession.Start({"zorvel"});
 	fWindow = fSession.WaitForWindow("Zorvel");
 	ASSERT_NE(0u, fWindow) << fProgram->Errors();
+	ASSERT_NE(0u, OpenDetails());
 
 	struct stat info;
-	ASSERT_EQ(0, stat(kBackupPath, &info)) << "no backup when the window is up";
+	ASSERT_EQ(0, stat(kBackupPath, &info)) << "no backup at the first click";
 	EXPECT_GE(info.st_mtime, started);
 	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
 }

@@ -18,6 +18,7 @@
 #include "gui/GuiZorvelWindow.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
+#include "model/keymap_runner.h"
 #include "common/WaitUntil.h"
 #include <ZorvelVersion.h>
 
@@ -31,7 +32,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using BPrivate::display_window_id;
@@ -191,13 +191,46 @@ TEST_F(MainWindow, StartsWithEveryCellUnlitAndNoKeyListed)
 	ExpectCells({});
 }
 
-TEST(MainWindowStart, ReplacesTheBackupBeforeTheWindowShows)
+// Stands a keymap command in for the real one (beside this test) that
+// waits half a second before it does its work.
+class SlowKeymap {
+public:
+	SlowKeymap()
+	{
+		char self[4096];
+		const ssize_t length = readlink("/proc/self/exe", self, sizeof self);
+		const std::string binary(self, length > 0 ? length : 0);
+		const std::string folder =
+			std::string(getenv("XDG_CONFIG_HOME")) + "/slow-keymap";
+		mkdir(folder.c_str(), 0700);
+		const std::string script = folder + "/keymap";
+		std::ofstream(script)
+			<< "#!/bin/sh\nsleep 0.5\nexec '"
+			<< binary.substr(0, binary.rfind('/')) << "/keymap' \"$@\"\n";
+		chmod(script.c_str(), 0700);
+		SetKeymapFolderForTesting(folder.c_str());
+	}
+	~SlowKeymap() { SetKeymapFolderForTesting(nullptr); }
+};
+
+// The window shows without waiting for the backup, and handles the user's
+// first click only once the backup is whole.
+TEST(MainWindowStart, ReplacesTheBackupBeforeTheWindowTakesInput)
 {
 	unlink(kBackupPath);
 	std::ofstream(kBackupPath) << "left by an earlier run\n";
+	const SlowKeymap slow;
 	HeadlessApp app;
+	HeadlessDisplay& display = app.Display();
 	new ZorvelWindow(BRect(20, 20, 400, 320));
-	EXPECT_EQ(CommandOutput("keymap -d"), FileText(kBackupPath));
+	const display_window_id main = display.FindWindow("Zorvel");
+	EXPECT_TRUE(display.IsShown(main));
+	EXPECT_EQ("", FileText(kBackupPath)) << "the window waited to show";
+
+	display.Click(main, kGridOrigin + BPoint(20, 20));
+	EXPECT_NE(kNoDisplayWindow, display.WaitForWindow("Key Mapping"));
+	EXPECT_TRUE(CommandOutput("keymap -d") == FileText(kBackupPath))
+		<< "the click was handled before the backup was whole";
 }
 
 struct HeldCase {
@@ -513,9 +546,10 @@ TEST_F(MainWindow, TheCloseBoxEndsTheProgramWithDetailsOpen)
 }
 
 // The application starts the backup before it makes the window (`early`);
-// either way the window waits for it and reports a failure before it shows.
+// either way the window reports a failure before it handles a click made
+// as it showed.
 void
-ExpectFailedBackupReportedBeforeTheWindowShows(bool early)
+ExpectFailedBackupReportedBeforeTheWindowTakesInput(bool early)
 {
 	// The backup cannot remove a directory in its place.
 	BlockedTmpName blocked("ZorvelBackupKeymap.txt");
@@ -524,27 +558,28 @@ ExpectFailedBackupReportedBeforeTheWindowShows(bool early)
 	HeadlessDisplay& display = app.Display();
 	if (early)
 		StartKeymapBackup();
-	std::thread startUp([] { new ZorvelWindow(BRect(20, 20, 400, 320)); });
+	new ZorvelWindow(BRect(20, 20, 400, 320));
+	const display_window_id main = display.FindWindow("Zorvel");
+	EXPECT_TRUE(display.IsShown(main));
+	display.Click(main, kGridOrigin + BPoint(20, 20));
 
 	display_window_id alert = WaitForShownWindow(display, "Keymap");
 	EXPECT_NE(kNoDisplayWindow, alert);
-	display_window_id main = display.FindWindow("Zorvel");
-	EXPECT_FALSE(display.IsShown(main));
+	EXPECT_EQ(kNoDisplayWindow, display.FindWindow("Key Mapping"));
 	EXPECT_NE(std::string::npos,
 		AlertText(app, alert).find("The keymap backup could not be taken."));
 	display.PressKey(alert, kEnter);
-	startUp.join();
-	EXPECT_TRUE(display.IsShown(main));
+	EXPECT_NE(kNoDisplayWindow, display.WaitForWindow("Key Mapping"));
 }
 
-TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowShows)
+TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowTakesInput)
 {
-	ExpectFailedBackupReportedBeforeTheWindowShows(false);
+	ExpectFailedBackupReportedBeforeTheWindowTakesInput(false);
 }
 
-TEST(MainWindowStart, AFailedBackupStartedEarlyIsReportedBeforeTheWindowShows)
+TEST(MainWindowStart, AFailedBackupStartedEarlyIsReportedBeforeInput)
 {
-	ExpectFailedBackupReportedBeforeTheWindowShows(true);
+	ExpectFailedBackupReportedBeforeTheWindowTakesInput(true);
 }
 
 } // namespace

@@ -13,11 +13,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
 #include <DefaultKeymap.h>
 #include <DisplayKeyboard.h>
+#include <EvdevKeys.h>
 #include <KeyCodes.h>
 #include <KeymapWriter.h>
 #include <SystemKeymap.h>
@@ -226,6 +228,45 @@ TEST_F(DisplayKeymapTest, AMovedRoleChangesOnlyItsTwoKeys)
 	EXPECT_EQ(
 		onDisplay.modifierKeys[kLeftControlRole - 1], uint32(kKeyCapsLock));
 	EXPECT_EQ(onDisplay.modifierKeys[kCapsLockRole - 1], 0u);
+}
+
+// Characters of every kind in every table of one key, a keypad key, a cell
+// emptied, roles moved: what the display types reads back as the keymap
+// loaded, and only the keys changed type otherwise than the desktop's.
+TEST_F(DisplayKeymapTest, EveryKindOfChangeComesBack)
+{
+	for (const DesktopCase& desktop : kDesktops) {
+		SetDesktop(desktop);
+		DisplaySnapshot before = Snapshot();
+		KeymapData data = Parse(Dump());
+		const uint32 controlKey = data.modifierKeys[kLeftControlRole - 1];
+		const char* characters[] = {
+			"\u2603", "\x1c", "\x10", "\u00e9", "\u20ac", "\x7f", "\x05", "q"};
+		for (int32 table = kNormalTable; table <= kOptionCapsShiftTable;
+			 table++)
+			data.tables[table - 1][kKeyQ] = Entry(characters[table - 1]);
+		data.tables[kNormalTable - 1][kKeyPad7] = Entry("x");
+		data.tables[kShiftTable - 1][kKeyW] = KeymapEntry{};
+		data.modifierKeys[kLeftOptionRole - 1] = kKeyMenu;
+		data.modifierKeys[kMenuRole - 1] = 0;
+		data.modifierKeys[kLeftControlRole - 1] = kKeyCapsLock;
+		data.modifierKeys[kCapsLockRole - 1] = 0;
+		Load(Text(WriteKeymapSource(data)));
+		KeymapData back;
+		BString error;
+		ASSERT_EQ(
+			DisplayKeyboard(fServer.Name().c_str()).Import(&back, &error), B_OK)
+			<< error.String();
+		ExpectSameOnDisplay(back, data);
+		std::set<unsigned> changed;
+		for (uint32 key : {uint32(kKeyQ), uint32(kKeyPad7), uint32(kKeyW),
+				 uint32(kKeyMenu), uint32(kKeyCapsLock), controlKey})
+			changed.insert(KeyCodeToEvdev(key) + kXKeycodeOffset);
+		for (const Difference& difference : Snapshot().DifferencesFrom(before))
+			EXPECT_EQ(changed.count(difference.keycode), 1u)
+				<< desktop.what << ": " << difference.text;
+		ASSERT_EQ(Keymap({"--import"}).status, 0);
+	}
 }
 
 // The text of before a change brings every key state back, the way the
