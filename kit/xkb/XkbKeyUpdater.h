@@ -39,6 +39,8 @@ public:
 
 	// Connects and reads the keyboard. B_ERROR with *error when it cannot.
 	[[nodiscard]] status_t Open(const BString& display, BString* error);
+	// The connection, for what else is read of the display on the way.
+	_XDisplay* Connection() const { return fDisplay; }
 
 	// Whether the keyboard holds a type of ours: a change of ours may be in
 	// it, and it is not the desktop's own keymap.

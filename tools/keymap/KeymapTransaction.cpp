@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -225,11 +226,19 @@ KeymapTransaction::DisplayOutOfStep(const BString& error) const
 }
 
 // The display first, so that it holds the change as soon as it can, then
-// the store, then the option's files, composed last; a step that fails
-// puts back the ones before it.
+// the store, then the option's files, composed meanwhile on a thread of
+// their own (a compile of the base); a step that fails puts back the ones
+// before it.
 int
 KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 {
+	XkbOptionFiles option;
+	XkbOptionChange change;
+	BString optionError;
+	status_t prepared = B_ERROR;
+	std::jthread compose([&] {
+		prepared = option.Prepare(fCurrent, result, &change, &optionError);
+	});
 	BString error, notice;
 	if (fIntent.Begin(fStored.digest, &error) != B_OK) {
 		fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
@@ -246,10 +255,9 @@ KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 				putBack ? "nothing changed: " : "", error.String());
 		return Ended(putBack ? kExitFailed : kExitDisplayKept, putBack);
 	}
-	XkbOptionFiles option;
-	XkbOptionChange change;
-	if (option.Prepare(fCurrent, result, &change, &error) != B_OK
-		|| option.Install(change, &notice, &error) != B_OK) {
+	compose.join();
+	error = optionError;
+	if (prepared != B_OK || option.Install(change, &notice, &error) != B_OK) {
 		const bool storeBack = storeText == nullptr || PutStoreBack();
 		const bool displayBack = PutDisplayBack();
 		int failed = OptionFailed(error, storeBack && displayBack);
