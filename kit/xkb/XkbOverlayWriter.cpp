@@ -50,9 +50,11 @@ RealModifiers(unsigned mask)
 {
 	std::string names;
 	for (int bit = 0; bit < 8; bit++) {
-		if ((mask & (1u << bit)) != 0)
-			names += (names.empty() ? "" : "+")
-				+ std::string(kRealModifierNames[bit]);
+		if ((mask & (1u << bit)) == 0)
+			continue;
+		if (!names.empty())
+			names += '+';
+		names += kRealModifierNames[bit];
 	}
 	return names.empty() ? "None" : names;
 }
