@@ -94,7 +94,7 @@ soak: configure
 # screenshot they take into $(BUILD)/screenshots.
 DOC_SHOTS = main-keys-held main-menu about details modifiers picker-page1 picker-cjk \
 	main-scale2 details-scale2 picker-scale2 picker-long-texts tables-end \
-	picker-search keyboard
+	picker-search keyboard main-edit-menu details-dead-de
 
 screenshots: build
 	@rm -rf $(BUILD)/screenshots

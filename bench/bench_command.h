@@ -1,4 +1,5 @@
-// Runs a peer command of a benchmark to its end.
+// Runs a command of a benchmark (a peer, or ours as a whole process), to
+// its end or started to be waited for later.
 #ifndef BENCH_COMMAND_H
 #define BENCH_COMMAND_H
 
@@ -7,14 +8,15 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
-// Standard input from `input` (-1: /dev/null), its output dropped; true when
-// it exits 0.
-inline bool
-RunCommand(std::vector<std::string> args, int input = -1)
+// Starts the command with standard input from `input` (-1: /dev/null) and
+// its output dropped; its pid, or -1.
+inline pid_t
+StartCommand(std::vector<std::string> args, int input = -1)
 {
 	std::vector<char*> argv;
 	for (std::string& arg : args)
@@ -35,9 +37,23 @@ RunCommand(std::vector<std::string> args, int input = -1)
 	int error =
 		posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
 	posix_spawn_file_actions_destroy(&actions);
+	return error == 0 ? child : -1;
+}
+
+// Waits for a started command; true when it exits 0.
+inline bool
+FinishCommand(pid_t child)
+{
 	int status = 0;
-	return error == 0 && waitpid(child, &status, 0) == child
-		&& WIFEXITED(status) && WEXITSTATUS(status) == 0;
+	return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)
+		&& WEXITSTATUS(status) == 0;
+}
+
+// The command to its end; true when it exits 0.
+inline bool
+RunCommand(std::vector<std::string> args, int input = -1)
+{
+	return FinishCommand(StartCommand(std::move(args), input));
 }
 
 #endif

@@ -6,6 +6,8 @@
 // keymap backup there).
 //
 //   page turn     the picker's Next/Prev   gucharmap's Page Down/Page Up
+//                 clicked, or pressed with
+//                 Space (Tab to the button)
 //   key to cell   the main window's grid   bare_window filling one cell
 //   first frame   zorvel, backup included  bare_window's first fill, and
 //                                          its fill after the text's glyphs
@@ -159,6 +161,59 @@ BM_PageTurn(benchmark::State& state)
 			const BPoint button = i % 2 == 0 ? kPickerNext : kPickerPrev;
 			MovePointer(session, picker, BPoint(button.x * s, button.y * s));
 			ours.push_back(TimedClick(display, pickerClock));
+		}
+		std::vector<std::string> environment = GucharmapEnvironment(0x41);
+		environment.push_back("GDK_SCALE=" + std::to_string(scale));
+		Window charmap = StartAndActivate(
+			session, {"gucharmap"}, environment, "Character Map");
+		FrameClock charmapClock(display, charmap);
+		for (int i = 0; i < kTurns; i++) {
+			peer.push_back(TimedKey(display, charmapClock,
+				Keycode(display, i % 2 == 0 ? XK_Next : XK_Prior)));
+		}
+		Report(state, ours, peer);
+	}
+}
+
+// A key pressed and released, untimed, and its drawing waited for; with
+// Shift held when `shifted`.
+void
+PressKey(Display* display, FrameClock& clock, unsigned keycode, bool shifted)
+{
+	const unsigned shift = Keycode(display, XK_Shift_L);
+	if (shifted)
+		XTestFakeKeyEvent(display, shift, True, CurrentTime);
+	XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+	XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+	if (shifted)
+		XTestFakeKeyEvent(display, shift, False, CurrentTime);
+	XSync(display, False);
+	clock.Settle();
+}
+
+// The same turns from the keyboard, as gucharmap's are: Tab and Shift+Tab
+// move the focus between Next and Prev (untimed), Space presses the
+// focused one. A click pays the window manager's part besides (openbox
+// takes each press on a client window first, for click-to-focus, and
+// replays it), which a key does not.
+void
+BM_PageTurnByKey(benchmark::State& state)
+{
+	const int scale = (int)state.range(0);
+	for (auto _ : state) {
+		Session session(scale);
+		Display* display = session.x.Connection();
+		std::vector<double> ours, peer;
+		Window picker = StartAndActivate(session, {"picker_demo", "2", "0x26"},
+			{"ZORVEL_SCALE=" + std::to_string(scale)}, "Select a character");
+		FrameClock pickerClock(display, picker);
+		const unsigned tab = Keycode(display, XK_Tab);
+		const unsigned space = Keycode(display, XK_space);
+		// From the grid to Prev.
+		PressKey(display, pickerClock, tab, false);
+		for (int i = 0; i < kTurns; i++) {
+			PressKey(display, pickerClock, tab, i % 2 != 0);
+			ours.push_back(TimedKey(display, pickerClock, space));
 		}
 		std::vector<std::string> environment = GucharmapEnvironment(0x41);
 		environment.push_back("GDK_SCALE=" + std::to_string(scale));
@@ -397,6 +452,12 @@ BM_MemoryAfterAllPages(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PageTurn)
+	->Arg(1)
+	->Arg(2)
+	->UseManualTime()
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTurnByKey)
 	->Arg(1)
 	->Arg(2)
 	->UseManualTime()

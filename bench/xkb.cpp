@@ -1,10 +1,12 @@
 // The system keymap on the X display: the display step of a one-key change
 // in process and `keymap -l` of it beside `xmodmap -e` giving one key other
-// symbols; a load that changes nothing beside `setxkbmap` of the layout the
+// symbols, each until the server holds the key ("held") and as a whole
+// process, with the floors under it (a process start, the store's durable
+// write); a load that changes nothing beside `setxkbmap` of the layout the
 // display has; a re-apply after a layout switch beside that `setxkbmap`;
 // `keymap --import` beside xkbcomp dumping the display. Runs on its own Xvfb
-// and a private store. Peers run first; "x_peer" is the time over the
-// peer's time.
+// and a private store on the real disk (under $HOME, not /tmp). Peers run
+// first; "x_peer" is the time over the peer's time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,6 +35,7 @@
 
 #include <SystemKeymap.h>
 
+#include "ServerKeyWait.h"
 #include "bench_command.h"
 #include "common/XvfbServer.h"
 
@@ -68,8 +71,7 @@ struct Setting {
 
 	Setting()
 	{
-		folder =
-			(std::filesystem::temp_directory_path() / "zorvel-bench-XXXXXX");
+		folder = std::string(getenv("HOME")) + "/.zorvel-bench-XXXXXX";
 		if (mkdtemp(folder.data()) == nullptr || server.Name().empty())
 			return;
 		setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -131,27 +133,72 @@ Measure(benchmark::State& state, const char* name, const char* peer, Body body)
 		state.counters["x_peer"] = seconds / PeerTimes()[peer];
 }
 
+// The input of `keymap -l`: one of the two one-key texts, in a memory file.
+int
+OneKeyInput(int which)
+{
+	const std::string& text = Setting::Get().oneKey[which];
+	int file = memfd_create("one-key", 0);
+	if (write(file, text.data(), text.size()) != ssize_t(text.size())
+		|| lseek(file, 0, SEEK_SET) != 0) {
+		close(file);
+		return -1;
+	}
+	return file;
+}
+
 // Loads one of the two one-key texts through the command.
 bool
 LoadOneKey(int which)
 {
-	const std::string& text = Setting::Get().oneKey[which];
-	int file = memfd_create("one-key", 0);
-	bool loaded = write(file, text.data(), text.size()) == ssize_t(text.size())
-		&& lseek(file, 0, SEEK_SET) == 0
-		&& RunCommand({KeymapCommand(), "-l"}, file);
+	int file = OneKeyInput(which);
+	bool loaded = file >= 0 && RunCommand({KeymapCommand(), "-l"}, file);
 	close(file);
 	return loaded;
+}
+
+// Times whole processes that each give key A (keycode 38) the keysym the
+// body starts them for; each iteration's time until the server holds it
+// goes into "held_ms", its ratio to the peer's into "held_x_peer".
+template <typename Start>
+void
+MeasureHeld(
+	benchmark::State& state, const char* name, const char* peer, Start start)
+{
+	ServerKeyWait server(Setting::Get().server.Name());
+	// The first change timed is to è: the key types é before it.
+	if (!FinishCommand(start(0)) || !server.WaitFor(38, XK_eacute)) {
+		state.SkipWithError("the command failed");
+		return;
+	}
+	int round = 0;
+	double held = 0;
+	Measure(state, name, peer, [&] {
+		KeySym sym = ++round % 2 == 0 ? XK_eacute : XK_egrave;
+		auto begin = std::chrono::steady_clock::now();
+		pid_t child = start(round % 2);
+		bool holds = server.IsOpen() && server.WaitFor(38, sym);
+		held += std::chrono::duration<double>(
+			std::chrono::steady_clock::now() - begin)
+					.count();
+		return FinishCommand(child) && holds;
+	});
+	held /= std::max<int64_t>(state.iterations(), 1);
+	std::string heldName = std::string(name) + " held";
+	if (peer == nullptr)
+		PeerTimes()[heldName] = held;
+	else if (PeerTimes().count(std::string(peer) + " held") != 0)
+		state.counters["held_x_peer"] =
+			held / PeerTimes()[std::string(peer) + " held"];
+	state.counters["held_ms"] = held * 1e3;
 }
 
 void
 XmodmapOneKey(benchmark::State& state)
 {
-	int round = 0;
-	Measure(state, "xmodmap -e", nullptr, [&] {
-		const char* edit =
-			++round % 2 == 0 ? "keycode 38 = eacute" : "keycode 38 = egrave";
-		return RunCommand({"xmodmap", "-e", edit});
+	MeasureHeld(state, "xmodmap -e", nullptr, [](int which) {
+		return StartCommand({"xmodmap", "-e",
+			which == 0 ? "keycode 38 = eacute" : "keycode 38 = egrave"});
 	});
 }
 
@@ -193,9 +240,37 @@ DisplayStepOfOneKey(benchmark::State& state)
 void
 KeymapLoadOneKey(benchmark::State& state)
 {
-	int round = 0;
-	Measure(state, "keymap -l (one key)", "xmodmap -e",
-		[&] { return LoadOneKey(++round % 2); });
+	MeasureHeld(state, "keymap -l (one key)", "xmodmap -e", [](int which) {
+		int file = OneKeyInput(which);
+		pid_t child = StartCommand({KeymapCommand(), "-l"}, file);
+		close(file);
+		return child;
+	});
+}
+
+// The floors under a whole `keymap -l`: the process started and ended with
+// nothing to do, and the store replaced durably (a fresh file synced,
+// renamed, its folder synced) in process, on the same disk.
+void
+ProcessStartFloor(benchmark::State& state)
+{
+	Measure(state, "keymap --version", "xmodmap -e", [] {
+		return RunCommand({KeymapCommand(), "--version"});
+	});
+}
+
+void
+StoreWriteFloor(benchmark::State& state)
+{
+	StoredKeymap stored;
+	BString error;
+	if (KeymapStore().Read(&stored, &error) != B_OK) {
+		state.SkipWithError(error.String());
+		return;
+	}
+	const KeymapStore copy(BString(Setting::Get().folder.c_str()) << "/floor");
+	Measure(state, "store write", "xmodmap -e",
+		[&] { return copy.Replace(stored, &error) == B_OK; });
 }
 
 const char* const kLayouts[2] = {"de", "us"};
@@ -264,18 +339,6 @@ ReapplyAfterSwitch(benchmark::State& state)
 			seconds / state.iterations() / PeerTimes()["setxkbmap"];
 }
 
-// Whether the server's key A types é now (read afresh each time).
-bool
-KeyATypesEacute(Display* display)
-{
-	XkbDescPtr keyboard =
-		XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
-	bool types =
-		keyboard != nullptr && XkbKeySymEntry(keyboard, 38, 0, 0) == XK_eacute;
-	XkbFreeKeyboard(keyboard, 0, True);
-	return types;
-}
-
 // `setxkbmap` switching the layout while `keymap --watch` runs, until the
 // server types the change again: the watcher's reaction is this time less
 // that of setxkbmap alone. Three switches per watcher: a fourth within ten
@@ -284,11 +347,11 @@ void
 SwitchWithTheWatcher(benchmark::State& state)
 {
 	Setting& setting = Setting::Get();
-	Display* display = XOpenDisplay(setting.server.Name().c_str());
+	ServerKeyWait server(setting.server.Name());
 	pid_t watcher = -1;
 	char* const argv[] = {
 		(char*)KeymapCommand().c_str(), (char*)"--watch", nullptr};
-	if (display == nullptr || !LoadOneKey(0)
+	if (!server.IsOpen() || !LoadOneKey(0)
 		|| posix_spawn(&watcher, argv[0], nullptr, nullptr, argv, environ)
 			!= 0) {
 		state.SkipWithError("no display, keymap -l failed or no watcher");
@@ -300,16 +363,10 @@ SwitchWithTheWatcher(benchmark::State& state)
 		if (!RunCommand({"setxkbmap", "-display", setting.server.Name(),
 				kLayouts[++round % 2]}))
 			return false;
-		for (int polls = 0; polls < 5000; polls++) {
-			if (KeyATypesEacute(display))
-				return true;
-			usleep(100);
-		}
-		return false;
+		return server.WaitFor(38, XK_eacute);
 	});
 	kill(watcher, SIGTERM);
 	waitpid(watcher, nullptr, 0);
-	XCloseDisplay(display);
 }
 
 void
@@ -345,6 +402,8 @@ ImportInProcess(benchmark::State& state)
 BENCHMARK(XmodmapOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DisplayStepOfOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapLoadOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ProcessStartFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StoreWriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SetxkbmapSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SetxkbmapSameLayout)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KeymapNoOpLoad)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -188,9 +188,11 @@ GuiKeyboardLayout::AddRightBlocks()
 		{0x37, 0x38, 0x39}, {0x48, 0x49, 0x4A}, {0x58, 0x59, 0x5A}};
 	const float rowTops[3] = {kRow2, kRow3, kRow4};
 	for (int32 row = 0; row < 3; row++) {
-		for (int32 column = 0; column < 3; column++)
-			fKeys.push_back({padRows[row][column], kKeypad + column,
-				rowTops[row], 1, 1, ""});
+		for (int32 column = 0; column < 3; column++) {
+			const int32 code = padRows[row][column];
+			fKeys.push_back({code, kKeypad + column, rowTops[row], 1, 1,
+				code == 0x49 ? "Begin" : ""});
+		}
 	}
 	fKeys.push_back({0x3A, kKeypad + 3, kRow2, 1, 2, ""});
 	fKeys.push_back({0x5B, kKeypad + 3, kRow4, 1, 2, "Enter"});

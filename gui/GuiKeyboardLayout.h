@@ -1,6 +1,7 @@
 // The physical keyboards the "Keyboard" window draws: where each key lies
 // (in key widths, "units", from the top left corner), its Be key code and
-// the name it is shown by when it types no character. The desktop's XKB
+// the name it is shown by when it types no character (on the keypad's 5,
+// below its digit: X's Begin has no Be byte to name it). The desktop's XKB
 // model picks one: pc104 (ANSI), pc105 and most others (ISO, with the key
 // beside left Shift and the tall Enter), jp106 and abnt2 (with their extra
 // keys: Yen, Ro, Henkan, Muhenkan, Katakana/Hiragana; the /? key).

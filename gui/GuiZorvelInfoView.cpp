@@ -4,6 +4,8 @@
 #include <Button.h>
 #include <Message.h>
 #include <StringView.h>
+#include <SystemKeymap.h>
+#include <XkbDeadKeys.h>
 
 #include "gui/GuiViewButton.h"
 #include "model/hex.h"
@@ -37,6 +39,12 @@ const InfoLine kLines[ZorvelInfoView::kLineCount] = {
 constexpr float kLineSpacing = 25;
 constexpr float kFirstLineTop = 55;
 constexpr float kLineHeight = 15;
+
+// X makes the control characters itself, from the character of the key's
+// level: the control table never reaches the display, so its line says so
+// and cannot be changed.
+constexpr int kControlLine = 9;
+const char kControlText[] = "X makes control characters";
 
 // Texts before the closing hyphen are padded so that, in the fixed-width
 // font, the hyphens of all table lines stand in one column.
@@ -105,8 +113,10 @@ ZorvelInfoView::AddLine(BView* box, int line)
 		BRect(10, top, 370, bottom), kLines[line].name, kLines[line].prefix);
 	box->AddChild(fLabels[line]);
 
-	return AddViewButton(this, BRect(380, top - 5, 430, bottom), "Modify",
-		kLines[line].code, box);
+	BButton* button = AddViewButton(this, BRect(380, top - 5, 430, bottom),
+		"Modify", kLines[line].code, box);
+	button->SetEnabled(line != kControlLine);
+	return button;
 }
 
 void
@@ -130,14 +140,32 @@ void
 ZorvelInfoView::UptadeLabels()
 {
 	BKeymap keymap;
+	const BPrivate::KeyboardBase base = BPrivate::CurrentBase();
 	BString text(kLines[0].prefix);
 	text << keymap.ModifierName(fKey);
 	fLabels[0]->SetText(text.String());
 	for (int table = 1; table < kLineCount; table++) {
 		text = kLines[table].prefix;
-		text << RetrieveKeyFromKeymap(keymap.GetKey(fKey, table));
+		text << TableText(keymap, base, fKey, table);
 		fLabels[table]->SetText(text.String());
 	}
+}
+
+BString
+ZorvelInfoView::TableText(const BKeymap& keymap,
+	const BPrivate::KeyboardBase& base, int key, int table)
+{
+	if (table == kControlLine)
+		return BString(kControlText);
+	const BChar character = keymap.GetKey(key, table);
+	// An empty cell of a key without a role leaves its level to the
+	// desktop's layout, which may type a dead key there.
+	if (character.GetLenght() == 0 && !keymap.IsModifier(key)) {
+		const BString dead = BPrivate::DeadKeyOfBase(base, key, table);
+		if (dead.Length() > 0)
+			return dead;
+	}
+	return RetrieveKeyFromKeymap(character);
 }
 
 BString

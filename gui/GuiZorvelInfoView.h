@@ -1,6 +1,7 @@
 // The content of the "Key Mapping" window: the key code, then the key's
 // modifier role and what each of the nine keymap tables gives for it, each
-// of these ten lines with a "Modify" button beside it, and "Reset Key".
+// of these ten lines with a "Modify" button beside it (the control table's
+// off: X makes control characters itself), and "Reset Key".
 #ifndef GUI_ZORVEL_INFO_VIEW_H
 #define GUI_ZORVEL_INFO_VIEW_H
 
@@ -10,7 +11,12 @@
 #include "model/char.h"
 
 class BButton;
+class BKeymap;
 class BStringView;
+
+namespace BPrivate {
+struct KeyboardBase;
+}
 
 class ZorvelInfoView : public BView {
 public:
@@ -34,6 +40,12 @@ public:
 	static BString KeyIndexText(int key);
 	// What follows the prefix on a table line.
 	static BString RetrieveKeyFromKeymap(BChar character);
+	// What X gives in table 1-9 of `key` under `keymap`, made against
+	// `base`: the cell's character (RetrieveKeyFromKeymap); the desktop's
+	// dead key ("dead acute") where an empty cell leaves the level to it;
+	// for the control table, that X makes control characters itself.
+	static BString TableText(const BKeymap& keymap,
+		const BPrivate::KeyboardBase& base, int key, int table);
 
 private:
 	// Returns the line's button.

@@ -43,8 +43,7 @@ ZorvelInfoWindow::MessageReceived(BMessage* message)
 		case 'Edt6':
 		case 'Edt7':
 		case 'Edt8':
-		case 'Edt9':
-			// The last character of the code is the table's digit.
+			// The control table's button is off; the last character of the code is the table's digit.
 			new ZorvelSelectWindow(
 				BRect(50, 50, 750, 570), message->what - 'Edt0', fKey);
 			break;

@@ -41,6 +41,38 @@ Shown(const BChar& character)
 	return text;
 }
 
+// The editing and cursor keys' bytes by the names that GNOME's keyboard
+// display gives the keypad's levels under their digits; NULL for others.
+const char*
+CursorKeyName(const BChar& character)
+{
+	if (character.GetLenght() != 1)
+		return NULL;
+	switch (character.GetUtf8()) {
+		case B_HOME:
+			return "Home";
+		case B_END:
+			return "End";
+		case B_INSERT:
+			return "Ins";
+		case B_DELETE:
+			return "Del";
+		case B_PAGE_UP:
+			return "Pg Up";
+		case B_PAGE_DOWN:
+			return "Pg Dn";
+		case B_LEFT_ARROW:
+			return "Left";
+		case B_RIGHT_ARROW:
+			return "Right";
+		case B_UP_ARROW:
+			return "Up";
+		case B_DOWN_ARROW:
+			return "Down";
+	}
+	return NULL;
+}
+
 } // namespace
 
 ZorvelKeyboardView::ZorvelKeyboardView(
@@ -85,10 +117,16 @@ ZorvelKeyboardView::KeyFrame(int32 code) const
 BString
 ZorvelKeyboardView::KeyLabel(const PhysicalKey& key) const
 {
-	const BString normal = Shown(fKeymap.GetKey(key.code, 1));
+	const BChar normalEntry = fKeymap.GetKey(key.code, 1);
+	BString normal = Shown(normalEntry);
 	const BString shift = Shown(fKeymap.GetKey(key.code, 2));
 	if (normal.Length() == 0 && shift.Length() == 0)
 		return key.name;
+	// A keypad key: its digit above, its cursor function below.
+	if (normal.Length() == 0) {
+		const char* name = CursorKeyName(normalEntry);
+		normal = name != NULL ? name : key.name;
+	}
 	BString label(shift);
 	label << "\n" << normal;
 	return label;
@@ -138,8 +176,13 @@ ZorvelKeyboardView::DrawKey(const PhysicalKey& key)
 	SetHighColor(kText);
 	DrawText(text.substr(0, lineBreak).c_str(), inside, kCharacterSize,
 		B_ALIGN_LEFT, inside.top + kCharacterSize - 1);
-	DrawText(text.substr(lineBreak + 1).c_str(), inside, kCharacterSize,
-		B_ALIGN_LEFT, inside.bottom - 2);
+	// A name under the character is drawn as the names of keys are.
+	const bool nameBelow = Shown(fKeymap.GetKey(key.code, 1)).Length() == 0;
+	if (nameBelow)
+		SetHighColor(kNameText);
+	DrawText(text.substr(lineBreak + 1).c_str(), inside,
+		nameBelow ? kNameSize : kCharacterSize, B_ALIGN_LEFT,
+		inside.bottom - 2);
 }
 
 // One line in the key, at the size given or the largest below it at which

@@ -1,6 +1,8 @@
 // The "Keyboard" window's content view: the desktop's physical keyboard,
 // each key labelled with what its normal table types (below) and its shift
-// table (above), or its name where it types no character; a key that holds
+// table (above), or its name where it types no character; where only the
+// shift table types one (the keypad), the cursor function of the normal
+// table, or the key's name, stands below it ("7" over "Home"); a key that holds
 // a modifier role carries the role in a band at its foot; held keys are lit
 // as in the key grid (the last combination stays lit after release); a
 // click on a key opens its "Key Mapping" window.

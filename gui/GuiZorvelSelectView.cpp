@@ -100,6 +100,14 @@ NameLine(int32 value)
 	return line;
 }
 
+// Half of a UTF-16 pair: no character, and a key given one would type
+// nothing at all.
+bool
+IsSurrogate(int32 value)
+{
+	return value >= 0xD800 && value <= 0xDFFF;
+}
+
 } // namespace
 
 // Navigable, so that Shift+Tab from the buttons comes back to the grid.
@@ -369,15 +377,24 @@ ZorvelSelectView::ShowPicked(int32 value)
 	DrawPreview();
 }
 
+// A surrogate's cell takes the highlight, so that the arrows walk on
+// through its block, but it is not picked for Modify, and the name line
+// says why.
 void
 ZorvelSelectView::SetPicked(int32 value)
 {
 	Hex hex;
 	hex.Set(static_cast<int>(value));
 	BString text("Selected : ");
-	text << value << " - " << hex.GetString();
+	BString name = NameLine(value);
+	if (IsSurrogate(value)) {
+		text << "none";
+		name << ": half of a UTF-16 pair, not a character, so no key can"
+				" type it";
+	} else
+		text << value << " - " << hex.GetString();
 	fSelectedLabel->SetText(text.String());
-	fNameLabel->SetText(NameLine(value).String());
+	fNameLabel->SetText(name.String());
 	fSelected = true;
 	fChar.SetUtf8(value);
 }
@@ -395,7 +412,8 @@ ZorvelSelectView::DrawPreview()
 	SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	SetFontSize(30);
 	MovePenTo(20, 490);
-	DrawString(DisplayText(fChar.GetUtf8()).String());
+	if (!IsSurrogate(fChar.GetUtf8()))
+		DrawString(DisplayText(fChar.GetUtf8()).String());
 	PopState();
 }
 
@@ -468,7 +486,7 @@ ZorvelSelectView::ModifyRequested()
 bool
 ZorvelSelectView::HasBeenSelected() const
 {
-	return fSelected;
+	return fSelected && !IsSurrogate(fChar.GetUtf8());
 }
 
 void

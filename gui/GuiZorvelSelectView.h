@@ -59,6 +59,8 @@ public:
 	// Writes the picked character into the system keymap; a failure is
 	// shown in an alert.
 	void ModifyRequested();
+	// A character is picked for Modify: not before the first pick, nor
+	// while the highlighted cell is a surrogate code point.
 	bool HasBeenSelected() const;
 
 	// The search line over the grid; `text` is what it starts with.

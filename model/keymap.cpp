@@ -59,7 +59,8 @@ BKeymap::DesktopBase()
 	key_map* map = nullptr;
 	char* chars = nullptr;
 	BKeymap base;
-	if (BPrivate::BuildKeyMap(BPrivate::CurrentBase(), &map, &chars) == B_OK)
+	if (BPrivate::BuildKeyMap(BPrivate::CurrentBase().data, &map, &chars)
+		== B_OK)
 		base = BKeymap(*map, chars);
 	free(chars);
 	free(map);

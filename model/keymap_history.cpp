@@ -6,6 +6,7 @@
 #include <string_view>
 #include <sys/stat.h>
 
+#include <FileLock.h>
 #include <FileReplacing.h>
 #include <KeymapStore.h>
 #include <ReadLimited.h>
@@ -26,6 +27,10 @@ const size_t kMaxBytes = 128 * 1024 * 1024;
 // One change at a time in this program: the windows that can make one are
 // on threads of their own.
 std::mutex sHistoryLock;
+
+// Another program (on another display of the same user) holds the history's
+// lock for one change at most, and its `keymap` is stopped after 30 s.
+const int kLockWaitMs = 35000;
 
 BString
 CurrentText(BString* storeDigest)
@@ -64,14 +69,44 @@ KeymapHistory::KeymapHistory() :
 }
 
 KeymapHistory::KeymapHistory(const BString& folder) :
+	fFolder(folder),
 	fPath(BString(folder) << "/history")
 {
 }
 
 KeymapStatus
+KeymapHistory::Lock(FileDescriptor* lock) const
+{
+	BString error;
+	if (BPrivate::KeymapStore(fFolder).RefusesRoot(&error))
+		return {false, BString("Nothing changed: ") << error};
+	const BString path = BString(fPath) << ".lock";
+	int result = BPrivate::MakeFolders(fFolder);
+	if (result == 0)
+		*lock = FileDescriptor(
+			BPrivate::LockFileWithin(path, kLockWaitMs, &result));
+	if (lock->IsOpen())
+		return {true, BString()};
+	BString reason("Nothing changed: the history's lock ");
+	reason << path;
+	if (result == ETIMEDOUT)
+		reason << " has been held by another program for "
+			   << int32(kLockWaitMs / 1000) << " s.";
+	else if (result == EINVAL || result == ELOOP)
+		reason << " is not a regular file.";
+	else
+		reason << " cannot be taken: " << ErrorText(result);
+	return {false, reason};
+}
+
+KeymapStatus
 KeymapHistory::Change(const std::function<KeymapStatus()>& change) const
 {
-	std::lock_guard<std::mutex> lock(sHistoryLock);
+	std::lock_guard<std::mutex> inProgram(sHistoryLock);
+	FileDescriptor lock;
+	const KeymapStatus locked = Lock(&lock);
+	if (!locked.ok)
+		return locked;
 	Record record = Read();
 	BString digest;
 	Catch(&record, CurrentText(&digest));
@@ -97,7 +132,11 @@ KeymapHistory::Redo() const
 KeymapStatus
 KeymapHistory::Move(int direction) const
 {
-	std::lock_guard<std::mutex> lock(sHistoryLock);
+	std::lock_guard<std::mutex> inProgram(sHistoryLock);
+	FileDescriptor lock;
+	const KeymapStatus locked = Lock(&lock);
+	if (!locked.ok)
+		return locked;
 	Record record = Read();
 	BString digest;
 	Catch(&record, CurrentText(&digest));

@@ -6,7 +6,9 @@
 // `keymap -l`, `--import`), which becomes a step of its own. Undo and Redo
 // load a recorded text the way every change is loaded, through
 // /tmp/ZorvelKeymap.txt and `keymap -l`; when the load fails, the keymap
-// and the history stay as they were.
+// and the history stay as they were. Each change, undo and redo holds the
+// history's lock ("history.lock" beside it) from its read to its write, so
+// that programs on other displays of the same user take turns.
 #ifndef ZORVEL_MODEL_KEYMAP_HISTORY_H
 #define ZORVEL_MODEL_KEYMAP_HISTORY_H
 
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "model/keymap_commands.h"
+
+class FileDescriptor;
 
 class KeymapHistory {
 public:
@@ -48,10 +52,13 @@ private:
 	// undone ones after it let go, when the keymap is not what it records.
 	static void Catch(Record* record, const BString& text);
 	static Record Parse(const BString& bytes);
+	// Takes the history's lock, within a bounded wait.
+	[[nodiscard]] KeymapStatus Lock(FileDescriptor* lock) const;
 	Record Read() const;
 	[[nodiscard]] KeymapStatus Write(const Record& record) const;
 	[[nodiscard]] KeymapStatus Move(int direction) const;
 
+	BString fFolder;
 	BString fPath;
 };
 

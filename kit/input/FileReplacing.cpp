@@ -192,6 +192,12 @@ ReplaceFile(const BString& path, const BString& text, void (*beforeRename)())
 }
 
 int
+ReplaceFileUnsynced(const BString& path, const BString& text)
+{
+	return Replace(path, text, false, nullptr, nullptr);
+}
+
+int
 ReplaceFileKeepingOpen(
 	const BString& path, const BString& text, int* descriptor)
 {

@@ -38,6 +38,11 @@ void RemoveStaleFiles(const BString& folder, const BString& prefix);
 [[nodiscard]] int ReplaceFile(
 	const BString& path, const BString& text, void (*beforeRename)() = nullptr);
 
+// The same without waiting for the disk, for a file that can be made again
+// from another after a crash: a reader sees the old file or the new one,
+// but a machine that goes down may lose either. 0 or the errno.
+[[nodiscard]] int ReplaceFileUnsynced(const BString& path, const BString& text);
+
 // The same for a hand-off that needs the old-or-new promise but not to
 // outlive a crash (a file in /tmp that a command reads next): nothing is
 // fsync'ed, and *descriptor is left open for reading and writing on what is

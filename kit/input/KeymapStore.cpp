@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <Digest.h>
 #include <TestHook.h>
 
+#include "FileLock.h"
 #include "FileReplacing.h"
 #include "KeymapData.h"
 #include "KeymapParser.h"
@@ -166,20 +166,6 @@ CrashIfTestAsks()
 // would leave this one stuck too.
 const int kLockWaitMs = 10000;
 
-int
-LockWithin(int fd, int timeoutMs)
-{
-	for (int waited = 0;; waited += 10) {
-		if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-			return 0;
-		if (errno != EWOULDBLOCK && errno != EINTR)
-			return errno;
-		if (waited >= timeoutMs)
-			return ETIMEDOUT;
-		usleep(10 * 1000);
-	}
-}
-
 } // namespace
 
 const char kStoreFileName[] = "system.keymap";
@@ -263,23 +249,12 @@ KeymapStore::Lock(BString* error) const
 	int result = MakeFolders(fFolder);
 	int lock = -1;
 	BString lockPath(fPath + ".lock");
-	if (result == 0) {
-		lock = open(lockPath.String(),
-			O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-		struct stat info;
-		if (lock < 0 || fstat(lock, &info) != 0)
-			result = errno;
-		else if (!S_ISREG(info.st_mode))
-			result = EINVAL;
-		else
-			result = LockWithin(lock, kLockWaitMs);
-	}
-	if (result == 0) {
+	if (result == 0)
+		lock = LockFileWithin(lockPath, kLockWaitMs, &result);
+	if (lock >= 0) {
 		RemoveStaleTemporaries(fPath);
 		return lock;
 	}
-	if (lock >= 0)
-		close(lock);
 	if (result == EINVAL || result == ELOOP || result == ETIMEDOUT) {
 		*error = "nothing changed: cannot lock ";
 		*error << lockPath << ": "

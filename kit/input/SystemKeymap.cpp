@@ -82,15 +82,21 @@ CurrentSystemKeymap()
 	return keymap;
 }
 
-KeymapData
+KeyboardBase
 CurrentBase()
 {
 	KeymapStore store;
 	StoredKeymap stored;
 	BString error;
 	if (store.Read(&stored, &error) == B_OK && stored.hasBase)
-		return stored.base.data;
-	return KeymapWithoutStore().data;
+		return stored.base;
+	KeyboardBase base;
+	if (sImporter != nullptr && sImporter(&base))
+		return base;
+	const SystemKeymap builtIn = BuiltInKeymap();
+	base.name = builtIn.baseName;
+	base.data = builtIn.data;
+	return base;
 }
 
 BString

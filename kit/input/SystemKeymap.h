@@ -26,11 +26,11 @@ struct SystemKeymap {
 // itself.
 SystemKeymap CurrentSystemKeymap();
 
-// The desktop's layout that the system keymap's changes are on: the base
-// the store recorded; with no store, or one of the text alone (loaded
-// against the layout of its day), what the importer gives, else the
-// built-in default.
-KeymapData CurrentBase();
+// The desktop's layout that the system keymap's changes are on, with what
+// each key types in each state where that is known: the base the store
+// recorded; with no store, or one of the text alone (loaded against the
+// layout of its day), what the importer gives, else the built-in default.
+KeyboardBase CurrentBase();
 
 // The keymap's text as `keymap -d` prints it: its source after the line
 // naming its base, when it names one.

@@ -62,8 +62,8 @@ ReadRuleNames(Display* display, XkbRuleNames* names)
 	return format == 8 && names->IsSafe();
 }
 
-status_t
-ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
+Display*
+OpenWithXkb(const BString& name, BString* error)
 {
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
 	Display* display = XkbOpenDisplay(
@@ -72,12 +72,26 @@ ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
 		*error = reason == XkbOD_NonXkbServer
 			? BString("display ") << name << " has no XKEYBOARD extension"
 			: BString("cannot open display ") << name;
-		return B_ERROR;
 	}
+	return display;
+}
+
+void
+ReadDisplayFacts(Display* display, bool holdsOverlay, DisplayFacts* facts)
+{
 	facts->xwayland = IsXwayland(display);
-	facts->serverIsOverlay = ServerHoldsOverlay(display);
+	facts->serverIsOverlay = holdsOverlay;
 	facts->hasRuleNames =
 		!facts->xwayland && ReadRuleNames(display, &facts->names);
+}
+
+status_t
+ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
+{
+	Display* display = OpenWithXkb(name, error);
+	if (display == nullptr)
+		return B_ERROR;
+	ReadDisplayFacts(display, ServerHoldsOverlay(display), facts);
 	XCloseDisplay(display);
 	return B_OK;
 }
@@ -142,10 +156,21 @@ status_t
 DesktopLayout::ReadFromDisplay(
 	const BString& display, const KeyboardBase* recorded, BString* error)
 {
+	Display* connection = OpenWithXkb(display, error);
+	if (connection == nullptr)
+		return B_ERROR;
+	status_t status = ReadThrough(
+		display, connection, ServerHoldsOverlay(connection), recorded, error);
+	XCloseDisplay(connection);
+	return status;
+}
+
+status_t
+DesktopLayout::ReadThrough(const BString& display, Display* connection,
+	bool holdsOverlay, const KeyboardBase* recorded, BString* error)
+{
 	DisplayFacts facts;
-	status_t status = ReadDisplayFacts(display, &facts, error);
-	if (status != B_OK)
-		return status;
+	ReadDisplayFacts(connection, holdsOverlay, &facts);
 	fXwayland = facts.xwayland;
 	fServerOverlay = facts.serverIsOverlay;
 	if (!facts.hasRuleNames)

@@ -46,6 +46,10 @@ DisplayKeyboard::DisplayKeyboard(const char* displayName) :
 {
 }
 
+DisplayKeyboard::~DisplayKeyboard()
+{
+}
+
 // The name ends up as an argument of xkbcomp and setxkbmap: one that starts
 // with '-' would be taken for an option.
 status_t
@@ -62,23 +66,33 @@ DisplayKeyboard::CheckName(BString* error) const
 
 status_t
 DisplayKeyboard::ReadLayout(
-	DesktopLayout* layout, const KeyboardBase* recorded, BString* error) const
+	DesktopLayout* layout, const KeyboardBase* recorded, BString* error)
 {
 	status_t status = CheckName(error);
-	return status == B_OK ? layout->ReadFromDisplay(fName, recorded, error)
-						  : status;
+	fUpdater = std::make_unique<XkbKeyUpdater>();
+	if (status == B_OK)
+		status = fUpdater->Open(fName, error);
+	if (status == B_OK)
+		status = layout->ReadThrough(fName, fUpdater->Connection(),
+			fUpdater->HoldsOurTypes(), recorded, error);
+	if (status != B_OK)
+		fUpdater.reset();
+	return status;
 }
 
 status_t
 DisplayKeyboard::Apply(const DesktopLayout& layout, const KeyboardBase& base,
-	const KeymapData& result, XkbKeysBefore* before, BString* error) const
+	const KeymapData& result, XkbKeysBefore* before, BString* error)
 {
+	std::unique_ptr<XkbKeyUpdater> opened = std::move(fUpdater);
 	status_t status = CheckName(error);
-	XkbKeyUpdater updater;
-	if (status == B_OK)
-		status = updater.Open(fName, error);
+	if (status == B_OK && opened == nullptr) {
+		opened = std::make_unique<XkbKeyUpdater>();
+		status = opened->Open(fName, error);
+	}
 	if (status != B_OK)
 		return status;
+	XkbKeyUpdater& updater = *opened;
 	// With no change left the desktop's own keymap comes back whole, as
 	// setxkbmap loads it: our types go too.
 	if (!XkbKeyUpdater::HasChangedKeys(base.data, result)

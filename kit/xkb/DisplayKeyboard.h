@@ -5,12 +5,15 @@
 #ifndef _DISPLAY_KEYBOARD_H
 #define _DISPLAY_KEYBOARD_H
 
+#include <memory>
+
 #include <KeyboardBase.h>
 #include <String.h>
 
 namespace BPrivate {
 
 class DesktopLayout;
+class XkbKeyUpdater;
 struct XkbKeysBefore;
 
 // A display step failed and putting the display back failed too.
@@ -21,15 +24,19 @@ public:
 	// The display that DISPLAY names; none when it is unset or empty.
 	DisplayKeyboard();
 	explicit DisplayKeyboard(const char* displayName);
+	~DisplayKeyboard();
+	DisplayKeyboard(const DisplayKeyboard&) = delete;
+	DisplayKeyboard& operator=(const DisplayKeyboard&) = delete;
 
 	bool HasDisplay() const { return fName.Length() > 0; }
 	const BString& Name() const { return fName; }
 
 	// The desktop's layout on the display (`recorded` stands for it where
 	// the rules names are the same; see DesktopLayout::ReadFromDisplay).
-	// B_NO_INIT without a display.
-	[[nodiscard]] status_t ReadLayout(DesktopLayout* layout,
-		const KeyboardBase* recorded, BString* error) const;
+	// B_NO_INIT without a display. The connection and the keyboard read
+	// stay for the Apply() that follows, which then needs no other.
+	[[nodiscard]] status_t ReadLayout(
+		DesktopLayout* layout, const KeyboardBase* recorded, BString* error);
 
 	// Makes the display type `result`, the system keymap on `base` (the
 	// desktop's layout as a Be keymap), for the programs already running on
@@ -39,10 +46,11 @@ public:
 	// holds a change of ours). *before gets what to put back. On failure (no
 	// such display, no XKEYBOARD, a refusal, no answer in time) the display
 	// keeps its old keyboard and *error says why in one line; where putting
-	// it back failed too, kDisplayOutOfStep.
+	// it back failed too, kDisplayOutOfStep. The connection ends with it,
+	// so that nothing after it waits on the display.
 	[[nodiscard]] status_t Apply(const DesktopLayout& layout,
 		const KeyboardBase& base, const KeymapData& result,
-		XkbKeysBefore* before, BString* error) const;
+		XkbKeysBefore* before, BString* error);
 	// The display as it was before Apply(): the keys `before` saved, or,
 	// where the whole keymap was loaded, `earlier` on `base` again. B_OK
 	// when every key state is then what it was, else kDisplayOutOfStep.
@@ -62,6 +70,7 @@ private:
 	[[nodiscard]] status_t CheckName(BString* error) const;
 
 	BString fName;
+	std::unique_ptr<XkbKeyUpdater> fUpdater; // from ReadLayout() to Apply()
 };
 
 } // namespace BPrivate

@@ -1,11 +1,13 @@
 #include "XkbKeyUpdater.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
 #include <X11/XKBlib.h>
 
+#include <Digest.h>
 #include <EvdevKeys.h>
 
 #include "XkbKeysyms.h"
@@ -251,11 +253,29 @@ XkbKeyUpdater::OriginalOf(int keycode, XkbKeyImage* image) const
 		image);
 }
 
-std::vector<unsigned long>
+BString
 XkbKeyUpdater::States() const
 {
-	std::vector<unsigned long> states;
+	// Each type's level and preserved modifiers in every state, worked out
+	// once for all the keys of that type.
+	struct Level {
+		int level;
+		unsigned preserve;
+	};
+	std::vector<std::array<Level, 256>> levels(fKeyboard->map->num_types);
+	for (size_t type = 0; type < levels.size(); type++) {
+		for (unsigned state = 0; state < 256; state++) {
+			Level& level = levels[type][state];
+			level.level = LevelOfState(
+				fKeyboard->map->types[type], state, &level.preserve);
+		}
+	}
+	// One digest a key, of one buffer used again for each: a copy of every
+	// state would take a megabyte of fresh pages.
 	int groups = KeyboardGroups(fKeyboard);
+	std::vector<uint32> states;
+	states.reserve(2 + 2 * 256 * groups);
+	BString digests;
 	for (int code = fKeyboard->min_key_code; code <= fKeyboard->max_key_code;
 		 code++) {
 		// A keycode that holds nothing counts as one out of range: the
@@ -263,21 +283,17 @@ XkbKeyUpdater::States() const
 		XkbKeyImage key = XkbKeyImage::Read(fKeyboard, code);
 		if (key.groups == 0 && key.modifiers == 0)
 			continue;
-		states.push_back(code);
-		states.push_back(key.modifiers);
+		states.assign({uint32(code), key.modifiers});
 		for (int group = 0; group < groups && key.groups > 0; group++) {
 			int effective = key.EffectiveGroup(group);
-			const XkbKeyTypeRec& type =
-				fKeyboard->map->types[key.types[effective]];
-			for (unsigned state = 0; state < 256; state++) {
-				unsigned preserve;
-				int level = LevelOfState(type, state, &preserve);
-				states.push_back(key.syms[effective][level]);
-				states.push_back(preserve);
+			for (const Level& level : levels[key.types[effective]]) {
+				states.push_back(key.syms[effective][level.level]);
+				states.push_back(level.preserve);
 			}
 		}
+		digests << Digest(states.data(), states.size() * sizeof(uint32));
 	}
-	return states;
+	return Digest(digests.String(), digests.Length());
 }
 
 status_t

@@ -21,8 +21,9 @@ namespace BPrivate {
 
 // What a display step changed, to put it back.
 struct XkbKeysBefore {
-	// Each key state of the keyboard before the step.
-	std::vector<unsigned long> states;
+	// Each key state of the keyboard before the step, as a digest
+	// (XkbKeyUpdater::States()).
+	BString states;
 	// The keys the step changed, as they were.
 	std::vector<std::pair<int, XkbKeyImage>> keys;
 	// The step replaced the whole keyboard (the desktop's own keymap again).
@@ -38,12 +39,16 @@ public:
 
 	// Connects and reads the keyboard. B_ERROR with *error when it cannot.
 	[[nodiscard]] status_t Open(const BString& display, BString* error);
+	// The connection, for what else is read of the display on the way.
+	_XDisplay* Connection() const { return fDisplay; }
 
 	// Whether the keyboard holds a type of ours: a change of ours may be in
 	// it, and it is not the desktop's own keymap.
 	bool HoldsOurTypes() const;
-	// Every key state now (for XkbKeysBefore::states).
-	std::vector<unsigned long> States() const;
+	// Every key state now, as a digest (for XkbKeysBefore::states): each
+	// key's modifier map entry and, in every group of the keyboard and all
+	// 256 states of the real modifiers, its keysym and what it preserves.
+	BString States() const;
 
 	// Makes the keyboard type `result`, the system keymap on the Be keymap
 	// `base`: keys whose cells or role differ get them, keys of ours that no

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +25,10 @@ const char kMarker[] =
 const char kXmlMarker[] = "<!-- Written by Zorvel's keymap command: the XKB "
 						  "option zorvel:changes. -->";
 const char* const kFolders[] = {"rules", "symbols", "types"};
-const char kStagingPrefix[] = ".zorvel-check-";
+// Beside the option's files: the boot they were last written in without
+// waiting for the disk.
+const char kUnsyncedMark[] = ".zorvel-unsynced";
+const char kBootIdPath[] = "/proc/sys/kernel/random/boot_id";
 
 // The option, naming the symbols and types files `name`.
 BString
@@ -154,39 +156,18 @@ TellOnce()
 	return fd >= 0;
 }
 
-// The change's files in a fresh staging folder, for the check only: the
-// rules there include the staging folder's own option.
-int
-WriteStaging(const BString& folder, const XkbOptionChange& change)
+// "boot <id>" of the running system, empty where it cannot be read.
+BString
+ThisBoot()
 {
-	int result = 0;
-	for (const char* sub : kFolders) {
-		if (result == 0 && mkdir((folder + "/" + sub).String(), 0700) != 0)
-			result = errno;
-	}
-	for (int32 i = 0; i < change.count && result == 0; i++) {
-		const XkbOptionChange::File& file = change.files[i];
-		if (file.path != "rules/evdev" && file.path != "rules/evdev.xml")
-			result = WriteNewFile(folder + "/" + file.path, file.text);
-	}
-	if (result == 0)
-		result = WriteNewFile(folder + "/rules/evdev", EvdevRules(folder));
-	return result;
-}
-
-void
-RemoveStaging(const BString& staging)
-{
-	for (const char* sub : kFolders) {
-		BString folder = staging + "/" + sub;
-		ForEachEntry(
-			folder, "", [&](const BString& entry, const struct stat& info) {
-				if (S_ISREG(info.st_mode))
-					unlink((folder + "/" + entry).String());
-			});
-		rmdir(folder.String());
-	}
-	rmdir(staging.String());
+	BString id;
+	int fd = open(kBootIdPath, O_RDONLY | O_CLOEXEC);
+	int result = fd >= 0 ? ReadLimited(fd, 64, &id) : errno;
+	if (fd >= 0)
+		close(fd);
+	if (result != 0 || id.Length() == 0)
+		return BString();
+	return BString("boot ") << id;
 }
 
 } // namespace
@@ -238,42 +219,6 @@ XkbOptionFiles::Compose(const KeyboardBase& base, const KeymapData& result,
 	return B_OK;
 }
 
-// In a staging folder searched before the system's data: a keymap of the
-// base's rules names with the option must compile.
-status_t
-XkbOptionFiles::Check(const KeyboardBase& base, const XkbOptionChange& change,
-	BString* error) const
-{
-	std::string pattern =
-		std::string(fFolder.String()) + "/" + kStagingPrefix + "XXXXXX";
-	int made = MakeFolders(fFolder);
-	if (made != 0 || mkdtemp(pattern.data()) == nullptr) {
-		*error = BString("cannot write ")
-			<< fFolder << ": " << strerror(made != 0 ? made : errno);
-		return B_ERROR;
-	}
-	BString staging(pattern.c_str());
-	int written = WriteStaging(staging, change);
-	XkbRuleNames names = NamesOfBase(base);
-	names.options << (names.options.Length() > 0 ? "," : "")
-				  << "zorvel:changes";
-	xkb_context* context = NewSystemXkbContext(staging.String());
-	xkb_rule_names ruleNames = names.ForXkbcommon();
-	xkb_keymap* keymap = written == 0 ? xkb_keymap_new_from_names(
-							 context, &ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS)
-									  : nullptr;
-	xkb_keymap_unref(keymap);
-	xkb_context_unref(context);
-	RemoveStaging(staging);
-	if (keymap != nullptr)
-		return B_OK;
-	*error = written != 0
-		? BString("cannot write ") << staging << ": " << strerror(written)
-		: BString("the XKB option zorvel:changes does not compile for ")
-			<< names.BaseName();
-	return B_ERROR;
-}
-
 status_t
 XkbOptionFiles::Prepare(const KeyboardBase& base, const KeymapData& result,
 	XkbOptionChange* change, BString* error) const
@@ -308,9 +253,7 @@ XkbOptionFiles::Prepare(const KeyboardBase& base, const KeymapData& result,
 		}
 		change->same = change->same && files[i].old == files[i].text;
 	}
-	if (change->same)
-		return B_OK;
-	return Check(base, *change, error);
+	return B_OK;
 }
 
 status_t
@@ -319,6 +262,9 @@ XkbOptionFiles::Install(
 {
 	*notice = "";
 	if (change.same) {
+		// Read back whole after a boot: on the disk.
+		if (UnsyncedFromAnEarlierBoot())
+			unlink((fFolder + "/" + kUnsyncedMark).String());
 		Sweep(change.name);
 		return B_OK;
 	}
@@ -327,16 +273,17 @@ XkbOptionFiles::Install(
 		if (result == 0)
 			result = MakeFolders(fFolder + "/" + sub);
 	}
+	const bool synced = result == 0 && !NoteUnsynced();
 	int32 done = 0;
 	for (; done < change.count && result == 0; done++) {
 		const XkbOptionChange::File& file = change.files[done];
 		if (file.old != file.text)
-			result = ReplaceFile(fFolder + "/" + file.path, file.text);
+			result = Write(fFolder + "/" + file.path, file.text, synced);
 	}
 	if (result != 0) {
 		*error = BString("cannot write ")
 			<< fFolder << ": " << strerror(result);
-		if (int undone = UndoFirst(change, done - 1); undone != 0)
+		if (int undone = UndoFirst(change, done - 1, synced); undone != 0)
 			*error << "; cannot put its files back: " << strerror(undone);
 		return B_ERROR;
 	}
@@ -345,9 +292,37 @@ XkbOptionFiles::Install(
 	return B_OK;
 }
 
+bool
+XkbOptionFiles::UnsyncedFromAnEarlierBoot() const
+{
+	BString mark = ReadOwnFile(fFolder + "/" + kUnsyncedMark);
+	BString boot = ThisBoot();
+	return mark.Length() > 0 && boot.Length() > 0 && mark != boot;
+}
+
+// The files are made again from the store after a crash rather than synced
+// one by one: the mark that says so names this boot, on the disk, before
+// the first of them is written. False where the boot cannot be named or
+// the mark not written: then each file is synced.
+bool
+XkbOptionFiles::NoteUnsynced() const
+{
+	BString boot = ThisBoot();
+	BString path = fFolder + "/" + kUnsyncedMark;
+	return boot.Length() > 0
+		&& (ReadOwnFile(path) == boot || ReplaceFile(path, boot) == 0);
+}
+
+int
+XkbOptionFiles::Write(
+	const BString& path, const BString& text, bool synced) const
+{
+	return synced ? ReplaceFile(path, text) : ReplaceFileUnsynced(path, text);
+}
+
 // Symbols and types of ours (our marker first) that rules/zorvel no longer
 // names, those of the one-file layout ("zorvel") among them; and what
-// killed loads left: temporaries and staging folders over a minute old.
+// killed loads left: temporaries over a minute old.
 void
 XkbOptionFiles::Sweep(const BString& name) const
 {
@@ -368,24 +343,14 @@ XkbOptionFiles::Sweep(const BString& name) const
 	}
 	RemoveStaleFiles(fFolder + "/rules", ".zorvel.");
 	RemoveStaleFiles(fFolder + "/rules", ".evdev.");
-	time_t old = time(nullptr) - 60;
-	ForEachEntry(fFolder, kStagingPrefix,
-		[&](const BString& entry, const struct stat& info) {
-			if (S_ISDIR(info.st_mode) && info.st_mtime < old)
-				RemoveStaging(fFolder + "/" + entry);
-		});
-}
-
-status_t
-XkbOptionFiles::Undo(const XkbOptionChange& change) const
-{
-	return change.same || UndoFirst(change, change.count) == 0 ? B_OK : B_ERROR;
+	RemoveStaleTemporaries(fFolder + "/" + kUnsyncedMark);
 }
 
 // The first `count` files back as they were: their old text, or none. Each
 // is tried; 0, or the errno of the first that could not be put back.
 int
-XkbOptionFiles::UndoFirst(const XkbOptionChange& change, int32 count) const
+XkbOptionFiles::UndoFirst(
+	const XkbOptionChange& change, int32 count, bool synced) const
 {
 	int first = 0;
 	for (int32 i = 0; i < count; i++) {
@@ -393,7 +358,7 @@ XkbOptionFiles::UndoFirst(const XkbOptionChange& change, int32 count) const
 		BString path = fFolder + "/" + file.path;
 		if (file.old == file.text)
 			continue;
-		int result = file.existed ? ReplaceFile(path, file.old)
+		int result = file.existed ? Write(path, file.old, synced)
 			: unlink(path.String()) == 0 || errno == ENOENT ? 0
 															: errno;
 		if (first == 0)

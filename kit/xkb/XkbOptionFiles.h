@@ -8,6 +8,7 @@
 //   symbols/zorvel-<hex>  the changed keys ("changes"), every group of
 //                         each (the first changed, the others the base's)
 //   types/zorvel-<hex>    our key types
+//   .zorvel-unsynced      the boot they were last written in (Install())
 // The changed keys are written against the base they were made for, so
 // the option types as meant on that layout. The symbols and types files are
 // named by a digest of what they hold and written before rules/zorvel names
@@ -46,11 +47,10 @@ public:
 	const BString& Folder() const { return fFolder; }
 
 	// Composes the files for `result` made against `base` (with no change,
-	// empty sections: the option then changes nothing) and checks them in a
-	// private staging folder: a keymap of the base's rules names with the
-	// option must compile there. A rules/evdev or evdev.xml is ours only
-	// when it holds exactly what we write; another is left out. Nothing in
-	// the folder changes. B_OK, or B_ERROR with *error.
+	// empty sections: the option then changes nothing). A rules/evdev or
+	// evdev.xml is ours only when it holds exactly what we write; another
+	// is left out. Nothing in the folder changes. B_OK, or B_ERROR with
+	// *error.
 	[[nodiscard]] status_t Prepare(const KeyboardBase& base,
 		const KeymapData& result, XkbOptionChange* change,
 		BString* error) const;
@@ -60,21 +60,26 @@ public:
 	// in place are put back and B_ERROR comes with *error. *notice is a
 	// line for the user, or empty: the include line to add to a rules/evdev
 	// of the user's own, or, once for good under Wayland, that the option
-	// must be enabled.
+	// must be enabled. The files are made from the store, so they are not
+	// synced one by one: a mark in the folder names the boot they were
+	// written in (on the disk before they are), and a run after a crash
+	// makes them again (UnsyncedFromAnEarlierBoot()).
 	[[nodiscard]] status_t Install(
 		const XkbOptionChange& change, BString* notice, BString* error) const;
-	// Puts back what Install() replaced; B_ERROR when a file could not be.
-	[[nodiscard]] status_t Undo(const XkbOptionChange& change) const;
+	// Whether files were written without syncing in an earlier boot: the
+	// machine may have gone down before they reached the disk.
+	bool UnsyncedFromAnEarlierBoot() const;
 
 private:
 	bool IsOurs(const char* relativePath, const BString& ourText) const;
 	[[nodiscard]] status_t Compose(const KeyboardBase& base,
 		const KeymapData& result, BString* symbols, BString* types,
 		BString* error) const;
-	[[nodiscard]] status_t Check(const KeyboardBase& base,
-		const XkbOptionChange& change, BString* error) const;
+	bool NoteUnsynced() const;
+	[[nodiscard]] int Write(
+		const BString& path, const BString& text, bool synced) const;
 	[[nodiscard]] int UndoFirst(
-		const XkbOptionChange& change, int32 count) const;
+		const XkbOptionChange& change, int32 count, bool synced) const;
 	void Sweep(const BString& name) const;
 	BString Notice(const XkbOptionChange& change) const;
 

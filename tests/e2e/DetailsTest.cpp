@@ -4,9 +4,13 @@
 // refreshed lines and in what `keymap -d` prints afterwards.
 #include <gtest/gtest.h>
 
+#include "X11KeyTable.h"
 #include "XSession.h"
 #include "common/CommandOutput.h"
 #include "common/WaitUntil.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <functional>
@@ -186,4 +190,61 @@ TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
 
 	session.Close(details);
 	EXPECT_TRUE(session.WaitForNoWindow("Key Mapping"));
+}
+
+// On a desktop whose layout has dead keys, the rows of such a key name them
+// as the display's keymap has them, and the control line says that X makes
+// control characters, with its "Modify" off.
+TEST(DetailsWindow, RowsSayWhatTheDisplayGivesForDeadKeysAndControl)
+{
+	struct Case {
+		const char* layout;
+		const char* variant;
+		const char* key;
+		KeySym normal, shift;
+		const char* normalLine;
+		const char* shiftLine;
+		const char* screenshot;
+	};
+	const Case cases[] = {
+		{"de", "", "0x1D", XK_dead_acute, XK_dead_grave,
+			"Normal Map            : dead acute",
+			"Shift Map             : dead grave", "details-dead-de"},
+		{"us", "intl", "0x46", XK_dead_acute, XK_dead_diaeresis,
+			"Normal Map            : dead acute",
+			"Shift Map             : dead diaeresis", "details-dead-us-intl"},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(test.layout + std::string("(") + test.variant + ")");
+		e2e::XSession session;
+		ASSERT_EQ(session
+					  .Run({"setxkbmap", "-layout", test.layout, "-variant",
+						  test.variant})
+					  .status,
+			0);
+		ASSERT_EQ(session.Run({"keymap", "--import"}).status, 0);
+		const KeyCode code =
+			BPrivate::KeyCodeToXKeycode(std::stoi(test.key, nullptr, 16));
+		EXPECT_EQ(
+			XkbKeycodeToKeysym(session.Connection(), code, 0, 0), test.normal);
+		EXPECT_EQ(
+			XkbKeycodeToKeysym(session.Connection(), code, 0, 1), test.shift);
+
+		e2e::ChildProcess& demo = session.Start({"details_demo", test.key});
+		Window details = session.WaitForWindow("Key Mapping");
+		ASSERT_NE(details, 0u) << demo.Errors();
+		ASSERT_TRUE(demo.WaitForOutput("end\n")) << demo.Errors();
+		EXPECT_EQ(ReportedLine(demo, "lbl1"), test.normalLine);
+		EXPECT_EQ(ReportedLine(demo, "lbl2"), test.shiftLine);
+		EXPECT_EQ(ReportedLine(demo, "lbl9"),
+			"Control Map           : X makes control characters");
+		session.SaveScreenshot(
+			session.CaptureSettled(details), test.screenshot);
+
+		session.Activate(details);
+		session.Click(details, ModifyX(), ModifyY(9));
+		EXPECT_EQ(session.WaitForWindow("Select a character", 500), 0u);
+		session.Click(details, ModifyX(), ModifyY(2));
+		EXPECT_NE(session.WaitForWindow("Select a character"), 0u);
+	}
 }

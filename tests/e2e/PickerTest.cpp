@@ -243,3 +243,35 @@ TEST_F(PickerEndToEnd, TheBlockChooserFollowsHomeAndFirstLetters)
 }
 
 } // namespace
+
+// A surrogate found by its code, then clicked, is no pick: "Modify" (Enter
+// or a click) leaves the picker open and the keymap as it was; one arrow
+// off it, Enter applies U+D7FF.
+TEST_F(PickerEndToEnd, ASurrogateIsNoPickForModify)
+{
+	using BPrivate::KeyCodeToXKeycode;
+	const unsigned kEnter = KeyCodeToXKeycode(0x47);
+	const std::string before = DumpedCell(fSession, "0x26", 1);
+	for (uint8 key : {0x3E, 0x19, 0x1B, 0x1B}) // "d800"
+		fSession.PressKey(KeyCodeToXKeycode(key));
+	fSession.CaptureSettled(fPicker, &fShot);
+	fSession.PressKey(kEnter);
+	// Page 74, whose High Surrogates start at row 20, column 12.
+	ASSERT_TRUE(
+		WaitForPicture(fSession, fPicker, fShot, [](const Framebuffer& shot) {
+			return CellColour(shot, 20, 12) == make_color(140, 255, 210);
+		}));
+	fSession.PressKey(kEnter);
+	fSession.Click(fPicker, CellX(13), CellY(20));
+	fShot = fSession.CaptureSettled(fPicker);
+	fSession.SaveScreenshot(fShot, "picker-surrogate");
+	fSession.Click(fPicker, kModifyX, kModifyY);
+	EXPECT_FALSE(fSession.WaitForNoWindow("Select a character", 500));
+	EXPECT_EQ(DumpedCell(fSession, "0x26", 1), before);
+
+	fSession.PressKey(KeyCodeToXKeycode(0x61)); // Left: U+D800
+	fSession.PressKey(KeyCodeToXKeycode(0x61)); // Left: U+D7FF
+	fSession.PressKey(kEnter);
+	EXPECT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_EQ(DumpedCell(fSession, "0x26", 1), "0xED9FBF");
+}

@@ -445,6 +445,67 @@ TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
 	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
+// Ctrl+Z in the Key Mapping window takes a change back and Ctrl+Shift+Z in
+// the picker makes it again, each step on the display at once: a client
+// that runs all along types what each step leaves, and the window shows it.
+TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
+{
+	const unsigned kControl = KeyCodeToXKeycode(0x5C);
+	const unsigned kZ = KeyCodeToXKeycode(0x4C);
+	KeyClient client(fSession.DisplayName());
+	ASSERT_TRUE(client.IsOpen());
+	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
+	ASSERT_EQ(client.Type(keyA), "a");
+	Start();
+	Window details = OpenDetails();
+	ASSERT_NE(0u, details);
+	const Framebuffer unchanged = fSession.CaptureSettled(details);
+	// The Normal Map's "Modify", then "Q" (row 2, column 13) and "Modify".
+	fSession.Click(details, 415, 95);
+	Window picker = Activated("Select a character");
+	ASSERT_NE(0u, picker);
+	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
+	e2e::SleepMs(200);
+	fSession.Click(picker, 655, 480);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	const Framebuffer changed = fSession.CaptureSettled(details, &unchanged);
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "Q");
+
+	fSession.Activate(details);
+	fSession.KeyDown(kControl);
+	fSession.PressKey(kZ);
+	fSession.KeyUp(kControl);
+	EXPECT_TRUE(
+		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'a'; }));
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelsOf(fSession.Capture(details)) == PixelsOf(unchanged);
+	})) << "the window does not show the undone change";
+	fSession.SaveScreenshot(fSession.Capture(details), "details-undone");
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "a");
+
+	fSession.Activate(details);
+	fSession.Click(details, 415, 95);
+	picker = Activated("Select a character");
+	ASSERT_NE(0u, picker);
+	fSession.KeyDown(kControl);
+	fSession.KeyDown(kShift);
+	fSession.PressKey(kZ);
+	fSession.KeyUp(kShift);
+	fSession.KeyUp(kControl);
+	EXPECT_TRUE(
+		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'Q'; }));
+	Press(kEscape);
+	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	EXPECT_TRUE(WaitUntil([&] {
+		return PixelsOf(fSession.Capture(details)) == PixelsOf(changed);
+	})) << "the window does not show the redone change";
+	client.Focus();
+	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
+}
+
 // "Reset Key" and File > "Reset All to the Desktop's Layout" (after its
 // question) take the changes back off the display: a client that ran all
 // along types the desktop's character again each time.

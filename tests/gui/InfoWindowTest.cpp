@@ -9,7 +9,12 @@
 #include "model/keymap.h"
 
 #include <Control.h>
+#include <DesktopLayout.h>
+#include <KeymapStore.h>
+#include <KeymapWriter.h>
 #include <StringView.h>
+#include <XkbDeadKeys.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +67,49 @@ PickerCell(int code)
 
 const BPoint kPickerModify(655, 480);
 
+// The store holds `names` compiled from the system's XKB data as its base,
+// with no change on it, as `keymap` records a desktop's layout.
+void
+StoreDesktopLayout(const BPrivate::XkbRuleNames& names)
+{
+	BPrivate::DesktopLayout layout;
+	BString error;
+	ASSERT_EQ(layout.Compile(names, &error), B_OK) << error.String();
+	BPrivate::StoredKeymap stored;
+	stored.text = BPrivate::WriteKeymapSource(layout.Base().data);
+	stored.hasBase = true;
+	stored.base = layout.Base();
+	ASSERT_EQ(BPrivate::KeymapStore().Replace(stored, &error), B_OK)
+		<< error.String();
+}
+
+std::string
+TableLine(HeadlessApp& app, display_window_id id, int table)
+{
+	return LineText(app, id, ("lbl" + std::to_string(table)).c_str());
+}
+
 } // namespace
+
+// Every dead keysym that X knows has a text a user reads; no other keysym
+// has one.
+TEST(InfoText, DeadKeyTexts)
+{
+	EXPECT_EQ(BPrivate::DeadKeyText(XKB_KEY_dead_acute), "dead acute");
+	EXPECT_EQ(BPrivate::DeadKeyText(XKB_KEY_dead_abovering), "dead ring above");
+	EXPECT_EQ(BPrivate::DeadKeyText(XKB_KEY_dead_belowdot), "dead dot below");
+	EXPECT_EQ(
+		BPrivate::DeadKeyText(XKB_KEY_dead_small_schwa), "dead small schwa");
+	for (uint32 keysym = 0xFE00; keysym <= 0xFEFF; keysym++) {
+		char name[64];
+		const bool dead = xkb_keysym_get_name(keysym, name, sizeof(name)) > 0
+			&& strncmp(name, "dead_", 5) == 0;
+		EXPECT_EQ(BPrivate::DeadKeyText(keysym).Length() > 0, dead) << name;
+	}
+	for (uint32 keysym : {0u, uint32(XKB_KEY_a), uint32(XKB_KEY_Multi_key),
+			 uint32(XKB_KEY_ISO_Level3_Shift)})
+		EXPECT_EQ(BPrivate::DeadKeyText(keysym), "") << keysym;
+}
 
 TEST(InfoText, TableEntryTexts)
 {
@@ -122,7 +169,7 @@ TEST(InfoWindow, ShowsTheLinesOfAKey)
 		"Option Shift Map      : UTF-8 Code xE2x82xAC - \"\xE2\x82\xAC\"",
 		"Option Caps Map       : Not mapped",
 		"Option Caps Shift Map : UTF-8/ASCII Code 32  - \" \"",
-		"Control Map           : UTF-8/ASCII Code 1   - \"\x01\"",
+		"Control Map           : X makes control characters",
 	};
 	const char* const names[] = {"lblIndex", "lbl0", "lbl1", "lbl2", "lbl3",
 		"lbl4", "lbl5", "lbl6", "lbl7", "lbl8", "lbl9"};
@@ -164,22 +211,26 @@ TEST(InfoWindow, UpLbRereadsTheKeymapIntoEveryDetailsWindow)
 		EXPECT_EQ(LineText(app, id, "lbl0"), "Modifier              : Menu");
 		EXPECT_EQ(LineText(app, id, "lbl1"),
 			"Normal Map            : UTF-8/ASCII Code 98  - \"b\"");
-		EXPECT_EQ(
-			LineText(app, id, "lbl9"), "Control Map           : Not mapped");
+		EXPECT_EQ(LineText(app, id, "lbl9"),
+			"Control Map           : X makes control characters");
 	}
 }
 
 // Line k's button opens the picker for table k and this key: a character
-// picked there and applied shows up on line k alone.
+// picked there and applied shows up on line k alone. The control line's
+// button is off: a click there opens nothing, and the table stays.
 TEST(InfoWindow, EachTableButtonOpensThePickerForItsTable)
 {
-	LoadKeymapWithLines({"Key 0x3C = '' '' '' '' '' '' '' '' ''"});
+	LoadKeymapWithLines({"Key 0x3C = '' '' 0x01 '' '' '' '' '' ''"});
 	HeadlessApp app;
 	new ZorvelInfoWindow(kInfoFrame, 0x3C);
 	display_window_id info = app.Display().WaitForWindow("Key Mapping");
 	ASSERT_TRUE(app.WaitIdle());
 
-	for (int table = 1; table <= 9; table++) {
+	app.Display().Click(info, ModifyButtonOfLine(9));
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(app.Display().FindWindow("Select a character"), kNoDisplayWindow);
+	for (int table = 1; table <= 8; table++) {
 		app.Display().Click(info, ModifyButtonOfLine(table));
 		ASSERT_TRUE(app.WaitIdle());
 		display_window_id picker =
@@ -194,14 +245,84 @@ TEST(InfoWindow, EachTableButtonOpensThePickerForItsTable)
 			app.Display().FindWindow("Select a character"), kNoDisplayWindow);
 	}
 
-	const char* const names[] = {
-		"lbl1", "lbl2", "lbl3", "lbl4", "lbl5", "lbl6", "lbl7", "lbl8", "lbl9"};
-	for (int table = 1; table <= 9; table++) {
-		std::string text = LineText(app, info, names[table - 1]);
+	for (int table = 1; table <= 8; table++) {
+		std::string text = TableLine(app, info, table);
 		std::string tail = "UTF-8/ASCII Code " + std::to_string('A' + table)
 			+ "  - \"" + char('A' + table) + "\"";
-		EXPECT_EQ(text.substr(24), tail) << names[table - 1];
+		EXPECT_EQ(text.substr(24), tail) << "table " << table;
 	}
+	// The model keeps the table that X does not use.
+	EXPECT_EQ(BKeymap().GetKey(0x3C, 9).GetUtf8(), 1);
+}
+
+// A level where the desktop's layout types a dead key shows it, until a
+// change gives that cell a character or the key a role.
+TEST(InfoWindow, RowsShowTheDesktopsDeadKeys)
+{
+	struct Case {
+		const char* layout;
+		const char* variant;
+		int key;
+		// Tables 1-8 after the prefix.
+		const char* tables[8];
+	};
+	const char* const kNotMapped = "Not mapped";
+	const Case cases[] = {
+		// The key right of ß.
+		{"de", "", 0x1D,
+			{"dead acute", "dead grave", "dead acute", "dead grave",
+				"dead cedilla", "dead ogonek", "dead cedilla", "dead ogonek"}},
+		// The key left of 1.
+		{"de", "", 0x11,
+			{"dead circumflex", "UTF-8 Code xC2xB0    - \"\xC2\xB0\"",
+				"dead circumflex", "UTF-8 Code xC2xB0    - \"\xC2\xB0\"",
+				"UTF-8 Code xE2x80xB2 - \"\xE2\x80\xB2\"",
+				"UTF-8 Code xE2x80xB3 - \"\xE2\x80\xB3\"",
+				"UTF-8 Code xE2x80xB2 - \"\xE2\x80\xB2\"",
+				"UTF-8 Code xE2x80xB3 - \"\xE2\x80\xB3\""}},
+		// The apostrophe key.
+		{"us", "intl", 0x46,
+			{"dead acute", "dead diaeresis", "dead acute", "dead diaeresis",
+				"UTF-8/ASCII Code 39  - \"'\"", "UTF-8/ASCII Code 34  - \"\"\"",
+				"UTF-8/ASCII Code 39  - \"'\"",
+				"UTF-8/ASCII Code 34  - \"\"\""}},
+		// Empty cells where the desktop types no dead key: the Menu key.
+		{"us", "", 0x68,
+			{kNotMapped, kNotMapped, kNotMapped, kNotMapped, kNotMapped,
+				kNotMapped, kNotMapped, kNotMapped}},
+	};
+	for (const Case& test : cases) {
+		SCOPED_TRACE(std::string(test.layout) + "(" + test.variant + ")");
+		StoreDesktopLayout({"evdev", "pc105", test.layout, test.variant, ""});
+		HeadlessApp app;
+		new ZorvelInfoWindow(kInfoFrame, test.key);
+		display_window_id id = app.Display().WaitForWindow("Key Mapping");
+		ASSERT_NE(id, kNoDisplayWindow);
+		ASSERT_TRUE(app.WaitIdle());
+		for (int table = 1; table <= 8; table++)
+			EXPECT_EQ(
+				TableLine(app, id, table).substr(24), test.tables[table - 1])
+				<< "table " << table;
+	}
+
+	// A character in the normal table, then a role for the key.
+	StoreDesktopLayout({"evdev", "pc105", "de", "", ""});
+	BKeymap keymap;
+	keymap.SetKey(0x1D, 1, CharOfBytes("x", 1));
+	ASSERT_TRUE(ApplyKeymapChange(keymap).ok);
+	HeadlessApp app;
+	new ZorvelInfoWindow(kInfoFrame, 0x1D);
+	display_window_id id = app.Display().WaitForWindow("Key Mapping");
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(TableLine(app, id, 1).substr(24), "UTF-8/ASCII Code 120 - \"x\"");
+	EXPECT_EQ(TableLine(app, id, 2).substr(24), "dead grave");
+	keymap = BKeymap();
+	keymap.SetModifier(12, 0x1D);
+	ASSERT_TRUE(ApplyKeymapChange(keymap).ok);
+	PostToWindowsTitled("Key Mapping", 'UpLb');
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_EQ(LineText(app, id, "lbl0"), "Modifier              : Menu");
+	EXPECT_EQ(TableLine(app, id, 2).substr(24), kNotMapped);
 }
 
 TEST(InfoWindow, ModifierButtonOpensTheChooserForThisKey)

@@ -7,6 +7,7 @@
 
 #include "common/HeadlessApp.h"
 #include "gui/GuiKeyboardLayout.h"
+#include "gui/GuiKeymapChange.h"
 #include "gui/GuiZorvelKeyboardView.h"
 #include "gui/GuiZorvelKeyboardWindow.h"
 #include "gui/GuiZorvelSelectWindow.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 using BPrivate::display_window_id;
 using BPrivate::kNoDisplayWindow;
@@ -124,24 +126,43 @@ protected:
 };
 
 // Characters from the normal and shift tables of the built-in keymap, or
-// the key's name where it types none.
+// the key's name where it types none; on the keypad the digit over its
+// cursor function, as GNOME's keyboard display shows them. With the normal
+// table of keypad 5 empty, as X's Begin leaves it, the key's name stands
+// there.
 TEST_F(KeyboardWindowTest, KeysSayWhatTheyType)
 {
-	ZorvelKeyboardView* view = View(Open(GuiKeyboardLayout::kIso));
-	ASSERT_NE(view, nullptr);
-	const struct {
+	struct Case {
 		int32 code;
 		const char* label;
-	} cases[] = {{0x3C, "A\na"}, {0x12, "!\n1"}, {0x69, ">\n<"}, {0x26, "Tab"},
-		{0x01, "Esc"}, {0x02, "F1"}, {0x47, "Enter"}, {0x4B, "Shift"},
-		{0x5F, "AltGr"}, {0x37, "7\n"}};
-	for (const auto& c : cases) {
-		for (const PhysicalKey& key : view->Layout().Keys()) {
-			if (key.code == c.code) {
+	};
+	auto expectLabels = [&](const std::vector<Case>& cases) {
+		ZorvelKeyboardView* view = View(Open(GuiKeyboardLayout::kIso));
+		ASSERT_NE(view, nullptr);
+		for (const Case& c : cases) {
+			int found = 0;
+			for (const PhysicalKey& key : view->Layout().Keys()) {
+				if (key.code != c.code)
+					continue;
 				EXPECT_STREQ(view->KeyLabel(key).String(), c.label) << c.code;
+				found++;
 			}
+			EXPECT_EQ(found, 1) << c.code;
 		}
-	}
+	};
+	expectLabels({{0x3C, "A\na"}, {0x12, "!\n1"}, {0x69, ">\n<"}, {0x26, "Tab"},
+		{0x01, "Esc"}, {0x02, "F1"}, {0x47, "Enter"}, {0x4B, "Shift"},
+		{0x5F, "AltGr"}, {0x20, "Home"}, {0x37, "7\nHome"}, {0x38, "8\nUp"},
+		{0x39, "9\nPg Up"}, {0x48, "4\nLeft"}, {0x49, "5\n5"},
+		{0x4A, "6\nRight"}, {0x58, "1\nEnd"}, {0x59, "2\nDown"},
+		{0x5A, "3\nPg Dn"}, {0x64, "0\nIns"}, {0x65, ".\nDel"}});
+	fApp.SaveScreenshot(
+		fApp.Display().FindWindow("Keyboard"), "keyboard-keypad");
+
+	BKeymap keymap;
+	keymap.ClearKey(0x49, 1);
+	ASSERT_TRUE(ApplyKeymapChange(keymap).ok);
+	expectLabels({{0x49, "5\nBegin"}, {0x37, "7\nHome"}});
 }
 
 TEST_F(KeyboardWindowTest, HeldKeysLightAndStayLitAfterRelease)

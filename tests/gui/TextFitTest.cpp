@@ -16,11 +16,13 @@
 #include "gui/GuiZorvelInfoView.h"
 #include "gui/GuiZorvelInfoWindow.h"
 #include "gui/GuiZorvelModifiersWindow.h"
+#include <XkbDeadKeys.h>
 #include "model/char.h"
 #include "render/ScopedScale.h"
 #include "unicode/unicode_table.h"
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -191,6 +193,12 @@ TEST_F(TextFitTest, PickerLabelsHoldEveryCodeBlockNameAndPage)
 		pages.push_back(BString("Page ") << page << "/88");
 	ExpectLabelFits(picker, "lbl2", pages);
 	ExpectLabelFits(picker, "lbl3", BlockNames());
+	// A surrogate's name line says why it cannot be picked.
+	ChooseBlock(picker, UnicodeTable().GetTableNum(0xD800));
+	ClickAndWait(picker, CellCentre(20, 12)); // U+D800
+	const BString refusal = LabelText(picker, "lbl4");
+	EXPECT_NE(strstr(refusal.String(), "UTF-16"), nullptr) << refusal.String();
+	ExpectLabelFits(picker, "lbl4", {refusal});
 	fApp.SaveScreenshot(picker, "picker-longest-texts");
 }
 
@@ -271,6 +279,20 @@ TEST_F(TextFitTest, DetailsLinesHoldEveryKeyAndTheFixedPartOfEveryCharacter)
 	for (int32 code = 0; code <= 0xFFFF; code++)
 		parts.push_back(FixedPart(code) << "\"M");
 	ExpectLabelFits(details, "lbl8", parts);
+
+	// What X gives where the keymap has no character: every dead key, and
+	// the control line's note.
+	std::vector<BString> deadKeys;
+	for (uint32 keysym = 0xFE00; keysym <= 0xFEFF; keysym++) {
+		if (BPrivate::DeadKeyText(keysym).Length() > 0)
+			deadKeys.push_back(BString("Option Caps Shift Map : ")
+				<< BPrivate::DeadKeyText(keysym));
+	}
+	ASSERT_FALSE(deadKeys.empty());
+	ExpectLabelFits(details, "lbl8", deadKeys);
+	const BString control = LabelText(details, "lbl9");
+	EXPECT_NE(strstr(control.String(), "X makes"), nullptr) << control.String();
+	ExpectLabelFits(details, "lbl9", {control});
 }
 
 // A character wider than the fixed font's cells (U+FDFD, from a fallback

@@ -20,6 +20,7 @@
 #include "gui/GuiSearchItem.h"
 #include "common/BlockedTmpName.h"
 #include "model/keymap.h"
+#include "unicode/unicode_table.h"
 
 namespace {
 
@@ -229,4 +230,47 @@ TEST_F(PickerModifyTest, ACharacterFoundByNameGoesOnTheKeyWithTwoEnters)
 	EXPECT_TRUE(WaitUntilClosed("Select a character"));
 	ExpectUpdatesSent(1);
 	EXPECT_EQ(BKeymap().GetKey(0x4B, 2).GetUtf8(), 0x20AC);
+}
+
+// A surrogate code point is no character: a click, an arrow or a search
+// onto one takes no pick for Modify, and the name line says why; an arrow
+// off it picks again.
+TEST_F(PickerModifyTest, ASurrogateCannotBePicked)
+{
+	const uint32 kLeft = 0x61, kRight = 0x63, kEnter = 0x47;
+	const uint32 kD = 0x3E, kF = 0x3F;
+	const BKeymap before;
+	display_window_id picker = OpenPicker();
+	auto expectRefused = [&](const char* name) {
+		EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : none");
+		EXPECT_EQ(LabelText(picker, "lbl4"),
+			BString(name) << "  <surrogate>: half of a UTF-16 pair, not a"
+							 " character, so no key can type it");
+		ASSERT_TRUE(fApp.PressKey(picker, kEnter));
+		ClickAndWait(picker, kModify);
+		EXPECT_TRUE(IsOpen("Select a character"));
+		ExpectUpdatesSent(0);
+		EXPECT_TRUE(Differences(before, BKeymap()).empty());
+	};
+
+	// The block's first page: U+D800 is row 20, column 12 of page 74.
+	ChooseBlock(picker, UnicodeTable().GetTableNum(0xD800));
+	ClickAndWait(picker, CellCentre(20, 12));
+	expectRefused("U+D800");
+	fApp.SaveScreenshot(picker, "picker-surrogate-headless");
+
+	ASSERT_TRUE(fApp.PressKey(picker, kLeft));
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 55295 - D7FF");
+	ASSERT_TRUE(fApp.PressKey(picker, kRight));
+	expectRefused("U+D800");
+
+	for (uint32 key : {kD, kF, kF, kF})
+		ASSERT_TRUE(fApp.PressKey(picker, key));
+	ASSERT_TRUE(fApp.PressKey(picker, kEnter));
+	expectRefused("U+DFFF");
+	ASSERT_TRUE(fApp.PressKey(picker, kRight));
+	EXPECT_EQ(LabelText(picker, "lbl1"), "Selected : 57344 - E000");
+	ClickAndWait(picker, kModify);
+	EXPECT_TRUE(WaitUntilClosed("Select a character"));
+	EXPECT_EQ(BKeymap().GetKey(0x4B, 2).GetUtf8(), 0xE000);
 }

@@ -144,6 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Steps, ChangeKilled,
 		KillPoint{
 			"keymap -l writing its temporary file", true, "write", 1, false},
 		KillPoint{"keymap -l before its rename", true, kRenames, 2, false},
-		KillPoint{"keymap -l after its rename", true, "fsync", 4, true}));
+		KillPoint{"keymap -l after its rename", true, "fsync", 2, true}));
 
 } // namespace

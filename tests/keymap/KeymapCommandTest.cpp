@@ -396,11 +396,14 @@ TEST(KeymapCommand, CrashBeforeTheRenameKeepsTheOldStore)
 
 // The new store outlives a crash of the machine: its temporary file is
 // fsync'ed before the rename that makes it the store, and the folder after
-// it (strace names each call's file).
+// it (strace names each call's file). Nothing else waits for the disk once
+// the XKB option's files have their mark for this boot: they and the
+// intent record are made again from the store after a crash.
 TEST(KeymapCommand, TheStoreIsSyncedBeforeAndAfterItsRename)
 {
 	if (FindStrace().empty())
 		GTEST_SKIP() << "strace is not installed";
+	Load(DefaultText());
 	const std::string log = ConfigHome() + "/calls";
 	KeymapRun run = RunWithInput(
 		{FindStrace(), "-f", "-y", "-qq", "-o", log, "-E", kNoLeakCheck, "-e",
@@ -428,6 +431,12 @@ TEST(KeymapCommand, TheStoreIsSyncedBeforeAndAfterItsRename)
 	ASSERT_NE(next, calls.end()) << Joined(calls);
 	EXPECT_NE(
 		next->find("<" + ConfigHome() + "/zorvel>) = 0"), std::string::npos)
+		<< Joined(calls);
+	EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+				  [](const std::string& call) {
+					  return call.find("sync(") != std::string::npos;
+				  }),
+		2)
 		<< Joined(calls);
 }
 

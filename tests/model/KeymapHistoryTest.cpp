@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <set>
 #include <string>
 
 #include "CharBytes.h"
@@ -18,6 +21,18 @@ char
 KeyCharacter()
 {
 	return BKeymap().GetKey(0x26, 1).GetUtf8();
+}
+
+// A change of the program's that takes its snapshot when it runs: key
+// `key` types `c` in the normal table.
+KeymapStatus
+ChangeKey(int key, char c)
+{
+	return KeymapHistory().Change([key, c] {
+		BKeymap keymap;
+		keymap.SetKey(key, 1, CharOf(c));
+		return LoadKeymapFile(keymap.DumpToFile());
+	});
 }
 
 class History : public TmpFiles {
@@ -150,3 +165,76 @@ TEST_F(History, ALinkOrAFifoAtItsPathIsReplacedNotFollowed)
 }
 
 } // namespace
+
+namespace {
+
+// Makes `count` changes of key `key` in a process of its own, as a second
+// program on another display of the same user does; its pid.
+pid_t
+StartChanger(int key, int count)
+{
+	const pid_t pid = fork();
+	if (pid != 0)
+		return pid;
+	for (int i = 0; i < count; i++) {
+		const KeymapStatus status = ChangeKey(key, 'a' + i);
+		if (!status.ok) {
+			fprintf(stderr, "change %d of key %d: %s\n", i, key,
+				status.reason.String());
+			_exit(1);
+		}
+	}
+	_exit(0);
+}
+
+} // namespace
+
+// Two programs changing at once take turns on the history: every change
+// of both is done and is a step of its own, and Undo walks back through
+// all of them to the keymap before the first. (Without the lock, a change
+// runs on a store that the other program's load has just replaced, and is
+// refused, or a history written from an old read drops the other's step.)
+TEST_F(History, TwoProgramsChangingAtOnceKeepEveryStep)
+{
+	const int kChanges = 12;
+	const std::string first = SourceOf(BKeymap());
+	const pid_t one = StartChanger(0x26, kChanges);
+	const pid_t other = StartChanger(0x27, kChanges);
+	for (pid_t pid : {one, other}) {
+		int status = -1;
+		ASSERT_EQ(waitpid(pid, &status, 0), pid);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+	}
+	EXPECT_EQ(BKeymap().GetKey(0x26, 1).GetUtf8(), 'a' + kChanges - 1);
+	EXPECT_EQ(BKeymap().GetKey(0x27, 1).GetUtf8(), 'a' + kChanges - 1);
+
+	std::set<std::string> seen{SourceOf(BKeymap())};
+	for (int step = 0; step < 2 * kChanges; step++) {
+		const KeymapStatus status = KeymapHistory().Undo();
+		ASSERT_TRUE(status.ok)
+			<< "step " << step << ": " << status.reason.String();
+		EXPECT_TRUE(seen.insert(SourceOf(BKeymap())).second) << step;
+	}
+	EXPECT_EQ(SourceOf(BKeymap()), first);
+	ExpectRefused(true, "There is no change to undo.");
+}
+
+// A lock file that is not a regular file is never waited on, and nothing
+// changes.
+TEST_F(History, ALockThatIsNoRegularFileRefusesAtOnce)
+{
+	const std::string lock =
+		KeymapHistory().Path().String() + std::string(".lock");
+	ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0);
+	const std::string store = ReadFile(StorePath());
+	const KeymapStatus status = ChangeKey(0x26, 'x');
+	EXPECT_FALSE(status.ok);
+	EXPECT_EQ(std::string(status.reason.String()),
+		"Nothing changed: the history's lock " + lock
+			+ " is not a regular file.");
+	EXPECT_EQ(ReadFile(StorePath()), store);
+	ExpectRefused(true, "is not a regular file.");
+	ASSERT_EQ(unlink(lock.c_str()), 0);
+	ASSERT_TRUE(ChangeKey(0x26, 'x').ok);
+	ExpectMove(true, fFirst);
+}

@@ -239,19 +239,15 @@ TEST_F(WaylandOption, FilesOfTheUsersOwnAreLeftAloneEvenWithOurMarker)
 }
 
 // What killed loads left in the XKB folder goes with the next load once it
-// is over a minute old: staging folders, temporaries, and symbols and types
-// of ours that the option no longer names. A writer's fresh temporary and
-// the user's own files stay.
+// is over a minute old: temporaries, and symbols and types of ours that the
+// option no longer names. A writer's fresh temporary and the user's own
+// files stay.
 TEST_F(WaylandOption, ALoadSweepsWhatKilledLoadsLeft)
 {
 	ASSERT_EQ(LoadWithKeyA("\u00e0").status, 0);
 	const std::string xkb = XkbFolder();
 	const std::string symbols = OptionSymbols();
-	const std::string staging = xkb + "/.zorvel-check-Ab12Cd";
-	for (const char* sub : {"", "/rules", "/symbols", "/types"})
-		ASSERT_EQ(mkdir((staging + sub).c_str(), 0700), 0);
-	const std::vector<std::string> stale = {staging + "/rules/evdev",
-		staging + "/symbols/zorvel-0123456789abcdef",
+	const std::vector<std::string> stale = {xkb + "/..zorvel-unsynced.Xy12Zw",
 		xkb + "/symbols/.zorvel-0123456789abcdef.Xy12Zw",
 		xkb + "/types/.zorvel-0123456789abcdef.Xy12Zw",
 		xkb + "/rules/.zorvel.Xy12Zw", xkb + "/rules/.evdev.xml.Xy12Zw",
@@ -266,16 +262,39 @@ TEST_F(WaylandOption, ALoadSweepsWhatKilledLoadsLeft)
 	for (const std::string& path : stale)
 		SetOld(path, 120);
 	SetOld(kept.back(), 120);
-	for (const char* sub : {"/rules", "/symbols", "/types", ""})
-		SetOld(staging + sub, 120);
 
 	ASSERT_EQ(LoadWithKeyA("\u00e9").status, 0);
-	EXPECT_FALSE(std::filesystem::exists(staging));
 	for (const std::string& path : stale)
 		EXPECT_FALSE(std::filesystem::exists(path)) << path;
 	for (const std::string& path : kept)
 		EXPECT_EQ(ReadFile(path), "// mine\n") << path;
 	EXPECT_EQ(Lines(OptionDifferences()).empty(), false);
+}
+
+// The option's files are not synced one by one; after a crash (a boot
+// other than the one their mark names) the next run makes them again from
+// the store, also one with nothing else to do (--apply with no display),
+// where one was lost, and takes the mark away where they all came back
+// whole.
+TEST_F(WaylandOption, AfterACrashTheNextRunMakesTheFilesAgain)
+{
+	const std::string mark = XkbFolder() + "/.zorvel-unsynced";
+	const std::string thisBoot =
+		"boot " + ReadFile("/proc/sys/kernel/random/boot_id");
+	const char kEarlierBoot[] = "boot 00000000-0000-0000-0000-000000000000\n";
+	ASSERT_EQ(LoadWithKeyA("\u00e9").status, 0);
+	EXPECT_EQ(ReadFile(mark), thisBoot);
+	for (bool lost : {true, false}) {
+		if (lost)
+			std::ofstream(OptionSymbols(), std::ios::trunc).flush();
+		std::ofstream(mark) << kEarlierBoot;
+		KeymapRun run = RunKeymap({"--apply"}, "", {"DISPLAY="});
+		EXPECT_EQ(run.status, 0) << run.err;
+		EXPECT_EQ(OptionDifferences().size(), 2u) << lost;
+		EXPECT_EQ(std::filesystem::exists(mark) ? ReadFile(mark) : "",
+			lost ? thisBoot : "")
+			<< lost;
+	}
 }
 
 // Killed as it enters each rename, and each unlink, of a load (from no

@@ -49,7 +49,8 @@ ChangeIntent::From() const
 status_t
 ChangeIntent::Begin(const BString& fromDigest, BString* error)
 {
-	int result = ReplaceFile(fPath, BString(kFromField) << fromDigest << "\n");
+	int result =
+		ReplaceFileUnsynced(fPath, BString(kFromField) << fromDigest << "\n");
 	if (result == 0)
 		return B_OK;
 	*error = BString("cannot write ") << fPath << ": " << strerror(result);

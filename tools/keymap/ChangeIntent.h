@@ -1,10 +1,12 @@
 // The record that a change of the system keymap is under way, beside the
 // store (system.keymap.intent): written before the display step and removed
 // once the store and the XKB option's files are written too. A change cut
-// short at any step (the command killed, the machine down) leaves it, and
-// the next `keymap` run or watcher brings the display and the option in
-// step with the store again. The store's rename is the one step that
-// decides: before it the change is undone, after it completed.
+// short at any step (the command killed) leaves it, and the next `keymap`
+// run or watcher brings the display and the option in step with the store
+// again. The store's rename is the one step that decides: before it the
+// change is undone, after it completed. The record is not synced: a
+// machine that goes down takes the display's keyboard with it, and the
+// option's files have a mark of their own for that (XkbOptionFiles).
 #ifndef _CHANGE_INTENT_H
 #define _CHANGE_INTENT_H
 
@@ -21,8 +23,8 @@ public:
 	// empty when the record cannot be read.
 	BString From() const;
 
-	// Writes the record, durably, for a change of the store that reads
-	// `fromDigest`. B_OK, or B_ERROR with *error.
+	// Writes the record for a change of the store that reads `fromDigest`.
+	// B_OK, or B_ERROR with *error.
 	[[nodiscard]] status_t Begin(const BString& fromDigest, BString* error);
 	// Removes the record: display, store and option are in step.
 	void End();

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -134,25 +135,31 @@ KeymapTransaction::Begin(bool trustRecorded)
 
 // The store says which change holds: the display and the option are made
 // what it gives on the current base (the option's files are rebuilt from
-// it, not put back one by one). An unreadable store is left to the change
-// that follows, which writes all three; so is a run without a display,
-// which cannot bring the display in step and so keeps the record for one
-// that can.
+// it, not put back one by one), and so are the option's files alone where
+// they were written in an earlier boot without syncing (the machine may
+// have gone down before they reached the disk). An unreadable store is
+// left to the change that follows, which writes all three; so is a change
+// cut short seen by a run without a display, which cannot bring the
+// display in step and so keeps the record for one that can.
 int
 KeymapTransaction::Recover()
 {
-	if (!fInterrupted || fStoreStatus == B_ERROR || !fKeyboard.HasDisplay())
+	const bool optionUnsure = XkbOptionFiles().UnsyncedFromAnEarlierBoot();
+	if ((!fInterrupted && !optionUnsure) || fStoreStatus == B_ERROR
+		|| (fInterrupted && !fKeyboard.HasDisplay()))
 		return kExitOk;
 	KeymapData keymap = fCurrent.data;
 	BString error;
 	if (fStoreStatus == B_OK && StoreOnCurrentBase(&keymap, &error) != B_OK)
 		return kExitOk;
-	const bool undone = fIntent.From() == fStored.digest;
-	fprintf(stderr,
-		"keymap: a change of the system keymap was cut short %s %s; the"
-		" display and the XKB option follow it again\n",
-		undone ? "before it reached" : "after it reached",
-		fStore.Path().String());
+	if (fInterrupted) {
+		const bool undone = fIntent.From() == fStored.digest;
+		fprintf(stderr,
+			"keymap: a change of the system keymap was cut short %s %s; the"
+			" display and the XKB option follow it again\n",
+			undone ? "before it reached" : "after it reached",
+			fStore.Path().String());
+	}
 	return Commit(keymap, nullptr);
 }
 
@@ -218,17 +225,21 @@ KeymapTransaction::DisplayOutOfStep(const BString& error) const
 	return kExitDisplayKept;
 }
 
-// Composed first (the option checked in its staging folder), then the
-// display, the store and the option's files in turn; a step that fails puts
-// back the ones before it.
+// The display first, so that it holds the change as soon as it can, then
+// the store, then the option's files, composed meanwhile on a thread of
+// their own (a compile of the base); a step that fails puts back the ones
+// before it.
 int
 KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 {
 	XkbOptionFiles option;
 	XkbOptionChange change;
+	BString optionError;
+	status_t prepared = B_ERROR;
+	std::jthread compose([&] {
+		prepared = option.Prepare(fCurrent, result, &change, &optionError);
+	});
 	BString error, notice;
-	if (option.Prepare(fCurrent, result, &change, &error) != B_OK)
-		return OptionFailed(error, true);
 	if (fIntent.Begin(fStored.digest, &error) != B_OK) {
 		fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
 		return kExitFailed;
@@ -244,17 +255,17 @@ KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 				putBack ? "nothing changed: " : "", error.String());
 		return Ended(putBack ? kExitFailed : kExitDisplayKept, putBack);
 	}
-	if (option.Install(change, &notice, &error) != B_OK) {
+	compose.join();
+	error = optionError;
+	if (prepared != B_OK || option.Install(change, &notice, &error) != B_OK) {
 		const bool storeBack = storeText == nullptr || PutStoreBack();
 		const bool displayBack = PutDisplayBack();
 		int failed = OptionFailed(error, storeBack && displayBack);
 		return Ended(
 			displayBack ? failed : kExitDisplayKept, storeBack && displayBack);
 	}
-	// Each option file was synced as it was written, so the record goes
-	// only once all are on disk: a machine that goes down after this finds
-	// them whole. After a kill nothing needs syncing: Recover() rebuilds
-	// them from the store.
+	// After a kill nothing needs syncing: Recover() rebuilds the option's
+	// files from the store; after a crash their mark asks for that.
 	if (!fInterrupted || fKeyboard.HasDisplay()) {
 		fInterrupted = false;
 		fIntent.End();

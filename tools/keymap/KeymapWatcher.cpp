@@ -24,6 +24,7 @@
 #include <KeymapChanges.h>
 #include <KeymapParser.h>
 #include <KeymapStore.h>
+#include <XkbOptionFiles.h>
 #include <ProgramRunner.h>
 #include <TestHook.h>
 #include <XwaylandCheck.h>
@@ -162,7 +163,8 @@ KeymapWatcher::Run()
 		fprintf(stderr, "keymap: %s\n", refused.String());
 		return kExitFailed;
 	}
-	if (!StoreHasChanges() && !ChangeIntent(KeymapStore()).Exists())
+	if (!StoreHasChanges() && !ChangeIntent(KeymapStore()).Exists()
+		&& !XkbOptionFiles().UnsyncedFromAnEarlierBoot())
 		return kExitOk;
 	KeymapWatcher watcher(display);
 	return watcher.Watch();
@@ -326,11 +328,12 @@ KeymapWatcher::DrainEvents()
 // After a layout switch the new base is recorded, and the display loaded
 // only where there are changes. A change that was cut short, before this
 // watcher started or while it ran, is recovered (`keymap --apply` does that
-// first): only then can the display's names be trusted.
+// first): only then can the display's names be trusted; so are the XKB
+// option's files after a crash (at login, where the machine went down).
 KeymapWatcher::Need
 KeymapWatcher::WhatIsNeeded() const
 {
-	if (ChangeWasCutShort())
+	if (ChangeWasCutShort() || XkbOptionFiles().UnsyncedFromAnEarlierBoot())
 		return kRecover;
 	StoredKeymap stored;
 	KeymapData data;
