@@ -92,9 +92,10 @@ CurrentSetting()
 	AddAll(FcConfigGetConfigFiles(nullptr), paths, true);
 	AddAll(FcConfigGetConfigDirs(nullptr), paths, false);
 	AddAll(FcConfigGetFontDirs(nullptr), paths, false);
-	const std::string config = std::string(ConfigHome().String()) + "/fontconfig";
-	for (const std::string& path : {config, config + "/fonts.conf",
-			 config + "/conf.d"})
+	const std::string config =
+		std::string(ConfigHome().String()) + "/fontconfig";
+	for (const std::string& path :
+		{config, config + "/fonts.conf", config + "/conf.d"})
 		paths.insert(path);
 	if (const char* home = getenv("HOME")) {
 		paths.insert(std::string(home) + "/.fonts.conf");
@@ -129,14 +130,13 @@ StillHolds(const std::string& setting)
 bool
 ReadCacheFile(const BString& path, BString* text)
 {
-	const int fd = open(path.String(),
-		O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+	const int fd =
+		open(path.String(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 	if (fd < 0)
 		return false;
 	struct stat info;
 	const bool read = fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
-		&& info.st_uid == geteuid()
-		&& ReadLimited(fd, kMaxFileSize, text) == 0;
+		&& info.st_uid == geteuid() && ReadLimited(fd, kMaxFileSize, text) == 0;
 	close(fd);
 	return read;
 }
@@ -227,8 +227,8 @@ FontFileCache::WriteLocked() const
 		// A name that would break its line is not kept.
 		if (kept.file.find('\n') != std::string::npos)
 			return;
-		text << "face " << kind << ' ' << kept.index << ' '
-			 << kept.file.c_str() << '\n';
+		text << "face " << kind << ' ' << kept.index << ' ' << kept.file.c_str()
+			 << '\n';
 	}
 	text << fSetting.c_str();
 	const BString folder = FolderOf(fPath);

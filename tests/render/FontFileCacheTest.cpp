@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, FontFilesAfterAChange,
 								  << "<fontconfig/>\n";
 						  }},
 		SettingChange{"a font in the user's folder", AddAUserFont},
-		SettingChange{"FC_LANG", [] { setenv("FC_LANG", "ja", 1); }}));
+		SettingChange{"FC_LANG", [] {
+						  setenv("FC_LANG", "ja", 1);
+					  }}));
 
 TEST_F(FontFiles, TakesNoLinkNorAnotherFormatAndReplacesThem)
 {
