@@ -6,6 +6,8 @@
 // keymap backup there).
 //
 //   page turn     the picker's Next/Prev   gucharmap's Page Down/Page Up
+//                 clicked, or pressed with
+//                 Space (Tab to the button)
 //   key to cell   the main window's grid   bare_window filling one cell
 //   first frame   zorvel, backup included  bare_window's first fill, and
 //                                          its fill after the text's glyphs
@@ -173,11 +175,67 @@ BM_PageTurn(benchmark::State& state)
 	}
 }
 
+// A key pressed and released, untimed, and its drawing waited for; with
+// Shift held when `shifted`.
+void
+PressKey(Display* display, FrameClock& clock, unsigned keycode, bool shifted)
+{
+	const unsigned shift = Keycode(display, XK_Shift_L);
+	if (shifted)
+		XTestFakeKeyEvent(display, shift, True, CurrentTime);
+	XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+	XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+	if (shifted)
+		XTestFakeKeyEvent(display, shift, False, CurrentTime);
+	XSync(display, False);
+	clock.Settle();
+}
+
+// The same turns from the keyboard, as gucharmap's are: Tab and Shift+Tab
+// move the focus between Next and Prev (untimed), Space presses the
+// focused one. A click pays the window manager's part besides (openbox
+// takes each press on a client window first, for click-to-focus, and
+// replays it), which a key does not.
+void
+BM_PageTurnByKey(benchmark::State& state)
+{
+	const int scale = (int)state.range(0);
+	for (auto _ : state) {
+		Session session(scale);
+		Display* display = session.x.Connection();
+		std::vector<double> ours, peer;
+		Window picker = StartAndActivate(session, {"picker_demo", "2", "0x26"},
+			{"ZORVEL_SCALE=" + std::to_string(scale)}, "Select a character");
+		FrameClock pickerClock(display, picker);
+		const unsigned tab = Keycode(display, XK_Tab);
+		const unsigned space = Keycode(display, XK_space);
+		// From the grid to Prev.
+		PressKey(display, pickerClock, tab, false);
+		for (int i = 0; i < kTurns; i++) {
+			PressKey(display, pickerClock, tab, i % 2 != 0);
+			ours.push_back(TimedKey(display, pickerClock, space));
+		}
+		std::vector<std::string> environment = GucharmapEnvironment(0x41);
+		environment.push_back("GDK_SCALE=" + std::to_string(scale));
+		Window charmap = StartAndActivate(
+			session, {"gucharmap"}, environment, "Character Map");
+		FrameClock charmapClock(display, charmap);
+		for (int i = 0; i < kTurns; i++) {
+			peer.push_back(TimedKey(display, charmapClock,
+				Keycode(display, i % 2 == 0 ? XK_Next : XK_Prior)));
+		}
+		Report(state, ours, peer);
+	}
+}
+
 // A key held lights its cell (and rewrites the line of held keys), beside a
-// bare Xlib window filling one cell on a key press.
+// bare Xlib window filling one cell on a key press. Both windows are up at
+// once and take turns in runs of kKeyRun presses, each activated (on top)
+// for its run, so that both meet the same load on the machine.
 void
 BM_KeyToLitCell(benchmark::State& state)
 {
+	constexpr int kKeyRun = 10;
 	for (auto _ : state) {
 		Session session;
 		Display* display = session.x.Connection();
@@ -186,14 +244,18 @@ BM_KeyToLitCell(benchmark::State& state)
 		};
 		std::vector<double> ours, peer;
 		Window main = StartAndActivate(session, {"zorvel"}, {}, "Zorvel");
-		FrameClock mainClock(display, main);
-		for (int i = 0; i < kTurns; i++)
-			ours.push_back(TimedKey(display, mainClock, keycode(i)));
 		Window bare = StartAndActivate(
 			session, {"bare_window", "381", "301"}, {}, "Bare Window");
+		FrameClock mainClock(display, main);
 		FrameClock bareClock(display, bare);
-		for (int i = 0; i < kTurns; i++)
-			peer.push_back(TimedKey(display, bareClock, keycode(i)));
+		for (int i = 0; i < kTurns; i += kKeyRun) {
+			session.x.Activate(main);
+			for (int j = i; j < i + kKeyRun; j++)
+				ours.push_back(TimedKey(display, mainClock, keycode(j)));
+			session.x.Activate(bare);
+			for (int j = i; j < i + kKeyRun; j++)
+				peer.push_back(TimedKey(display, bareClock, keycode(j)));
+		}
 		Report(state, ours, peer);
 	}
 }
@@ -247,24 +309,34 @@ TimeToFirstFrame(Session& session, const std::vector<std::string>& argv)
 	return seconds;
 }
 
+// ZORVEL_BENCH_BASELINE, when set, names another build's zorvel (main
+// without the work measured, say), timed in turn with the others.
 void
 BM_StartToFirstFrame(benchmark::State& state)
 {
+	const char* baseline = getenv("ZORVEL_BENCH_BASELINE");
 	for (auto _ : state) {
 		Session session;
-		std::vector<double> ours, peer;
-		std::vector<double> floor;
+		std::vector<double> ours, peer, floor, before;
 		for (int i = 0; i < kStarts; i++) {
 			ours.push_back(TimeToFirstFrame(session, {"zorvel"}));
 			peer.push_back(
 				TimeToFirstFrame(session, {"bare_window", "381", "301"}));
 			floor.push_back(TimeToFirstFrame(
 				session, {"bare_window", "381", "301", "text"}));
+			if (baseline != nullptr)
+				before.push_back(TimeToFirstFrame(session, {baseline}));
 		}
 		Report(state, ours, peer);
+		const double p50 = PercentilesOf(ours).p50;
 		const double textP50 = PercentilesOf(floor).p50;
 		state.counters["text_floor_p50_ms"] = textP50;
-		state.counters["x_text_floor_p50"] = PercentilesOf(ours).p50 / textP50;
+		state.counters["x_text_floor_p50"] = p50 / textP50;
+		if (baseline != nullptr) {
+			state.counters["baseline_p50_ms"] = PercentilesOf(before).p50;
+			state.counters["x_peer_baseline_p50"] =
+				PercentilesOf(before).p50 / PercentilesOf(peer).p50;
+		}
 	}
 }
 
@@ -380,6 +452,12 @@ BM_MemoryAfterAllPages(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PageTurn)
+	->Arg(1)
+	->Arg(2)
+	->UseManualTime()
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTurnByKey)
 	->Arg(1)
 	->Arg(2)
 	->UseManualTime()

@@ -43,12 +43,12 @@ SyncFolder(const BString& folder)
 	return result;
 }
 
-} // namespace
-
+// $<variable> when it is an absolute path, else `fallback` in the home
+// folder.
 BString
-ConfigHome()
+XdgFolder(const char* variable, const char* fallback)
 {
-	const char* xdg = getenv("XDG_CONFIG_HOME");
+	const char* xdg = getenv(variable);
 	if (xdg != nullptr && xdg[0] == '/')
 		return BString(xdg);
 	const char* home = getenv("HOME");
@@ -57,7 +57,21 @@ ConfigHome()
 		home = entry != nullptr ? entry->pw_dir : "/";
 	}
 	BString path(home);
-	return path << "/.config";
+	return path << '/' << fallback;
+}
+
+} // namespace
+
+BString
+ConfigHome()
+{
+	return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+BString
+CacheHome()
+{
+	return XdgFolder("XDG_CACHE_HOME", ".cache");
 }
 
 int

@@ -488,27 +488,30 @@ BWindow::DrawPending()
 }
 
 void
-BWindow::Present(bool midway) const
+BWindow::Present() const
 {
 	if (fCanvas->damage.IsEmpty() || fDisplayId == BPrivate::kNoDisplayWindow)
 		return;
-	CurrentDisplay().Present(
-		fDisplayId, fCanvas->buffer, fCanvas->damage, midway);
+	CurrentDisplay().Present(fDisplayId, fCanvas->buffer, fCanvas->damage);
 	fCanvas->damage.MakeEmpty();
 }
 
-// On the window's thread a message is being handled, after which the loop
-// presents again.
+// On the window's thread a message is being handled, and the loop presents
+// when it is done: the steps of one drawing (a page cleared, ruled and
+// filled) reach the screen as one picture, copied once, and none shows a
+// half-drawn page.
 void
 BWindow::Sync() const
 {
-	Present(OnOwnThread());
+	if (!OnOwnThread())
+		Present();
 }
 
 void
 BWindow::Flush() const
 {
-	Present(OnOwnThread());
+	if (!OnOwnThread())
+		Present();
 }
 
 void

@@ -122,7 +122,8 @@ public:
 	bool IsActive() const;
 	void Activate(bool active = true);
 
-	// Present what was drawn so far.
+	// Present what was drawn so far; on the window's own thread, within a
+	// message, the loop presents it all once the message is done.
 	void Sync() const;
 	void Flush() const;
 	// Draws the views that need it now, and presents.
@@ -150,9 +151,7 @@ private:
 		window_feel feel, uint32 flags);
 	void OpenOnDisplay();
 	void DrawPending();
-	// `midway`: drawing goes on, and the loop presents again when the
-	// message is done.
-	void Present(bool midway = false) const;
+	void Present() const;
 	void DispatchMouse(BMessage* message);
 	void DispatchMouseMoved(BMessage* message, BPoint where);
 	void DispatchKey(BMessage* message);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 
 namespace BPrivate {
 
@@ -54,6 +55,21 @@ CopyRamp(uint32 low, uint32 high)
 		ramp.high = high;
 	}
 	return ramp.colors;
+}
+
+// A run of one colour. The C library's wide memset stores whole vectors at
+// any optimisation level, where a plain loop over rows as short as a
+// picker cell's is stored a pixel at a time; the few pixels of a rule's
+// row cost less than the call.
+void
+FillPixels(uint32* pixels, size_t count, uint32 color)
+{
+	static_assert(sizeof(wchar_t) == sizeof(uint32));
+	if (count < 8) {
+		std::fill_n(pixels, count, color);
+		return;
+	}
+	wmemset(reinterpret_cast<wchar_t*>(pixels), (wchar_t)color, count);
 }
 
 } // namespace
@@ -159,7 +175,7 @@ Painter::FillPixelRect(PixelRect rect, const pattern& p)
 	for (int32 y = rect.top; y < rect.bottom; y++) {
 		uint32* row = fBuffer.Row(y);
 		if (solid) {
-			std::fill(row + rect.left, row + rect.right, solidColor);
+			FillPixels(row + rect.left, rect.Width(), solidColor);
 			continue;
 		}
 		for (int32 x = rect.left; x < rect.right; x++)

@@ -85,8 +85,8 @@ DisplayBackend::CloseWindow(display_window_id id)
 }
 
 void
-DisplayBackend::Present(display_window_id id, const Framebuffer& buffer,
-	const PixelRegion& region, bool midway)
+DisplayBackend::Present(
+	display_window_id id, const Framebuffer& buffer, const PixelRegion& region)
 {
 	PixelRegion copied;
 	{
@@ -96,7 +96,7 @@ DisplayBackend::Present(display_window_id id, const Framebuffer& buffer,
 			copied.Include(picture.CopyRegion(buffer, rect));
 	}
 	if (!copied.IsEmpty())
-		Presented(id, copied, midway);
+		Presented(id, copied);
 }
 
 bool

@@ -69,12 +69,9 @@ public:
 
 	// Copies `region` of the window's framebuffer into the window's
 	// presented picture (the caller may draw on at once) and tells the
-	// backend. `midway` when more drawing follows at
-	// once (Sync and Flush within a message): the backend may wait a few
-	// milliseconds for it and show both at once. Called with the window
-	// locked.
+	// backend. Called with the window locked.
 	void Present(display_window_id id, const Framebuffer& buffer,
-		const PixelRegion& region, bool midway = false);
+		const PixelRegion& region);
 	// Runs `reader` on the window's last presented picture under the
 	// presentation lock (X11: Expose; headless: pixel reads). False when
 	// there is no such window.
@@ -105,8 +102,7 @@ protected:
 	virtual void SetWindowTitle(display_window_id id, const char* title) = 0;
 	virtual void RaiseWindow(display_window_id id) = 0;
 	// The presented picture of `id` changed in `region`.
-	virtual void Presented(
-		display_window_id id, const PixelRegion& region, bool midway) = 0;
+	virtual void Presented(display_window_id id, const PixelRegion& region) = 0;
 	// The part of the screen that windows may take (pixels), without the
 	// desktop's panels.
 	virtual PixelRect WorkArea() const = 0;

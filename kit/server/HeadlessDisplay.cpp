@@ -294,8 +294,7 @@ HeadlessDisplay::WorkArea() const
 }
 
 void
-HeadlessDisplay::Presented(
-	display_window_id id, const PixelRegion& region, bool)
+HeadlessDisplay::Presented(display_window_id id, const PixelRegion& region)
 {
 	std::lock_guard<std::mutex> lock(fLock);
 	PixelRegion& presented = fPresentedRegions[id];

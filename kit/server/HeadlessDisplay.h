@@ -97,8 +97,7 @@ protected:
 	void SetWindowFrame(display_window_id id, BRect frame) override;
 	void SetWindowTitle(display_window_id id, const char* title) override;
 	void RaiseWindow(display_window_id id) override;
-	void Presented(
-		display_window_id id, const PixelRegion& region, bool midway) override;
+	void Presented(display_window_id id, const PixelRegion& region) override;
 	PixelRect WorkArea() const override;
 	void ReadClipboard(display_window_id id) override;
 

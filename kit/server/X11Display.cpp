@@ -178,10 +178,9 @@ X11Display::RaiseWindow(display_window_id id)
 }
 
 void
-X11Display::Presented(
-	display_window_id id, const PixelRegion& region, bool midway)
+X11Display::Presented(display_window_id id, const PixelRegion& region)
 {
-	fQueue.MarkDirty(id, region, midway);
+	fQueue.MarkDirty(id, region);
 }
 
 void
@@ -200,7 +199,7 @@ X11Display::Run()
 	pollfd fds[3] = {{ConnectionNumber(fDisplay), POLLIN, 0},
 		{fQueue.WakeFd(), POLLIN, 0}, {fStoreWatch.Fd(), POLLIN, 0}};
 	while (fRunning) {
-		const int timeoutMs = RunQueued();
+		RunQueued();
 		// The store is replaced by every load, the watcher's after a layout
 		// switch among them; a key that came after the replacement is read
 		// with the new keymap, so the notice is taken before the events.
@@ -222,24 +221,23 @@ X11Display::Run()
 		// Xlib's queue, where poll() does not see them.
 		if (XEventsQueued(fDisplay, QueuedAlready) > 0)
 			continue;
-		if (fRunning && poll(fds, 3, timeoutMs) < 0 && errno != EINTR) {
+		if (fRunning && poll(fds, 3, -1) < 0 && errno != EINTR) {
 			perror("display: poll");
 			abort();
 		}
 	}
 }
 
-int
+void
 X11Display::RunQueued()
 {
 	std::vector<X11RequestQueue::Request> requests;
 	X11RequestQueue::DirtyMap dirty;
-	const int timeoutMs = fQueue.Take(&requests, &dirty);
+	fQueue.Take(&requests, &dirty);
 	for (X11RequestQueue::Request& request : requests)
 		request();
 	for (const auto& [id, region] : dirty)
 		PutOnScreen(id, region);
-	return timeoutMs;
 }
 
 void

@@ -48,8 +48,7 @@ protected:
 	void SetWindowFrame(display_window_id id, BRect frame) override;
 	void SetWindowTitle(display_window_id id, const char* title) override;
 	void RaiseWindow(display_window_id id) override;
-	void Presented(
-		display_window_id id, const PixelRegion& region, bool midway) override;
+	void Presented(display_window_id id, const PixelRegion& region) override;
 	PixelRect WorkArea() const override { return fWorkArea; }
 	void ReadClipboard(display_window_id id) override;
 
@@ -58,9 +57,8 @@ private:
 
 	// On the display thread.
 	void Run();
-	// Runs the requests and puts what is due; the milliseconds until more
-	// is due, or -1.
-	int RunQueued();
+	// Runs the requests and puts what the windows presented.
+	void RunQueued();
 	// `exposed`: the server lost what it showed there.
 	void PutOnScreen(
 		display_window_id id, const PixelRegion& region, bool exposed = false);

@@ -40,20 +40,16 @@ X11RequestQueue::Post(Request request)
 }
 
 void
-X11RequestQueue::MarkDirty(
-	display_window_id id, const PixelRegion& region, bool midway)
+X11RequestQueue::MarkDirty(display_window_id id, const PixelRegion& region)
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	Dirty& dirty = fDirty[id];
-	if (dirty.region.IsEmpty())
-		dirty.due = Clock::now() + std::chrono::milliseconds(kHoldBackMs);
-	dirty.region.Include(region);
-	dirty.region.CoarsenTo(kMaxDirtyRects);
-	dirty.now = dirty.now || !midway;
+	PixelRegion& dirty = fDirty[id];
+	dirty.Include(region);
+	dirty.CoarsenTo(kMaxDirtyRects);
 	Wake();
 }
 
-int
+void
 X11RequestQueue::Take(std::vector<Request>* requests, DirtyMap* dirty)
 {
 	char drain[64];
@@ -63,21 +59,8 @@ X11RequestQueue::Take(std::vector<Request>* requests, DirtyMap* dirty)
 	requests->swap(fRequests);
 	fRequests.clear();
 	fWoken = false;
-	const Clock::time_point now = Clock::now();
-	int timeoutMs = -1;
-	for (auto entry = fDirty.begin(); entry != fDirty.end();) {
-		if (entry->second.now || entry->second.due <= now) {
-			(*dirty)[entry->first] = entry->second.region;
-			entry = fDirty.erase(entry);
-			continue;
-		}
-		const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-			entry->second.due - now);
-		if (timeoutMs < 0 || left.count() < timeoutMs)
-			timeoutMs = (int)left.count();
-		++entry;
-	}
-	return timeoutMs;
+	dirty->swap(fDirty);
+	fDirty.clear();
 }
 
 // Called with fLock held; one byte in the pipe is enough until the next Take.

@@ -1,15 +1,12 @@
 // What window threads ask of the display thread: requests run in order, and
 // the regions of presented pictures still to be put on screen. Posting
 // writes a byte to a pipe that the display thread polls beside the X
-// connection. A region presented midway (more drawing follows at once)
-// waits up to kHoldBackMs for the rest, so that the server draws it all
-// once instead of every step of it.
+// connection.
 #ifndef _X11_REQUEST_QUEUE_H
 #define _X11_REQUEST_QUEUE_H
 
 #include "DisplayBackend.h"
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,32 +29,21 @@ public:
 	int WakeFd() const { return fPipe[0]; }
 
 	void Post(Request request);
-	static constexpr int kHoldBackMs = 8;
 
 	// Adds `region` to what window `id` has to put on screen.
-	void MarkDirty(
-		display_window_id id, const PixelRegion& region, bool midway = false);
+	void MarkDirty(display_window_id id, const PixelRegion& region);
 
-	// Takes every request posted so far and the regions that are due, in
-	// one step, so that a window's regions never come before the request
-	// that creates it. The milliseconds until the next region is due, or
-	// -1.
-	int Take(std::vector<Request>* requests, DirtyMap* dirty);
+	// Takes every request posted so far and every region, in one step, so
+	// that a window's regions never come before the request that creates
+	// it.
+	void Take(std::vector<Request>* requests, DirtyMap* dirty);
 
 private:
 	void Wake();
 
 	std::mutex fLock;
-	typedef std::chrono::steady_clock Clock;
-	struct Dirty {
-		PixelRegion region;
-		// Put at once, or at `due`.
-		bool now = false;
-		Clock::time_point due;
-	};
-
 	std::vector<Request> fRequests;
-	std::map<display_window_id, Dirty> fDirty;
+	DirtyMap fDirty;
 	bool fWoken;
 	int fPipe[2];
 };

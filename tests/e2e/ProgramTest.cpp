@@ -261,6 +261,25 @@ TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowTakesInput)
 	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
 }
 
+// The second start opens the font files that fontconfig chose at the
+// first from the cache, and draws the very same picture.
+TEST_F(ZorvelProgram, ASecondStartFromTheFontCacheDrawsTheSamePicture)
+{
+	Start();
+	const std::vector<uint32> first =
+		PixelsOf(fSession.CaptureSettled(fWindow));
+	fProgram->Stop();
+	ASSERT_TRUE(fSession.WaitForNoWindow("Zorvel"));
+	const std::string cache =
+		std::string(getenv("XDG_CACHE_HOME")) + "/zorvel/fonts";
+	ASSERT_NE(std::string::npos, ReadFile(cache).find("\nface 0 "))
+		<< "the first start kept no font file";
+
+	Start();
+	EXPECT_TRUE(first == PixelsOf(fSession.CaptureSettled(fWindow)))
+		<< "the pictures differ";
+}
+
 // The desktop switched layout while nothing of ours ran: the program's
 // start brings the store onto the new layout before the window shows, so
 // its backup and its windows show the keyboard the desktop has (key 0x2C

@@ -207,3 +207,65 @@ TEST(Window, KeysGoToTheFocusViewUntilItLeavesTheWindow)
 		EXPECT_EQ(other->keyDowns, 0);
 	});
 }
+
+namespace {
+
+// On 'draw', fills its content red and syncs, noting whether the display
+// shows red right after the Sync.
+class SyncWindow : public BWindow {
+public:
+	SyncWindow(HeadlessApp& app) :
+		BWindow(BRect(0, 0, 99, 99), "Sync", B_TITLED_WINDOW, 0),
+		fApp(app)
+	{
+		AddChild(fView = new BView(Bounds(), "content", B_FOLLOW_ALL, 0));
+	}
+
+	void MessageReceived(BMessage* message) override
+	{
+		if (message->what != 'draw') {
+			BWindow::MessageReceived(message);
+			return;
+		}
+		fView->SetHighColor(kRed);
+		fView->FillRect(fView->Bounds());
+		fView->Sync();
+		shownAtSync = ShowsRed();
+	}
+
+	bool ShowsRed() const
+	{
+		return fApp.Display().PixelAt(fApp.Display().FindWindow("Sync"), 50, 50)
+			== kRed;
+	}
+
+	BView* fView;
+	bool shownAtSync = true;
+
+private:
+	HeadlessApp& fApp;
+};
+
+} // namespace
+
+// Within a message the steps of a drawing reach the display as one picture
+// when the message is done; drawing from another thread is shown at its
+// Sync.
+TEST(Window, SyncWithinAMessagePresentsAtItsEnd)
+{
+	HeadlessApp app;
+	SyncWindow* window = new SyncWindow(app);
+	window->Show();
+	ASSERT_TRUE(app.WaitIdle());
+	window->PostMessage('draw');
+	ASSERT_TRUE(app.WaitIdle());
+	EXPECT_FALSE(window->shownAtSync);
+	EXPECT_TRUE(window->ShowsRed());
+
+	ASSERT_TRUE(window->Lock());
+	window->fView->SetHighColor(kPanel);
+	window->fView->FillRect(window->fView->Bounds());
+	window->fView->Sync();
+	EXPECT_FALSE(window->ShowsRed()) << "shown at once from another thread";
+	window->Unlock();
+}

@@ -108,15 +108,14 @@ protected:
 		return pixel;
 	}
 
-	void Present(
-		uint32 colour, const std::vector<PixelRect>& rects, bool midway = false)
+	void Present(uint32 colour, const std::vector<PixelRect>& rects)
 	{
 		for (int32 y = 0; y < fBuffer.Height(); y++)
 			std::fill_n(fBuffer.Row(y), fBuffer.Width(), colour);
 		PixelRegion region;
 		for (const PixelRect& rect : rects)
 			region.Include(rect);
-		fDisplay->Present(fId, fBuffer, region, midway);
+		fDisplay->Present(fId, fBuffer, region);
 	}
 
 	std::unique_ptr<XvfbServer> fServer;
@@ -172,21 +171,6 @@ TEST_P(X11PresentTest, AWindowMappedAgainIsPutWhole)
 	XSync(fViewer, False);
 	EXPECT_TRUE(WaitUntil([&] {
 		return ScreenPixel(0, 0) == kRed && ScreenPixel(99, 69) == kRed;
-	}));
-}
-
-// A present midway through drawing waits a little for the rest, but is
-// put even when nothing follows.
-TEST_P(X11PresentTest, APresentMidwayIsPutWithNothingAfterIt)
-{
-	Present(kRed, {fBuffer.Bounds()});
-	ASSERT_TRUE(WaitUntil([&] { return ScreenPixel(99, 69) == kRed; }));
-	Present(kBlue, {kLeftPart}, true);
-	EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(20, 10) == kBlue; }, 2000));
-	Present(kGreen, {kLeftPart}, true);
-	Present(kGreen, {kRightPart});
-	EXPECT_TRUE(WaitUntil([&] {
-		return ScreenPixel(20, 10) == kGreen && ScreenPixel(60, 40) == kGreen;
 	}));
 }
 
