@@ -184,11 +184,22 @@ protected:
 		});
 	}
 
-	// Opens a menu of the bar by its title and clicks one of its items.
+	// Clicks the window and waits until it shows its answer: its picture
+	// settled and unlike the one before the click, within as long as a
+	// window may take to come: right after its start the program may take
+	// seconds to answer its first input.
+	Framebuffer ClickAndWait(Window window, int x, int y)
+	{
+		const Framebuffer before = fSession.CaptureSettled(window);
+		fSession.Click(window, x, y);
+		return fSession.CaptureSettled(window, &before, 10000);
+	}
+
+	// Opens a menu of the bar by its title and, once it is drawn, clicks
+	// one of its items.
 	void ChooseMenuItem(int titleX, int itemY)
 	{
-		fSession.Click(fWindow, titleX, 9);
-		e2e::SleepMs(150);
+		ClickAndWait(fWindow, titleX, 9);
 		fSession.Click(fWindow, titleX, itemY);
 	}
 
@@ -356,8 +367,7 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	fSession.Click(details, 415, 120);
 	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	e2e::SleepMs(200);
+	ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
 	fSession.Click(picker, 655, 480);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
@@ -384,8 +394,7 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	fSession.Click(chooser, 40, 197);
 	EXPECT_TRUE(WaitUntil(lineDrawn));
 	fSession.SaveScreenshot(fSession.Capture(chooser), "modifiers-move");
-	fSession.Click(chooser, 40, 77);
-	e2e::SleepMs(200);
+	ClickAndWait(chooser, 40, 77);
 	fSession.Click(chooser, 107, 350);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Choose a modifier"));
 	EXPECT_EQ(2, BKeymap().ModifierNum(kKeyA));
@@ -414,8 +423,7 @@ TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
 	fSession.Click(details, 415, 95);
 	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	e2e::SleepMs(200);
+	ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
 	fSession.Click(picker, 655, 480);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	fSession.Close(details);
@@ -434,9 +442,7 @@ TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
 	EXPECT_EQ(client.Type(keyA), "a");
 
 	fSession.Activate(fWindow);
-	fSession.Click(fWindow, kEditX, 9);
-	e2e::SleepMs(300);
-	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-edit-menu");
+	fSession.SaveScreenshot(ClickAndWait(fWindow, kEditX, 9), "main-edit-menu");
 	fSession.Click(fWindow, kEditX, kRedoY);
 	EXPECT_TRUE(
 		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'Q'; }));
@@ -464,8 +470,7 @@ TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
 	fSession.Click(details, 415, 95);
 	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	e2e::SleepMs(200);
+	ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
 	fSession.Click(picker, 655, 480);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	const Framebuffer changed = fSession.CaptureSettled(details, &unchanged);
@@ -535,8 +540,7 @@ TEST_F(ZorvelProgram, ResetKeyAndResetAllReachARunningClient)
 	ChooseMenuItem(kFileX, kResetAllY);
 	Window question = Activated("Reset All");
 	ASSERT_NE(0u, question);
-	e2e::SleepMs(200);
-	fSession.SaveScreenshot(fSession.Capture(question), "reset-all");
+	fSession.SaveScreenshot(fSession.CaptureSettled(question), "reset-all");
 	// Enter would press Cancel, the rightmost button; "Reset All" stands
 	// left of it, 140 pixels in from the alert's right edge.
 	const e2e::WindowGeometry frame = fSession.Geometry(question);
