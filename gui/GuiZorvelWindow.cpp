@@ -164,7 +164,9 @@ ZorvelWindow::MessageReceived(BMessage* message)
 		case B_UNMAPPED_KEY_DOWN:
 		case B_MODIFIERS_CHANGED:
 			static_cast<DrawView*>(FindView("DrawView"))->KeyPressDetected();
-			// The keyboard window lights the same keys.
+			// The grid goes to the screen before the keyboard window, which
+			// lights the same keys, hears of them.
+			UpdateIfNeeded();
 			PostToWindowsTitled("Keyboard", 'KbPl');
 			if (OpensTheMenuBar(message))
 				fMenuBar->StartMenuBar(0);
