@@ -367,13 +367,15 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 		fLevelNames.push_back(spec.levelNames);
 	}
 	// Running Xlib clients fetch key types only when the server announces a
-	// new keyboard, which only a change of the keycode range does: the
-	// lowest keycode moves between 8 and 9 (evdev has no key 8).
+	// new keyboard, which a request with another keycode range than the
+	// server's makes it do: asked for a lowest keycode one above its own
+	// (evdev has no key 8), a server (Xvfb and Xwayland alike) keeps its
+	// range, since it only ever widens it, and announces the keyboard all
+	// the same.
 	fKeyboard->min_key_code = fKeyboard->min_key_code == 8 ? 9 : 8;
 	if (!XkbSetMap(fDisplay, XkbKeyTypesMask, fKeyboard))
 		return B_ERROR;
-	// Xwayland keeps its range: the requests that follow carry the one the
-	// server has.
+	// The requests that follow carry the range the server has.
 	XkbDescPtr range = XkbGetMap(fDisplay, XkbModifierMapMask, XkbUseCoreKbd);
 	if (range == nullptr)
 		return B_ERROR;
