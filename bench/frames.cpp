@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -229,9 +230,11 @@ BM_PageTurnByKey(benchmark::State& state)
 }
 
 // A key held lights its cell (and rewrites the line of held keys), beside a
-// bare Xlib window filling one cell on a key press. Both windows are up at
-// once and take turns in runs of kKeyRun presses, each activated (on top)
-// for its run, so that both meet the same load on the machine.
+// bare Xlib window filling one cell on a key press, and the same drawn on a
+// window thread of its own and put by the thread that owns the connection
+// (the floor of a toolkit made so). The windows are up at once and take
+// turns in runs of kKeyRun presses, each activated (on top) for its run,
+// so that all meet the same load on the machine.
 void
 BM_KeyToLitCell(benchmark::State& state)
 {
@@ -242,21 +245,29 @@ BM_KeyToLitCell(benchmark::State& state)
 		auto keycode = [](int turn) {
 			return BPrivate::KeyCodeToXKeycode(kKeys[turn % 2]);
 		};
-		std::vector<double> ours, peer;
-		Window main = StartAndActivate(session, {"zorvel"}, {}, "Zorvel");
-		Window bare = StartAndActivate(
-			session, {"bare_window", "381", "301"}, {}, "Bare Window");
-		FrameClock mainClock(display, main);
-		FrameClock bareClock(display, bare);
+		std::vector<Window> windows = {
+			StartAndActivate(session, {"zorvel"}, {}, "Zorvel"),
+			StartAndActivate(
+				session, {"bare_window", "381", "301"}, {}, "Bare Window"),
+			StartAndActivate(session, {"bare_window", "381", "301", "threads"},
+				{}, "Bare Window Threads")};
+		std::vector<std::unique_ptr<FrameClock>> clocks;
+		for (Window window : windows)
+			clocks.push_back(std::make_unique<FrameClock>(display, window));
+		std::vector<std::vector<double>> turns(windows.size());
 		for (int i = 0; i < kTurns; i += kKeyRun) {
-			session.x.Activate(main);
-			for (int j = i; j < i + kKeyRun; j++)
-				ours.push_back(TimedKey(display, mainClock, keycode(j)));
-			session.x.Activate(bare);
-			for (int j = i; j < i + kKeyRun; j++)
-				peer.push_back(TimedKey(display, bareClock, keycode(j)));
+			for (size_t w = 0; w < windows.size(); w++) {
+				session.x.Activate(windows[w]);
+				for (int j = i; j < i + kKeyRun; j++)
+					turns[w].push_back(
+						TimedKey(display, *clocks[w], keycode(j)));
+			}
 		}
-		Report(state, ours, peer);
+		Report(state, turns[0], turns[1]);
+		const double threadsP50 = PercentilesOf(turns[2]).p50;
+		state.counters["threads_floor_p50_ms"] = threadsP50;
+		state.counters["x_threads_floor_p50"] =
+			PercentilesOf(turns[0]).p50 / threadsP50;
 	}
 }
 

@@ -92,11 +92,14 @@ ForeignOwnerForRoot(const BString& folder)
 {
 	if (geteuid() != 0)
 		return -1;
-	std::string path(folder.String());
-	struct stat info;
-	while (!path.empty() && lstat(path.c_str(), &info) != 0)
-		path.erase(path.rfind('/') != std::string::npos ? path.rfind('/') : 0);
-	return !path.empty() && info.st_uid != 0 ? int(info.st_uid) : -1;
+	// The folder, or the nearest of its parents that is there.
+	for (std::string path(folder.String()); !path.empty(); path.erase(
+			 path.rfind('/') != std::string::npos ? path.rfind('/') : 0)) {
+		struct stat info;
+		if (lstat(path.c_str(), &info) == 0)
+			return info.st_uid != 0 ? int(info.st_uid) : -1;
+	}
+	return -1;
 }
 
 void

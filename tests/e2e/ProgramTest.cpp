@@ -208,6 +208,26 @@ protected:
 	Window fWindow = 0;
 };
 
+// A client that runs on the display from before the program's start, as
+// the user's other programs do; key A types the desktop's "a" there first.
+class ZorvelProgramAndClient : public ZorvelProgram {
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(fClient.IsOpen());
+		ASSERT_EQ(TypedKeyA(), "a");
+	}
+
+	// What key A types in the client, the focus given back to it first.
+	std::string TypedKeyA()
+	{
+		fClient.Focus();
+		return fClient.Type(KeyCodeToXKeycode(kKeyA));
+	}
+
+	KeyClient fClient{fSession.DisplayName()};
+};
+
 // View > Keyboard from the keyboard (F10, Right, Enter): the desktop's
 // keyboard, Shift and A held through XTest lit on it, a click on A opening
 // its "Key Mapping" window; the menu item again brings the same window to
@@ -410,12 +430,8 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 // The Edit menu of a program started afresh takes back the change made
 // before the restart and makes it again; a client that ran all along types
 // what each step leaves.
-TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
+TEST_F(ZorvelProgramAndClient, UndoAndRedoAfterARestartReachARunningClient)
 {
-	KeyClient client(fSession.DisplayName());
-	ASSERT_TRUE(client.IsOpen());
-	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
-	ASSERT_EQ(client.Type(keyA), "a");
 	Start();
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
@@ -428,8 +444,7 @@ TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	fSession.Close(details);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(TypedKeyA(), "Q");
 
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kQuitY);
@@ -438,30 +453,24 @@ TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
 	ChooseMenuItem(kEditX, kUndoY);
 	EXPECT_TRUE(
 		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'a'; }));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "a");
+	EXPECT_EQ(TypedKeyA(), "a");
 
 	fSession.Activate(fWindow);
 	fSession.SaveScreenshot(ClickAndWait(fWindow, kEditX, 9), "main-edit-menu");
 	fSession.Click(fWindow, kEditX, kRedoY);
 	EXPECT_TRUE(
 		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'Q'; }));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(TypedKeyA(), "Q");
 	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
 // Ctrl+Z in the Key Mapping window takes a change back and Ctrl+Shift+Z in
 // the picker makes it again, each step on the display at once: a client
 // that runs all along types what each step leaves, and the window shows it.
-TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
+TEST_F(ZorvelProgramAndClient, ControlZInTheDialogsReachesARunningClient)
 {
 	const unsigned kControl = KeyCodeToXKeycode(0x5C);
 	const unsigned kZ = KeyCodeToXKeycode(0x4C);
-	KeyClient client(fSession.DisplayName());
-	ASSERT_TRUE(client.IsOpen());
-	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
-	ASSERT_EQ(client.Type(keyA), "a");
 	Start();
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
@@ -474,8 +483,7 @@ TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
 	fSession.Click(picker, 655, 480);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	const Framebuffer changed = fSession.CaptureSettled(details, &unchanged);
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(TypedKeyA(), "Q");
 
 	fSession.Activate(details);
 	fSession.KeyDown(kControl);
@@ -487,8 +495,7 @@ TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
 		return PixelsOf(fSession.Capture(details)) == PixelsOf(unchanged);
 	})) << "the window does not show the undone change";
 	fSession.SaveScreenshot(fSession.Capture(details), "details-undone");
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "a");
+	EXPECT_EQ(TypedKeyA(), "a");
 
 	fSession.Activate(details);
 	fSession.Click(details, 415, 95);
@@ -506,22 +513,17 @@ TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
 	EXPECT_TRUE(WaitUntil([&] {
 		return PixelsOf(fSession.Capture(details)) == PixelsOf(changed);
 	})) << "the window does not show the redone change";
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(TypedKeyA(), "Q");
 	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
 // "Reset Key" and File > "Reset All to the Desktop's Layout" (after its
 // question) take the changes back off the display: a client that ran all
 // along types the desktop's character again each time.
-TEST_F(ZorvelProgram, ResetKeyAndResetAllReachARunningClient)
+TEST_F(ZorvelProgramAndClient, ResetKeyAndResetAllReachARunningClient)
 {
-	KeyClient client(fSession.DisplayName());
-	ASSERT_TRUE(client.IsOpen());
-	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
-	ASSERT_EQ(client.Type(keyA), "a");
 	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
-	EXPECT_EQ(client.Type(keyA), "\u00e9");
+	EXPECT_EQ(TypedKeyA(), "\u00e9");
 	Start();
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
@@ -531,11 +533,10 @@ TEST_F(ZorvelProgram, ResetKeyAndResetAllReachARunningClient)
 	fSession.SaveScreenshot(fSession.Capture(details), "details-reset");
 	fSession.Close(details);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "a");
+	EXPECT_EQ(TypedKeyA(), "a");
 
 	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
-	EXPECT_EQ(client.Type(keyA), "\u00e9");
+	EXPECT_EQ(TypedKeyA(), "\u00e9");
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kResetAllY);
 	Window question = Activated("Reset All");
@@ -548,8 +549,7 @@ TEST_F(ZorvelProgram, ResetKeyAndResetAllReachARunningClient)
 	ASSERT_TRUE(fSession.WaitForNoWindow("Reset All"));
 	EXPECT_TRUE(
 		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'a'; }));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "a");
+	EXPECT_EQ(TypedKeyA(), "a");
 	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
@@ -585,11 +585,8 @@ TEST_F(ZorvelProgram, ASecondStartRaisesTheFirstAndKeepsItsBackup)
 // Map "Modify", words of the name typed into the picker, Enter picks the
 // best match and Enter again is "Modify"; a client that was already running
 // types the new character with the key.
-TEST_F(ZorvelProgram, ACharacterFoundByNameReachesARunningClient)
+TEST_F(ZorvelProgramAndClient, ACharacterFoundByNameReachesARunningClient)
 {
-	KeyClient client(fSession.DisplayName());
-	ASSERT_TRUE(client.IsOpen());
-	ASSERT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "a");
 	Start();
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
@@ -613,8 +610,7 @@ TEST_F(ZorvelProgram, ACharacterFoundByNameReachesARunningClient)
 	Press(kEnter);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	EXPECT_EQ(0x00E9, BKeymap().GetKey(kKeyA, 1).GetUtf8());
-	client.Focus();
-	EXPECT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "\u00e9");
+	EXPECT_EQ(TypedKeyA(), "\u00e9");
 }
 
 // The character itself, pasted from another program's clipboard into the
