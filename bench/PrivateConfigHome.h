@@ -1,4 +1,5 @@
-// A private, empty XDG_CONFIG_HOME for everything a bench starts, made once
+// A private, empty XDG_CONFIG_HOME (and XDG_CACHE_HOME in it) for everything
+// a bench starts, made once
 // per process ("zorvel-bench-<name>-XXXXXX" in $HOME, so that the keymap
 // store is written to the disk a user's is, else in the temporary folder)
 // and removed when the bench ends.
@@ -29,6 +30,7 @@ PrivateConfigHome(const char* bench)
 			if (mkdtemp(pattern.data()) == nullptr)
 				throw std::runtime_error("no scratch folder");
 			setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+			setenv("XDG_CACHE_HOME", (pattern + "/cache").c_str(), 1);
 			path = pattern;
 		}
 		~Folder()

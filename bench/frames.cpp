@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -238,27 +239,44 @@ BM_PageTurnByKey(benchmark::State& state)
 }
 
 // A key held lights its cell (and rewrites the line of held keys), beside a
-// bare Xlib window filling one cell on a key press.
+// bare Xlib window filling one cell on a key press, and the same drawn on a
+// window thread of its own and put by the thread that owns the connection
+// (the floor of a toolkit made so). The windows are up at once and take
+// turns in runs of kKeyRun presses, each activated (on top) for its run,
+// so that all meet the same load on the machine.
 void
 BM_KeyToLitCell(benchmark::State& state)
 {
+	constexpr int kKeyRun = 10;
 	for (auto _ : state) {
 		Session session;
 		Display* display = session.x.Connection();
 		auto keycode = [](int turn) {
 			return BPrivate::KeyCodeToXKeycode(kKeys[turn % 2]);
 		};
-		std::vector<double> ours, peer;
-		Window main = StartAndActivate(session, {"zorvel"}, {}, "Zorvel");
-		FrameClock mainClock(display, main);
-		for (int i = 0; i < kTurns; i++)
-			ours.push_back(TimedKey(display, mainClock, keycode(i)));
-		Window bare = StartAndActivate(
-			session, {"bare_window", "381", "301"}, {}, "Bare Window");
-		FrameClock bareClock(display, bare);
-		for (int i = 0; i < kTurns; i++)
-			peer.push_back(TimedKey(display, bareClock, keycode(i)));
-		Report(state, ours, peer);
+		std::vector<Window> windows = {
+			StartAndActivate(session, {"zorvel"}, {}, "Zorvel"),
+			StartAndActivate(
+				session, {"bare_window", "381", "301"}, {}, "Bare Window"),
+			StartAndActivate(session, {"bare_window", "381", "301", "threads"},
+				{}, "Bare Window Threads")};
+		std::vector<std::unique_ptr<FrameClock>> clocks;
+		for (Window window : windows)
+			clocks.push_back(std::make_unique<FrameClock>(display, window));
+		std::vector<std::vector<double>> turns(windows.size());
+		for (int i = 0; i < kTurns; i += kKeyRun) {
+			for (size_t w = 0; w < windows.size(); w++) {
+				session.x.Activate(windows[w]);
+				for (int j = i; j < i + kKeyRun; j++)
+					turns[w].push_back(
+						TimedKey(display, *clocks[w], keycode(j)));
+			}
+		}
+		Report(state, turns[0], turns[1]);
+		const double threadsP50 = PercentilesOf(turns[2]).p50;
+		state.counters["threads_floor_p50_ms"] = threadsP50;
+		state.counters["x_threads_floor_p50"] =
+			PercentilesOf(turns[0]).p50 / threadsP50;
 	}
 }
 
@@ -311,24 +329,34 @@ TimeToFirstFrame(Session& session, const std::vector<std::string>& argv)
 	return seconds;
 }
 
+// ZORVEL_BENCH_BASELINE, when set, names another build's zorvel (main
+// without the work measured, say), timed in turn with the others.
 void
 BM_StartToFirstFrame(benchmark::State& state)
 {
+	const char* baseline = getenv("ZORVEL_BENCH_BASELINE");
 	for (auto _ : state) {
 		Session session;
-		std::vector<double> ours, peer;
-		std::vector<double> floor;
+		std::vector<double> ours, peer, floor, before;
 		for (int i = 0; i < kStarts; i++) {
 			ours.push_back(TimeToFirstFrame(session, {"zorvel"}));
 			peer.push_back(
 				TimeToFirstFrame(session, {"bare_window", "381", "301"}));
 			floor.push_back(TimeToFirstFrame(
 				session, {"bare_window", "381", "301", "text"}));
+			if (baseline != nullptr)
+				before.push_back(TimeToFirstFrame(session, {baseline}));
 		}
 		Report(state, ours, peer);
+		const double p50 = PercentilesOf(ours).p50;
 		const double textP50 = PercentilesOf(floor).p50;
 		state.counters["text_floor_p50_ms"] = textP50;
-		state.counters["x_text_floor_p50"] = PercentilesOf(ours).p50 / textP50;
+		state.counters["x_text_floor_p50"] = p50 / textP50;
+		if (baseline != nullptr) {
+			state.counters["baseline_p50_ms"] = PercentilesOf(before).p50;
+			state.counters["x_peer_baseline_p50"] =
+				PercentilesOf(before).p50 / PercentilesOf(peer).p50;
+		}
 	}
 }
 

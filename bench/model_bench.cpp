@@ -1,6 +1,6 @@
 // The keymap model's costs, each beside a peer or a floor measured in the
 // same run; the "x_peer" counter is this benchmark's time over the peer's.
-// Runs on a private keymap store and its own Xvfb.
+// Runs on a private keymap store (under $HOME) and its own Xvfb.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -15,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include <X11/keysym.h>
+
+#include "PairedRuns.h"
+#include "ServerKeyWait.h"
 #include "bench_command.h"
+#include "gui/GuiKeymapChange.h"
 #include "common/XvfbServer.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
@@ -34,6 +39,7 @@ public:
 	}
 
 	const std::string& Folder() const { return fFolder; }
+	const std::string& DisplayName() const { return fServer.Name(); }
 	// Empty when the store and the display are ready.
 	const std::string& Error() const { return fError; }
 
@@ -55,8 +61,9 @@ private:
 
 	void Prepare()
 	{
+		// On the real disk, as a user's store is: not a tmpfs.
 		std::string folder =
-			(std::filesystem::temp_directory_path() / "zorvel-bench-XXXXXX");
+			std::string(getenv("HOME")) + "/.zorvel-bench-XXXXXX";
 		if (mkdtemp(folder.data()) == nullptr)
 			throw std::runtime_error("no scratch folder");
 		fFolder = folder;
@@ -171,30 +178,78 @@ GetTableNumOverThePlane(benchmark::State& state)
 }
 
 // The peer of one change: xmodmap giving one key other symbols.
+bool
+XmodmapTab(int which)
+{
+	return RunCommand({"xmodmap", "-e",
+		which == 0 ? "keycode 23 = EuroSign" : "keycode 23 = q"});
+}
+
 void
 XmodmapOneKey(benchmark::State& state)
 {
 	int round = 0;
 	Measure(state, "xmodmap -e", nullptr, [&] {
-		const char* edit =
-			++round % 2 == 0 ? "keycode 23 = q" : "keycode 23 = EuroSign";
-		if (!RunCommand({"xmodmap", "-e", edit}))
+		if (!XmodmapTab(++round % 2))
 			state.SkipWithError("xmodmap failed");
 	});
 }
 
+// The Tab key's normal table given the euro sign or `q`, as the program's
+// windows change a cell: on a snapshot.
+BKeymap
+ChangedSnapshot(int which)
+{
+	BKeymap keymap;
+	BChar c;
+	c.SetUtf8(which == 0 ? 0x20AC : 'q');
+	keymap.SetKey(0x26, 1, c);
+	return keymap;
+}
+
+// Ours (the euro sign and `q` in turn) beside xmodmap giving the Tab key
+// (keycode 23) another keysym (ß), in turn, each until the server holds the
+// key and whole (PairedRuns.h).
+template <typename Change>
+void
+MeasureBesideXmodmap(benchmark::State& state, Change change)
+{
+	if (!Setting::Get().Error().empty()) {
+		state.SkipWithError(Setting::Get().Error().c_str());
+		return;
+	}
+	ServerKeyWait server(Setting::Get().DisplayName());
+	const KeySym syms[2] = {XK_EuroSign, XK_q};
+	paired::Measure(
+		state, server, 23, XK_ssharp, syms,
+		[] {
+			return RunCommand({"xmodmap", "-e", "keycode 23 = ssharp"});
+		},
+		change);
+}
+
+// Snapshot, SetKey, DumpToFile, LoadKeymapFile (runs keymap -l), fresh
+// snapshot.
 void
 WholeChange(benchmark::State& state)
 {
-	int round = 0;
-	Measure(state, "whole change", "xmodmap -e", [&] {
-		BKeymap keymap;
-		BChar c;
-		c.SetUtf8(++round % 2 == 0 ? 'q' : 0x20AC);
-		keymap.SetKey(0x26, 1, c);
-		if (!LoadKeymapFile(keymap.DumpToFile()).ok)
-			state.SkipWithError("keymap -l failed");
+	MeasureBesideXmodmap(state, [](int which) {
+		BKeymap keymap = ChangedSnapshot(which);
+		const bool loaded = LoadKeymapFile(keymap.DumpToFile()).ok;
 		benchmark::DoNotOptimize(BKeymap());
+		return loaded;
+	});
+}
+
+// A change from the picker's Modify, as its view makes it: a snapshot, the
+// cell set, ApplyKeymapChange (the file written, keymap -l, the step added
+// to the history).
+void
+PickerModify(benchmark::State& state)
+{
+	MeasureBesideXmodmap(state, [](int which) {
+		BKeymap keymap = ChangedSnapshot(which);
+		return ApplyKeymapChange(keymap).ok;
 	});
 }
 
@@ -207,4 +262,5 @@ BENCHMARK(DumpToFile);
 BENCHMARK(LookupTableOverThePlane);
 BENCHMARK(GetTableNumOverThePlane);
 BENCHMARK(XmodmapOneKey)->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeChange)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(PickerModify)->Unit(benchmark::kMillisecond)->UseManualTime();

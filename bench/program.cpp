@@ -81,7 +81,7 @@ MeasurePolls(
 			display.SetHeldKeys({0x12});
 		window->Lock();
 		poll();
-		window->Sync();
+		window->UpdateIfNeeded();
 		window->Unlock();
 	}
 }

@@ -35,6 +35,7 @@
 
 #include <SystemKeymap.h>
 
+#include "PairedRuns.h"
 #include "ServerKeyWait.h"
 #include "bench_command.h"
 #include "common/XvfbServer.h"
@@ -157,48 +158,14 @@ LoadOneKey(int which)
 	return loaded;
 }
 
-// Times whole processes that each give key A (keycode 38) the keysym the
-// body starts them for; each iteration's time until the server holds it
-// goes into "held_ms", its ratio to the peer's into "held_x_peer".
-template <typename Start>
-void
-MeasureHeld(
-	benchmark::State& state, const char* name, const char* peer, Start start)
-{
-	ServerKeyWait server(Setting::Get().server.Name());
-	// The first change timed is to è: the key types é before it.
-	if (!FinishCommand(start(0)) || !server.WaitFor(38, XK_eacute)) {
-		state.SkipWithError("the command failed");
-		return;
-	}
-	int round = 0;
-	double held = 0;
-	Measure(state, name, peer, [&] {
-		KeySym sym = ++round % 2 == 0 ? XK_eacute : XK_egrave;
-		auto begin = std::chrono::steady_clock::now();
-		pid_t child = start(round % 2);
-		bool holds = server.IsOpen() && server.WaitFor(38, sym);
-		held += std::chrono::duration<double>(
-			std::chrono::steady_clock::now() - begin)
-					.count();
-		return FinishCommand(child) && holds;
-	});
-	held /= std::max<int64_t>(state.iterations(), 1);
-	std::string heldName = std::string(name) + " held";
-	if (peer == nullptr)
-		PeerTimes()[heldName] = held;
-	else if (PeerTimes().count(std::string(peer) + " held") != 0)
-		state.counters["held_x_peer"] =
-			held / PeerTimes()[std::string(peer) + " held"];
-	state.counters["held_ms"] = held * 1e3;
-}
-
 void
 XmodmapOneKey(benchmark::State& state)
 {
-	MeasureHeld(state, "xmodmap -e", nullptr, [](int which) {
-		return StartCommand({"xmodmap", "-e",
-			which == 0 ? "keycode 38 = eacute" : "keycode 38 = egrave"});
+	int round = 0;
+	Measure(state, "xmodmap -e", nullptr, [&] {
+		const char* edit =
+			++round % 2 == 0 ? "keycode 38 = eacute" : "keycode 38 = egrave";
+		return RunCommand({"xmodmap", "-e", edit});
 	});
 }
 
@@ -237,15 +204,24 @@ DisplayStepOfOneKey(benchmark::State& state)
 	});
 }
 
+// keymap -l of a one-key change (é and è in turn) and xmodmap -e giving the
+// key another keysym (à), in turn, each until the server holds the key and
+// whole.
 void
 KeymapLoadOneKey(benchmark::State& state)
 {
-	MeasureHeld(state, "keymap -l (one key)", "xmodmap -e", [](int which) {
-		int file = OneKeyInput(which);
-		pid_t child = StartCommand({KeymapCommand(), "-l"}, file);
-		close(file);
-		return child;
-	});
+	if (!Setting::Get().Ready()) {
+		state.SkipWithError("no Xvfb, or xkbcomp cannot dump it");
+		return;
+	}
+	ServerKeyWait server(Setting::Get().server.Name());
+	const KeySym syms[2] = {XK_eacute, XK_egrave};
+	paired::Measure(
+		state, server, 38, XK_agrave, syms,
+		[] {
+			return RunCommand({"xmodmap", "-e", "keycode 38 = agrave"});
+		},
+		LoadOneKey);
 }
 
 // The floors under a whole `keymap -l`: the process started and ended with
@@ -401,7 +377,7 @@ ImportInProcess(benchmark::State& state)
 
 BENCHMARK(XmodmapOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DisplayStepOfOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(KeymapLoadOneKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KeymapLoadOneKey)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(ProcessStartFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(StoreWriteFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SetxkbmapSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();

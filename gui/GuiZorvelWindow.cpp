@@ -47,7 +47,7 @@ AboutText()
 	return text;
 }
 
-// Waits for the backup started with the window.
+// Takes the backup, once the first frame is drawn.
 const uint32 kMsgBackupTaken = 'mnbk';
 
 // F10 or the Menu key pressed alone opens the menu bar (every key still
@@ -74,9 +74,6 @@ ZorvelWindow::ZorvelWindow(BRect frame) :
 		B_CURRENT_WORKSPACE),
 	fMenuBar(NULL)
 {
-	// The display is open by now (a program without one has ended): the
-	// backup runs while the views are built and the window maps.
-	StartKeymapBackup();
 	frame.OffsetTo(B_ORIGIN);
 	frame.top += 19;
 	ZorvelView* view = new ZorvelView(frame, "ZorvelView");
@@ -87,7 +84,8 @@ ZorvelWindow::ZorvelWindow(BRect frame) :
 
 	// The window draws its first frame before it handles this, and every
 	// change comes through its messages, which wait behind it: the backup
-	// is whole before the user can change anything.
+	// is whole before the user can change anything. (Started any earlier,
+	// the backup's own requests to the display slow the window's mapping.)
 	PostMessage(kMsgBackupTaken);
 	Show();
 }
@@ -140,6 +138,8 @@ ZorvelWindow::MessageReceived(BMessage* message)
 		return;
 	switch (message->what) {
 		case kMsgBackupTaken:
+			// The display is open (a program without one has ended).
+			StartKeymapBackup();
 			ReportKeymapFailure(
 				"The keymap backup could not be taken.", BackupKeymap());
 			break;
@@ -164,7 +164,9 @@ ZorvelWindow::MessageReceived(BMessage* message)
 		case B_UNMAPPED_KEY_DOWN:
 		case B_MODIFIERS_CHANGED:
 			static_cast<DrawView*>(FindView("DrawView"))->KeyPressDetected();
-			// The keyboard window lights the same keys.
+			// The grid goes to the screen before the keyboard window, which
+			// lights the same keys, hears of them.
+			UpdateIfNeeded();
 			PostToWindowsTitled("Keyboard", 'KbPl');
 			if (OpensTheMenuBar(message))
 				fMenuBar->StartMenuBar(0);

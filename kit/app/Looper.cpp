@@ -87,6 +87,11 @@ BLooper::Loop()
 			if (OwnsHandler(handler)) {
 				fCurrentMessage = item.message.get();
 				DispatchMessage(item.message.get(), handler);
+				// A Quit() in the dispatch, on this thread while the loop
+				// runs, only marks the looper quitting: the delete is
+				// EndLoop()'s. The analyzer cannot know that fRunning holds
+				// here and follows Quit() into its delete.
+				// NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDelete)
 				fCurrentMessage = NULL;
 			}
 			if (!fQuitting)

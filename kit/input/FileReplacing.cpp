@@ -43,12 +43,12 @@ SyncFolder(const BString& folder)
 	return result;
 }
 
-} // namespace
-
+// $<variable> when it is an absolute path, else `fallback` in the home
+// folder.
 BString
-ConfigHome()
+XdgFolder(const char* variable, const char* fallback)
 {
-	const char* xdg = getenv("XDG_CONFIG_HOME");
+	const char* xdg = getenv(variable);
 	if (xdg != nullptr && xdg[0] == '/')
 		return BString(xdg);
 	const char* home = getenv("HOME");
@@ -57,7 +57,21 @@ ConfigHome()
 		home = entry != nullptr ? entry->pw_dir : "/";
 	}
 	BString path(home);
-	return path << "/.config";
+	return path << '/' << fallback;
+}
+
+} // namespace
+
+BString
+ConfigHome()
+{
+	return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+BString
+CacheHome()
+{
+	return XdgFolder("XDG_CACHE_HOME", ".cache");
 }
 
 int
@@ -78,11 +92,14 @@ ForeignOwnerForRoot(const BString& folder)
 {
 	if (geteuid() != 0)
 		return -1;
-	std::string path(folder.String());
-	struct stat info;
-	while (!path.empty() && lstat(path.c_str(), &info) != 0)
-		path.erase(path.rfind('/') != std::string::npos ? path.rfind('/') : 0);
-	return !path.empty() && info.st_uid != 0 ? int(info.st_uid) : -1;
+	// The folder, or the nearest of its parents that is there.
+	for (std::string path(folder.String()); !path.empty(); path.erase(
+			 path.rfind('/') != std::string::npos ? path.rfind('/') : 0)) {
+		struct stat info;
+		if (lstat(path.c_str(), &info) == 0)
+			return info.st_uid != 0 ? int(info.st_uid) : -1;
+	}
+	return -1;
 }
 
 void

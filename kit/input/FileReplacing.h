@@ -9,6 +9,8 @@ namespace BPrivate {
 
 // The user's config folder: $XDG_CONFIG_HOME, else ~/.config.
 BString ConfigHome();
+// The user's cache folder: $XDG_CACHE_HOME, else ~/.cache.
+BString CacheHome();
 
 // mkdir -p; new folders are private to the user. 0 or the errno.
 [[nodiscard]] int MakeFolders(const BString& folder);

@@ -16,8 +16,8 @@ IsControlCharacter(uint32 codePoint)
 
 } // namespace
 
-FallbackFonts::FallbackFonts(FcPattern* pattern) :
-	fPattern(pattern)
+FallbackFonts::FallbackFonts(std::function<FcPattern*()> request) :
+	fRequest(std::move(request))
 {
 }
 
@@ -37,10 +37,11 @@ FallbackFonts::FaceFor(uint32 codePoint)
 void
 FallbackFonts::Sort()
 {
+	FcPattern* pattern = fRequest();
+	fRequest = nullptr;
 	FcResult result;
-	FcFontSet* sorted = FcFontSort(nullptr, fPattern, FcTrue, nullptr, &result);
-	FcPatternDestroy(fPattern);
-	fPattern = nullptr;
+	FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+	FcPatternDestroy(pattern);
 	if (sorted == nullptr)
 		return;
 	for (int i = 0; i < sorted->nfont; i++) {
@@ -65,7 +66,7 @@ FallbackFonts::Sort()
 int32
 FallbackFonts::Choose(uint32 codePoint)
 {
-	if (fPattern != nullptr)
+	if (fRequest)
 		Sort();
 	for (size_t i = 0; i < fFonts.size(); i++) {
 		if (HasGlyph(fFonts[i], codePoint))

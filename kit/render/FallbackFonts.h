@@ -10,6 +10,7 @@
 
 #include "FreeTypeLibrary.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,9 +22,9 @@ namespace BPrivate {
 
 class FallbackFonts {
 public:
-	// Takes over `pattern`, the face's request after fontconfig's
-	// substitutions.
-	explicit FallbackFonts(FcPattern* pattern);
+	// `request` makes the face's request after fontconfig's substitutions
+	// (which sets fontconfig up), at the first character asked.
+	explicit FallbackFonts(std::function<FcPattern*()> request);
 	FallbackFonts(const FallbackFonts&) = delete;
 	FallbackFonts& operator=(const FallbackFonts&) = delete;
 
@@ -42,7 +43,7 @@ private:
 	int32 Choose(uint32 codePoint);
 	bool HasGlyph(Font& font, uint32 codePoint);
 
-	FcPattern* fPattern; // null once sorted
+	std::function<FcPattern*()> fRequest; // empty once sorted
 	std::vector<Font> fFonts;
 	// Index into fFonts, or -1, for each code point asked so far.
 	std::unordered_map<uint32, int32> fChoices;

@@ -129,26 +129,38 @@ FontFace::Loaded()
 	return *face;
 }
 
+// The file that fontconfig chose at an earlier start is opened without
+// setting fontconfig up, while nothing it chose by has changed; fontconfig
+// is asked otherwise, and for the fallback fonts.
 FontFace::FontFace(int32 kind) :
-	FontFace(kind, RequestPattern(kRequests[kind]))
-{
-}
-
-FontFace::FontFace(int32 kind, FcPattern* request) :
-	fFallbacks(request),
+	fFallbacks([kind] { return RequestPattern(kRequests[kind]); }),
 	fGlyphs(kGlyphBudget),
 	fReadAhead(fLock, fGlyphs, GlyphReadAhead::WorkerCountHere())
 {
-	int index = 0;
-	fFile = MatchFile(request, &index);
-	fFace.face = fFile.empty() ? nullptr : OpenFace(fFile, index);
-	fFace.file = fFile;
-	fFace.index = index;
-	if (fFace.face == nullptr) {
-		fprintf(stderr, "cannot load the font %s (%s)\n",
-			kRequests[kind].family, fFile.c_str());
-		abort();
+	FontFileCache::Choice choice;
+	if (FontFileCache::Default().Find(kind, &choice) && Open(choice))
+		return;
+	FcPattern* request = RequestPattern(kRequests[kind]);
+	choice.file = MatchFile(request, &choice.index);
+	FcPatternDestroy(request);
+	if (Open(choice)) {
+		FontFileCache::Default().Remember(kind, choice);
+		return;
 	}
+	fprintf(stderr, "cannot load the font %s (%s)\n", kRequests[kind].family,
+		choice.file.c_str());
+	abort();
+}
+
+bool
+FontFace::Open(const FontFileCache::Choice& choice)
+{
+	fFace.face =
+		choice.file.empty() ? nullptr : OpenFace(choice.file, choice.index);
+	fFace.file = choice.file;
+	fFace.index = choice.index;
+	fFile = choice.file;
+	return fFace.face != nullptr;
 }
 
 void

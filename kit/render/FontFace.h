@@ -1,4 +1,5 @@
-// A FreeType face found through fontconfig, with its glyph cache. A
+// A FreeType face found through fontconfig (or the file it chose at an
+// earlier start, FontFileCache.h), with its glyph cache. A
 // character the face lacks is drawn from the first of fontconfig's fallback
 // fonts that has it; the fallback glyphs of the characters after it are
 // rendered ahead, in parallel, since a page of them is likely drawn next.
@@ -11,6 +12,7 @@
 #include <SupportDefs.h>
 
 #include "FallbackFonts.h"
+#include "FontFileCache.h"
 #include "Glyph.h"
 #include "GlyphCache.h"
 #include "GlyphReadAhead.h"
@@ -57,7 +59,7 @@ private:
 	static FontFace& Loaded();
 
 	explicit FontFace(int32 kind);
-	FontFace(int32 kind, FcPattern* request);
+	bool Open(const FontFileCache::Choice& choice);
 
 	GlyphCache::Entry GlyphLocked(
 		std::unique_lock<std::mutex>& lock, uint32 codePoint, int32 size64);

@@ -253,6 +253,8 @@ X11Display::PutOnScreen(
 		window->Stage(picture, region, fShare, exposed);
 	});
 	window->Send();
+	// Out at once, not after the rest of the loop's turn.
+	XFlush(fDisplay);
 	if (fShare && X11SharedImage::Failed(fDisplay))
 		StopSharing();
 	if (put && fNoteFirstFrame)

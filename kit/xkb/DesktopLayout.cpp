@@ -124,13 +124,18 @@ ServerHoldsOverlay(Display* display)
 	bool overlay = false;
 	if (keyboard != nullptr
 		&& XkbGetNames(display, XkbKeyTypeNamesMask, keyboard) == Success) {
-		int count = keyboard->map->num_types;
-		std::vector<Atom> atoms(count);
-		std::vector<char*> names(count, nullptr);
-		for (int i = 0; i < count; i++)
-			atoms[i] = keyboard->map->types[i].name;
-		if (count > 0)
-			XGetAtomNames(display, atoms.data(), count, names.data());
+		// A keymap loaded between the two requests leaves the types it
+		// does not have unnamed (None, which XGetAtomNames refuses with an
+		// error that ends the process); the events of that load bring
+		// another reading.
+		std::vector<Atom> atoms;
+		for (int i = 0; i < keyboard->map->num_types; i++) {
+			if (keyboard->map->types[i].name != None)
+				atoms.push_back(keyboard->map->types[i].name);
+		}
+		std::vector<char*> names(atoms.size(), nullptr);
+		if (!atoms.empty())
+			XGetAtomNames(display, atoms.data(), atoms.size(), names.data());
 		for (char* name : names) {
 			overlay = overlay || (name != nullptr && IsWidenedTypeName(name));
 			XFree(name);

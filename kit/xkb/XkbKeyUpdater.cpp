@@ -38,70 +38,6 @@ NoteError(Display*, XErrorEvent* event)
 const unsigned kMapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
 	| XkbExplicitComponentsMask | XkbModifierMapMask;
 
-unsigned
-RealMask(const char* name)
-{
-	static const char* const kNames[] = {
-		"Shift", "Lock", "Control", "Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
-	for (unsigned bit = 0; name != nullptr && bit < 8; bit++) {
-		if (strcmp(kNames[bit], name) == 0)
-			return 1u << bit;
-	}
-	return 0;
-}
-
-XkbAction
-RoleAction(int32 role, const XkbTableModifiers& modifiers)
-{
-	XkbAction action = {};
-	unsigned mask = RealMask(kXkbRoles[role - 1].modifier);
-	if (mask == Mod2Mask && modifiers.numLock != 0)
-		mask = modifiers.numLock;
-	if (mask == Mod5Mask)
-		mask = modifiers.levelThree;
-	if (mask == 0) {
-		action.type = XkbSA_NoAction;
-		return action;
-	}
-	bool locks = role == kCapsLockRole || role == kNumLockRole;
-	action.mods.type = locks ? XkbSA_LockMods : XkbSA_SetMods;
-	action.mods.flags = locks ? 0 : XkbSA_ClearLocks;
-	action.mods.mask = action.mods.real_mods = mask;
-	return action;
-}
-
-// What key `key` is to become; false when it types as the base does.
-bool
-ChangeOfKey(const KeymapData& base, const KeymapData& result, uint8 key,
-	const XkbTableModifiers& modifiers, XkbKeyChange* change)
-{
-	int32 role = RoleOfKey(result, key);
-	int32 baseRole = RoleOfKey(base, key);
-	change->keypad = IsKeypadKey(key);
-	if (role != baseRole && role != 0) {
-		change->takesRole = true;
-		change->roleSym = kXkbRoles[role - 1].sym;
-		change->roleAction = RoleAction(role, modifiers);
-		change->roleModifiers = change->roleAction.type == XkbSA_NoAction
-			? 0
-			: change->roleAction.mods.mask;
-		return true;
-	}
-	if (role != 0)
-		return false;
-	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
-		const KeymapEntry& cell = result.tables[table - 1][key];
-		// A key that lost its role types its cells alone.
-		if (baseRole == 0 && cell == base.tables[table - 1][key])
-			continue;
-		KeySym sym = EntryToKeysym(key, cell);
-		change->changedTables |= 1u << (table - 1);
-		change->tableSyms[table - 1] =
-			sym != NoSymbol ? sym : XKB_KEY_VoidSymbol;
-	}
-	return change->changedTables != 0;
-}
-
 bool
 TypesNothing(const XkbKeyChange& change)
 {
@@ -357,19 +293,36 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 	}
 	if (wanted.empty())
 		return B_OK;
-	XkbKeysBefore was{States(), saved, false};
-	if (before != nullptr)
-		*before = was;
 	sServerError = 0;
 	status_t status = AddTypes(added);
 	if (status == B_OK)
 		status = Send(wanted);
+	XkbKeysBefore was{StatesBefore(saved, wanted), saved, false};
+	if (before != nullptr)
+		*before = was;
 	if (status == B_OK)
 		return B_OK;
 	*error = BString("display ") << fName << " refused the changed keys";
 	BString ignored;
 	*putBackFailed = PutBack(was, &ignored) != B_OK;
 	return B_ERROR;
+}
+
+// Worked out once the server has the change, so that it does not wait for
+// this: the changed keys are put back in the copy of the keyboard for as
+// long as it takes to read every state.
+BString
+XkbKeyUpdater::StatesBefore(
+	const std::vector<std::pair<int, XkbKeyImage>>& saved,
+	const std::vector<std::pair<int, XkbKeyImage>>& wanted)
+{
+	XkbMapChangesRec unused = {};
+	for (const auto& [code, image] : saved)
+		image.Write(fKeyboard, code, &unused);
+	BString states = States();
+	for (const auto& [code, image] : wanted)
+		image.Write(fKeyboard, code, &unused);
+	return states;
 }
 
 bool
@@ -414,13 +367,15 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 		fLevelNames.push_back(spec.levelNames);
 	}
 	// Running Xlib clients fetch key types only when the server announces a
-	// new keyboard, which only a change of the keycode range does: the
-	// lowest keycode moves between 8 and 9 (evdev has no key 8).
+	// new keyboard, which a request with another keycode range than the
+	// server's makes it do: asked for a lowest keycode one above its own
+	// (evdev has no key 8), a server (Xvfb and Xwayland alike) keeps its
+	// range, since it only ever widens it, and announces the keyboard all
+	// the same.
 	fKeyboard->min_key_code = fKeyboard->min_key_code == 8 ? 9 : 8;
 	if (!XkbSetMap(fDisplay, XkbKeyTypesMask, fKeyboard))
 		return B_ERROR;
-	// Xwayland keeps its range: the requests that follow carry the one the
-	// server has.
+	// The requests that follow carry the range the server has.
 	XkbDescPtr range = XkbGetMap(fDisplay, XkbModifierMapMask, XkbUseCoreKbd);
 	if (range == nullptr)
 		return B_ERROR;

@@ -84,6 +84,8 @@ private:
 	status_t AddTypes(const std::vector<struct XkbTypeSpec>& types);
 	void NameTypes(int first, int count);
 	status_t Send(const std::vector<std::pair<int, XkbKeyImage>>& keys);
+	BString StatesBefore(const std::vector<std::pair<int, XkbKeyImage>>& saved,
+		const std::vector<std::pair<int, XkbKeyImage>>& wanted);
 
 	_XDisplay* fDisplay = nullptr;
 	BString fName;

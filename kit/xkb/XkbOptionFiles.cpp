@@ -191,8 +191,8 @@ XkbOptionFiles::IsOurs(const char* relativePath, const BString& ourText) const
 	return !Exists(path) || ReadOwnFile(path) == ourText;
 }
 
-// The changed keys as the X overlay writes them, on the base's keysyms (the
-// default layout's where the base has none).
+// The changed keys against the layout the base names (the default layout
+// where the base has no names).
 status_t
 XkbOptionFiles::Compose(const KeyboardBase& base, const KeymapData& result,
 	BString* symbols, BString* types, BString* error) const
@@ -200,18 +200,12 @@ XkbOptionFiles::Compose(const KeyboardBase& base, const KeymapData& result,
 	DesktopLayout layout;
 	if (layout.Compile(NamesOfBase(base), error) != B_OK)
 		return B_ERROR;
-	KeyboardBase known = base;
-	if (!known.HasKeysyms())
-		memcpy(known.keysyms, layout.Base().keysyms, sizeof(known.keysyms));
-	XkbOverlayWriter writer(layout.Keymap(), known, result);
-	bool changed = writer.HasChangedKeys();
+	XkbOverlayWriter writer(layout.Keymap(), base, result);
 	*symbols = BString(kMarker)
 		<< "\ndefault partial xkb_symbols \"changes\" {\n";
 	*types = BString(kMarker) << "\ndefault partial xkb_types \"changes\" {\n";
-	if (changed) {
+	if (writer.HasChangedKeys()) {
 		writer.AppendKeys(*symbols);
-		*types << "\tvirtual_modifiers NumLock,LevelThree;\n";
-		writer.AppendTypes(*types);
 		writer.AppendWidenedTypes(*types);
 	}
 	*symbols << "};\n";

@@ -7,7 +7,8 @@
 //   rules/evdev.xml       the option's name, for settings panels
 //   symbols/zorvel-<hex>  the changed keys ("changes"), every group of
 //                         each (the first changed, the others the base's)
-//   types/zorvel-<hex>    our key types
+//   types/zorvel-<hex>    their types: each key's own widened by the
+//                         tables it changes
 //   .zorvel-unsynced      the boot they were last written in (Install())
 // The changed keys are written against the base they were made for, so
 // the option types as meant on that layout. The symbols and types files are

@@ -1,8 +1,8 @@
 #include "XkbOverlayWriter.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 
 #include <EvdevKeys.h>
@@ -16,100 +16,6 @@ namespace BPrivate {
 
 namespace {
 
-// Our types: each names its modifiers, and level n + 1 is the combination
-// whose bits (in the modifiers' order) make n.
-struct OverlayType {
-	const char* name;
-	int32 modifierCount;
-	const char* modifiers[6];
-	int32 states[6]; // the XkbStates bit of each modifier, 0 for a real one
-};
-
-const OverlayType kEightLevel = {"ZORVEL_EIGHT_LEVEL", 3,
-	{"Shift", "Lock", "LevelThree"},
-	{kStateShift, kStateLock, kStateLevelThree}};
-const OverlayType kKeypad = {"ZORVEL_KEYPAD", 4,
-	{"Shift", "Lock", "NumLock", "LevelThree"},
-	{kStateShift, kStateLock, kStateNumLock, kStateLevelThree}};
-
-const OverlayType&
-TypeOfKey(uint8 key)
-{
-	return IsKeypadKey(key) ? kKeypad : kEightLevel;
-}
-
-const char* const kRealModifierNames[8] = {
-	"Shift", "Lock", "Control", "Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
-const int32 kMostModifiers = 5;
-
-// Our type of a key widened by the real modifiers `extra` that the key's
-// own type uses beyond ours (level five, Num Lock off the keypad, Alt on
-// Print): their levels keep what the desktop types there.
-struct WideType {
-	OverlayType type;
-	BString name;
-	xkb_mod_mask_t extra[6] = {}; // the real modifier of each added one
-};
-
-WideType
-Widened(const OverlayType& base, xkb_mod_mask_t extra)
-{
-	WideType wide = {base, BString(base.name), {}};
-	for (int32 bit = 0; bit < 8; bit++) {
-		if ((extra & (1u << bit)) == 0)
-			continue;
-		int32 i = wide.type.modifierCount++;
-		wide.type.modifiers[i] = kRealModifierNames[bit];
-		wide.type.states[i] = 0;
-		wide.extra[i] = 1u << bit;
-		wide.name << "_" << kRealModifierNames[bit];
-	}
-	wide.type.name = wide.name.String();
-	return wide;
-}
-
-// The XkbStates combination of a level (0-based) of the type.
-int32
-CombinationOfLevel(const OverlayType& type, int32 level)
-{
-	int32 combination = 0;
-	for (int32 i = 0; i < type.modifierCount; i++) {
-		if ((level & (1 << i)) != 0)
-			combination |= type.states[i];
-	}
-	return combination;
-}
-
-BString
-ModifiersOfLevel(const OverlayType& type, int32 level)
-{
-	BString modifiers;
-	for (int32 i = 0; i < type.modifierCount; i++) {
-		if ((level & (1 << i)) != 0)
-			modifiers << (modifiers.Length() > 0 ? "+" : "")
-					  << type.modifiers[i];
-	}
-	return modifiers;
-}
-
-void
-AppendType(BString& text, const OverlayType& type)
-{
-	text << "\ttype \"" << type.name << "\" {\n\t\tmodifiers = ";
-	text << ModifiersOfLevel(type, (1 << type.modifierCount) - 1) << ";\n";
-	for (int32 level = 1; level < (1 << type.modifierCount); level++) {
-		text << "\t\tmap[" << ModifiersOfLevel(type, level)
-			 << "] = " << level + 1 << ";\n";
-	}
-	// Without a name for every level the server takes the map but refuses
-	// the names, and the load stops half done.
-	for (int32 level = 0; level < (1 << type.modifierCount); level++) {
-		text << "\t\tlevel_name[" << level + 1 << "] = \"Level" << level + 1
-			 << "\";\n";
-	}
-	text << "\t};\n";
-}
-
 xkb_keycode_t
 XKeycode(uint8 key)
 {
@@ -121,6 +27,74 @@ void
 AppendKeyName(BString& text, xkb_keymap* keymap, uint8 key)
 {
 	text << '<' << xkb_keymap_key_get_name(keymap, XKeycode(key)) << '>';
+}
+
+// The keysyms of a level of a key: NoSymbol, one, or a list.
+void
+AppendLevelKeysyms(BString& text, xkb_keymap* keymap, xkb_keycode_t keycode,
+	xkb_layout_index_t group, xkb_level_index_t level)
+{
+	const xkb_keysym_t* syms;
+	int count =
+		xkb_keymap_key_get_syms_by_level(keymap, keycode, group, level, &syms);
+	text << (count > 1 ? "{ " : "");
+	for (int i = 0; i < count; i++) {
+		text << (i > 0 ? ", " : "");
+		AppendKeysymName(text, syms[i]);
+	}
+	text << (count == 0 ? "NoSymbol" : count > 1 ? " }" : "");
+}
+
+std::string
+RealModifiers(unsigned mask)
+{
+	std::string names;
+	for (int bit = 0; bit < 8; bit++) {
+		if ((mask & (1u << bit)) == 0)
+			continue;
+		if (!names.empty())
+			names += '+';
+		names += kRealModifierNames[bit];
+	}
+	return names.empty() ? "None" : names;
+}
+
+// The real modifiers each virtual one of the keymap stands for, by index
+// (the first eight are the real ones themselves).
+std::vector<xkb_mod_mask_t>
+VirtualMappings(xkb_keymap* keymap)
+{
+	std::vector<xkb_mod_mask_t> mappings(xkb_keymap_num_mods(keymap), 0);
+	xkb_state* state = xkb_state_new(keymap);
+	for (size_t index = 8; index < mappings.size(); index++) {
+		xkb_state_update_mask(state, 1u << index, 0, 0, 0, 0, 0);
+		mappings[index] =
+			xkb_state_serialize_mods(state, XKB_STATE_MODS_EFFECTIVE) & 0xff;
+	}
+	xkb_state_unref(state);
+	return mappings;
+}
+
+// A type of the option in real modifiers (the option is compiled on the
+// layout it was made for), without its name line.
+std::string
+TypeBody(const XkbTypeSpec& spec)
+{
+	std::string body = "\t\tmodifiers = " + RealModifiers(spec.mask) + ";\n";
+	for (size_t i = 0; i < spec.entries.size(); i++) {
+		std::string state = RealModifiers(spec.entries[i].mods.mask);
+		body += "\t\tmap[" + state
+			+ "] = " + std::to_string(spec.entries[i].level + 1) + ";\n";
+		if (spec.preserve[i] != 0) {
+			body += "\t\tpreserve[" + state
+				+ "] = " + RealModifiers(spec.preserve[i]) + ";\n";
+		}
+	}
+	for (int level = 0; level < spec.levels; level++) {
+		body += "\t\tlevel_name[" + std::to_string(level + 1) + "] = \"Level"
+			+ std::to_string(level + 1) + "\";\n";
+	}
+	return body;
 }
 
 // The text of a libxkbcommon keymap.
@@ -196,37 +170,12 @@ HasChangedCells(const KeymapData& base, const KeymapData& result, uint8 key)
 	return false;
 }
 
-// Each state types what the desktop types there unless the cell of the
-// table it selects differs from the base's; a key that lost its role types
-// its cells alone. A changed cell with no character is VoidSymbol: NoSymbol
-// would let the desktop's symbol of that level through.
-OverlayLevels
-LevelsOfKey(const KeyboardBase& base, const KeymapData& result, uint8 key,
-	bool cellsAlone)
-{
-	const OverlayType& type = TypeOfKey(key);
-	OverlayLevels levels = {type.name, 1 << type.modifierCount, {}};
-	for (int32 level = 0; level < levels.count; level++) {
-		int32 combination = CombinationOfLevel(type, level);
-		int32 table =
-			XkbStates::TableOfCombination(combination, IsKeypadKey(key));
-		const KeymapEntry& cell = result.tables[table - 1][key];
-		bool cellChanged = !(cell == base.data.tables[table - 1][key]);
-		xkb_keysym_t sym = !cellsAlone && !cellChanged
-			? base.keysyms[key][combination]
-			: EntryToKeysym(key, cell);
-		if (sym == XKB_KEY_NoSymbol && (cellChanged || cellsAlone))
-			sym = XKB_KEY_VoidSymbol;
-		levels.syms[level] = sym;
-	}
-	return levels;
-}
-
 XkbOverlayWriter::XkbOverlayWriter(
 	xkb_keymap* desktop, const KeyboardBase& base, const KeymapData& result) :
 	fDesktop(desktop),
 	fBase(base),
-	fResult(result)
+	fResult(result),
+	fModifiers(XkbTableModifiers::Of(desktop))
 {
 }
 
@@ -254,136 +203,135 @@ XkbOverlayWriter::HasChangedKeys() const
 	return false;
 }
 
-void
-XkbOverlayWriter::AppendTypes(BString& text) const
+// A changed key's first group as the option writes it: the key's own type
+// widened by what the Be tables tell apart, the key's own levels where they
+// are (libxkbcommon merges the key onto the desktop's level by level), each
+// changed table's after them.
+XkbTypeSpec
+XkbOverlayWriter::OptionSpec(
+	uint8 key, XkbKeyChange* change, int* ownLevels) const
 {
-	AppendType(text, kEightLevel);
-	AppendType(text, kKeypad);
+	*change = XkbKeyChange{};
+	BPrivate::ChangeOfKey(fBase.data, fResult, key, fModifiers, change);
+	XkbOwnType own = XkbOwnType::Of(fDesktop, XKeycode(key));
+	*ownLevels = own.levels;
+	return WidenedSpec(
+		own, OptionLayout(own.levels, *change), *change, fModifiers);
 }
 
-// The real modifiers beyond ours whose state changes the level of the
-// desktop key's first group.
-xkb_mod_mask_t
-XkbOverlayWriter::ExtraModifiers(uint8 key) const
+XkbLevelLayout
+XkbOverlayWriter::OptionLayout(int ownLevels, const XkbKeyChange& change)
 {
-	xkb_keycode_t keycode = XKeycode(key);
-	xkb_mod_mask_t ours = 1u | 2u | LevelThreeMask(fDesktop)
-		| (IsKeypadKey(key) ? 1u << 4 : 0),
-				   extra = 0;
-	xkb_state* state = xkb_state_new(fDesktop);
-	auto level = [&](xkb_mod_mask_t mask) {
-		xkb_state_update_mask(state, mask, 0, 0, 0, 0, 0);
-		return xkb_state_key_get_level(state, keycode, 0);
-	};
-	for (xkb_mod_mask_t mask = 0; mask < 256; mask++) {
-		for (int32 bit = 0; bit < 8; bit++) {
-			xkb_mod_mask_t one = 1u << bit;
-			if ((ours & one) == 0 && (mask & one) == 0
-				&& level(mask) != level(mask | one))
-				extra |= one;
-		}
-	}
-	xkb_state_unref(state);
-	return extra;
+	return XkbLevelLayout(
+		ownLevels, change.changedTables, false, XkbLevelLayout::kOwnInPlace);
 }
 
-// A changed key whose own type uses modifiers beyond ours, as the option
-// writes it: the widened type, each level with an added modifier typing
-// what the desktop types there. False where there is none to add or the
-// type would have too many levels.
-bool
-XkbOverlayWriter::AppendWidenedLevels(BString& text, uint8 key) const
+// The option's types: the text of each different one (without its name
+// line) that a changed key takes, in key order; type n + 1 is named
+// ZORVEL_<n + 1>.
+std::vector<std::string>
+XkbOverlayWriter::OptionTypes() const
 {
-	xkb_mod_mask_t extra = ExtraModifiers(key);
-	WideType wide = Widened(TypeOfKey(key), extra);
-	const OverlayType& base = TypeOfKey(key);
-	if (extra == 0 || wide.type.modifierCount > kMostModifiers)
-		return false;
-	OverlayLevels levels = LevelsOfKey(fBase, fResult, key, false);
-	xkb_mod_mask_t levelThree = LevelThreeMask(fDesktop);
-	xkb_state* state = xkb_state_new(fDesktop);
-	text << "type[Group1] = \"" << wide.name << "\", symbols[Group1] = [ ";
-	for (int32 level = 0; level < (1 << wide.type.modifierCount); level++) {
-		int32 ourLevel = level & ((1 << base.modifierCount) - 1);
-		int32 combination = CombinationOfLevel(base, ourLevel);
-		xkb_mod_mask_t added = 0;
-		for (int32 i = base.modifierCount; i < wide.type.modifierCount; i++)
-			added |= (level & (1 << i)) != 0 ? wide.extra[i] : 0;
-		xkb_state_update_mask(state,
-			added | ((combination & kStateShift) ? 1u : 0)
-				| ((combination & kStateLevelThree) ? levelThree : 0),
-			0,
-			((combination & kStateLock) ? 2u : 0)
-				| ((combination & kStateNumLock) ? 1u << 4 : 0),
-			0, 0, 0);
-		text << (level > 0 ? ", " : "");
-		AppendKeysymName(text,
-			added == 0 ? levels.syms[ourLevel]
-					   : xkb_state_key_get_one_sym(state, XKeycode(key)));
+	std::vector<std::string> types;
+	for (int32 i = 0; i < kEvdevKeyCount; i++) {
+		uint8 key = kEvdevKeys[i].key;
+		KeyChange kind = ChangeOfKey(key);
+		if (kind != kCellsChanged && kind != kRoleLost)
+			continue;
+		XkbKeyChange change;
+		int ownLevels;
+		std::string body = TypeBody(OptionSpec(key, &change, &ownLevels));
+		if (std::find(types.begin(), types.end(), body) == types.end())
+			types.push_back(body);
 	}
-	xkb_state_unref(state);
-	text << " ]";
-	return true;
+	return types;
 }
 
 void
 XkbOverlayWriter::AppendWidenedTypes(BString& text) const
 {
-	std::set<std::string> written;
-	for (int32 i = 0; i < kEvdevKeyCount; i++) {
-		uint8 key = kEvdevKeys[i].key;
-		xkb_mod_mask_t extra =
-			ChangeOfKey(key) == kCellsChanged ? ExtraModifiers(key) : 0;
-		WideType wide = Widened(TypeOfKey(key), extra);
-		if (extra == 0 || wide.type.modifierCount > kMostModifiers
-			|| !written.insert(wide.name.String()).second)
-			continue;
-		AppendType(text, wide.type);
+	std::vector<std::string> types = OptionTypes();
+	for (size_t i = 0; i < types.size(); i++) {
+		text << "\ttype \"ZORVEL_" << int32(i + 1) << "\" {\n"
+			 << types[i].c_str() << "\t};\n";
 	}
 }
 
+// Every level of the key's first group as the desktop has it, then each
+// changed table's keysym; a key that lost its role has no action on any
+// level (through the interpretations its modifier map entry would still
+// set the modifier).
 void
-XkbOverlayWriter::AppendLevels(BString& text, uint8 key, KeyChange change) const
+XkbOverlayWriter::AppendOptionLevels(BString& text, uint8 key, KeyChange kind,
+	const std::vector<std::string>& types) const
 {
-	if (change == kCellsChanged && AppendWidenedLevels(text, key))
-		return;
-	OverlayLevels levels =
-		LevelsOfKey(fBase, fResult, key, change == kRoleLost);
-	text << "type[Group1] = \"" << levels.typeName
-		 << "\", symbols[Group1] = [ ";
-	for (int32 level = 0; level < levels.count; level++) {
-		text << (level > 0 ? ", " : "");
-		AppendKeysymName(text, levels.syms[level]);
+	XkbKeyChange change;
+	int ownLevels;
+	std::string body = TypeBody(OptionSpec(key, &change, &ownLevels));
+	XkbLevelLayout layout = OptionLayout(ownLevels, change);
+	xkb_keycode_t keycode = XKeycode(key);
+	std::vector<BString> levels(layout.count);
+	for (int level = 0; level < ownLevels; level++)
+		AppendLevelKeysyms(levels[level], fDesktop, keycode, 0, level);
+	for (int table = 0; table < 8; table++) {
+		if (layout.extra[table] >= 0)
+			AppendKeysymName(
+				levels[layout.extra[table]], change.tableSyms[table]);
 	}
+	text << "type[Group1] = \"ZORVEL_"
+		 << int32(
+				std::find(types.begin(), types.end(), body) - types.begin() + 1)
+		 << "\", symbols[Group1] = [ ";
+	for (int level = 0; level < layout.count; level++)
+		text << (level > 0 ? ", " : "") << levels[level];
 	text << " ]";
-	if (change != kRoleLost)
+	if (kind != kRoleLost)
 		return;
-	// Its modifier map entry stays the desktop's; with no action of its own
-	// the key would still set that modifier through the interpretations.
 	text << ", actions[Group1] = [ ";
-	for (int32 level = 0; level < levels.count; level++)
+	for (int level = 0; level < layout.count; level++)
 		text << (level > 0 ? ", " : "") << "NoAction()";
 	text << " ]";
 }
 
+// A key that takes a role carries every virtual modifier whose real ones
+// hold its modifier map entry (`modifiers`) and no other, so that it moves
+// none of them (level three on Control and Mod5 stays so).
+void
+XkbOverlayWriter::AppendVirtualModifiers(
+	BString& text, xkb_mod_mask_t modifiers) const
+{
+	BString names;
+	std::vector<xkb_mod_mask_t> mappings = VirtualMappings(fDesktop);
+	for (size_t index = 8; modifiers != 0 && index < mappings.size(); index++) {
+		if (mappings[index] != 0 && (modifiers & ~mappings[index]) == 0) {
+			names << (names.Length() > 0 ? "+" : "")
+				  << xkb_keymap_mod_get_name(fDesktop, index);
+		}
+	}
+	if (names.Length() > 0)
+		text << ", virtualMods = " << names;
+}
+
 // A key the desktop stores once for all groups (the keypad of most sets of
 // layouts, letters where two layouts agree) would take a changed first
-// group into every group: the groups it lacks are written as the desktop's
-// own groups they reach, with the type and actions its block names.
+// group into every group, and libxkbcommon fills an empty group between
+// two others with the first: every other group is written as the desktop
+// has it (the group it reaches past the key's own), with the type and
+// actions its block names.
 void
 XkbOverlayWriter::AppendOtherGroups(BString& text, uint8 key) const
 {
 	xkb_keycode_t keycode = XKeycode(key);
 	xkb_layout_index_t own = xkb_keymap_num_layouts_for_key(fDesktop, keycode),
 					   all = xkb_keymap_num_layouts(fDesktop);
-	if (own == 0 || own >= all)
+	if (own == 0)
 		return;
 	BString name = BString("\tkey <")
 		<< xkb_keymap_key_get_name(fDesktop, keycode) << ">";
 	const BString& desktop = DesktopText();
 	const char* block = strstr(desktop.String(), name.String());
 	const char* blockEnd = block != nullptr ? strstr(block, "};") : nullptr;
-	for (xkb_layout_index_t group = own; group < all; group++) {
+	for (xkb_layout_index_t group = 1; group < all; group++) {
 		xkb_layout_index_t source = group % own;
 		BString type = GroupField(block, blockEnd, "type", source),
 				actions = GroupField(block, blockEnd, "actions", source);
@@ -394,11 +342,8 @@ XkbOverlayWriter::AppendOtherGroups(BString& text, uint8 key) const
 		xkb_level_index_t levels =
 			xkb_keymap_num_levels_for_key(fDesktop, keycode, source);
 		for (xkb_level_index_t level = 0; level < levels; level++) {
-			const xkb_keysym_t* syms;
-			int count = xkb_keymap_key_get_syms_by_level(
-				fDesktop, keycode, source, level, &syms);
 			text << (level > 0 ? ", " : "");
-			AppendKeysymName(text, count > 0 ? syms[0] : XKB_KEY_NoSymbol);
+			AppendLevelKeysyms(text, fDesktop, keycode, source, level);
 		}
 		text << " ]";
 		if (actions.Length() > 0)
@@ -407,17 +352,20 @@ XkbOverlayWriter::AppendOtherGroups(BString& text, uint8 key) const
 }
 
 void
-XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change) const
+XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change,
+	const std::vector<std::string>& types) const
 {
 	text << "\toverride key ";
 	AppendKeyName(text, fDesktop, key);
 	text << " { ";
 	if (change == kRoleTaken) {
+		const XkbRole& role = kXkbRoles[RoleOfKey(fResult, key) - 1];
 		text << "type[Group1] = \"ONE_LEVEL\", symbols[Group1] = [ ";
-		AppendKeysymName(text, kXkbRoles[RoleOfKey(fResult, key) - 1].sym);
+		AppendKeysymName(text, role.sym);
 		text << " ]";
+		AppendVirtualModifiers(text, RealModifierMask(role.modifier));
 	} else
-		AppendLevels(text, key, change);
+		AppendOptionLevels(text, key, change, types);
 	if (change == kCellsChanged)
 		AppendOtherGroups(text, key);
 	text << " };\n";
@@ -434,11 +382,29 @@ XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change) const
 void
 XkbOverlayWriter::AppendKeys(BString& text) const
 {
+	// A virtual modifier stands for the real ones of the keys that carry
+	// it; a key that took or lost a role no longer carries its own, so each
+	// is declared with the real ones it has on the desktop (keys add to
+	// that; a declaration in the types or compatibility section would not
+	// last, the latter's own clears it): Num Lock on Lock and Mod2 where
+	// Caps Lock is a Num Lock key.
+	BString declared;
+	std::vector<xkb_mod_mask_t> mappings = VirtualMappings(fDesktop);
+	for (size_t index = 8; index < mappings.size(); index++) {
+		if (mappings[index] != 0) {
+			declared << (declared.Length() > 0 ? ", " : "")
+					 << xkb_keymap_mod_get_name(fDesktop, index) << " = "
+					 << RealModifiers(mappings[index]).c_str();
+		}
+	}
+	if (declared.Length() > 0)
+		text << "\tvirtual_modifiers " << declared << ";\n";
+	std::vector<std::string> types = OptionTypes();
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		uint8 key = kEvdevKeys[i].key;
 		KeyChange change = ChangeOfKey(key);
 		if (change != kUnchanged)
-			AppendKey(text, key, change);
+			AppendKey(text, key, change, types);
 	}
 }
 

@@ -9,24 +9,15 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <string>
+#include <vector>
+
 #include <KeyboardBase.h>
 #include <String.h>
 
+#include "XkbWidenedKey.h"
+
 namespace BPrivate {
-
-// The first group of a key as the overlay writes it: one of our types and a
-// keysym for each of its levels.
-struct OverlayLevels {
-	const char* typeName;
-	int32 count;
-	xkb_keysym_t syms[kBaseStateCount];
-};
-
-// Each state types what the desktop types there (base.keysyms) unless the
-// cell of the table it selects differs from the base's; with `cellsAlone`
-// (a key that lost its role) every state types its cell.
-OverlayLevels LevelsOfKey(const KeyboardBase& base, const KeymapData& result,
-	uint8 key, bool cellsAlone);
 
 // The role a key holds, 0 for none; whether tables 1-8 of a key differ.
 int32 RoleOfKey(const KeymapData& data, uint8 key);
@@ -36,8 +27,7 @@ bool HasChangedCells(
 class XkbOverlayWriter {
 public:
 	// `desktop` is the desktop's compiled keymap, `base` the same as a Be
-	// keymap with its keysyms, `result` the system keymap (the base with
-	// the changes).
+	// keymap, `result` the system keymap (the base with the changes).
 	XkbOverlayWriter(xkb_keymap* desktop, const KeyboardBase& base,
 		const KeymapData& result);
 
@@ -45,14 +35,11 @@ public:
 	// X makes control characters itself).
 	bool HasChangedKeys() const;
 
-	// Our two key types. They use the virtual modifiers NumLock and
-	// LevelThree, which the section must declare.
-	void AppendTypes(BString& text) const;
-	// The types that AppendKeys() adds: ours widened by the modifiers a
-	// changed key's own type uses beyond ours (level five, Num Lock off the
-	// keypad), so that their levels stay the desktop's.
+	// The types that AppendKeys() adds: each changed key's own
+	// type widened by what the Be tables tell apart, in real modifiers, so
+	// that the levels of every modifier it uses beyond them (level five,
+	// Num Lock off the keypad, Control and Alt) stay the desktop's.
 	void AppendWidenedTypes(BString& text) const;
-
 	// The changed keys ("override key ...") and the modifier map entries of
 	// the roles they take. Every group of the keymap is written, the others
 	// than the first as the desktop has them, so that a key the desktop
@@ -63,11 +50,17 @@ private:
 	enum KeyChange { kUnchanged, kCellsChanged, kRoleTaken, kRoleLost };
 
 	KeyChange ChangeOfKey(uint8 key) const;
-	void AppendKey(BString& text, uint8 key, KeyChange change) const;
-	void AppendLevels(BString& text, uint8 key, KeyChange change) const;
-	xkb_mod_mask_t ExtraModifiers(uint8 key) const;
-	bool AppendWidenedLevels(BString& text, uint8 key) const;
+	void AppendKey(BString& text, uint8 key, KeyChange change,
+		const std::vector<std::string>& types) const;
+	XkbTypeSpec OptionSpec(
+		uint8 key, XkbKeyChange* change, int* ownLevels) const;
+	static XkbLevelLayout OptionLayout(
+		int ownLevels, const XkbKeyChange& change);
+	std::vector<std::string> OptionTypes() const;
+	void AppendOptionLevels(BString& text, uint8 key, KeyChange kind,
+		const std::vector<std::string>& types) const;
 	void AppendOtherGroups(BString& text, uint8 key) const;
+	void AppendVirtualModifiers(BString& text, xkb_mod_mask_t modifiers) const;
 
 	// The desktop's keymap as libxkbcommon writes it, made once.
 	const BString& DesktopText() const;
@@ -76,6 +69,7 @@ private:
 	mutable BString fDesktopText;
 	const KeyboardBase& fBase;
 	const KeymapData& fResult;
+	XkbTableModifiers fModifiers;
 };
 
 } // namespace BPrivate

@@ -1,5 +1,7 @@
 #include "XkbRoles.h"
 
+#include <cstring>
+
 namespace BPrivate {
 
 // Command is Alt and option the level-three shift (Be's option tables are the
@@ -18,5 +20,18 @@ const XkbRole kXkbRoles[kKeymapModifierCount] = {
 	{XKB_KEY_ISO_Level3_Shift, "Mod5"},
 	{XKB_KEY_Menu, nullptr},
 };
+
+const char* const kRealModifierNames[8] = {
+	"Shift", "Lock", "Control", "Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
+
+unsigned
+RealModifierMask(const char* name)
+{
+	for (unsigned bit = 0; name != nullptr && bit < 8; bit++) {
+		if (strcmp(kRealModifierNames[bit], name) == 0)
+			return 1u << bit;
+	}
+	return 0;
+}
 
 } // namespace BPrivate

@@ -17,6 +17,11 @@ struct XkbRole {
 // In role order, kCapsLockRole first: index with [role - 1].
 extern const XkbRole kXkbRoles[kKeymapModifierCount];
 
+// The eight real modifiers' names, Shift first, and the mask of one of them
+// by name (0 for none).
+extern const char* const kRealModifierNames[8];
+unsigned RealModifierMask(const char* name);
+
 } // namespace BPrivate
 
 #endif

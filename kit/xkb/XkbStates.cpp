@@ -15,20 +15,28 @@ ModifierMask(xkb_keymap* keymap, const char* name)
 
 } // namespace
 
-// Wherever the key sits: us puts it on keycode 92.
+// Wherever the key sits: us puts ISO_Level3_Shift on keycode 92.
 xkb_mod_mask_t
-LevelThreeMask(xkb_keymap* keymap)
+ModifiersOfKeyGiving(xkb_keymap* keymap, xkb_keysym_t sym)
 {
 	xkb_keycode_t last = xkb_keymap_max_keycode(keymap);
 	for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= last;
 		 code++) {
-		if (FirstLevelKeysym(keymap, code) != XKB_KEY_ISO_Level3_Shift)
+		if (FirstLevelKeysym(keymap, code) != sym)
 			continue;
 		xkb_mod_mask_t mask = ModifiersOfKey(keymap, code);
 		if (mask != 0)
 			return mask;
 	}
-	return ModifierMask(keymap, "Mod5");
+	return 0;
+}
+
+xkb_mod_mask_t
+LevelThreeMask(xkb_keymap* keymap)
+{
+	xkb_mod_mask_t mask =
+		ModifiersOfKeyGiving(keymap, XKB_KEY_ISO_Level3_Shift);
+	return mask != 0 ? mask : ModifierMask(keymap, "Mod5");
 }
 
 XkbStates::XkbStates(xkb_keymap* keymap)

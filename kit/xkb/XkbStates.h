@@ -45,6 +45,10 @@ private:
 // else held.
 xkb_mod_mask_t ModifiersOfKey(xkb_keymap* keymap, xkb_keycode_t keycode);
 
+// What the first key whose first level is `sym` sets when pressed; 0 for
+// none.
+xkb_mod_mask_t ModifiersOfKeyGiving(xkb_keymap* keymap, xkb_keysym_t sym);
+
 // The real modifier of the level-three shift: what a key that carries
 // ISO_Level3_Shift sets, Mod5 when there is none.
 xkb_mod_mask_t LevelThreeMask(xkb_keymap* keymap);

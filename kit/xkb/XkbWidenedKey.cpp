@@ -2,33 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
-#include <xkbcommon/xkbcommon.h>
+#include "XkbKeysyms.h"
+#include "XkbOverlayWriter.h"
+#include "XkbRoles.h"
+#include "XkbStates.h"
 
 namespace BPrivate {
 
 namespace {
 
 const char kWidenedPrefix[] = "ZORVEL(";
-
-// The widened levels: first the lead level (the normal table's changed
-// cell, or a role's keysym), then the key's own levels, then one for each
-// other changed table.
-struct LevelLayout {
-	int start;
-	int extra[8];
-	int count;
-
-	LevelLayout(const XkbWidenedName& name)
-	{
-		start = name.OwnLevelsStart();
-		count = start + name.ownLevels;
-		for (int table = 0; table < 8; table++) {
-			bool own = (name.changedTables & (1u << table)) != 0;
-			extra[table] = !own ? -1 : table == 0 ? 0 : count++;
-		}
-	}
-};
 
 XkbAction
 NoAction()
@@ -57,6 +42,67 @@ NameOf(const std::string& ownTypeName, int ownLevels,
 
 } // namespace
 
+XkbLevelLayout::XkbLevelLayout(
+	int ownLevels, unsigned changedTables, bool takesRole, Order order)
+{
+	bool lead = order == kLeadFirst && (takesRole || (changedTables & 1) != 0);
+	start = lead ? 1 : 0;
+	count = start + ownLevels;
+	for (int table = 0; table < 8; table++) {
+		bool changed = (changedTables & (1u << table)) != 0;
+		extra[table] = !changed ? -1 : table == 0 && lead ? 0 : count++;
+	}
+}
+
+namespace {
+
+// The server's keys: the lead level first.
+XkbLevelLayout
+LayoutOf(const XkbWidenedName& name)
+{
+	return XkbLevelLayout(name.ownLevels, name.changedTables, name.takesRole,
+		XkbLevelLayout::kLeadFirst);
+}
+
+} // namespace
+
+XkbOwnType
+XkbOwnType::Of(const XkbKeyTypeRec& type)
+{
+	XkbOwnType own;
+	own.mask = type.mods.mask;
+	own.levels = type.num_levels;
+	for (unsigned state = 0; state < 256; state++)
+		own.level[state] = LevelOfState(type, state, &own.preserve[state]);
+	return own;
+}
+
+// libxkbcommon tells a state's level and what it consumes, not the type:
+// its modifiers are what some state consumes, and a state preserves what it
+// does not consume of them.
+XkbOwnType
+XkbOwnType::Of(xkb_keymap* keymap, xkb_keycode_t keycode)
+{
+	XkbOwnType own;
+	if (xkb_keymap_num_layouts_for_key(keymap, keycode) == 0)
+		return own;
+	own.levels = xkb_keymap_num_levels_for_key(keymap, keycode, 0);
+	unsigned consumed[256];
+	xkb_state* state = xkb_state_new(keymap);
+	for (unsigned mask = 0; mask < 256; mask++) {
+		xkb_state_update_mask(state, mask, 0, 0, 0, 0, 0);
+		own.level[mask] = xkb_state_key_get_level(state, keycode, 0);
+		consumed[mask] = xkb_state_key_get_consumed_mods2(
+							 state, keycode, XKB_CONSUMED_MODE_XKB)
+			& 0xff;
+		own.mask |= consumed[mask];
+	}
+	xkb_state_unref(state);
+	for (unsigned mask = 0; mask < 256; mask++)
+		own.preserve[mask] = own.mask & ~consumed[mask];
+	return own;
+}
+
 int
 LevelOfState(const XkbKeyTypeRec& type, unsigned state, unsigned* preserve)
 {
@@ -73,6 +119,26 @@ LevelOfState(const XkbKeyTypeRec& type, unsigned state, unsigned* preserve)
 }
 
 namespace {
+
+XkbAction
+RoleAction(int32 role, const XkbTableModifiers& modifiers)
+{
+	XkbAction action = {};
+	unsigned mask = RealModifierMask(kXkbRoles[role - 1].modifier);
+	if (mask == Mod2Mask && modifiers.numLock != 0)
+		mask = modifiers.numLock;
+	if (mask == Mod5Mask)
+		mask = modifiers.levelThree;
+	if (mask == 0) {
+		action.type = XkbSA_NoAction;
+		return action;
+	}
+	bool locks = role == kCapsLockRole || role == kNumLockRole;
+	action.mods.type = locks ? XkbSA_LockMods : XkbSA_SetMods;
+	action.mods.flags = locks ? 0 : XkbSA_ClearLocks;
+	action.mods.mask = action.mods.real_mods = mask;
+	return action;
+}
 
 // What the first key whose first level is `sym` sets when pressed (as the
 // Be tables were read: the modifiers of the key, not of the name).
@@ -100,6 +166,37 @@ MaskOfKeyGiving(XkbDescPtr keyboard, KeySym sym)
 
 } // namespace
 
+bool
+ChangeOfKey(const KeymapData& base, const KeymapData& result, uint8 key,
+	const XkbTableModifiers& modifiers, XkbKeyChange* change)
+{
+	int32 role = RoleOfKey(result, key);
+	int32 baseRole = RoleOfKey(base, key);
+	change->keypad = IsKeypadKey(key);
+	if (role != baseRole && role != 0) {
+		change->takesRole = true;
+		change->roleSym = kXkbRoles[role - 1].sym;
+		change->roleAction = RoleAction(role, modifiers);
+		change->roleModifiers = change->roleAction.type == XkbSA_NoAction
+			? 0
+			: change->roleAction.mods.mask;
+		return true;
+	}
+	if (role != 0)
+		return false;
+	for (int32 table = kNormalTable; table <= kOptionCapsShiftTable; table++) {
+		const KeymapEntry& cell = result.tables[table - 1][key];
+		// A key that lost its role types its cells alone.
+		if (baseRole == 0 && cell == base.tables[table - 1][key])
+			continue;
+		KeySym sym = EntryToKeysym(key, cell);
+		change->changedTables |= 1u << (table - 1);
+		change->tableSyms[table - 1] =
+			sym != NoSymbol ? sym : XKB_KEY_VoidSymbol;
+	}
+	return change->changedTables != 0;
+}
+
 XkbTableModifiers
 XkbTableModifiers::Of(XkbDescPtr keyboard)
 {
@@ -108,6 +205,15 @@ XkbTableModifiers::Of(XkbDescPtr keyboard)
 	modifiers.levelThree = MaskOfKeyGiving(keyboard, XKB_KEY_ISO_Level3_Shift);
 	if (modifiers.levelThree == 0)
 		modifiers.levelThree = Mod5Mask;
+	return modifiers;
+}
+
+XkbTableModifiers
+XkbTableModifiers::Of(xkb_keymap* keymap)
+{
+	XkbTableModifiers modifiers;
+	modifiers.numLock = ModifiersOfKeyGiving(keymap, XKB_KEY_Num_Lock);
+	modifiers.levelThree = LevelThreeMask(keymap);
 	return modifiers;
 }
 
@@ -175,52 +281,35 @@ XkbWidenedName::Parse(const std::string& text)
 	return parsed == 8 && (kind == 'r' || kind == 'c') && ownLevels > 0;
 }
 
-int
-XkbWidenedName::OwnLevelsStart() const
-{
-	return takesRole || (changedTables & 1) != 0 ? 1 : 0;
-}
-
 XkbTypeSpec
-WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
-	const std::vector<std::string>& levelNames, const XkbKeyImage& original,
+WidenedSpec(const XkbOwnType& own, const XkbLevelLayout& layout,
 	const XkbKeyChange& change, const XkbTableModifiers& modifiers)
 {
-	const XkbKeyTypeRec& own = keyboard->map->types[original.types[0]];
-	XkbWidenedName name = NameOf(ownTypeName, own.num_levels, original, change);
-	LevelLayout layout(name);
 	XkbTypeSpec spec;
-	spec.name = name.Text();
 	spec.levels = layout.count;
-	spec.levelNames.assign(spec.levels, "Changed");
-	for (int level = 0; level < own.num_levels; level++) {
-		spec.levelNames[layout.start + level] =
-			level < int(levelNames.size()) ? levelNames[level] : "Level";
-	}
 	if (change.takesRole)
 		return spec;
-	spec.mask = own.mods.mask | ShiftMask | LockMask | modifiers.levelThree
+	unsigned tableModifiers = ShiftMask | LockMask | modifiers.levelThree
 		| (change.keypad ? modifiers.numLock : 0);
+	spec.mask = own.mask | tableModifiers;
 	// Every combination of the type's modifiers gets its level; where the
 	// key's own type is kept, so is what it leaves unconsumed, and what we
 	// added is never consumed there (Caps Lock still capitalises). A state
 	// with a modifier down that the Be tables do not know but the key's own
 	// type uses (level five, Alt on Print), or with only part of the
 	// level-three shift's modifiers, stays the desktop's.
-	unsigned tableModifiers = ShiftMask | LockMask | modifiers.levelThree
-		| (change.keypad ? modifiers.numLock : 0);
 	// Every submask of the type's, down to none at all: a type of the
 	// desktop may give a level of its own to no modifier (numpad:mac).
 	for (unsigned state = spec.mask;; state = (state - 1) & spec.mask) {
 		int table = modifiers.TableOfState(state, change.keypad);
 		unsigned preserve = 0;
 		unsigned levelThree = state & modifiers.levelThree;
-		bool ownState = (state & own.mods.mask & ~tableModifiers) != 0
+		bool ownState = (state & own.mask & ~tableModifiers) != 0
 			|| (levelThree != 0 && levelThree != modifiers.levelThree);
 		int level = ownState ? -1 : layout.extra[table - 1];
 		if (level < 0) {
-			level = layout.start + LevelOfState(own, state, &preserve);
-			preserve |= spec.mask & ~own.mods.mask;
+			level = layout.start + own.level[state];
+			preserve = own.preserve[state] | (spec.mask & ~own.mask);
 		}
 		if (level != 0 || preserve != 0) {
 			XkbKTMapEntryRec entry = {};
@@ -232,6 +321,25 @@ WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
 		}
 		if (state == 0)
 			break;
+	}
+	return spec;
+}
+
+XkbTypeSpec
+WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
+	const std::vector<std::string>& levelNames, const XkbKeyImage& original,
+	const XkbKeyChange& change, const XkbTableModifiers& modifiers)
+{
+	const XkbKeyTypeRec& own = keyboard->map->types[original.types[0]];
+	XkbWidenedName name = NameOf(ownTypeName, own.num_levels, original, change);
+	XkbLevelLayout layout = LayoutOf(name);
+	XkbTypeSpec spec =
+		WidenedSpec(XkbOwnType::Of(own), layout, change, modifiers);
+	spec.name = name.Text();
+	spec.levelNames.assign(spec.levels, "Changed");
+	for (int level = 0; level < own.num_levels; level++) {
+		spec.levelNames[layout.start + level] =
+			level < int(levelNames.size()) ? levelNames[level] : "Level";
 	}
 	return spec;
 }
@@ -248,7 +356,7 @@ WidenedImage(const XkbKeyImage& original, int ownLevels, int keyboardGroups,
 		image.syms[group] = original.syms[from];
 		image.actions[group] = original.actions[from];
 	}
-	LevelLayout layout(NameOf("", ownLevels, original, change));
+	XkbLevelLayout layout = LayoutOf(NameOf("", ownLevels, original, change));
 	std::vector<KeySym> syms(layout.count, NoSymbol);
 	std::vector<XkbAction> actions(layout.count, NoAction());
 	for (int level = 0; level < ownLevels; level++) {
@@ -289,7 +397,7 @@ OriginalImage(const XkbKeyImage& current, const std::string& typeName,
 	if (!name.Parse(typeName) || current.groups < std::max(name.groups, 1))
 		return false;
 	int own = findType(name.ownType, name.ownLevels);
-	size_t start = name.OwnLevelsStart(), end = start + name.ownLevels;
+	size_t start = LayoutOf(name).start, end = start + name.ownLevels;
 	if (own < 0 || current.syms[0].size() < end
 		|| (name.hadActions && current.actions[0].size() < end))
 		return false;

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include <xkbcommon/xkbcommon.h>
+
+#include <KeymapData.h>
+
 #include "XkbKeyImage.h"
 
 namespace BPrivate {
@@ -28,6 +32,8 @@ struct XkbTableModifiers {
 	unsigned levelThree = 0;
 
 	static XkbTableModifiers Of(XkbDescPtr keyboard);
+	// The same of a compiled keymap.
+	static XkbTableModifiers Of(xkb_keymap* keymap);
 	// The Be table 1-8 that the real modifiers `state` select.
 	int TableOfState(unsigned state, bool keypad) const;
 };
@@ -48,7 +54,46 @@ struct XkbKeyChange {
 	bool keyWasEmpty = false;
 };
 
-// A key type as it is added to the server.
+// What key `key` is to become where `result` differs from `base`; false
+// when it types as the base does.
+bool ChangeOfKey(const KeymapData& base, const KeymapData& result, uint8 key,
+	const XkbTableModifiers& modifiers, XkbKeyChange* change);
+
+// A key's own type as the widening reads it: the real modifiers it looks
+// at, its number of levels, and for each state of the eight real modifiers
+// the level (0-based) it selects and the modifiers it leaves unconsumed.
+struct XkbOwnType {
+	unsigned mask = 0;
+	int levels = 1;
+	int level[256] = {};
+	unsigned preserve[256] = {};
+
+	static XkbOwnType Of(const XkbKeyTypeRec& type);
+	// The type of the key's first group in a compiled keymap; one level of
+	// nothing for a key without groups.
+	static XkbOwnType Of(xkb_keymap* keymap, xkb_keycode_t keycode);
+};
+
+// Where the levels of a widened key go: the key's own levels from `start`
+// on, and one for each changed table t at extra[t - 1] (-1 for none).
+struct XkbLevelLayout {
+	// The server's keys (kLeadFirst): a changed normal table or a role
+	// takes the first level, which X's core protocol reads as the key's
+	// symbol, and the own levels follow it. The option's (kOwnInPlace):
+	// libxkbcommon merges a key onto the desktop's level by level, so the
+	// own levels keep their places and every changed table, the normal one
+	// too, gets a level after them.
+	enum Order { kLeadFirst, kOwnInPlace };
+
+	XkbLevelLayout(
+		int ownLevels, unsigned changedTables, bool takesRole, Order order);
+
+	int start;
+	int extra[8];
+	int count;
+};
+
+// A key type as it is added to the server (or written into the option).
 struct XkbTypeSpec {
 	std::string name;
 	unsigned mask = 0;
@@ -65,6 +110,12 @@ bool IsWidenedTypeName(const std::string& name);
 // The level of `type` that the real modifiers `state` select, and the
 // modifiers it leaves unconsumed there.
 int LevelOfState(const XkbKeyTypeRec& type, unsigned state, unsigned* preserve);
+
+// The levels and map of a widened type (no name, no level names): every
+// state of its modifiers where the change's table holds a changed cell
+// selects that table's level, every other one its own level.
+XkbTypeSpec WidenedSpec(const XkbOwnType& own, const XkbLevelLayout& layout,
+	const XkbKeyChange& change, const XkbTableModifiers& modifiers);
 
 // The type and the image of `original` changed by `change` (`ownLevels`
 // being the levels of its first group's type); the image's first group uses
@@ -97,8 +148,6 @@ struct XkbWidenedName {
 
 	std::string Text() const;
 	bool Parse(const std::string& text);
-	// Where the key's own levels start among the widened type's.
-	int OwnLevelsStart() const;
 };
 
 } // namespace BPrivate

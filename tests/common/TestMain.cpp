@@ -1,7 +1,7 @@
 // Test entry point: every test case gets a private, empty XDG_CONFIG_HOME,
 // so that no case reads or replaces the user's own keymap store nor meets
 // what an earlier case of its binary left there, a private XDG_RUNTIME_DIR
-// beside it, and no DISPLAY.
+// and XDG_CACHE_HOME beside it, and no DISPLAY.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +26,7 @@ public:
 		if (mkdir(runtime.c_str(), 0700) != 0)
 			std::abort();
 		setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+		setenv("XDG_CACHE_HOME", (fHome + "/cache").c_str(), 1);
 		// Nor the keyboard of the desktop the tests were started from: a
 		// `keymap -l` applies to the display that DISPLAY names. Suites that
 		// need a display start their own Xvfb and name it.

@@ -83,8 +83,9 @@ TEST_F(ControlsDemo, ListScrollsToItsLastRowAndSelectsIt)
 	ASSERT_TRUE(WaitForPixel(list, 5, 5, kPanel));
 
 	fSession.MovePointer(list, 100, 150);
+	const BPrivate::Framebuffer unscrolled = fSession.CaptureSettled(list);
 	fSession.Run({"xdotool", "click", "--repeat", "40", "--delay", "5", "5"});
-	e2e::SleepMs(200);
+	fSession.CaptureSettled(list, &unscrolled);
 	fSession.Click(list, 100, 303);
 	fSession.Click(list, 170, 330);
 	EXPECT_TRUE(fDemo->WaitForOutput("list selected 103")) << fDemo->Output();

@@ -362,7 +362,7 @@ TEST_F(LayerDemo, ABusyWindowStillShowsItsPictureWhenUncovered)
 		CWOverrideRedirect | CWBackPixel, &attributes);
 	XMapRaised(display, cover);
 	XSync(display, False);
-	e2e::SleepMs(100);
+	ASSERT_TRUE(WaitForPixel(fWindow, 20, 20, rgb_color{0, 0, 0, 255}));
 	XDestroyWindow(display, cover);
 	XSync(display, False);
 

@@ -184,17 +184,48 @@ protected:
 		});
 	}
 
-	// Opens a menu of the bar by its title and clicks one of its items.
+	// Clicks the window and waits until it shows its answer: its picture
+	// settled and unlike the one before the click, within as long as a
+	// window may take to come: right after its start the program may take
+	// seconds to answer its first input.
+	Framebuffer ClickAndWait(Window window, int x, int y)
+	{
+		const Framebuffer before = fSession.CaptureSettled(window);
+		fSession.Click(window, x, y);
+		return fSession.CaptureSettled(window, &before, 10000);
+	}
+
+	// Opens a menu of the bar by its title and, once it is drawn, clicks
+	// one of its items.
 	void ChooseMenuItem(int titleX, int itemY)
 	{
-		fSession.Click(fWindow, titleX, 9);
-		e2e::SleepMs(150);
+		ClickAndWait(fWindow, titleX, 9);
 		fSession.Click(fWindow, titleX, itemY);
 	}
 
 	e2e::XSession fSession;
 	e2e::ChildProcess* fProgram = nullptr;
 	Window fWindow = 0;
+};
+
+// A client that runs on the display from before the program's start, as
+// the user's other programs do; key A types the desktop's "a" there first.
+class ZorvelProgramAndClient : public ZorvelProgram {
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(fClient.IsOpen());
+		ASSERT_EQ(TypedKeyA(), "a");
+	}
+
+	// What key A types in the client, the focus given back to it first.
+	std::string TypedKeyA()
+	{
+		fClient.Focus();
+		return fClient.Type(KeyCodeToXKeycode(kKeyA));
+	}
+
+	KeyClient fClient{fSession.DisplayName()};
 };
 
 // View > Keyboard from the keyboard (F10, Right, Enter): the desktop's
@@ -248,6 +279,25 @@ TEST_F(ZorvelProgram, TakesAFreshBackupBeforeTheWindowTakesInput)
 	ASSERT_EQ(0, stat(kBackupPath, &info)) << "no backup at the first click";
 	EXPECT_GE(info.st_mtime, started);
 	EXPECT_EQ(KeymapText(), ReadFile(kBackupPath));
+}
+
+// The second start opens the font files that fontconfig chose at the
+// first from the cache, and draws the very same picture.
+TEST_F(ZorvelProgram, ASecondStartFromTheFontCacheDrawsTheSamePicture)
+{
+	Start();
+	const std::vector<uint32> first =
+		PixelsOf(fSession.CaptureSettled(fWindow));
+	fProgram->Stop();
+	ASSERT_TRUE(fSession.WaitForNoWindow("Zorvel"));
+	const std::string cache =
+		std::string(getenv("XDG_CACHE_HOME")) + "/zorvel/fonts";
+	ASSERT_NE(std::string::npos, ReadFile(cache).find("\nface 0 "))
+		<< "the first start kept no font file";
+
+	Start();
+	EXPECT_TRUE(first == PixelsOf(fSession.CaptureSettled(fWindow)))
+		<< "the pictures differ";
 }
 
 // The desktop switched layout while nothing of ours ran: the program's
@@ -337,8 +387,7 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	fSession.Click(details, 415, 120);
 	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	e2e::SleepMs(200);
+	ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
 	fSession.Click(picker, 655, 480);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
@@ -365,8 +414,7 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	fSession.Click(chooser, 40, 197);
 	EXPECT_TRUE(WaitUntil(lineDrawn));
 	fSession.SaveScreenshot(fSession.Capture(chooser), "modifiers-move");
-	fSession.Click(chooser, 40, 77);
-	e2e::SleepMs(200);
+	ClickAndWait(chooser, 40, 77);
 	fSession.Click(chooser, 107, 350);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Choose a modifier"));
 	EXPECT_EQ(2, BKeymap().ModifierNum(kKeyA));
@@ -382,12 +430,8 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 // The Edit menu of a program started afresh takes back the change made
 // before the restart and makes it again; a client that ran all along types
 // what each step leaves.
-TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
+TEST_F(ZorvelProgramAndClient, UndoAndRedoAfterARestartReachARunningClient)
 {
-	KeyClient client(fSession.DisplayName());
-	ASSERT_TRUE(client.IsOpen());
-	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
-	ASSERT_EQ(client.Type(keyA), "a");
 	Start();
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
@@ -395,14 +439,12 @@ TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
 	fSession.Click(details, 415, 95);
 	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	e2e::SleepMs(200);
+	ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
 	fSession.Click(picker, 655, 480);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	fSession.Close(details);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(TypedKeyA(), "Q");
 
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kQuitY);
@@ -411,32 +453,24 @@ TEST_F(ZorvelProgram, UndoAndRedoAfterARestartReachARunningClient)
 	ChooseMenuItem(kEditX, kUndoY);
 	EXPECT_TRUE(
 		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'a'; }));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "a");
+	EXPECT_EQ(TypedKeyA(), "a");
 
 	fSession.Activate(fWindow);
-	fSession.Click(fWindow, kEditX, 9);
-	e2e::SleepMs(300);
-	fSession.SaveScreenshot(fSession.Capture(fWindow), "main-edit-menu");
+	fSession.SaveScreenshot(ClickAndWait(fWindow, kEditX, 9), "main-edit-menu");
 	fSession.Click(fWindow, kEditX, kRedoY);
 	EXPECT_TRUE(
 		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'Q'; }));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(TypedKeyA(), "Q");
 	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
 // Ctrl+Z in the Key Mapping window takes a change back and Ctrl+Shift+Z in
 // the picker makes it again, each step on the display at once: a client
 // that runs all along types what each step leaves, and the window shows it.
-TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
+TEST_F(ZorvelProgramAndClient, ControlZInTheDialogsReachesARunningClient)
 {
 	const unsigned kControl = KeyCodeToXKeycode(0x5C);
 	const unsigned kZ = KeyCodeToXKeycode(0x4C);
-	KeyClient client(fSession.DisplayName());
-	ASSERT_TRUE(client.IsOpen());
-	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
-	ASSERT_EQ(client.Type(keyA), "a");
 	Start();
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
@@ -445,13 +479,11 @@ TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
 	fSession.Click(details, 415, 95);
 	Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
-	fSession.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	e2e::SleepMs(200);
+	ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
 	fSession.Click(picker, 655, 480);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	const Framebuffer changed = fSession.CaptureSettled(details, &unchanged);
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(TypedKeyA(), "Q");
 
 	fSession.Activate(details);
 	fSession.KeyDown(kControl);
@@ -463,8 +495,7 @@ TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
 		return PixelsOf(fSession.Capture(details)) == PixelsOf(unchanged);
 	})) << "the window does not show the undone change";
 	fSession.SaveScreenshot(fSession.Capture(details), "details-undone");
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "a");
+	EXPECT_EQ(TypedKeyA(), "a");
 
 	fSession.Activate(details);
 	fSession.Click(details, 415, 95);
@@ -482,22 +513,17 @@ TEST_F(ZorvelProgram, ControlZInTheDialogsReachesARunningClient)
 	EXPECT_TRUE(WaitUntil([&] {
 		return PixelsOf(fSession.Capture(details)) == PixelsOf(changed);
 	})) << "the window does not show the redone change";
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "Q");
+	EXPECT_EQ(TypedKeyA(), "Q");
 	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
 // "Reset Key" and File > "Reset All to the Desktop's Layout" (after its
 // question) take the changes back off the display: a client that ran all
 // along types the desktop's character again each time.
-TEST_F(ZorvelProgram, ResetKeyAndResetAllReachARunningClient)
+TEST_F(ZorvelProgramAndClient, ResetKeyAndResetAllReachARunningClient)
 {
-	KeyClient client(fSession.DisplayName());
-	ASSERT_TRUE(client.IsOpen());
-	const unsigned keyA = KeyCodeToXKeycode(kKeyA);
-	ASSERT_EQ(client.Type(keyA), "a");
 	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
-	EXPECT_EQ(client.Type(keyA), "\u00e9");
+	EXPECT_EQ(TypedKeyA(), "\u00e9");
 	Start();
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
@@ -507,17 +533,15 @@ TEST_F(ZorvelProgram, ResetKeyAndResetAllReachARunningClient)
 	fSession.SaveScreenshot(fSession.Capture(details), "details-reset");
 	fSession.Close(details);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "a");
+	EXPECT_EQ(TypedKeyA(), "a");
 
 	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
-	EXPECT_EQ(client.Type(keyA), "\u00e9");
+	EXPECT_EQ(TypedKeyA(), "\u00e9");
 	fSession.Activate(fWindow);
 	ChooseMenuItem(kFileX, kResetAllY);
 	Window question = Activated("Reset All");
 	ASSERT_NE(0u, question);
-	e2e::SleepMs(200);
-	fSession.SaveScreenshot(fSession.Capture(question), "reset-all");
+	fSession.SaveScreenshot(fSession.CaptureSettled(question), "reset-all");
 	// Enter would press Cancel, the rightmost button; "Reset All" stands
 	// left of it, 140 pixels in from the alert's right edge.
 	const e2e::WindowGeometry frame = fSession.Geometry(question);
@@ -525,8 +549,7 @@ TEST_F(ZorvelProgram, ResetKeyAndResetAllReachARunningClient)
 	ASSERT_TRUE(fSession.WaitForNoWindow("Reset All"));
 	EXPECT_TRUE(
 		WaitUntil([] { return BKeymap().GetKey(kKeyA, 1).GetUtf8() == 'a'; }));
-	client.Focus();
-	EXPECT_EQ(client.Type(keyA), "a");
+	EXPECT_EQ(TypedKeyA(), "a");
 	EXPECT_EQ(0u, fSession.WaitForWindow("Keymap", 300)) << "an alert came";
 }
 
@@ -562,11 +585,8 @@ TEST_F(ZorvelProgram, ASecondStartRaisesTheFirstAndKeepsItsBackup)
 // Map "Modify", words of the name typed into the picker, Enter picks the
 // best match and Enter again is "Modify"; a client that was already running
 // types the new character with the key.
-TEST_F(ZorvelProgram, ACharacterFoundByNameReachesARunningClient)
+TEST_F(ZorvelProgramAndClient, ACharacterFoundByNameReachesARunningClient)
 {
-	KeyClient client(fSession.DisplayName());
-	ASSERT_TRUE(client.IsOpen());
-	ASSERT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "a");
 	Start();
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
@@ -590,8 +610,7 @@ TEST_F(ZorvelProgram, ACharacterFoundByNameReachesARunningClient)
 	Press(kEnter);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
 	EXPECT_EQ(0x00E9, BKeymap().GetKey(kKeyA, 1).GetUtf8());
-	client.Focus();
-	EXPECT_EQ(client.Type(KeyCodeToXKeycode(kKeyA)), "\u00e9");
+	EXPECT_EQ(TypedKeyA(), "\u00e9");
 }
 
 // The character itself, pasted from another program's clipboard into the

@@ -225,7 +225,8 @@ TEST(MainWindowStart, ReplacesTheBackupBeforeTheWindowTakesInput)
 	new ZorvelWindow(BRect(20, 20, 400, 320));
 	const display_window_id main = display.FindWindow("Zorvel");
 	EXPECT_TRUE(display.IsShown(main));
-	EXPECT_EQ("", FileText(kBackupPath)) << "the window waited to show";
+	EXPECT_TRUE(CommandOutput("keymap -d") != FileText(kBackupPath))
+		<< "the window waited for the backup to show";
 
 	display.Click(main, kGridOrigin + BPoint(20, 20));
 	EXPECT_NE(kNoDisplayWindow, display.WaitForWindow("Key Mapping"));

@@ -135,8 +135,9 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 	const Window picker = session.WaitForWindow("Select a character");
 	ASSERT_NE(0u, picker);
 	session.Activate(picker);
+	const BPrivate::Framebuffer opened = session.CaptureSettled(picker);
 	session.Click(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	e2e::SleepMs(200);
+	session.CaptureSettled(picker, &opened);
 	session.Click(picker, 655, 480);
 
 	const Window alert = session.WaitForWindow("Keymap");

@@ -77,16 +77,14 @@ TEST_F(WindowHints, EveryWindowNamesTheProgramItsHostItsProcessAndItsIcon)
 	e2e::ChildProcess& program = fSession.Start({"zorvel"});
 	Window main = fSession.WaitForWindow("Zorvel");
 	ASSERT_NE(0u, main) << program.Errors();
-	// The About box, a window of its own; the menu may miss a click that
-	// comes before the window has drawn it.
-	Window about = 0;
-	for (int attempt = 0; attempt < 3 && about == 0; attempt++) {
-		fSession.Activate(main);
-		fSession.Click(main, kAboutX, kAboutTitleY);
-		e2e::SleepMs(150);
-		fSession.Click(main, kAboutX, kAboutItemY);
-		about = fSession.WaitForWindow("About", 3000);
-	}
+	// The About box, a window of its own, from the menu: its title is
+	// clicked once the window is drawn, its item once the menu is.
+	fSession.Activate(main);
+	const BPrivate::Framebuffer drawn = fSession.CaptureSettled(main);
+	fSession.Click(main, kAboutX, kAboutTitleY);
+	fSession.CaptureSettled(main, &drawn, 10000);
+	fSession.Click(main, kAboutX, kAboutItemY);
+	const Window about = fSession.WaitForWindow("About");
 	ASSERT_NE(0u, about) << program.Errors();
 
 	// The icon: 32 x 32 and 64 x 64, each its width, its height and then

@@ -47,7 +47,7 @@ FirstFamilyWith(uint32 codePoint)
 
 TEST(FallbackFonts, ACharacterComesFromTheFirstFontInFontconfigsOrder)
 {
-	FallbackFonts fallbacks(PlainRequest());
+	FallbackFonts fallbacks(PlainRequest);
 	for (uint32 codePoint : {0x4e00u, 0xac00u, 0xa000u, 0x0c05u}) {
 		SizedFace* face = fallbacks.FaceFor(codePoint);
 		ASSERT_NE(face, nullptr) << std::hex << codePoint;
@@ -59,7 +59,7 @@ TEST(FallbackFonts, ACharacterComesFromTheFirstFontInFontconfigsOrder)
 
 TEST(FallbackFonts, NoFaceForAControlOrACharacterNoFontHas)
 {
-	FallbackFonts fallbacks(PlainRequest());
+	FallbackFonts fallbacks(PlainRequest);
 	ASSERT_FALSE(FirstFamilyWith(0x0085).empty())
 		<< "a font that maps a control character";
 	EXPECT_EQ(fallbacks.FaceFor(0x0085), nullptr);

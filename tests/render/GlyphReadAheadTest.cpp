@@ -94,7 +94,7 @@ protected:
 		ASSERT_NE(fFace, nullptr) << "no font has the ideographs";
 	}
 
-	FallbackFonts fFallbacks{PlainRequest()};
+	FallbackFonts fFallbacks{PlainRequest};
 	SizedFace* fFace = nullptr;
 };
 

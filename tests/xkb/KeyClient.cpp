@@ -1,14 +1,17 @@
 #include "KeyClient.h"
 
+#include <chrono>
 #include <clocale>
 #include <poll.h>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
 
 const unsigned kF1Keycode = 67; // evdev KEY_F1 + 8
+const int kWaitMs = 5000;
 
 } // namespace
 
@@ -21,11 +24,14 @@ KeyClient::KeyClient(const std::string& display)
 		return;
 	fWindow = XCreateSimpleWindow(
 		fDisplay, DefaultRootWindow(fDisplay), 0, 0, 100, 100, 0, 0, 0);
-	XSelectInput(fDisplay, fWindow, KeyPressMask | StructureNotifyMask);
+	XSelectInput(fDisplay, fWindow,
+		KeyPressMask | StructureNotifyMask | FocusChangeMask);
+	XSelectInput(fDisplay, DefaultRootWindow(fDisplay), PropertyChangeMask);
 	XMapWindow(fDisplay, fWindow);
 	for (XEvent event; NextEvent(&event) && event.type != MapNotify;) {
 	}
-	Focus();
+	if (!WaitForFocus())
+		return;
 	fInputMethod = XOpenIM(fDisplay, nullptr, nullptr, nullptr);
 	if (fInputMethod != nullptr) {
 		fInputContext = XCreateIC(fInputMethod, XNInputStyle,
@@ -35,7 +41,7 @@ KeyClient::KeyClient(const std::string& display)
 	// Type once, so that Xlib holds the display's keymap from now on, as a
 	// client that has been running for a while does; the first lookup asks
 	// for the keyboard's notices, which must reach the server before a load.
-	Type(kF1Keycode);
+	fTyped = Type(kF1Keycode) != kNoKeyPress;
 	XSync(fDisplay, False);
 }
 
@@ -55,6 +61,50 @@ KeyClient::Focus()
 	XRaiseWindow(fDisplay, fWindow);
 	XSetInputFocus(fDisplay, fWindow, RevertToParent, CurrentTime);
 	XSync(fDisplay, False);
+}
+
+// Without a window manager the focus is ours to set. With one (weston's
+// for Xwayland) it is the manager's to give: it names the window it made
+// active on the root, then sets the focus, and a focus set before then is
+// taken back (to None) when it activates, so keys typed meanwhile are lost.
+bool
+KeyClient::WaitForFocus()
+{
+	const bool managed = RootWindowProperty("_NET_SUPPORTING_WM_CHECK") != 0;
+	if (!managed)
+		Focus();
+	const auto end =
+		std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+	for (XEvent event;;) {
+		Window focus;
+		int revert;
+		XGetInputFocus(fDisplay, &focus, &revert);
+		if (focus == fWindow
+			&& (!managed
+				|| RootWindowProperty("_NET_ACTIVE_WINDOW") == fWindow))
+			return true;
+		if (std::chrono::steady_clock::now() >= end || !NextEvent(&event))
+			return false;
+	}
+}
+
+// The window a root property of type WINDOW names, or 0.
+Window
+KeyClient::RootWindowProperty(const char* name)
+{
+	Atom type;
+	int format;
+	unsigned long count, left;
+	unsigned char* data = nullptr;
+	Window window = 0;
+	if (XGetWindowProperty(fDisplay, DefaultRootWindow(fDisplay),
+			XInternAtom(fDisplay, name, False), 0, 1, False, XA_WINDOW, &type,
+			&format, &count, &left, &data)
+			== Success
+		&& type == XA_WINDOW && format == 32 && count == 1)
+		window = *reinterpret_cast<Window*>(data);
+	XFree(data);
+	return window;
 }
 
 void
@@ -102,7 +152,7 @@ KeyClient::Type(unsigned keycode, const std::vector<unsigned>& held,
 			fInputContext, &event.xkey, text, sizeof(text), &keysym, &status);
 		return std::string(text, length > 0 ? length : 0);
 	}
-	return "(no key press)";
+	return kNoKeyPress;
 }
 
 void

@@ -14,7 +14,10 @@ public:
 	explicit KeyClient(const std::string& display);
 	~KeyClient();
 
-	bool IsOpen() const { return fInputContext != nullptr; }
+	// Whether it has the focus and its first key press came (a key that
+	// did not come types kNoKeyPress).
+	bool IsOpen() const { return fInputContext != nullptr && fTyped; }
+	static constexpr const char* kNoKeyPress = "(no key press)";
 	// Takes the keyboard focus back (it has it from its start).
 	void Focus();
 
@@ -31,6 +34,8 @@ public:
 	unsigned Group();
 
 private:
+	bool WaitForFocus();
+	Window RootWindowProperty(const char* name);
 	void Tap(unsigned keycode);
 	bool NextEvent(XEvent* event);
 
@@ -38,6 +43,7 @@ private:
 	Window fWindow = 0;
 	XIM fInputMethod = nullptr;
 	XIC fInputContext = nullptr;
+	bool fTyped = false;
 };
 
 #endif

@@ -16,8 +16,11 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <poll.h>
 #include <sys/stat.h>
-#include <thread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <KeyCodes.h>
 #include <KeymapWriter.h>
@@ -87,6 +90,40 @@ HoldsFlock(pid_t pid, const std::string& path)
 	return false;
 }
 
+// Sets the root property a watcher started with ZORVEL_KEYMAP_TEST_PINGS
+// deletes once it has handled everything before it (what a load set off
+// included) and waits again; whether it did within `timeoutMs`.
+bool
+WatcherAnswersPing(const std::string& displayName, int timeoutMs = 5000)
+{
+	Display* display = XOpenDisplay(displayName.c_str());
+	if (display == nullptr)
+		return false;
+	const Window root = DefaultRootWindow(display);
+	const Atom ping = XInternAtom(display, "_ZORVEL_TEST_PING", False);
+	XSelectInput(display, root, PropertyChangeMask);
+	const long value = 1;
+	XChangeProperty(display, root, ping, XA_CARDINAL, 32, PropModeReplace,
+		reinterpret_cast<const unsigned char*>(&value), 1);
+	XFlush(display);
+	bool answered = false;
+	pollfd ready = {ConnectionNumber(display), POLLIN, 0};
+	const auto end =
+		std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+	while (!answered && std::chrono::steady_clock::now() < end) {
+		if (XPending(display) == 0) {
+			poll(&ready, 1, 50);
+			continue;
+		}
+		XEvent event;
+		XNextEvent(display, &event);
+		answered = event.type == PropertyNotify && event.xproperty.atom == ping
+			&& event.xproperty.state == PropertyDelete;
+	}
+	XCloseDisplay(display);
+	return answered;
+}
+
 class WatcherTest : public ::testing::Test {
 protected:
 	void SetUp() override
@@ -112,6 +149,7 @@ protected:
 		const std::string& name, const std::vector<std::string>& extra = {})
 	{
 		std::vector<std::string> environment = extra;
+		environment.push_back("ZORVEL_KEYMAP_TEST_PINGS=1");
 		for (const std::string& entry : e2e::OwnEnvironment())
 			environment.push_back(entry);
 		return std::make_unique<e2e::ChildProcess>(
@@ -151,11 +189,8 @@ protected:
 			[&] { return Count(watcher.Errors(), kApplied) == count; });
 	}
 
-	// Lets the watcher see what there is to see.
-	void Settle()
-	{
-		std::this_thread::sleep_for(std::chrono::milliseconds(300));
-	}
+	// Waits until the watcher has handled what there is to see.
+	bool Settled() { return WatcherAnswersPing(fServer.Name()); }
 
 	XvfbServer fServer;
 };
@@ -180,7 +215,7 @@ TEST_F(WatcherTest, TheChangesComeBackAfterASwitchAndAFreshKeymap)
 {
 	auto watcher = StartWatcher("watcher");
 	ASSERT_TRUE(WaitForTheChange());
-	Settle();
+	ASSERT_TRUE(Settled()) << watcher->Errors();
 	EXPECT_EQ(Count(watcher->Errors(), kApplied), 0) << watcher->Errors();
 
 	// The desktop switches to de: the new base is recorded, the change put
@@ -256,9 +291,9 @@ TEST_F(WatcherTest, GivesWayToSomethingThatKeepsResettingTheKeyboard)
 	for (int round = 0; round < 5; round++) {
 		ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
 		if (round < 3) {
-			ASSERT_TRUE(WaitForTheChange()) << round;
+			ASSERT_TRUE(WaitForTheChange()) << round << watcher->Errors();
 		}
-		Settle();
+		ASSERT_TRUE(Settled()) << round << watcher->Errors();
 	}
 	std::string errors = watcher->Errors();
 	EXPECT_EQ(Count(errors, kApplied), 3) << errors;
@@ -295,7 +330,8 @@ TEST_F(WatcherTest, ComesBackAfterItsBackOffWithoutAnyEvent)
 		// Three re-applies within 10 s, then the fight: the re-apply that
 		// ended the first back-off counts too.
 		for (int round = fight == 1 ? 0 : 1; round < 4; round++) {
-			ASSERT_TRUE(WaitForTheChange()) << fight << round;
+			ASSERT_TRUE(WaitForTheChange())
+				<< fight << round << watcher->Errors();
 			ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
 		}
 		ASSERT_TRUE(WaitUntil([&] {

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <DesktopLayout.h>
+#include <XkbOptionFiles.h>
 #include <KeyCodes.h>
 #include <KeymapStore.h>
 #include <KeyboardBase.h>
@@ -348,5 +349,148 @@ TEST_F(WaylandOption, KilledAtEveryStepTheOptionIsTheOldOrTheNew)
 				break;
 			}
 		}
+	}
+}
+
+namespace {
+
+// X keycodes (evdev + 8), and real modifier masks.
+const unsigned kXCapsLock = 66, kXKeyPad4 = 83, kXKeyPad7 = 79,
+			   kXKeyPadMultiply = 63;
+const unsigned kRealShift = 0x01, kRealControl = 0x04, kRealMod1 = 0x08,
+			   kRealMod2 = 0x10, kRealMod5 = 0x80;
+
+// A state of the eight real modifiers.
+struct RealState {
+	unsigned keycode, group, mask;
+};
+
+// One change on a layout whose desktop keys the option is merged onto (by
+// libxkbcommon, level by level): a state it changes, to what, and a state
+// it must leave as the desktop has it (its level too, on a key it does not
+// change).
+struct MergeCase {
+	XkbRuleNames names;
+	void (*change)(KeymapData* data);
+	RealState changed;
+	xkb_keysym_t changedSym;
+	RealState kept;
+	bool keptLevel;
+	const char* why;
+};
+
+void
+ShiftCellOfA(KeymapData* data)
+{
+	data->tables[kShiftTable - 1][kKeyA] = Entry("\u2603");
+}
+
+void
+ShiftCellOfPad4(KeymapData* data)
+{
+	data->tables[kShiftTable - 1][kKeyPad4] = Entry("\u2604");
+}
+
+// Caps Lock takes the left control role from whatever role it had.
+void
+ControlOnCapsLock(KeymapData* data)
+{
+	for (uint32& key : data->modifierKeys) {
+		if (key == kKeyCapsLock)
+			key = 0;
+	}
+	data->modifierKeys[kLeftControlRole - 1] = kKeyCapsLock;
+}
+
+// What a compiled keymap types in a state of the eight real modifiers, and
+// the level it takes there.
+std::pair<std::vector<xkb_keysym_t>, int>
+StateOf(xkb_keymap* keymap, const RealState& real)
+{
+	xkb_state* state = xkb_state_new(keymap);
+	xkb_state_update_mask(state, real.mask, 0, 0, 0, 0, real.group);
+	const xkb_keysym_t* syms;
+	int count = xkb_state_key_get_syms(state, real.keycode, &syms);
+	std::pair<std::vector<xkb_keysym_t>, int> result = {
+		std::vector<xkb_keysym_t>(syms, syms + count),
+		int(xkb_state_key_get_level(state, real.keycode, real.group))};
+	xkb_state_unref(state);
+	return result;
+}
+
+xkb_keymap*
+CompileNames(const XkbRuleNames& names, const char* folder)
+{
+	xkb_context* context = NewSystemXkbContext(folder);
+	xkb_rule_names ruleNames = names.ForXkbcommon();
+	xkb_keymap* keymap = xkb_keymap_new_from_names(
+		context, &ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS);
+	xkb_context_unref(context);
+	return keymap;
+}
+
+} // namespace
+
+// The option is merged onto the desktop's keys level by level, and an empty
+// level or group of its own would take the desktop key's: a changed key's
+// empty levels stay empty beside the desktop's symbols (ca(multix): AltGr
+// on A types nothing, level five gives æ), an empty group between two
+// others stays the desktop's (the second layout's keypad), a keypad type
+// that Control and Alt widen (legacy_wang with shift3) stays whole, and no
+// virtual modifier moves when a key takes a role or loses one (level three
+// on Control and Mod5 through Caps Lock on la, Num Lock on Lock and Mod2
+// through Caps Lock with caps:numlock and grp:caps_switch).
+TEST(WaylandOptionMerge, AChangeLeavesTheDesktopKeysOwnLevelsAndGroups)
+{
+	const MergeCase cases[] = {
+		{{"evdev", "pc105", "ca", "multix", ""}, ShiftCellOfA,
+			{kXKeyA, 0, kRealShift}, 0x1002603, {kXKeyA, 0, kRealMod5}, false,
+			"an empty level beside level five"},
+		{{"evdev", "pc105", "by,ca,de", ",,neo", ""}, ShiftCellOfPad4,
+			{kXKeyPad4, 0, kRealShift}, 0x1002604, {kXKeyPad4, 1, kRealShift},
+			false, "an empty middle group"},
+		{{"evdev", "pc105", "us", "",
+			 "keypad:legacy_wang,numpad:shift3,nbsp:level3"},
+			ShiftCellOfPad4, {kXKeyPad4, 0, kRealShift}, 0x1002604,
+			{kXKeyPad4, 0, kRealControl | kRealMod1}, false,
+			"a keypad type of Control and Alt"},
+		{{"evdev", "pc105", "la", "", "lv3:caps_switch,ctrl:swapcaps"},
+			ControlOnCapsLock, {kXCapsLock, 0, 0}, XKB_KEY_Control_L,
+			{kXKeyPadMultiply, 0, kRealMod5}, true,
+			"level three on two real modifiers"},
+		{{"evdev", "pc105", "us", "", "caps:numlock,grp:caps_switch"},
+			ControlOnCapsLock, {kXCapsLock, 0, 0}, XKB_KEY_Control_L,
+			{kXKeyPad7, 0, kRealMod2}, true,
+			"Num Lock on Lock and Mod2 through Caps Lock"},
+	};
+	std::string folder = XkbFolder() + "-merge";
+	XkbOptionFiles files(folder.c_str());
+	for (const MergeCase& test : cases) {
+		DesktopLayout layout;
+		BString error;
+		ASSERT_EQ(layout.Compile(test.names, &error), B_OK) << error.String();
+		KeymapData result = layout.Base().data;
+		test.change(&result);
+		XkbOptionChange change;
+		ASSERT_EQ(files.Prepare(layout.Base(), result, &change, &error), B_OK)
+			<< test.why << ": " << error.String();
+		BString notice;
+		ASSERT_EQ(files.Install(change, &notice, &error), B_OK)
+			<< error.String();
+		XkbRuleNames withOption = test.names;
+		withOption.options << (withOption.options.Length() > 0 ? "," : "")
+						   << "zorvel:changes";
+		xkb_keymap* option = CompileNames(withOption, folder.c_str());
+		ASSERT_NE(option, nullptr) << test.why;
+		EXPECT_EQ(StateOf(option, test.changed).first,
+			std::vector<xkb_keysym_t>{test.changedSym})
+			<< test.why;
+		auto before = StateOf(layout.Keymap(), test.kept),
+			 after = StateOf(option, test.kept);
+		EXPECT_EQ(after.first, before.first) << test.why;
+		if (test.keptLevel) {
+			EXPECT_EQ(after.second, before.second) << test.why;
+		}
+		xkb_keymap_unref(option);
 	}
 }

@@ -48,6 +48,7 @@ const unsigned kXKeyA = 38;
 const unsigned kXKeyY = 52;
 const unsigned kXKeyZ = 29; // the key that types z on de
 const unsigned kXCapsLock = 66;
+const unsigned kXLeftShift = 50, kXLevelThree = 92;
 const char kSocket[] = "wayland-zorvel";
 
 std::string
@@ -304,4 +305,23 @@ TEST_F(XwaylandKeymap, ALoadChangesExactlyTheChangedKeysAndImportUndoesIt)
 	EXPECT_EQ(Lines(DisplaySnapshot(fDisplay).DifferencesFrom(compositor)), "");
 	EXPECT_EQ(Parse(RunKeymap({"-d"}).out).tables[kNormalTable - 1][kKeyA],
 		Entry("a"));
+}
+
+// An X client that runs from before the change types it: the changed key's
+// new type reaches it too (Shift on A, a level key A on de has not).
+TEST_F(XwaylandKeymap, ARunningClientTypesTheChange)
+{
+	KeyClient client(fDisplay);
+	ASSERT_TRUE(client.IsOpen());
+	ASSERT_EQ(client.Type(kXKeyA, {kXLeftShift}), "A");
+	KeymapData data = Parse(RunKeymap({"-d"}).out);
+	data.tables[kShiftTable - 1][kKeyA] = Entry("\u2603");
+	data.tables[kOptionTable - 1][kKeyA] = Entry("\u2604");
+	BString text = WriteKeymapSource(data);
+	KeymapRun run =
+		RunKeymap({"-l"}, std::string(text.String(), text.Length()));
+	ASSERT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(client.Type(kXKeyA, {kXLeftShift}), "\u2603");
+	EXPECT_EQ(client.Type(kXKeyA, {kXLevelThree}), "\u2604");
+	EXPECT_EQ(client.Type(kXKeyA), "a");
 }

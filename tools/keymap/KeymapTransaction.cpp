@@ -226,19 +226,13 @@ KeymapTransaction::DisplayOutOfStep(const BString& error) const
 }
 
 // The display first, so that it holds the change as soon as it can, then
-// the store, then the option's files, composed meanwhile on a thread of
-// their own (a compile of the base); a step that fails puts back the ones
-// before it.
+// the store, then the option's files, composed (a compile of the base) on
+// a thread of their own while the store is written, not before: the
+// display step would share the processor with it; a step that fails puts
+// back the ones before it.
 int
 KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 {
-	XkbOptionFiles option;
-	XkbOptionChange change;
-	BString optionError;
-	status_t prepared = B_ERROR;
-	std::jthread compose([&] {
-		prepared = option.Prepare(fCurrent, result, &change, &optionError);
-	});
 	BString error, notice;
 	if (fIntent.Begin(fStored.digest, &error) != B_OK) {
 		fprintf(stderr, "keymap: nothing changed: %s\n", error.String());
@@ -248,6 +242,13 @@ KeymapTransaction::Commit(const KeymapData& result, const BString* storeText)
 	alarm(0);
 	if (status != kExitOk)
 		return Ended(status, true);
+	XkbOptionFiles option;
+	XkbOptionChange change;
+	BString optionError;
+	status_t prepared = B_ERROR;
+	std::jthread compose([&] {
+		prepared = option.Prepare(fCurrent, result, &change, &optionError);
+	});
 	if (storeText != nullptr && ReplaceStore(*storeText, &error) != kExitOk) {
 		const bool putBack = PutDisplayBack();
 		if (error.Length() > 0)

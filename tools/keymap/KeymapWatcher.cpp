@@ -45,6 +45,12 @@ const time_t kFightSeconds = 10;
 // one that runs far longer is stuck and is stopped.
 const int32 kApplyTimeoutMs = 30000;
 
+// In test builds, with ZORVEL_KEYMAP_TEST_PINGS set, the watcher deletes
+// the root property of this name each time it has handled what came before
+// its setting and waits again: the suites' way to know that it saw a load
+// and did nothing about it.
+const char kPingProperty[] = "_ZORVEL_TEST_PING";
+
 // 60 s; in test builds ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS sets another
 // length (TestHook.h).
 int
@@ -267,12 +273,18 @@ KeymapWatcher::SelectEvents()
 	xcb_xkb_select_events(fConnection, XCB_XKB_ID_USE_CORE_KBD, events, 0,
 		events, mapParts, mapParts, nullptr);
 	fRulesAtom = InternAtom(fConnection, "_XKB_RULES_NAMES");
+	if (TEST_HOOK("ZORVEL_KEYMAP_TEST_PINGS") != nullptr)
+		fPingAtom = InternAtom(fConnection, kPingProperty);
 	xcb_screen_t* screen =
 		xcb_setup_roots_iterator(xcb_get_setup(fConnection)).data;
 	uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
 	xcb_change_window_attributes(
 		fConnection, screen->root, XCB_CW_EVENT_MASK, &mask);
-	xcb_flush(fConnection);
+	// A round trip: the server then has the selection before the first
+	// reading of the keyboard, on a connection of its own, and a load in
+	// between cannot go unseen.
+	free(xcb_get_input_focus_reply(
+		fConnection, xcb_get_input_focus(fConnection), nullptr));
 	return true;
 }
 
@@ -285,6 +297,7 @@ KeymapWatcher::WaitForEvents(int signals)
 	pollfd fds[2] = {{xcb_get_file_descriptor(fConnection), POLLIN, 0},
 		{signals, POLLIN, 0}};
 	for (;;) {
+		DrainAndAnswer();
 		int timeout = fChanged ? kQuietMs : BackOffLeftMs();
 		int ready = poll(fds, 2, timeout);
 		if (ready < 0 && errno == EINTR)
@@ -316,10 +329,32 @@ KeymapWatcher::DrainEvents()
 		uint8_t type = event->response_type & 0x7f;
 		if (type == fXkbEvent)
 			fChanged = true;
-		else if (type == XCB_PROPERTY_NOTIFY)
-			fChanged = fChanged
-				|| ((xcb_property_notify_event_t*)event)->atom == fRulesAtom;
+		else if (type == XCB_PROPERTY_NOTIFY) {
+			auto* notify = (xcb_property_notify_event_t*)event;
+			fChanged = fChanged || notify->atom == fRulesAtom;
+			fPinged = fPinged
+				|| (fPingAtom != 0 && notify->atom == fPingAtom
+					&& notify->state == XCB_PROPERTY_NEW_VALUE);
+		}
 		free(event);
+	}
+}
+
+// Takes the events queued already (a flush or a reply reads them off the
+// connection, where poll() no longer sees them); with no change to handle,
+// everything before a ping is handled, and it is answered.
+void
+KeymapWatcher::DrainAndAnswer()
+{
+	for (;;) {
+		DrainEvents();
+		if (fChanged || fPingAtom == 0 || !fPinged)
+			return;
+		fPinged = false;
+		xcb_screen_t* screen =
+			xcb_setup_roots_iterator(xcb_get_setup(fConnection)).data;
+		xcb_delete_property(fConnection, screen->root, fPingAtom);
+		xcb_flush(fConnection);
 	}
 }
 

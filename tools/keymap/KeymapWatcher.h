@@ -37,6 +37,7 @@ private:
 	enum Wake { kKeyboardChanged, kBackOffOver, kStopped, kDisplayGone };
 	[[nodiscard]] Wake WaitForEvents(int signals);
 	void DrainEvents();
+	void DrainAndAnswer();
 	int BackOffLeftMs() const;
 	enum Need { kNothing, kRecordBase, kApplyOnNewBase, kApplyAgain, kRecover };
 
@@ -51,6 +52,10 @@ private:
 	xcb_connection_t* fConnection = nullptr;
 	uint8_t fXkbEvent = 0;
 	uint32_t fRulesAtom = 0;
+	// Test builds: a root property the suites set and wait to see gone
+	// (TestHook.h), and whether it was set since the last answer.
+	uint32_t fPingAtom = 0;
+	bool fPinged = true;
 	int fLock = -1;
 	bool fChanged = false;
 	bool fBackingOff = false;

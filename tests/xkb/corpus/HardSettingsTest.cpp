@@ -28,32 +28,27 @@ const unsigned kXKey1 = 10, kXKeyA = 38, kXLeftShift = 50, kXLeftAlt = 64,
 
 struct HardSetting {
 	const char* name;
-	// The invariants held there today; the comment says what the others
-	// miss.
-	const char* holds;
 };
 
 const HardSetting kHardSettings[] = {
 	// The server refuses a whole upload of these (BadValue on <KPMU>).
-	{"be(oss_latin9)", "abcdefg"},
-	{"us [keypad:future]", "abcdefg"},
+	{"be(oss_latin9)"},
+	{"us [keypad:future]"},
 	// The keypad's one group for every layout.
-	{"us,ru", "abcdefg"},
-	{"jp,us", "abcdefg"},
-	{"it,mao [grp:alt_shift_toggle]", "abcdefg"},
+	{"us,ru"},
+	{"jp,us"},
+	{"it,mao [grp:alt_shift_toggle]"},
 	// Under Caps Lock the Turkish i key.
-	{"az", "abcdefg"},
-	// Levels five and levels that Num Lock selects off the keypad. Missing
-	// in the option: its empty level-three levels take symbols from the
-	// base as read, whose level-three states are not the layout's.
-	{"de(neo)", "abcdfg"},
-	{"de(T3)", "abcdfg"},
-	{"ca(multix)", "abcdfg"},
+	{"az"},
+	// Levels five, levels that Num Lock selects off the keypad, and empty
+	// levels the desktop's key has symbols beside.
+	{"de(neo)"},
+	{"de(T3)"},
+	{"ca(multix)"},
 	// libxkbcommon and xkbcomp read trailing NoSymbol levels apart.
-	{"tr(otk)", "abcdefg"},
-	// Level three on two real modifiers. Missing in the option: the
-	// keypad's Num Lock level under Control.
-	{"la [lv3:caps_switch,ctrl:swapcaps]", "abcdfg"},
+	{"tr(otk)"},
+	// Level three on two real modifiers, one of them the Caps Lock key's.
+	{"la [lv3:caps_switch,ctrl:swapcaps]"},
 };
 
 class HardSettingTest : public ::testing::TestWithParam<HardSetting> {
@@ -111,17 +106,7 @@ NameOf(const ::testing::TestParamInfo<HardSetting>& info)
 
 } // namespace
 
-TEST_P(HardSettingTest, HoldsWhatIsHeldToday)
-{
-	std::vector<Outcome> outcomes = Outcomes();
-	for (const char* invariant = GetParam().holds; *invariant != '\0';
-		 invariant++)
-		ExpectHeld(outcomes, *invariant);
-}
-
-// What is not held yet on some of these settings (the table names it):
-// enabled once every invariant holds everywhere.
-TEST_P(HardSettingTest, DISABLED_HoldsEveryInvariant)
+TEST_P(HardSettingTest, HoldsEveryInvariant)
 {
 	std::vector<Outcome> outcomes = Outcomes();
 	for (const char* invariant = kInvariants; *invariant != '\0'; invariant++)
