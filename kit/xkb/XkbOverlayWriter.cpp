@@ -59,6 +59,22 @@ RealModifiers(unsigned mask)
 	return names.empty() ? "None" : names;
 }
 
+// The real modifiers each virtual one of the keymap stands for, by index
+// (the first eight are the real ones themselves).
+std::vector<xkb_mod_mask_t>
+VirtualMappings(xkb_keymap* keymap)
+{
+	std::vector<xkb_mod_mask_t> mappings(xkb_keymap_num_mods(keymap), 0);
+	xkb_state* state = xkb_state_new(keymap);
+	for (size_t index = 8; index < mappings.size(); index++) {
+		xkb_state_update_mask(state, 1u << index, 0, 0, 0, 0, 0);
+		mappings[index] =
+			xkb_state_serialize_mods(state, XKB_STATE_MODS_EFFECTIVE) & 0xff;
+	}
+	xkb_state_unref(state);
+	return mappings;
+}
+
 // A type of the option in real modifiers (the option is compiled on the
 // layout it was made for), without its name line.
 std::string
@@ -275,31 +291,23 @@ XkbOverlayWriter::AppendOptionLevels(BString& text, uint8 key, KeyChange kind,
 	for (int level = 0; level < layout.count; level++)
 		text << (level > 0 ? ", " : "") << "NoAction()";
 	text << " ]";
-	AppendVirtualModifiers(text, ModifiersOfKey(fDesktop, keycode));
 }
 
-// A virtual modifier stands for the real ones of the keys that carry it,
-// which the interpretations of a key's first keysym give: a key that takes
-// or loses a role keeps every virtual modifier whose real ones hold its own
-// modifier map entry (`modifiers`), so that no virtual modifier of the
-// keymap (level three on Control and Mod5) moves.
+// A key that takes a role carries every virtual modifier whose real ones
+// hold its modifier map entry (`modifiers`) and no other, so that it moves
+// none of them (level three on Control and Mod5 stays so).
 void
 XkbOverlayWriter::AppendVirtualModifiers(
 	BString& text, xkb_mod_mask_t modifiers) const
 {
 	BString names;
-	xkb_state* state = xkb_state_new(fDesktop);
-	for (xkb_mod_index_t index = 8;
-		 modifiers != 0 && index < xkb_keymap_num_mods(fDesktop); index++) {
-		xkb_state_update_mask(state, 1u << index, 0, 0, 0, 0, 0);
-		xkb_mod_mask_t real =
-			xkb_state_serialize_mods(state, XKB_STATE_MODS_EFFECTIVE) & 0xff;
-		if (real != 0 && (modifiers & ~real) == 0) {
+	std::vector<xkb_mod_mask_t> mappings = VirtualMappings(fDesktop);
+	for (size_t index = 8; modifiers != 0 && index < mappings.size(); index++) {
+		if (mappings[index] != 0 && (modifiers & ~mappings[index]) == 0) {
 			names << (names.Length() > 0 ? "+" : "")
 				  << xkb_keymap_mod_get_name(fDesktop, index);
 		}
 	}
-	xkb_state_unref(state);
 	if (names.Length() > 0)
 		text << ", virtualMods = " << names;
 }
@@ -374,6 +382,23 @@ XkbOverlayWriter::AppendKey(BString& text, uint8 key, KeyChange change,
 void
 XkbOverlayWriter::AppendKeys(BString& text) const
 {
+	// A virtual modifier stands for the real ones of the keys that carry
+	// it; a key that took or lost a role no longer carries its own, so each
+	// is declared with the real ones it has on the desktop (keys add to
+	// that; a declaration in the types or compatibility section would not
+	// last, the latter's own clears it): Num Lock on Lock and Mod2 where
+	// Caps Lock is a Num Lock key.
+	BString declared;
+	std::vector<xkb_mod_mask_t> mappings = VirtualMappings(fDesktop);
+	for (size_t index = 8; index < mappings.size(); index++) {
+		if (mappings[index] != 0) {
+			declared << (declared.Length() > 0 ? ", " : "")
+					 << xkb_keymap_mod_get_name(fDesktop, index) << " = "
+					 << RealModifiers(mappings[index]).c_str();
+		}
+	}
+	if (declared.Length() > 0)
+		text << "\tvirtual_modifiers " << declared << ";\n";
 	std::vector<std::string> types = OptionTypes();
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		uint8 key = kEvdevKeys[i].key;

@@ -355,9 +355,10 @@ TEST_F(WaylandOption, KilledAtEveryStepTheOptionIsTheOldOrTheNew)
 namespace {
 
 // X keycodes (evdev + 8), and real modifier masks.
-const unsigned kXCapsLock = 66, kXKeyPad4 = 83, kXKeyPadMultiply = 63;
+const unsigned kXCapsLock = 66, kXKeyPad4 = 83, kXKeyPad7 = 79,
+			   kXKeyPadMultiply = 63;
 const unsigned kRealShift = 0x01, kRealControl = 0x04, kRealMod1 = 0x08,
-			   kRealMod5 = 0x80;
+			   kRealMod2 = 0x10, kRealMod5 = 0x80;
 
 // A state of the eight real modifiers.
 struct RealState {
@@ -390,9 +391,14 @@ ShiftCellOfPad4(KeymapData* data)
 	data->tables[kShiftTable - 1][kKeyPad4] = Entry("\u2604");
 }
 
+// Caps Lock takes the left control role from whatever role it had.
 void
 ControlOnCapsLock(KeymapData* data)
 {
+	for (uint32& key : data->modifierKeys) {
+		if (key == kKeyCapsLock)
+			key = 0;
+	}
 	data->modifierKeys[kLeftControlRole - 1] = kKeyCapsLock;
 }
 
@@ -430,9 +436,10 @@ CompileNames(const XkbRuleNames& names, const char* folder)
 // empty levels stay empty beside the desktop's symbols (ca(multix): AltGr
 // on A types nothing, level five gives æ), an empty group between two
 // others stays the desktop's (the second layout's keypad), a keypad type
-// that Control and Alt widen (legacy_wang with shift3) stays whole, and a
-// key that takes a role keeps the virtual modifiers of its modifier (la
-// with level three on Control and Mod5 through Caps Lock).
+// that Control and Alt widen (legacy_wang with shift3) stays whole, and no
+// virtual modifier moves when a key takes a role or loses one (level three
+// on Control and Mod5 through Caps Lock on la, Num Lock on Lock and Mod2
+// through Caps Lock with caps:numlock and grp:caps_switch).
 TEST(WaylandOptionMerge, AChangeLeavesTheDesktopKeysOwnLevelsAndGroups)
 {
 	const MergeCase cases[] = {
@@ -451,6 +458,10 @@ TEST(WaylandOptionMerge, AChangeLeavesTheDesktopKeysOwnLevelsAndGroups)
 			ControlOnCapsLock, {kXCapsLock, 0, 0}, XKB_KEY_Control_L,
 			{kXKeyPadMultiply, 0, kRealMod5}, true,
 			"level three on two real modifiers"},
+		{{"evdev", "pc105", "us", "", "caps:numlock,grp:caps_switch"},
+			ControlOnCapsLock, {kXCapsLock, 0, 0}, XKB_KEY_Control_L,
+			{kXKeyPad7, 0, kRealMod2}, true,
+			"Num Lock on Lock and Mod2 through Caps Lock"},
 	};
 	std::string folder = XkbFolder() + "-merge";
 	XkbOptionFiles files(folder.c_str());
