@@ -13,7 +13,10 @@
 //                                          its fill after the text's glyphs
 //                                          (the floor of fontconfig's set-up)
 //   CJK page      the picker's Next from   gucharmap's Page Down from
-//   first visit   page 27 on               U+4E00 on
+//   first visit   page 27 on, and its      U+4E00 on
+//                 jump from page 1 to 27
+//                 (the block chooser's
+//                 Select)
 //   memory        every page, three times  gucharmap paging as many
 //                                          characters
 #include "PrivateConfigHome.h"
@@ -49,6 +52,9 @@ constexpr int kCjkPages = 20;
 constexpr uint8 kKeys[] = {0x3C, 0x3D};
 const BPoint kPickerNext(525, 480);
 const BPoint kPickerPrev(465, 480);
+const BPoint kPickerTable(345, 484);
+// "CJK Unified Ideographs", counted up from the chooser's last row.
+constexpr int kCjkRowsAboveLast = 103 - 87;
 
 // A session whose keymap store exists, as for a user who has run the
 // program before, on a screen that holds the windows at the scale.
@@ -144,6 +150,27 @@ Report(benchmark::State& state, const std::vector<double>& ours,
 	state.counters["x_peer_p99"] = us.p99 / them.p99;
 }
 
+// gucharmap started on `character` at the display scale, and its Page Down
+// (in turn with Page Up when `back`) timed `turns` times.
+std::vector<double>
+GucharmapTurns(
+	Session& session, uint32_t character, int scale, int turns, bool back)
+{
+	Display* display = session.x.Connection();
+	std::vector<std::string> environment = GucharmapEnvironment(character);
+	environment.push_back("GDK_SCALE=" + std::to_string(scale));
+	Window charmap =
+		StartAndActivate(session, {"gucharmap"}, environment, "Character Map");
+	FrameClock charmapClock(display, charmap);
+	std::vector<double> seconds;
+	for (int i = 0; i < turns; i++) {
+		const bool up = back && i % 2 != 0;
+		seconds.push_back(TimedKey(
+			display, charmapClock, Keycode(display, up ? XK_Prior : XK_Next)));
+	}
+	return seconds;
+}
+
 // Next and Prev in turn between pages 1 and 2, beside gucharmap's Page Down
 // and Page Up, both at the display scale of the argument.
 void
@@ -154,7 +181,7 @@ BM_PageTurn(benchmark::State& state)
 	for (auto _ : state) {
 		Session session(scale);
 		Display* display = session.x.Connection();
-		std::vector<double> ours, peer;
+		std::vector<double> ours;
 		Window picker = StartAndActivate(session, {"picker_demo", "2", "0x26"},
 			{"ZORVEL_SCALE=" + std::to_string(scale)}, "Select a character");
 		FrameClock pickerClock(display, picker);
@@ -163,16 +190,7 @@ BM_PageTurn(benchmark::State& state)
 			MovePointer(session, picker, BPoint(button.x * s, button.y * s));
 			ours.push_back(TimedClick(display, pickerClock));
 		}
-		std::vector<std::string> environment = GucharmapEnvironment(0x41);
-		environment.push_back("GDK_SCALE=" + std::to_string(scale));
-		Window charmap = StartAndActivate(
-			session, {"gucharmap"}, environment, "Character Map");
-		FrameClock charmapClock(display, charmap);
-		for (int i = 0; i < kTurns; i++) {
-			peer.push_back(TimedKey(display, charmapClock,
-				Keycode(display, i % 2 == 0 ? XK_Next : XK_Prior)));
-		}
-		Report(state, ours, peer);
+		Report(state, ours, GucharmapTurns(session, 0x41, scale, kTurns, true));
 	}
 }
 
@@ -204,7 +222,7 @@ BM_PageTurnByKey(benchmark::State& state)
 	for (auto _ : state) {
 		Session session(scale);
 		Display* display = session.x.Connection();
-		std::vector<double> ours, peer;
+		std::vector<double> ours;
 		Window picker = StartAndActivate(session, {"picker_demo", "2", "0x26"},
 			{"ZORVEL_SCALE=" + std::to_string(scale)}, "Select a character");
 		FrameClock pickerClock(display, picker);
@@ -216,16 +234,7 @@ BM_PageTurnByKey(benchmark::State& state)
 			PressKey(display, pickerClock, tab, i % 2 != 0);
 			ours.push_back(TimedKey(display, pickerClock, space));
 		}
-		std::vector<std::string> environment = GucharmapEnvironment(0x41);
-		environment.push_back("GDK_SCALE=" + std::to_string(scale));
-		Window charmap = StartAndActivate(
-			session, {"gucharmap"}, environment, "Character Map");
-		FrameClock charmapClock(display, charmap);
-		for (int i = 0; i < kTurns; i++) {
-			peer.push_back(TimedKey(display, charmapClock,
-				Keycode(display, i % 2 == 0 ? XK_Next : XK_Prior)));
-		}
-		Report(state, ours, peer);
+		Report(state, ours, GucharmapTurns(session, 0x41, scale, kTurns, true));
 	}
 }
 
@@ -359,7 +368,7 @@ BM_CjkPageFirstVisit(benchmark::State& state)
 	for (auto _ : state) {
 		Session session;
 		Display* display = session.x.Connection();
-		std::vector<double> ours, peer;
+		std::vector<double> ours;
 		Window picker = StartAndActivate(
 			session, {"picker_demo", "2", "0x26"}, {}, "Select a character");
 		FrameClock pickerClock(display, picker);
@@ -368,14 +377,46 @@ BM_CjkPageFirstVisit(benchmark::State& state)
 			TimedClick(display, pickerClock);
 		for (int i = 0; i < kCjkPages; i++)
 			ours.push_back(TimedClick(display, pickerClock));
-		Window charmap = StartAndActivate(session, {"gucharmap"},
-			GucharmapEnvironment(0x4E00), "Character Map");
-		FrameClock charmapClock(display, charmap);
+		Report(
+			state, ours, GucharmapTurns(session, 0x4E00, 1, kCjkPages, false));
+	}
+}
+
+// A picker that has drawn nothing but page 1 jumps to page 27 through the
+// block chooser: the chooser opened with Table, its row chosen with End
+// and Up (untimed), then Enter (its default button, Select) timed to the
+// picker's last drawing. A new picker each time, so that every jump is a
+// first visit; beside gucharmap's first visits of its CJK pages.
+void
+BM_CjkPageByJump(benchmark::State& state)
+{
+	for (auto _ : state) {
+		Session session;
+		Display* display = session.x.Connection();
+		std::vector<double> ours;
 		for (int i = 0; i < kCjkPages; i++) {
-			peer.push_back(
-				TimedKey(display, charmapClock, Keycode(display, XK_Next)));
+			e2e::ChildProcess& process =
+				session.x.Start({"picker_demo", "2", "0x26"});
+			Window picker = session.x.WaitForWindow("Select a character");
+			session.x.Activate(picker);
+			FrameClock pickerClock(display, picker);
+			pickerClock.Settle();
+			MovePointer(session, picker, kPickerTable);
+			XTestFakeButtonEvent(display, 1, True, CurrentTime);
+			XTestFakeButtonEvent(display, 1, False, CurrentTime);
+			XSync(display, False);
+			Window chooser = session.x.WaitForWindow("Select a table");
+			session.x.Activate(chooser);
+			FrameClock chooserClock(display, chooser);
+			PressKey(display, chooserClock, Keycode(display, XK_End), false);
+			for (int row = 0; row < kCjkRowsAboveLast; row++)
+				PressKey(display, chooserClock, Keycode(display, XK_Up), false);
+			ours.push_back(
+				TimedKey(display, pickerClock, Keycode(display, XK_Return)));
+			process.Stop();
 		}
-		Report(state, ours, peer);
+		Report(
+			state, ours, GucharmapTurns(session, 0x4E00, 1, kCjkPages, false));
 	}
 }
 
@@ -483,6 +524,10 @@ BENCHMARK(BM_StartToFirstFrame)
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CjkPageFirstVisit)
+	->UseManualTime()
+	->Iterations(1)
+	->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CjkPageByJump)
 	->UseManualTime()
 	->Iterations(1)
 	->Unit(benchmark::kMillisecond);

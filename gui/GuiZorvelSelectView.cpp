@@ -455,6 +455,26 @@ ZorvelSelectView::TableChanged(int32 block)
 }
 
 void
+ZorvelSelectView::CheckBlockPages()
+{
+	const bool drawnGlyph = fHasGlyph;
+	int32 checked = -1;
+	for (int32 block = 0; block < kBlockCount; block++) {
+		const int32 page = fTablesPages[block] - 1;
+		if (page == checked)
+			continue;
+		checked = page;
+		const int32 end = std::min((page + 1) * kCellsPerPage - 1, kLastCode);
+		for (int32 value = page * kCellsPerPage; value <= end; value++) {
+			BChar character;
+			character.SetUtf8(value);
+			CheckHasGlimphs(character);
+		}
+	}
+	fHasGlyph = drawnGlyph;
+}
+
+void
 ZorvelSelectView::ShowTableBox(int32 block)
 {
 	fBlock = block;

@@ -56,6 +56,11 @@ public:
 	// Shows the first page of the block (0-103) and names it in the block
 	// box; other numbers are ignored.
 	void TableChanged(int32 block);
+	// Asks the font for the characters of every page the block chooser
+	// can jump to, as drawing them would: the fonts they are drawn from
+	// are opened (and set up for drawing) while the chooser is open, not
+	// when the jump comes.
+	void CheckBlockPages();
 	// Writes the picked character into the system keymap; a failure is
 	// shown in an alert.
 	void ModifyRequested();

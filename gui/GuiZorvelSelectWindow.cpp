@@ -69,6 +69,7 @@ ZorvelSelectWindow::MessageReceived(BMessage* message)
 			break;
 		case 'ScTb':
 			new ZorvelTablesWindow(BRect(50, 50, 280, 400));
+			view->CheckBlockPages();
 			break;
 		case 'UpTb': {
 			int32 block;

@@ -250,14 +250,24 @@ FontFace::GlyphFaceLocked(uint32 codePoint)
 {
 	if (FT_Get_Char_Index(fFace.face, codePoint) != 0)
 		return &fFace;
-	return fFallbacks.FaceFor(codePoint);
+	SizedFace* fallback = fFallbacks.FaceFor(codePoint);
+	if (fallback != nullptr)
+		fReadAhead.NoteFace(*fallback, codePoint);
+	return fallback;
 }
 
+// A character asked about is likely drawn next (the picker asks before it
+// draws each cell, and asks about the pages its block chooser can jump
+// to): its fallback glyph is read ahead at the size fallback glyphs were
+// last drawn at, once the face is idle.
 bool
 FontFace::HasGlyph(uint32 codePoint)
 {
 	std::lock_guard<std::mutex> lock(fLock);
-	return GlyphFaceLocked(codePoint) != nullptr;
+	SizedFace* owner = GlyphFaceLocked(codePoint);
+	if (owner != nullptr && owner != &fFace && fAheadSize64 != 0)
+		fReadAhead.Request(GlyphKey(codePoint, fAheadSize64), *owner, false);
+	return owner != nullptr;
 }
 
 bool

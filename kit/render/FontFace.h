@@ -48,7 +48,8 @@ public:
 	float StringWidth(const char* text, int32 length, float size);
 	// The face's own metrics; fallback glyphs share its baseline.
 	FaceMetrics Metrics(float size) const;
-	// Whether the face or a fallback font has a glyph for the code point.
+	// Whether the face or a fallback font has a glyph for the code point;
+	// a fallback glyph is read ahead.
 	bool HasGlyph(uint32 codePoint);
 	bool IsFixed() const;
 	const std::string& File() const { return fFile; }

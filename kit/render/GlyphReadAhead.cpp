@@ -12,8 +12,8 @@ namespace BPrivate {
 
 namespace {
 
-// Enough to hold a few pages of ideographs.
-const size_t kQueueLimit = 4096;
+// The run of code points that go to one worker, then to the next.
+const uint32 kRunPerWorker = 4;
 // How long the face is left unused before glyphs are read ahead: a page
 // drawing uses it every few microseconds.
 const std::chrono::milliseconds kIdleDelay(5);
@@ -28,6 +28,12 @@ int32
 Size64Of(uint64 key)
 {
 	return (int32)(key >> 32);
+}
+
+uint64
+KeyOf(uint32 codePoint, int32 size64)
+{
+	return (uint64)size64 << 32 | codePoint;
 }
 
 // One worker's FreeType: its own library and its own face of each font.
@@ -68,7 +74,8 @@ GlyphReadAhead::GlyphReadAhead(
 	std::mutex& lock, GlyphCache& glyphs, int32 workerCount) :
 	fLock(lock),
 	fGlyphs(glyphs),
-	fWorkerCount(workerCount)
+	fWorkerCount(workerCount),
+	fLanes((size_t)workerCount)
 {
 }
 
@@ -84,14 +91,35 @@ GlyphReadAhead::WorkerCountHere()
 void
 GlyphReadAhead::Request(uint64 key, const SizedFace& face, bool soon)
 {
-	if (fWorkerCount == 0 || fSoon.size() + fLater.size() >= kQueueLimit
+	if (fWorkerCount == 0 || fJobs.size() >= kQueueLimit
 		|| fGlyphs.Contains(key) || fRendering.count(key) != 0
 		|| !fJobs.emplace(key, &face).second)
 		return;
 	if (fWorkers.empty())
 		Start();
-	(soon ? fSoon : fLater).push_back(key);
-	fQueued.notify_one();
+	fLastSize64 = Size64Of(key);
+	Lane& lane = LaneOf(key);
+	(soon ? lane.soon : lane.later).push_back(key);
+	fQueued.notify_all();
+}
+
+GlyphReadAhead::Lane&
+GlyphReadAhead::LaneOf(uint64 key)
+{
+	return fLanes[CodePointOf(key) / kRunPerWorker % fLanes.size()];
+}
+
+void
+GlyphReadAhead::NoteFace(const SizedFace& face, uint32 codePoint)
+{
+	if (fWorkerCount == 0
+		|| std::any_of(fFaces.begin(), fFaces.end(),
+			[&](const KnownFace& known) { return known.face == &face; }))
+		return;
+	if (fWorkers.empty())
+		Start();
+	fFaces.push_back(KnownFace{&face, codePoint});
+	fQueued.notify_all();
 }
 
 bool
@@ -100,9 +128,12 @@ GlyphReadAhead::Await(std::unique_lock<std::mutex>& lock, uint64 key)
 	if (fJobs.count(key) != 0) {
 		// The drawing has reached the glyphs read ahead: they are all
 		// needed now.
-		fSoon.insert(fSoon.end(), fLater.begin(), fLater.end());
-		fLater.clear();
-		fSoon.push_front(key);
+		for (Lane& lane : fLanes) {
+			lane.soon.insert(
+				lane.soon.end(), lane.later.begin(), lane.later.end());
+			lane.later.clear();
+		}
+		LaneOf(key).soon.push_front(key);
 		fQueued.notify_all();
 	}
 	fRendered.wait(lock,
@@ -130,18 +161,32 @@ GlyphReadAhead::~GlyphReadAhead()
 void
 GlyphReadAhead::Start()
 {
-	for (int32 i = fWorkerCount; i > 0; i--)
-		fWorkers.emplace_back([this] { Work(); });
+	for (Lane& lane : fLanes)
+		fWorkers.emplace_back([this, &lane] { Work(lane); });
 }
 
 void
-GlyphReadAhead::Work()
+GlyphReadAhead::Work(Lane& lane)
 {
 	WorkerFonts fonts;
+	size_t opened = 0;
 	std::unique_lock<std::mutex> lock(fLock);
 	while (!fStopping) {
+		if (lane.soon.empty() && opened < fFaces.size()) {
+			const KnownFace known = fFaces[opened++];
+			const int32 size64 = fLastSize64 != 0 ? fLastSize64 : kSetUpSize64;
+			lock.unlock();
+			Glyph glyph;
+			SizedFace* copy = fonts.Face(*known.face);
+			const bool rendered = copy != nullptr
+				&& RenderGlyph(*copy, known.codePoint, size64, glyph);
+			lock.lock();
+			if (rendered)
+				fGlyphs.Add(KeyOf(known.codePoint, size64), std::move(glyph));
+			continue;
+		}
 		uint64 key;
-		if (!NextJob(lock, key))
+		if (!NextJob(lock, lane, key))
 			continue;
 		auto job = fJobs.find(key);
 		if (job == fJobs.end())
@@ -165,16 +210,17 @@ GlyphReadAhead::Work()
 // Takes the next key, a glyph read ahead only once the face is idle; false
 // when there is none yet after a wait, or the workers stop.
 bool
-GlyphReadAhead::NextJob(std::unique_lock<std::mutex>& lock, uint64& key)
+GlyphReadAhead::NextJob(
+	std::unique_lock<std::mutex>& lock, Lane& lane, uint64& key)
 {
 	if (fStopping)
 		return false;
-	if (!fSoon.empty()) {
-		key = fSoon.front();
-		fSoon.pop_front();
+	if (!lane.soon.empty()) {
+		key = lane.soon.front();
+		lane.soon.pop_front();
 		return true;
 	}
-	if (fLater.empty()) {
+	if (lane.later.empty()) {
 		fQueued.wait(lock);
 		return false;
 	}
@@ -183,8 +229,8 @@ GlyphReadAhead::NextJob(std::unique_lock<std::mutex>& lock, uint64& key)
 		fQueued.wait_until(lock, idle);
 		return false;
 	}
-	key = fLater.front();
-	fLater.pop_front();
+	key = lane.later.front();
+	lane.later.pop_front();
 	return true;
 }
 

@@ -6,7 +6,15 @@
 // drawn with for a moment, so that they take no time from the drawing.
 // Each worker has its own FreeType library and opens the fonts for itself,
 // once, since FreeType objects are not shared between threads (the files'
-// bytes are: each is mapped once for the process). The face's
+// bytes are: each is mapped once for the process). Every worker opens
+// every font the drawing has used, as soon as it has no glyph to render
+// that a drawing waits for, and renders one glyph of it, which sets up the
+// font's hinting, so that a page of a font needs no set-up on any worker.
+// Each glyph has one worker, by its code point (runs of a few code points
+// in turn), so that a page is shared out evenly and every worker renders
+// the same glyphs each time they are needed: what FreeType sets up per
+// font and script, and the memory each worker's allocations take, stay
+// as they were after the first visit of every page. The face's
 // lock guards every call and all the state; the workers are started at the
 // first request and stopped with the object, and the queue is bounded (a
 // full queue drops requests, which the drawing thread then renders itself,
@@ -44,7 +52,16 @@ public:
 	// Called without the lock.
 	~GlyphReadAhead();
 
+	// Enough to hold the fallback glyphs of every page the picker's block
+	// chooser can jump to.
+	static constexpr size_t kQueueLimit = 16384;
+	// The size a font is set up at when no glyph has been asked for yet.
+	static constexpr int32 kSetUpSize64 = 16 * 64;
+
 	bool HasWorkers() const { return fWorkerCount > 0; }
+	// The drawing has a glyph of `codePoint` from `face` (which stays in
+	// place): every worker is to open it.
+	void NoteFace(const SizedFace& face, uint32 codePoint);
 	// Queues the glyph of `key` from `face` (which stays in place) unless it
 	// is cached, queued or being rendered, or the queue is full; `soon`
 	// when a drawing is about to ask for it.
@@ -59,22 +76,37 @@ public:
 private:
 	typedef std::chrono::steady_clock Clock;
 
+	// A font the workers are to open, with a code point it has a glyph
+	// for.
+	struct KnownFace {
+		const SizedFace* face;
+		uint32 codePoint;
+	};
+
+	// One worker's glyphs, in the order it takes them, those soon needed
+	// first; a key no longer in fJobs (taken by an earlier copy of it) is
+	// passed over.
+	struct Lane {
+		std::deque<uint64> soon;
+		std::deque<uint64> later;
+	};
+
+	Lane& LaneOf(uint64 key);
 	void Start();
-	void Work();
-	bool NextJob(std::unique_lock<std::mutex>& lock, uint64& key);
+	void Work(Lane& lane);
+	bool NextJob(std::unique_lock<std::mutex>& lock, Lane& lane, uint64& key);
 
 	std::mutex& fLock;
 	GlyphCache& fGlyphs;
 	const int32 fWorkerCount;
 	std::condition_variable fQueued;
 	std::condition_variable fRendered;
-	// The keys in the order the workers take them, the glyphs soon needed
-	// first; a key no longer in fJobs (taken by an earlier copy of it) is
-	// passed over.
-	std::deque<uint64> fSoon;
-	std::deque<uint64> fLater;
+	std::vector<Lane> fLanes;
 	std::unordered_map<uint64, const SizedFace*> fJobs;
 	std::unordered_set<uint64> fRendering;
+	std::vector<KnownFace> fFaces;
+	// The size of the glyphs last asked for, at which fonts are set up.
+	int32 fLastSize64 = 0;
 	Clock::time_point fLastUse;
 	std::vector<std::thread> fWorkers;
 	bool fStopping = false;

@@ -1,7 +1,8 @@
 // Fallback glyphs rendered on the read-ahead's workers: the same bitmaps as
 // those rendered one by one on the drawing thread, whether waited for or
 // read ahead while the face is idle, and never more queued than the bound;
-// the face's drawing threads sharing them.
+// a font the drawing used set up on every worker; the face's drawing
+// threads sharing them.
 #include "PlainRequest.h"
 #include "FallbackFonts.h"
 #include "FontFace.h"
@@ -169,7 +170,7 @@ TEST_F(GlyphReadAheadTest, DrawingThreadsWaitForTheSameGlyphs)
 TEST_F(GlyphReadAheadTest, RequestsBeyondTheBoundAreDropped)
 {
 	const int32 size64 = 12 * 64;
-	const uint32 asked = 5000;
+	const uint32 asked = GlyphReadAhead::kQueueLimit + 900;
 	ReadAhead ahead;
 	std::unique_lock<std::mutex> lock(ahead.lock);
 	for (uint32 i = 0; i < asked; i++)
@@ -177,8 +178,38 @@ TEST_F(GlyphReadAheadTest, RequestsBeyondTheBoundAreDropped)
 	uint32 rendered = 0;
 	for (uint32 i = 0; i < asked; i++)
 		rendered += ahead.readAhead.Await(lock, Key(kFirst + i, size64));
-	EXPECT_EQ(rendered, 4096u);
+	EXPECT_EQ(rendered, GlyphReadAhead::kQueueLimit);
 	EXPECT_FALSE(ahead.glyphs.Contains(Key(kFirst + asked - 1, size64)));
+}
+
+// A font the drawing has used is set up on the workers with a glyph of it,
+// though nobody asked for one.
+TEST_F(GlyphReadAheadTest, AFontTheDrawingUsedIsSetUpOnTheWorkers)
+{
+	ReadAhead ahead;
+	const uint64 key = Key(kFirst, GlyphReadAhead::kSetUpSize64);
+	{
+		std::lock_guard<std::mutex> lock(ahead.lock);
+		ahead.readAhead.NoteFace(*fFace, kFirst);
+		ahead.readAhead.NoteFace(*fFace, kFirst + 1);
+	}
+	const auto deadline =
+		std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	bool cached = false;
+	while (!cached && std::chrono::steady_clock::now() < deadline) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		std::lock_guard<std::mutex> lock(ahead.lock);
+		cached = ahead.glyphs.Contains(key);
+	}
+	ASSERT_TRUE(cached);
+	std::lock_guard<std::mutex> lock(ahead.lock);
+	EXPECT_FALSE(
+		ahead.glyphs.Contains(Key(kFirst + 1, GlyphReadAhead::kSetUpSize64)))
+		<< "a font is set up once";
+	Glyph expected;
+	ASSERT_TRUE(
+		RenderGlyph(*fFace, kFirst, GlyphReadAhead::kSetUpSize64, expected));
+	ExpectSameGlyph(*ahead.glyphs.Find(key), expected, kFirst);
 }
 
 // Window threads drawing a page of ideographs at once, the read-ahead
