@@ -43,7 +43,7 @@ TEST(PackageRun, ItsProgramShowsItsFirstFrameAndEndsWhenClosed)
 			== kUnlit;
 	})) << "the grid never showed";
 	session.SaveScreenshot(session.Capture(window), "package-first-frame");
-	// Taken as the first frame shows, whole before the window takes input.
+	// The backup is taken after the first frame.
 	EXPECT_TRUE(WaitUntil([] {
 		return ReadFile(kBackupPath).starts_with("#!/bin/keymap -l\n");
 	})) << program.Errors();
