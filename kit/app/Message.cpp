@@ -2,6 +2,8 @@
 
 #include "MessageFields.h"
 
+#include <utility>
+
 using BPrivate::MessageFields;
 
 namespace {
@@ -33,6 +35,12 @@ BMessage::BMessage(uint32 command) :
 BMessage::BMessage(const BMessage& other) :
 	what(other.what),
 	fFields(std::make_unique<MessageFields>(*other.fFields))
+{
+}
+
+BMessage::BMessage(BMessage&& other) :
+	what(other.what),
+	fFields(std::exchange(other.fFields, std::make_unique<MessageFields>()))
 {
 }
 

@@ -18,6 +18,8 @@ public:
 	BMessage();
 	BMessage(uint32 what);
 	BMessage(const BMessage& other);
+	// Takes the fields without copying them; `other` is left empty.
+	BMessage(BMessage&& other);
 	~BMessage();
 	BMessage& operator=(const BMessage& other);
 

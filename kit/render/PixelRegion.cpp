@@ -48,6 +48,12 @@ Joins(const PixelRect& a, const PixelRect& b, PixelRect* joined)
 	return false;
 }
 
+int64
+Area(const PixelRect& rect)
+{
+	return (int64)rect.Width() * rect.Height();
+}
+
 } // namespace
 
 PixelRegion::PixelRegion(PixelRect rect)
@@ -122,6 +128,32 @@ PixelRegion::CoarsenTo(size_t maxRects)
 {
 	if (fRects.size() > maxRects)
 		fRects = {Frame()};
+}
+
+void
+PixelRegion::JoinNear(int64 spare)
+{
+	bool joined = true;
+	while (joined) {
+		joined = false;
+		for (size_t i = 0; i < fRects.size() && !joined; i++) {
+			for (size_t j = i + 1; j < fRects.size() && !joined; j++) {
+				const PixelRect frame = fRects[i].Union(fRects[j]);
+				joined =
+					Area(frame) <= Area(fRects[i]) + Area(fRects[j]) + spare;
+				if (joined) {
+					fRects.erase(fRects.begin() + j);
+					fRects[i] = frame;
+				}
+			}
+		}
+	}
+	// A frame may have grown over others: they are taken in again, each
+	// for what it adds.
+	PixelRegion disjoint;
+	for (const PixelRect& rect : fRects)
+		disjoint.Include(rect);
+	fRects.swap(disjoint.fRects);
 }
 
 // Joins each rectangle from `first` on with a neighbour that makes one

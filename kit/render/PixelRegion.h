@@ -28,6 +28,10 @@ public:
 	// Becomes its frame when it has more than `maxRects` rectangles: for
 	// presenting, one larger copy costs less than many small ones.
 	void CoarsenTo(size_t maxRects);
+	// Joins rectangles into their frame where that covers at most `spare`
+	// pixels more than they do: for a put to the server, one request for
+	// two nearby cells costs less than two.
+	void JoinNear(int64 spare);
 	void MakeEmpty() { fRects.clear(); }
 
 private:

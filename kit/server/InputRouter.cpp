@@ -4,6 +4,7 @@
 #include <Looper.h>
 #include <OS.h>
 
+#include "LooperList.h"
 #include "PixelRect.h"
 
 #include <cmath>
@@ -106,7 +107,10 @@ InputRouter::PostLocked(int32 id, BMessage& message, bool isInput)
 	Window* window = Find(id);
 	if (window == nullptr || (isInput && !TakesInputLocked(id)))
 		return;
-	window->looper->PostMessage(&message);
+	// The message was made for this post: it is handed over, not copied.
+	QueuedMessage item;
+	item.message = std::make_unique<BMessage>(std::move(message));
+	(void)LooperList::Default().Post(window->looper, std::move(item));
 }
 
 void

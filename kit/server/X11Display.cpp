@@ -198,15 +198,20 @@ X11Display::Run()
 {
 	pollfd fds[3] = {{ConnectionNumber(fDisplay), POLLIN, 0},
 		{fQueue.WakeFd(), POLLIN, 0}, {fStoreWatch.Fd(), POLLIN, 0}};
+	// The queue and the store are read when poll() says they have news
+	// (and on every turn it was skipped): no idle reads on a key's way.
+	bool queued = true;
+	bool stored = true;
 	while (fRunning) {
-		RunQueued();
+		if (queued)
+			RunQueued();
 		// The store is replaced by every load, the watcher's after a layout
 		// switch among them; a key that came after the replacement is read
 		// with the new keymap, so the notice is taken before the events.
 		// (XKEYBOARD's own notices are not selected: in a client that
 		// selects them, key presses right after its start went missing
 		// under a window manager.)
-		if (fStoreWatch.TakeChanges())
+		if (stored && fStoreWatch.TakeChanges())
 			Router().KeymapChanged();
 		while (fRunning && XPending(fDisplay) > 0) {
 			XEvent event;
@@ -219,12 +224,18 @@ X11Display::Run()
 		XFlush(fDisplay);
 		// A flush that had to wait for the server reads its events into
 		// Xlib's queue, where poll() does not see them.
-		if (XEventsQueued(fDisplay, QueuedAlready) > 0)
+		queued = stored = true;
+		if (XEventsQueued(fDisplay, QueuedAlready) > 0 || !fRunning)
 			continue;
-		if (fRunning && poll(fds, 3, -1) < 0 && errno != EINTR) {
-			perror("display: poll");
-			abort();
+		if (poll(fds, 3, -1) < 0) {
+			if (errno != EINTR) {
+				perror("display: poll");
+				abort();
+			}
+			continue;
 		}
+		queued = fds[1].revents != 0;
+		stored = fds[2].revents != 0;
 	}
 }
 

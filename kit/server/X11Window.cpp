@@ -13,6 +13,10 @@ const long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask
 	| PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask
 	| KeymapStateMask | StructureNotifyMask;
 
+// A put request is worth about this many pixels to the server: nearby
+// damage (two key cells side by side) goes as one rectangle.
+const int64 kPixelsPerPut = 1024;
+
 // The panel grey, shown until the first frame arrives.
 const unsigned long kBackground = 0xd8d8d8;
 
@@ -112,9 +116,11 @@ X11Window::Raise()
 }
 
 void
-X11Window::Stage(const Framebuffer& picture, const PixelRegion& region,
+X11Window::Stage(const Framebuffer& picture, const PixelRegion& damage,
 	bool share, bool exposed)
 {
+	PixelRegion region = damage;
+	region.JoinNear(kPixelsPerPut);
 	if (share && fShared != nullptr && fShared->Busy()) {
 		(exposed ? fWaiting.exposed : fWaiting.changed).Include(region);
 		return;

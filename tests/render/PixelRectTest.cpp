@@ -131,6 +131,34 @@ TEST(PixelRegion, IntersectDropAndCoarsen)
 		<< "at scale 2 the way back is the Be pixels the pixels belong to";
 }
 
+TEST(PixelRegion, JoinNearTakesFramesThatCostFewSparePixels)
+{
+	using BPrivate::PixelRegion;
+	struct Case {
+		const char* what;
+		std::vector<PixelRect> included;
+		int64 spare;
+		std::vector<PixelRect> rects;
+	} const cases[] = {
+		{"two cells three pixels apart", {{0, 0, 16, 16}, {19, 0, 35, 16}}, 48,
+			{{0, 0, 35, 16}}},
+		{"one pixel more than spare", {{0, 0, 16, 16}, {19, 0, 35, 16}}, 47,
+			{{0, 0, 16, 16}, {19, 0, 35, 16}}},
+		{"a frame joins on with a third",
+			{{0, 0, 10, 10}, {20, 20, 30, 30}, {12, 12, 40, 18}}, 500,
+			{{0, 0, 40, 30}}},
+		{"far apart", {{0, 0, 16, 16}, {200, 100, 216, 116}}, 4096,
+			{{0, 0, 16, 16}, {200, 100, 216, 116}}},
+	};
+	for (const Case& c : cases) {
+		PixelRegion region;
+		for (const PixelRect& rect : c.included)
+			region.Include(rect);
+		region.JoinNear(c.spare);
+		EXPECT_EQ(region.Rects(), c.rects) << c.what;
+	}
+}
+
 // What goes to the server is only what differs from what it has, and where.
 TEST(Framebuffer, CopyChangedPixelsCopiesAndBoundsOnlyWhatDiffers)
 {
