@@ -67,12 +67,12 @@ DisplayFacts::DisplayFacts(Display* display) :
 	fDisplay(display),
 	fConnection(XGetXCBConnection(display))
 {
-	fXwaylandExtension = xcb_query_extension(
-		fConnection, strlen(kXwaylandName), kXwaylandName)
-							 .sequence;
-	fVidModeExtension = xcb_query_extension(
-		fConnection, strlen(kVidModeName), kVidModeName)
-							.sequence;
+	fXwaylandExtension =
+		xcb_query_extension(fConnection, strlen(kXwaylandName), kXwaylandName)
+			.sequence;
+	fVidModeExtension =
+		xcb_query_extension(fConnection, strlen(kVidModeName), kVidModeName)
+			.sequence;
 	fRulesAtom = xcb_intern_atom(
 		fConnection, true, strlen(kRulesNamesAtom), kRulesNamesAtom)
 					 .sequence;
@@ -100,8 +100,8 @@ DisplayFacts::Collect()
 	auto xwayland = ExtensionReply(fConnection, fXwaylandExtension);
 	auto vidMode = ExtensionReply(fConnection, fVidModeExtension);
 	xcb_generic_error_t* error = nullptr;
-	auto atom = Taken(
-		xcb_intern_atom_reply(fConnection, {fRulesAtom}, &error), error);
+	auto atom =
+		Taken(xcb_intern_atom_reply(fConnection, {fRulesAtom}, &error), error);
 	const xcb_query_extension_reply_t* input =
 		xcb_get_extension_data(fConnection, &xcb_input_id);
 	fXwayland = xwayland != nullptr && xwayland->present;
@@ -143,8 +143,8 @@ bool
 DisplayFacts::ReadRuleNames(unsigned int property)
 {
 	xcb_generic_error_t* error = nullptr;
-	auto reply = Taken(
-		xcb_get_property_reply(fConnection, {property}, &error), error);
+	auto reply =
+		Taken(xcb_get_property_reply(fConnection, {property}, &error), error);
 	if (reply == nullptr || reply->type != XCB_ATOM_STRING
 		|| reply->format != 8)
 		return false;
