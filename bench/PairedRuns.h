@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "ServerKeyWait.h"
+#include "bench_command.h"
 
 namespace paired {
 
@@ -76,6 +78,24 @@ Measure(benchmark::State& state, ServerKeyWait& server, unsigned keycode,
 	state.counters["held_x_peer"] = Median(heldRatio);
 	state.counters["peer_ms"] = Median(peerWhole) * 1e3;
 	state.counters["x_peer"] = Median(wholeRatio);
+}
+
+// Ours beside `xmodmap -e "keycode <keycode> = <peerName>"` (`peerSym`).
+template <typename Ours>
+void
+BesideXmodmap(benchmark::State& state, const std::string& display,
+	unsigned keycode, const char* peerName, KeySym peerSym,
+	const KeySym (&syms)[2], Ours ours)
+{
+	ServerKeyWait server(display);
+	const std::string edit =
+		"keycode " + std::to_string(keycode) + " = " + peerName;
+	Measure(
+		state, server, keycode, peerSym, syms,
+		[&] {
+			return RunCommand({"xmodmap", "-e", edit});
+		},
+		ours);
 }
 
 } // namespace paired

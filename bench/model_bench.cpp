@@ -18,7 +18,6 @@
 #include <X11/keysym.h>
 
 #include "PairedRuns.h"
-#include "ServerKeyWait.h"
 #include "bench_command.h"
 #include "gui/GuiKeymapChange.h"
 #include "common/XvfbServer.h"
@@ -218,14 +217,9 @@ MeasureBesideXmodmap(benchmark::State& state, Change change)
 		state.SkipWithError(Setting::Get().Error().c_str());
 		return;
 	}
-	ServerKeyWait server(Setting::Get().DisplayName());
 	const KeySym syms[2] = {XK_EuroSign, XK_q};
-	paired::Measure(
-		state, server, 23, XK_ssharp, syms,
-		[] {
-			return RunCommand({"xmodmap", "-e", "keycode 23 = ssharp"});
-		},
-		change);
+	paired::BesideXmodmap(state, Setting::Get().DisplayName(), 23, "ssharp",
+		XK_ssharp, syms, change);
 }
 
 // Snapshot, SetKey, DumpToFile, LoadKeymapFile (runs keymap -l), fresh

@@ -214,14 +214,9 @@ KeymapLoadOneKey(benchmark::State& state)
 		state.SkipWithError("no Xvfb, or xkbcomp cannot dump it");
 		return;
 	}
-	ServerKeyWait server(Setting::Get().server.Name());
 	const KeySym syms[2] = {XK_eacute, XK_egrave};
-	paired::Measure(
-		state, server, 38, XK_agrave, syms,
-		[] {
-			return RunCommand({"xmodmap", "-e", "keycode 38 = agrave"});
-		},
-		LoadOneKey);
+	paired::BesideXmodmap(state, Setting::Get().server.Name(), 38, "agrave",
+		XK_agrave, syms, LoadOneKey);
 }
 
 // The floors under a whole `keymap -l`: the process started and ended with

@@ -47,7 +47,8 @@ AboutText()
 	return text;
 }
 
-// Takes the backup, once the first frame is drawn.
+// Waits for the backup started with the window, once the first frame is
+// drawn.
 const uint32 kMsgBackupTaken = 'mnbk';
 
 // F10 or the Menu key pressed alone opens the menu bar (every key still
@@ -74,6 +75,9 @@ ZorvelWindow::ZorvelWindow(BRect frame) :
 		B_CURRENT_WORKSPACE),
 	fMenuBar(NULL)
 {
+	// The display is open by now (a program without one has ended): the
+	// backup runs while the views are built and the window maps.
+	StartKeymapBackup();
 	frame.OffsetTo(B_ORIGIN);
 	frame.top += 19;
 	ZorvelView* view = new ZorvelView(frame, "ZorvelView");
@@ -84,8 +88,7 @@ ZorvelWindow::ZorvelWindow(BRect frame) :
 
 	// The window draws its first frame before it handles this, and every
 	// change comes through its messages, which wait behind it: the backup
-	// is whole before the user can change anything. (Started any earlier,
-	// the backup's own requests to the display slow the window's mapping.)
+	// is whole before the user can change anything.
 	PostMessage(kMsgBackupTaken);
 	Show();
 }
@@ -138,8 +141,6 @@ ZorvelWindow::MessageReceived(BMessage* message)
 		return;
 	switch (message->what) {
 		case kMsgBackupTaken:
-			// The display is open (a program without one has ended).
-			StartKeymapBackup();
 			ReportKeymapFailure(
 				"The keymap backup could not be taken.", BackupKeymap());
 			break;

@@ -1,5 +1,5 @@
 // The main window: the key grid, the File, View and About menus, and the keymap
-// backup, which it takes after its first frame, before any input.
+// backup, which it waits for after its first frame, before any input.
 #ifndef GUI_ZORVEL_WINDOW_H
 #define GUI_ZORVEL_WINDOW_H
 

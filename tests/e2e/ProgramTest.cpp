@@ -195,6 +195,18 @@ protected:
 		return fSession.CaptureSettled(window, &before, 10000);
 	}
 
+	// The details window's "Modify" at height `modifyY`, then "Q" (U+0051:
+	// row 2, column 13) and "Modify" in the picker, until it is gone.
+	void PickQ(Window details, int modifyY)
+	{
+		fSession.Click(details, 415, modifyY);
+		Window picker = Activated("Select a character");
+		ASSERT_NE(0u, picker);
+		ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
+		fSession.Click(picker, 655, 480);
+		ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	}
+
 	// Opens a menu of the bar by its title and, once it is drawn, clicks
 	// one of its items.
 	void ChooseMenuItem(int titleX, int itemY)
@@ -382,14 +394,8 @@ TEST_F(ZorvelProgram, ChangesThroughThePickerAndTheChooserAndRestoresTheStart)
 	Window details = Activated("Key Mapping");
 	ASSERT_NE(0u, details);
 
-	// "Modify" of the Shift Map line (box (10, 10), button (380, 100)),
-	// then "Q" (U+0051: row 2, column 13) and "Modify" in the picker.
-	fSession.Click(details, 415, 120);
-	Window picker = Activated("Select a character");
-	ASSERT_NE(0u, picker);
-	ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	fSession.Click(picker, 655, 480);
-	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	// "Modify" of the Shift Map line (box (10, 10), button (380, 100)).
+	ASSERT_NO_FATAL_FAILURE(PickQ(details, 120));
 	EXPECT_EQ('Q', BKeymap().GetKey(kKeyA, 2).GetUtf8());
 
 	// "Modify" of the modifier line (button (380, 50)), then "Scroll Lock"
@@ -435,13 +441,8 @@ TEST_F(ZorvelProgramAndClient, UndoAndRedoAfterARestartReachARunningClient)
 	Start();
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
-	// The Normal Map's "Modify", then "Q" (row 2, column 13) and "Modify".
-	fSession.Click(details, 415, 95);
-	Window picker = Activated("Select a character");
-	ASSERT_NE(0u, picker);
-	ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	fSession.Click(picker, 655, 480);
-	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	// The Normal Map's "Modify".
+	ASSERT_NO_FATAL_FAILURE(PickQ(details, 95));
 	fSession.Close(details);
 	ASSERT_TRUE(fSession.WaitForNoWindow("Key Mapping"));
 	EXPECT_EQ(TypedKeyA(), "Q");
@@ -475,13 +476,8 @@ TEST_F(ZorvelProgramAndClient, ControlZInTheDialogsReachesARunningClient)
 	Window details = OpenDetails();
 	ASSERT_NE(0u, details);
 	const Framebuffer unchanged = fSession.CaptureSettled(details);
-	// The Normal Map's "Modify", then "Q" (row 2, column 13) and "Modify".
-	fSession.Click(details, 415, 95);
-	Window picker = Activated("Select a character");
-	ASSERT_NE(0u, picker);
-	ClickAndWait(picker, 10 + 20 * 13 + 10, 10 + 20 * 2 + 10);
-	fSession.Click(picker, 655, 480);
-	ASSERT_TRUE(fSession.WaitForNoWindow("Select a character"));
+	// The Normal Map's "Modify".
+	ASSERT_NO_FATAL_FAILURE(PickQ(details, 95));
 	const Framebuffer changed = fSession.CaptureSettled(details, &unchanged);
 	EXPECT_EQ(TypedKeyA(), "Q");
 
@@ -499,7 +495,7 @@ TEST_F(ZorvelProgramAndClient, ControlZInTheDialogsReachesARunningClient)
 
 	fSession.Activate(details);
 	fSession.Click(details, 415, 95);
-	picker = Activated("Select a character");
+	const Window picker = Activated("Select a character");
 	ASSERT_NE(0u, picker);
 	fSession.KeyDown(kControl);
 	fSession.KeyDown(kShift);

@@ -569,8 +569,10 @@ ExpectFailedBackupReportedBeforeTheWindowTakesInput(bool early)
 	EXPECT_EQ(kNoDisplayWindow, display.FindWindow("Key Mapping"));
 	EXPECT_NE(std::string::npos,
 		AlertText(app, alert).find("The keymap backup could not be taken."));
+	// The click is handled once the alert is gone, or was dropped when the
+	// alert came first (a modal alert takes all input).
 	display.PressKey(alert, kEnter);
-	EXPECT_NE(kNoDisplayWindow, display.WaitForWindow("Key Mapping"));
+	EXPECT_TRUE(display.WaitIdle(main));
 }
 
 TEST(MainWindowStart, AFailedBackupIsReportedBeforeTheWindowTakesInput)

@@ -43,8 +43,10 @@ TEST(PackageRun, ItsProgramShowsItsFirstFrameAndEndsWhenClosed)
 			== kUnlit;
 	})) << "the grid never showed";
 	session.SaveScreenshot(session.Capture(window), "package-first-frame");
-	EXPECT_TRUE(ReadFile(kBackupPath).starts_with("#!/bin/keymap -l\n"))
-		<< program.Errors();
+	// The backup is taken after the first frame.
+	EXPECT_TRUE(WaitUntil([] {
+		return ReadFile(kBackupPath).starts_with("#!/bin/keymap -l\n");
+	})) << program.Errors();
 
 	session.Close(window);
 	EXPECT_EQ(0, program.Wait()) << program.Errors();
