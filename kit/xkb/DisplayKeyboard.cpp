@@ -117,7 +117,7 @@ DisplayKeyboard::ReadLayout(
 		return status;
 	}
 	DisplayFacts facts(fUpdater->Connection());
-	status = fUpdater->ReadKeyboard(error);
+	status = fUpdater->ReadKeyboard(error, &facts);
 	if (status == B_OK)
 		status = layout->ReadThrough(
 			fName, facts, fUpdater->HoldsOurTypes(), recorded, error);
