@@ -77,6 +77,13 @@ XkbKeyUpdater::~XkbKeyUpdater()
 status_t
 XkbKeyUpdater::Open(const BString& display, BString* error)
 {
+	status_t status = Connect(display, error);
+	return status == B_OK ? ReadKeyboard(error) : status;
+}
+
+status_t
+XkbKeyUpdater::Connect(const BString& display, BString* error)
+{
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
 	fName = display;
 	fDisplay = XkbOpenDisplay(
@@ -88,11 +95,11 @@ XkbKeyUpdater::Open(const BString& display, BString* error)
 		return B_ERROR;
 	}
 	XSetErrorHandler(NoteError);
-	return Read(error);
+	return B_OK;
 }
 
 status_t
-XkbKeyUpdater::Read(BString* error)
+XkbKeyUpdater::ReadKeyboard(BString* error)
 {
 	if (fKeyboard != nullptr)
 		XkbFreeKeyboard(fKeyboard, 0, True);
@@ -479,7 +486,7 @@ XkbKeyUpdater::PutBack(const XkbKeysBefore& before, BString* error)
 bool
 XkbKeyUpdater::StatesAre(const XkbKeysBefore& before, BString* error)
 {
-	return Read(error) == B_OK && States() == before.states;
+	return ReadKeyboard(error) == B_OK && States() == before.states;
 }
 
 } // namespace BPrivate

@@ -39,6 +39,10 @@ public:
 
 	// Connects and reads the keyboard. B_ERROR with *error when it cannot.
 	[[nodiscard]] status_t Open(const BString& display, BString* error);
+	// The two halves of Open(), for what is asked of the display between
+	// them (its requests then travel with the keyboard's).
+	[[nodiscard]] status_t Connect(const BString& display, BString* error);
+	[[nodiscard]] status_t ReadKeyboard(BString* error);
 	// The connection, for what else is read of the display on the way.
 	_XDisplay* Connection() const { return fDisplay; }
 
@@ -77,7 +81,6 @@ public:
 		const KeymapData& base, const KeymapData& result);
 
 private:
-	status_t Read(BString* error);
 	void ReadNames();
 	int FindType(const std::string& name, int levels) const;
 	bool OriginalOf(int keycode, XkbKeyImage* image) const;
