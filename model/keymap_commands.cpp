@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -85,7 +86,10 @@ CheckStoreReadable(BString* digest = nullptr)
 
 std::mutex sBackupLock;
 // The backup that StartKeymapBackup began, until BackupKeymap waits for it.
-std::unique_ptr<KeymapRun> sStartedBackup;
+// It is started on a thread of its own: the spawn holds its caller until
+// the command has been exec'd, and the caller is the window on its way to
+// being shown.
+std::future<std::unique_ptr<KeymapRun>> sStartedBackup;
 
 std::unique_ptr<KeymapRun>
 StartBackup()
@@ -110,20 +114,20 @@ void
 StartKeymapBackup()
 {
 	std::lock_guard<std::mutex> lock(sBackupLock);
-	if (sStartedBackup == nullptr)
-		sStartedBackup = StartBackup();
+	if (!sStartedBackup.valid())
+		sStartedBackup = std::async(std::launch::async, StartBackup);
 }
 
 KeymapStatus
 BackupKeymap()
 {
-	std::unique_ptr<KeymapRun> backup;
+	std::future<std::unique_ptr<KeymapRun>> started;
 	{
 		std::lock_guard<std::mutex> lock(sBackupLock);
-		backup = std::move(sStartedBackup);
+		started = std::move(sStartedBackup);
 	}
-	if (backup == nullptr)
-		backup = StartBackup();
+	const std::unique_ptr<KeymapRun> backup =
+		started.valid() ? started.get() : StartBackup();
 	return backup->Wait();
 }
 

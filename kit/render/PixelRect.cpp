@@ -11,10 +11,14 @@ namespace {
 std::atomic<int32> sDisplayScale = 1;
 
 // The pixel whose centre is nearest to the coordinate (halves go right).
+// Truncated and stepped down below zero, which is floor() without the call
+// that the library makes of it: every rectangle drawn passes here.
 int32
 PixelOf(float coordinate)
 {
-	return (int32)std::floor(coordinate + 0.5f);
+	const float shifted = coordinate + 0.5f;
+	const int32 truncated = (int32)shifted;
+	return truncated - (shifted < (float)truncated ? 1 : 0);
 }
 
 } // namespace

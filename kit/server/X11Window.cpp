@@ -45,7 +45,8 @@ X11Window::X11Window(Display* display, const X11Atoms& atoms,
 	fAtoms(atoms),
 	fResizable(spec.resizable),
 	fClosable(spec.closable),
-	fScale(spec.scale)
+	fScale(spec.scale),
+	fShare(share)
 {
 	PixelRect frame = ToPixelRect(spec.frame, fScale);
 	XSetWindowAttributes attributes;
@@ -57,14 +58,12 @@ X11Window::X11Window(Display* display, const X11Atoms& atoms,
 		InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask,
 		&attributes);
 	fOrigin = BPoint(frame.left, frame.top);
+	fFrame = frame;
 	SetSizeHints(frame);
 	SetProtocolsAndState(spec, transientFor);
 	SetMotifHints(spec);
 	SetClientHints(hints);
 	SetTitle(spec.title.c_str());
-	if (share)
-		fShared =
-			X11SharedImage::Attach(fDisplay, frame.Width(), frame.Height());
 }
 
 X11Window::~X11Window()
@@ -75,16 +74,21 @@ X11Window::~X11Window()
 void
 X11Window::SetVisible(bool visible)
 {
-	if (visible)
-		XMapRaised(fDisplay, fWindow);
-	else
+	if (!visible) {
 		XUnmapWindow(fDisplay, fWindow);
+		return;
+	}
+	XMapRaised(fDisplay, fWindow);
+	if (fShare && fShared == nullptr)
+		fShared =
+			X11SharedImage::Attach(fDisplay, fFrame.Width(), fFrame.Height());
 }
 
 void
 X11Window::SetFrame(BRect frame)
 {
 	PixelRect pixels = ToPixelRect(frame, fScale);
+	fFrame = pixels;
 	SetSizeHints(pixels);
 	XMoveResizeWindow(fDisplay, fWindow, pixels.left, pixels.top,
 		pixels.Width(), pixels.Height());

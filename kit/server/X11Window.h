@@ -19,8 +19,10 @@ class X11Window {
 public:
 	// Creates the X window (unmapped) at the content frame of `spec`, with
 	// the program's `hints`, transient for `transientFor` when that is not
-	// None; with `share`, its shared image too, so that the attach's round
-	// trip is over before the first picture comes.
+	// None. With `share`, its shared image is attached as it is first
+	// shown, once the map request is sent: the attach's round trip is then
+	// over while the window manager maps the window, before the first
+	// picture comes.
 	X11Window(Display* display, const X11Atoms& atoms,
 		const X11ClientHints& hints, const DisplayWindowSpec& spec,
 		::Window transientFor, bool share);
@@ -76,7 +78,9 @@ private:
 	bool fResizable;
 	bool fClosable;
 	const int32 fScale;
+	const bool fShare;
 	BPoint fOrigin;
+	PixelRect fFrame;
 	std::unique_ptr<X11SharedImage> fShared;
 	// Without shared memory: what Stage() copied, for Send().
 	Framebuffer fPlainCopy;

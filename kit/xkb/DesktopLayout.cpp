@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 
@@ -14,7 +13,7 @@
 #include "XkbKeymapReader.h"
 #include "XkbStates.h"
 #include "XkbWidenedKey.h"
-#include "XwaylandCheck.h"
+#include "DisplayFacts.h"
 
 #ifndef ZORVEL_XKB_ROOT
 #define ZORVEL_XKB_ROOT "/usr/share/X11/xkb"
@@ -23,44 +22,6 @@
 namespace BPrivate {
 
 namespace {
-
-struct DisplayFacts {
-	bool xwayland = false;
-	bool serverIsOverlay = false;
-	bool hasRuleNames = false;
-	XkbRuleNames names;
-};
-
-// The five NUL-separated strings of _XKB_RULES_NAMES.
-bool
-ReadRuleNames(Display* display, XkbRuleNames* names)
-{
-	Atom property = XInternAtom(display, "_XKB_RULES_NAMES", True);
-	Atom type = None;
-	int format = 0;
-	unsigned long count = 0, after = 0;
-	unsigned char* value = nullptr;
-	if (property == None
-		|| XGetWindowProperty(display, DefaultRootWindow(display), property, 0,
-			   1024, False, XA_STRING, &type, &format, &count, &after, &value)
-			!= Success
-		|| value == nullptr)
-		return false;
-	BString* fields[] = {&names->rules, &names->model, &names->layout,
-		&names->variant, &names->options};
-	const char* position = (const char*)value;
-	const char* end = position + count;
-	for (BString* field : fields) {
-		const char* fieldEnd =
-			(const char*)memchr(position, '\0', end - position);
-		if (fieldEnd == nullptr)
-			fieldEnd = end;
-		field->SetTo(position, fieldEnd - position);
-		position = fieldEnd < end ? fieldEnd + 1 : end;
-	}
-	XFree(value);
-	return format == 8 && names->IsSafe();
-}
 
 Display*
 OpenWithXkb(const BString& name, BString* error)
@@ -74,26 +35,6 @@ OpenWithXkb(const BString& name, BString* error)
 			: BString("cannot open display ") << name;
 	}
 	return display;
-}
-
-void
-ReadDisplayFacts(Display* display, bool holdsOverlay, DisplayFacts* facts)
-{
-	facts->xwayland = IsXwayland(display);
-	facts->serverIsOverlay = holdsOverlay;
-	facts->hasRuleNames =
-		!facts->xwayland && ReadRuleNames(display, &facts->names);
-}
-
-status_t
-ReadDisplayFacts(const BString& name, DisplayFacts* facts, BString* error)
-{
-	Display* display = OpenWithXkb(name, error);
-	if (display == nullptr)
-		return B_ERROR;
-	ReadDisplayFacts(display, ServerHoldsOverlay(display), facts);
-	XCloseDisplay(display);
-	return B_OK;
 }
 
 // A digest of the Be keymap, so that a server keymap has a name that
@@ -164,26 +105,27 @@ DesktopLayout::ReadFromDisplay(
 	Display* connection = OpenWithXkb(display, error);
 	if (connection == nullptr)
 		return B_ERROR;
-	status_t status = ReadThrough(
-		display, connection, ServerHoldsOverlay(connection), recorded, error);
+	DisplayFacts facts(connection);
+	bool holdsOverlay = ServerHoldsOverlay(connection);
+	status_t status =
+		ReadThrough(display, facts, holdsOverlay, recorded, error);
 	XCloseDisplay(connection);
 	return status;
 }
 
 status_t
-DesktopLayout::ReadThrough(const BString& display, Display* connection,
+DesktopLayout::ReadThrough(const BString& display, DisplayFacts& facts,
 	bool holdsOverlay, const KeyboardBase* recorded, BString* error)
 {
-	DisplayFacts facts;
-	ReadDisplayFacts(connection, holdsOverlay, &facts);
-	fXwayland = facts.xwayland;
-	fServerOverlay = facts.serverIsOverlay;
-	if (!facts.hasRuleNames)
+	facts.Collect();
+	fXwayland = facts.IsXwayland();
+	fServerOverlay = holdsOverlay;
+	if (!facts.HasRuleNames())
 		return ReadServerKeymap(display, error);
 	fHasRuleNames = true;
-	fRuleNames = facts.names;
+	fRuleNames = facts.RuleNames();
 	if (recorded != nullptr && recorded->HasKeysyms()
-		&& recorded->name == facts.names.BaseName()) {
+		&& recorded->name == fRuleNames.BaseName()) {
 		fBase = *recorded;
 		return B_OK;
 	}
@@ -239,25 +181,24 @@ bool
 DesktopLayout::HasMovedFrom(
 	const BString& display, const KeyboardBase& recorded)
 {
-	// Where the rules names are still those the base was recorded with,
-	// they say all (a base recorded under Xwayland is named by its keymap).
+	// Where there are rules names they say all; where there are none
+	// (Xwayland) the server's keymap does, which an overlay of ours leaves
+	// as recorded (a base recorded under Xwayland is named by its keymap).
 	Display* connection = XOpenDisplay(display.String());
 	if (connection == nullptr)
 		return false;
-	XkbRuleNames names;
-	bool hasNames = ReadRuleNames(connection, &names);
-	bool same = hasNames && names.BaseName() == recorded.name;
-	bool moved = !same && hasNames && !BPrivate::IsXwayland(connection);
+	DisplayFacts facts(connection);
+	facts.Collect();
 	XCloseDisplay(connection);
-	if (same || moved)
-		return moved;
-	DisplayFacts facts;
+	if (facts.HasRuleNames())
+		return !(facts.RuleNames().BaseName() == recorded.name);
 	BString error;
-	if (ReadDisplayFacts(display, &facts, &error) != B_OK)
+	connection = OpenWithXkb(display, &error);
+	if (connection == nullptr)
 		return false;
-	if (facts.hasRuleNames)
-		return !(facts.names.BaseName() == recorded.name);
-	if (facts.serverIsOverlay)
+	bool overlay = ServerHoldsOverlay(connection);
+	XCloseDisplay(connection);
+	if (overlay)
 		return false;
 	DesktopLayout server;
 	return server.ReadServerKeymap(display, &error) == B_OK

@@ -15,6 +15,8 @@ struct _XDisplay;
 
 namespace BPrivate {
 
+class DisplayFacts;
+
 // Whether the server's keyboard holds a key type of ours: a keymap with one
 // is an overlay of ours, not the desktop's.
 bool ServerHoldsOverlay(_XDisplay* display);
@@ -37,10 +39,11 @@ public:
 	// nothing is compiled.
 	[[nodiscard]] status_t ReadFromDisplay(
 		const BString& display, const KeyboardBase* recorded, BString* error);
-	// The same through a connection to it already open, whose keyboard
-	// `holdsOverlay` says holds a key type of ours or not.
+	// The same through a connection to it already open, whose `facts` are
+	// collected here and whose keyboard `holdsOverlay` says holds a key
+	// type of ours or not.
 	[[nodiscard]] status_t ReadThrough(const BString& display,
-		_XDisplay* connection, bool holdsOverlay, const KeyboardBase* recorded,
+		DisplayFacts& facts, bool holdsOverlay, const KeyboardBase* recorded,
 		BString* error);
 	// The layout that rules names give (a base named in a keymap text).
 	[[nodiscard]] status_t Compile(const XkbRuleNames& names, BString* error);

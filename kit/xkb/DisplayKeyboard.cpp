@@ -6,6 +6,7 @@
 #include <SystemKeymap.h>
 
 #include "DesktopLayout.h"
+#include "DisplayFacts.h"
 #include "ProgramRunner.h"
 #include "SetxkbmapArguments.h"
 #include "XkbKeyUpdater.h"
@@ -71,10 +72,16 @@ DisplayKeyboard::ReadLayout(
 	status_t status = CheckName(error);
 	fUpdater = std::make_unique<XkbKeyUpdater>();
 	if (status == B_OK)
-		status = fUpdater->Open(fName, error);
+		status = fUpdater->Connect(fName, error);
+	if (status != B_OK) {
+		fUpdater.reset();
+		return status;
+	}
+	DisplayFacts facts(fUpdater->Connection());
+	status = fUpdater->ReadKeyboard(error, &facts);
 	if (status == B_OK)
-		status = layout->ReadThrough(fName, fUpdater->Connection(),
-			fUpdater->HoldsOurTypes(), recorded, error);
+		status = layout->ReadThrough(
+			fName, facts, fUpdater->HoldsOurTypes(), recorded, error);
 	if (status != B_OK)
 		fUpdater.reset();
 	return status;

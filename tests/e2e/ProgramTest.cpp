@@ -135,9 +135,16 @@ protected:
 
 	std::string KeymapText() { return fSession.Run({"keymap", "-d"}).output; }
 
-	// The system keymap with key A typing é, as the picker writes it.
-	static std::string WithAChange()
+	// The system keymap with key A typing é, as the picker writes it: read
+	// from a store that holds the desktop's keymap (loading it changes no
+	// key), so that the text differs from the desktop in key A alone. Made
+	// from the built-in default, it would change some fifty keys, and the
+	// window manager, which rereads the keyboard and grabs its keys again
+	// for each of the server's notices, would take seconds to map the next
+	// window.
+	std::string WithAChange()
 	{
+		EXPECT_EQ(0, fSession.Run({"keymap", "-l"}, KeymapText()).status);
 		BKeymap changed;
 		BChar eacute;
 		eacute.SetUtf8(0xE9);

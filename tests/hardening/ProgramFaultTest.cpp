@@ -21,6 +21,7 @@
 #include "HardeningProcesses.h"
 #include "X11KeyTable.h"
 #include "XSession.h"
+#include "common/WaitUntil.h"
 #include "common/XvfbServer.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
@@ -119,6 +120,16 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 	// display's layout.
 	fBefore = ReadFile(StorePath());
 	const std::string inside = std::to_string(program.Pid());
+	// The window shows while the backup is still being written: filled
+	// before it is whole, /tmp would fail the backup instead of the change.
+	const std::string backup = session.Run({"keymap", "-d"}).output;
+	ASSERT_TRUE(WaitUntil([&] {
+		return session
+				   .Run({"nsenter", "-t", inside, "-m", "cat",
+					   "/tmp/ZorvelBackupKeymap.txt"})
+				   .output
+			== backup;
+	})) << program.Errors();
 	session.Run({"nsenter", "-t", inside, "-m", "dd", "if=/dev/zero",
 		"of=/tmp/fill", "bs=4k"});
 	// What a change meets in there, in the words the alert gives it.

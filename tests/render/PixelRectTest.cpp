@@ -26,6 +26,7 @@ TEST(PixelRect, BeRectanglesIncludeTheirEdges)
 		{BRect(5, 5, 5, 5), {5, 5, 6, 6}}, // one pixel
 		{BRect(0.4f, 0.6f, 9.4f, 9.6f), {0, 1, 10, 11}}, // nearest centres
 		{BRect(-3, -3, -1, -1), {-3, -3, 0, 0}},
+		{BRect(-2.6f, -0.5f, -0.4f, 0.5f), {-3, 0, 1, 2}}, // below zero
 		{BRect(), {0, 0, 0, 0}}, // invalid: empty
 		{BRect(10, 10, 9, 20), {0, 0, 0, 0}},
 	};
