@@ -27,6 +27,11 @@ StartXvfb(int displayFd, const std::vector<std::string>& extraArgs,
 	if (pid != 0)
 		return pid;
 	prctl(PR_SET_PDEATHSIG, SIGTERM);
+	// A process group of its own, so that a server a test stops stays
+	// stopped: the kernel continues every stopped process of a group that
+	// loses its last parent outside it (a shell that started the suite in
+	// the background and ended).
+	setpgid(0, 0);
 	if (ownIpcNamespace && unshare(CLONE_NEWIPC) != 0)
 		_exit(126);
 	PrivateCompiledKeymaps();
