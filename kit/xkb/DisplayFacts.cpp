@@ -1,5 +1,6 @@
 #include "DisplayFacts.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -82,21 +83,25 @@ DisplayFacts::DisplayFacts(Display* display) :
 
 DisplayFacts::~DisplayFacts()
 {
-	if (fCollected)
-		return;
-	for (unsigned int sequence :
-		{fXwaylandExtension, fVidModeExtension, fRulesAtom})
-		xcb_discard_reply(fConnection, sequence);
+	std::array<unsigned int, 3> pending = {};
+	if (fStage == kFirstAsked)
+		pending = {fXwaylandExtension, fVidModeExtension, fRulesAtom};
+	else if (fStage == kRestAsked)
+		pending = {fDevices, fRulesNames, 0};
+	for (unsigned int sequence : pending) {
+		if (sequence != 0)
+			xcb_discard_reply(fConnection, sequence);
+	}
 }
 
 // The devices and the rules names' value are asked together, once the
 // first replies gave the extension and the atom they need.
 void
-DisplayFacts::Collect()
+DisplayFacts::AskTheRest()
 {
-	if (fCollected)
+	if (fStage != kFirstAsked)
 		return;
-	fCollected = true;
+	fStage = kRestAsked;
 	auto xwayland = ExtensionReply(fConnection, fXwaylandExtension);
 	auto vidMode = ExtensionReply(fConnection, fVidModeExtension);
 	xcb_generic_error_t* error = nullptr;
@@ -105,18 +110,30 @@ DisplayFacts::Collect()
 	const xcb_query_extension_reply_t* input =
 		xcb_get_extension_data(fConnection, &xcb_input_id);
 	fXwayland = xwayland != nullptr && xwayland->present;
-	unsigned int devices = 0, property = 0;
-	if (!fXwayland && input != nullptr && input->present)
-		devices = xcb_input_list_input_devices(fConnection).sequence;
-	if (!fXwayland && atom != nullptr && atom->atom != XCB_ATOM_NONE) {
-		property = xcb_get_property(fConnection, false,
+	fHasVidMode = vidMode != nullptr && vidMode->present;
+	if (fXwayland)
+		return;
+	if (input != nullptr && input->present)
+		fDevices = xcb_input_list_input_devices(fConnection).sequence;
+	if (atom != nullptr && atom->atom != XCB_ATOM_NONE) {
+		fRulesNames = xcb_get_property(fConnection, false,
 			DefaultRootWindow(fDisplay), atom->atom, XCB_ATOM_STRING, 0, 1024)
-					   .sequence;
+						  .sequence;
 	}
-	fXwayland = fXwayland || (devices != 0 && HasXwaylandDevices(devices))
-		|| (vidMode != nullptr && vidMode->present
-			&& VidModeModelIsXwayland(fDisplay));
-	fHasRuleNames = property != 0 && ReadRuleNames(property) && !fXwayland;
+	xcb_flush(fConnection);
+}
+
+void
+DisplayFacts::Collect()
+{
+	AskTheRest();
+	if (fStage == kCollected)
+		return;
+	fStage = kCollected;
+	fXwayland = fXwayland || (fDevices != 0 && HasXwaylandDevices(fDevices))
+		|| (fHasVidMode && VidModeModelIsXwayland(fDisplay));
+	fHasRuleNames =
+		fRulesNames != 0 && ReadRuleNames(fRulesNames) && !fXwayland;
 }
 
 bool

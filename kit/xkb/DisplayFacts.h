@@ -25,8 +25,14 @@ public:
 	DisplayFacts(const DisplayFacts&) = delete;
 	DisplayFacts& operator=(const DisplayFacts&) = delete;
 
-	// Waits for the answers: one more round trip (two more where a server
-	// that is not Xwayland by its devices has VidMode). Once.
+	// Takes the first replies and asks what they lead to: call it after a
+	// round trip of the connection's (the keyboard's map read), so that
+	// the next one (its names) carries the answers. Once; Collect() does
+	// it where it was not done.
+	void AskTheRest();
+	// Waits for the answers: one more round trip where AskTheRest() came
+	// right before (two more where a server that is not Xwayland by its
+	// devices has VidMode). Once.
 	void Collect();
 
 	bool IsXwayland() const { return fXwayland; }
@@ -43,7 +49,10 @@ private:
 	unsigned int fXwaylandExtension;
 	unsigned int fVidModeExtension;
 	unsigned int fRulesAtom;
-	bool fCollected = false;
+	unsigned int fDevices = 0;
+	unsigned int fRulesNames = 0;
+	enum { kFirstAsked, kRestAsked, kCollected } fStage = kFirstAsked;
+	bool fHasVidMode = false;
 	bool fXwayland = false;
 	bool fHasRuleNames = false;
 	XkbRuleNames fNames;

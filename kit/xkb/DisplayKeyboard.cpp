@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <future>
-#include <thread>
 
 #include <SystemKeymap.h>
 
@@ -67,57 +65,20 @@ DisplayKeyboard::CheckName(BString* error) const
 	return B_OK;
 }
 
-// Shared by the connecting thread and the keyboard: the one that ends last
-// frees it (and closes the connection, where the keyboard never took it).
-struct DisplayKeyboard::Connecting {
-	std::unique_ptr<XkbKeyUpdater> updater = std::make_unique<XkbKeyUpdater>();
-	status_t status = B_ERROR;
-	BString error;
-	std::promise<void> done;
-};
-
-void
-DisplayKeyboard::StartConnecting()
-{
-	BString ignored;
-	if (CheckName(&ignored) != B_OK)
-		return;
-	fConnecting = std::make_shared<Connecting>();
-	std::thread([connecting = fConnecting, name = fName] {
-		connecting->status =
-			connecting->updater->Connect(name, &connecting->error);
-		connecting->done.set_value();
-	}).detach();
-}
-
-// The connection that StartConnecting() made, or one made now.
-status_t
-DisplayKeyboard::Connect(BString* error)
-{
-	std::shared_ptr<Connecting> connecting = std::move(fConnecting);
-	if (connecting == nullptr) {
-		fUpdater = std::make_unique<XkbKeyUpdater>();
-		return fUpdater->Connect(fName, error);
-	}
-	connecting->done.get_future().wait();
-	fUpdater = std::move(connecting->updater);
-	*error = connecting->error;
-	return connecting->status;
-}
-
 status_t
 DisplayKeyboard::ReadLayout(
 	DesktopLayout* layout, const KeyboardBase* recorded, BString* error)
 {
 	status_t status = CheckName(error);
+	fUpdater = std::make_unique<XkbKeyUpdater>();
 	if (status == B_OK)
-		status = Connect(error);
+		status = fUpdater->Connect(fName, error);
 	if (status != B_OK) {
 		fUpdater.reset();
 		return status;
 	}
 	DisplayFacts facts(fUpdater->Connection());
-	status = fUpdater->ReadKeyboard(error);
+	status = fUpdater->ReadKeyboard(error, &facts);
 	if (status == B_OK)
 		status = layout->ReadThrough(
 			fName, facts, fUpdater->HoldsOurTypes(), recorded, error);

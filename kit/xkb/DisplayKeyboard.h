@@ -31,13 +31,6 @@ public:
 	bool HasDisplay() const { return fName.Length() > 0; }
 	const BString& Name() const { return fName; }
 
-	// Starts connecting to the display on a thread of its own, so that the
-	// connection is made while the caller reads and checks its input; the
-	// next ReadLayout() waits for it (bound that wait: a server that does
-	// not answer keeps it waiting). Nothing else of the display may be used
-	// before that. Without ReadLayout() the thread is left to end alone.
-	void StartConnecting();
-
 	// The desktop's layout on the display (`recorded` stands for it where
 	// the rules names are the same; see DesktopLayout::ReadFromDisplay).
 	// B_NO_INIT without a display. The connection and the keyboard read
@@ -74,13 +67,9 @@ public:
 	static void InstallAsImporter();
 
 private:
-	struct Connecting;
-
 	[[nodiscard]] status_t CheckName(BString* error) const;
-	[[nodiscard]] status_t Connect(BString* error);
 
 	BString fName;
-	std::shared_ptr<Connecting> fConnecting; // from StartConnecting()
 	std::unique_ptr<XkbKeyUpdater> fUpdater; // from ReadLayout() to Apply()
 };
 

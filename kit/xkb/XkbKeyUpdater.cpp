@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 
 #include <Digest.h>
 #include <EvdevKeys.h>
 
+#include "DisplayFacts.h"
 #include "XkbKeysyms.h"
 #include "XkbOverlayWriter.h"
 #include "XkbRoles.h"
@@ -99,11 +101,13 @@ XkbKeyUpdater::Connect(const BString& display, BString* error)
 }
 
 status_t
-XkbKeyUpdater::ReadKeyboard(BString* error)
+XkbKeyUpdater::ReadKeyboard(BString* error, DisplayFacts* alongside)
 {
 	if (fKeyboard != nullptr)
 		XkbFreeKeyboard(fKeyboard, 0, True);
 	fKeyboard = XkbGetMap(fDisplay, kMapParts, XkbUseCoreKbd);
+	if (alongside != nullptr)
+		alongside->AskTheRest();
 	if (fKeyboard == nullptr
 		|| XkbGetNames(
 			   fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, fKeyboard)
@@ -134,16 +138,25 @@ XkbKeyUpdater::ReadNames()
 		if (atom != None)
 			named.push_back(atom);
 	}
-	std::vector<char*> texts(named.size(), nullptr);
-	if (!named.empty())
-		XGetAtomNames(fDisplay, named.data(), named.size(), texts.data());
+	// Asked through xcb, all at once: its replies are read in bulk, where
+	// Xlib's XGetAtomNames polls the socket twice for each.
+	xcb_connection_t* connection = XGetXCBConnection(fDisplay);
+	std::vector<xcb_get_atom_name_cookie_t> cookies;
+	for (Atom atom : named)
+		cookies.push_back(xcb_get_atom_name(connection, atom));
 	size_t next = 0;
 	auto take = [&](Atom atom) {
 		if (atom == None)
 			return std::string();
-		char* text = texts[next++];
-		std::string value(text != nullptr ? text : "");
-		XFree(text);
+		xcb_generic_error_t* error = nullptr;
+		xcb_get_atom_name_reply_t* reply =
+			xcb_get_atom_name_reply(connection, cookies[next++], &error);
+		std::string value = reply != nullptr
+			? std::string(xcb_get_atom_name_name(reply),
+				xcb_get_atom_name_name_length(reply))
+			: std::string();
+		free(reply);
+		free(error);
 		return value;
 	};
 	size_t position = 0;

@@ -19,6 +19,8 @@ struct _XDisplay;
 
 namespace BPrivate {
 
+class DisplayFacts;
+
 // What a display step changed, to put it back.
 struct XkbKeysBefore {
 	// Each key state of the keyboard before the step, as a digest
@@ -42,7 +44,10 @@ public:
 	// The two halves of Open(), for what is asked of the display between
 	// them (its requests then travel with the keyboard's).
 	[[nodiscard]] status_t Connect(const BString& display, BString* error);
-	[[nodiscard]] status_t ReadKeyboard(BString* error);
+	// `alongside`, when given, asks the rest of its requests once the
+	// first round trip is done (DisplayFacts::AskTheRest).
+	[[nodiscard]] status_t ReadKeyboard(
+		BString* error, DisplayFacts* alongside = nullptr);
 	// The connection, for what else is read of the display on the way.
 	_XDisplay* Connection() const { return fDisplay; }
 

@@ -215,9 +215,6 @@ KeymapCommand::Load(const char* file)
 		return Fail(
 			(BString("cannot read ") << what).String(), strerror(result));
 	}
-	// The display is connected to while the input is checked.
-	KeymapTransaction transaction;
-	transaction.StartConnecting();
 	KeymapData loaded;
 	BString error;
 	if (ParseKeymapSource(input.String(), input.Length(), &loaded, &error)
@@ -229,6 +226,7 @@ KeymapCommand::Load(const char* file)
 	BString baseName, text;
 	bool namesBase = SplitBaseLine(input, &baseName, &text);
 
+	KeymapTransaction transaction;
 	int status = transaction.Begin(true);
 	if (status != kExitOk)
 		return status;

@@ -51,21 +51,14 @@ ConnectionLost(Display*)
 	_exit(kExitDisplayKept);
 }
 
-// Set before any connection is made: the thread that connects early may
-// be in Xlib when the deadline starts.
 void
-WatchConnection(const BString& display)
+StartDisplayDeadline(const BString& display)
 {
 	snprintf(sLostMessage, sizeof(sLostMessage),
 		"keymap: nothing changed: display %s kept its old keyboard: the"
 		" connection was lost\n",
 		EscapedText(display).String());
 	XSetIOErrorHandler(ConnectionLost);
-}
-
-void
-StartDisplayDeadline(const BString& display)
-{
 	// What was already sent may still land once the server runs again;
 	// the next load or the watcher brings the display back in step.
 	snprintf(sDeadlineMessage, sizeof(sDeadlineMessage),
@@ -108,16 +101,6 @@ KeymapTransaction::~KeymapTransaction()
 		close(fLock);
 }
 
-void
-KeymapTransaction::StartConnecting()
-{
-	if (!fKeyboard.HasDisplay())
-		return;
-	WatchConnection(fKeyboard.Name());
-	fConnectionWatched = true;
-	fKeyboard.StartConnecting();
-}
-
 int
 KeymapTransaction::Begin(bool trustRecorded)
 {
@@ -137,8 +120,6 @@ KeymapTransaction::Begin(bool trustRecorded)
 		fCurrent = fStored.hasBase ? fStored.base : BuiltInBase();
 		return Recover();
 	}
-	if (!fConnectionWatched)
-		WatchConnection(fKeyboard.Name());
 	StartDisplayDeadline(fKeyboard.Name());
 	const KeyboardBase* recorded =
 		trustRecorded && fStored.hasBase ? &fStored.base : nullptr;

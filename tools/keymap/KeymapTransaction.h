@@ -23,11 +23,6 @@ public:
 	KeymapTransaction(const KeymapTransaction&) = delete;
 	KeymapTransaction& operator=(const KeymapTransaction&) = delete;
 
-	// Starts connecting to the display, where there is one, while the
-	// caller reads and checks its input (DisplayKeyboard::StartConnecting);
-	// Begin() then takes the connection, within the display's deadline.
-	void StartConnecting();
-
 	// Takes the lock, reads the store and the display's layout (with
 	// `trustRecorded` the recorded base stands for it while the rules names
 	// are the same, so nothing is compiled), and completes or undoes a
@@ -90,7 +85,6 @@ private:
 	BString fAside; // where an unreadable store was kept aside
 	ChangeIntent fIntent{fStore};
 	bool fInterrupted = false; // a change was cut short, not yet recovered
-	bool fConnectionWatched = false;
 	int fLock = -1;
 };
 
