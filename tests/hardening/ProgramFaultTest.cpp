@@ -111,14 +111,11 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 	const std::string changer = CopiedProgram("hardening_changer");
 	const std::string zorvel = CopiedProgram("zorvel");
 	e2e::XSession session;
-	// Room for the backup at start; filled up once the window is there.
+	// Room for the backup at start; filled up once the backup is whole.
 	e2e::ChildProcess& program = session.Start({"unshare", "-m", "sh", "-c",
 		"mount -t tmpfs -o size=256k,mode=1777 tmpfs /tmp && exec " + zorvel});
 	const Window window = MainWindow(session, program);
 	ASSERT_NE(0u, window);
-	// The start has brought the store, made without a display, onto the
-	// display's layout.
-	fBefore = ReadFile(StorePath());
 	const std::string inside = std::to_string(program.Pid());
 	// The window shows while the backup is still being written: filled
 	// before it is whole, /tmp would fail the backup instead of the change.
@@ -130,6 +127,9 @@ TEST_F(ProgramFault, FullTmpDuringAChangeIsShownAndLeavesTheKeymap)
 				   .output
 			== backup;
 	})) << program.Errors();
+	// The start, its backup included, has brought the store, made without
+	// a display, onto the display's layout.
+	fBefore = ReadFile(StorePath());
 	session.Run({"nsenter", "-t", inside, "-m", "dd", "if=/dev/zero",
 		"of=/tmp/fill", "bs=4k"});
 	// What a change meets in there, in the words the alert gives it.
