@@ -38,7 +38,7 @@ BMessage::BMessage(const BMessage& other) :
 {
 }
 
-BMessage::BMessage(BMessage&& other) :
+BMessage::BMessage(BMessage&& other) noexcept :
 	what(other.what),
 	fFields(std::exchange(other.fFields, std::make_unique<MessageFields>()))
 {

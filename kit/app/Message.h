@@ -18,8 +18,10 @@ public:
 	BMessage();
 	BMessage(uint32 what);
 	BMessage(const BMessage& other);
-	// Takes the fields without copying them; `other` is left empty.
-	BMessage(BMessage&& other);
+	// Takes the fields without copying them; `other` is left empty (its
+	// new empty fields are one small allocation: running out of memory
+	// there ends the program, as it does anywhere else here).
+	BMessage(BMessage&& other) noexcept;
 	~BMessage();
 	BMessage& operator=(const BMessage& other);
 
