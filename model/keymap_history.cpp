@@ -104,17 +104,27 @@ KeymapHistory::Change(const std::function<KeymapStatus()>& change) const
 {
 	std::lock_guard<std::mutex> inProgram(sHistoryLock);
 	FileDescriptor lock;
-	const KeymapStatus locked = Lock(&lock);
-	if (!locked.ok)
-		return locked;
-	Record record = Read();
+	Record record;
 	BString digest;
-	Catch(&record, CurrentText(&digest));
+	if (const KeymapStatus begun = Begin(&lock, &record, &digest); !begun.ok)
+		return begun;
 	const KeymapStatus status = change();
 	if (!status.ok)
 		return status;
 	Catch(&record, CurrentText(&digest));
 	return Write(record);
+}
+
+KeymapStatus
+KeymapHistory::Begin(
+	FileDescriptor* lock, Record* record, BString* digest) const
+{
+	const KeymapStatus locked = Lock(lock);
+	if (!locked.ok)
+		return locked;
+	*record = Read();
+	Catch(record, CurrentText(digest));
+	return locked;
 }
 
 KeymapStatus
@@ -134,12 +144,10 @@ KeymapHistory::Move(int direction) const
 {
 	std::lock_guard<std::mutex> inProgram(sHistoryLock);
 	FileDescriptor lock;
-	const KeymapStatus locked = Lock(&lock);
-	if (!locked.ok)
-		return locked;
-	Record record = Read();
+	Record record;
 	BString digest;
-	Catch(&record, CurrentText(&digest));
+	if (const KeymapStatus begun = Begin(&lock, &record, &digest); !begun.ok)
+		return begun;
 	if ((direction < 0 && record.position == 0)
 		|| (direction > 0 && record.position + 1 >= record.texts.size()))
 		return {false,

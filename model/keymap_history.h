@@ -55,6 +55,10 @@ private:
 	// Takes the history's lock, within a bounded wait.
 	[[nodiscard]] KeymapStatus Lock(FileDescriptor* lock) const;
 	Record Read() const;
+	// The lock taken, then the record read with the keymap now caught in
+	// it (its digest in `digest`): how every step of the history begins.
+	[[nodiscard]] KeymapStatus Begin(
+		FileDescriptor* lock, Record* record, BString* digest) const;
 	[[nodiscard]] KeymapStatus Write(const Record& record) const;
 	[[nodiscard]] KeymapStatus Move(int direction) const;
 
