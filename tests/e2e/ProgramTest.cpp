@@ -202,6 +202,29 @@ protected:
 		return fSession.CaptureSettled(window, &before, 10000);
 	}
 
+	// Key A's Key Mapping, its normal map's "Modify", and the picker, which
+	// opens on the entry's "a" (U+0061: row 2, column 29) picked.
+	Window OpenPickerOnA()
+	{
+		Window details = OpenDetails();
+		if (details == 0) {
+			ADD_FAILURE() << "no Key Mapping window";
+			return 0;
+		}
+		fSession.Click(details, 415, 95);
+		Window picker = Activated("Select a character");
+		if (picker == 0) {
+			ADD_FAILURE() << "no picker";
+			return 0;
+		}
+		if (!FocusMarkShown(
+				picker, 10 + 20 * 29, 10 + 20 * 2, 30 + 20 * 29, 30 + 20 * 2)) {
+			ADD_FAILURE() << "the picker does not open on \"a\"";
+			return 0;
+		}
+		return picker;
+	}
+
 	// The details window's "Modify" at height `modifyY`, then "Q" (U+0051:
 	// row 2, column 13) and "Modify" in the picker, until it is gone.
 	void PickQ(Window details, int modifyY)
@@ -591,14 +614,8 @@ TEST_F(ZorvelProgram, ASecondStartRaisesTheFirstAndKeepsItsBackup)
 TEST_F(ZorvelProgramAndClient, ACharacterFoundByNameReachesARunningClient)
 {
 	Start();
-	Window details = OpenDetails();
-	ASSERT_NE(0u, details);
-	fSession.Click(details, 415, 95);
-	Window picker = Activated("Select a character");
+	Window picker = OpenPickerOnA();
 	ASSERT_NE(0u, picker);
-	// The picker opens on the entry's "a" (U+0061: row 2, column 29).
-	ASSERT_TRUE(FocusMarkShown(
-		picker, 10 + 20 * 29, 10 + 20 * 2, 30 + 20 * 29, 30 + 20 * 2));
 	// "small e acute", in Be key codes.
 	for (uint8 key : {0x3D, 0x52, 0x3C, 0x44, 0x44, 0x5E, 0x29, 0x5E, 0x3C,
 			 0x4E, 0x2D, 0x2B, 0x29})
@@ -626,13 +643,8 @@ TEST_F(ZorvelProgram, ACharacterPastedIntoTheSearchGoesOnTheKey)
 					  "printf '\\342\\206\\222' | xclip -selection clipboard"})
 				  .status,
 		0);
-	Window details = OpenDetails();
-	ASSERT_NE(0u, details);
-	fSession.Click(details, 415, 95);
-	Window picker = Activated("Select a character");
+	Window picker = OpenPickerOnA();
 	ASSERT_NE(0u, picker);
-	ASSERT_TRUE(FocusMarkShown(
-		picker, 10 + 20 * 29, 10 + 20 * 2, 30 + 20 * 29, 30 + 20 * 2));
 	const unsigned control = KeyCodeToXKeycode(0x5C);
 	for (uint8 key : {0x3F, 0x4F}) { // F, V
 		fSession.KeyDown(control);
