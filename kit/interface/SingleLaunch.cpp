@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -64,13 +65,19 @@ HolderOf(int descriptor)
 	return pid > 0 ? (pid_t)pid : 0;
 }
 
+// The holder's process id, padded to one length, so that each holder
+// writes it over the last one's in place: a truncation (a size change at
+// all) is a journal transaction, which a busy disk makes the first window
+// wait for by milliseconds.
+const int kHolderLength = 12;
+
 void
-WriteHolder(int descriptor)
+WriteHolder(int descriptor, off_t size)
 {
-	BString text;
-	text << (int32)getpid() << '\n';
-	if (ftruncate(descriptor, 0) != 0
-		|| pwrite(descriptor, text.String(), text.Length(), 0) != text.Length())
+	char text[kHolderLength + 1];
+	snprintf(text, sizeof(text), "%-*d\n", kHolderLength - 1, (int)getpid());
+	if ((size > kHolderLength && ftruncate(descriptor, kHolderLength) != 0)
+		|| pwrite(descriptor, text, kHolderLength, 0) != kHolderLength)
 		return; // the second launch then finds no window to raise
 }
 
@@ -110,7 +117,7 @@ TakeSingleLaunch(const char* name, const char* title, BString* note)
 	}
 	if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
 		// Held, and the descriptor kept open, until the process ends.
-		WriteHolder(descriptor);
+		WriteHolder(descriptor, info.st_size);
 		return true;
 	}
 	if (errno != EWOULDBLOCK) {

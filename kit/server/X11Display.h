@@ -53,7 +53,9 @@ protected:
 	void ReadClipboard(display_window_id id) override;
 
 private:
-	X11Display(Display* display);
+	// `sharingAsked`: X11SharedImage::Ask().
+	X11Display(Display* display, unsigned int sharingAsked);
+	void SetDetectableAutoRepeat();
 
 	// On the display thread.
 	void Run();
@@ -95,7 +97,8 @@ private:
 	bool fNoteFirstFrame;
 	std::atomic<bool> fShare;
 	int fCompletionType;
-	// Read when the display opens: windows are sized to it from then on.
+	// Read when the display opens at a scale above 1: windows are sized to
+	// it from then on.
 	const PixelRect fWorkArea;
 	std::map<display_window_id, std::unique_ptr<X11Window>> fWindows;
 	std::map<::Window, display_window_id> fIds;
