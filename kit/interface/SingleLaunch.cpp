@@ -2,17 +2,14 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <EscapedText.h>
 #include <FileReplacing.h>
-#include <ReadLimited.h>
 
 #include "WindowActivation.h"
 
@@ -53,32 +50,35 @@ LockFolder(const char* name)
 	return folder;
 }
 
-// The process that holds the lock, as it wrote itself there; 0 when unknown.
-pid_t
-HolderOf(int descriptor)
+// A record lock on the whole file: it is the process's own, gone when the
+// process ends however it ends, even while a child that it is spawning
+// still has a copy of the descriptor (flock's lock belongs to the open
+// file and stayed with such a child until its exec, so that a start right
+// after the holder was killed found it still running), and the kernel
+// names its holder, so taking it writes nothing to the disk. 0 when
+// taken; EAGAIN when another process holds it, named in *holder (0 when it
+// cannot be known: one in another PID namespace); else the error.
+int
+LockWhole(int descriptor, pid_t* holder)
 {
-	BString text;
-	if (lseek(descriptor, 0, SEEK_SET) != 0
-		|| ReadLimited(descriptor, 32, &text) != 0)
-		return 0;
-	const long pid = strtol(text.String(), nullptr, 10);
-	return pid > 0 ? (pid_t)pid : 0;
-}
-
-// The holder's process id, padded to one length, so that each holder
-// writes it over the last one's in place: a truncation (a size change at
-// all) is a journal transaction, which a busy disk makes the first window
-// wait for by milliseconds.
-const int kHolderLength = 12;
-
-void
-WriteHolder(int descriptor, off_t size)
-{
-	char text[kHolderLength + 1];
-	snprintf(text, sizeof(text), "%-*d\n", kHolderLength - 1, (int)getpid());
-	if ((size > kHolderLength && ftruncate(descriptor, kHolderLength) != 0)
-		|| pwrite(descriptor, text, kHolderLength, 0) != kHolderLength)
-		return; // the second launch then finds no window to raise
+	*holder = 0;
+	for (int attempt = 0; attempt < 3; attempt++) {
+		struct flock lock = {};
+		lock.l_type = F_WRLCK;
+		lock.l_whence = SEEK_SET;
+		if (fcntl(descriptor, F_SETLK, &lock) == 0)
+			return 0;
+		if (errno != EAGAIN && errno != EACCES)
+			return errno;
+		if (fcntl(descriptor, F_GETLK, &lock) != 0)
+			return errno;
+		if (lock.l_type != F_UNLCK) {
+			*holder = lock.l_pid;
+			return EAGAIN;
+		}
+		// Let go of between the two: taken on the next turn.
+	}
+	return EAGAIN;
 }
 
 } // namespace
@@ -115,19 +115,17 @@ TakeSingleLaunch(const char* name, const char* title, BString* note)
 			close(descriptor);
 		return true;
 	}
-	if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-		// Held, and the descriptor kept open, until the process ends.
-		WriteHolder(descriptor, info.st_size);
+	pid_t holder = 0;
+	result = LockWhole(descriptor, &holder);
+	// Held, and the descriptor kept open, until the process ends.
+	if (result == 0)
 		return true;
-	}
-	if (errno != EWOULDBLOCK) {
-		*note = BString("cannot take the launch lock ")
-			<< EscapedText(path) << ": " << strerror(errno);
-		close(descriptor);
-		return true;
-	}
-	const pid_t holder = HolderOf(descriptor);
 	close(descriptor);
+	if (result != EAGAIN) {
+		*note = BString("cannot take the launch lock ")
+			<< EscapedText(path) << ": " << strerror(result);
+		return true;
+	}
 	const bool shown =
 		holder != 0 && ActivateWindowOf(holder, title, kActivationTimeoutMs);
 	*note = BString("already running on display ")
