@@ -103,6 +103,15 @@ XkbKeyUpdater::Connect(const BString& display, BString* error)
 status_t
 XkbKeyUpdater::ReadKeyboard(BString* error, DisplayFacts* alongside)
 {
+	status_t status = AskKeyboard(error, alongside);
+	TakeNames();
+	return status;
+}
+
+status_t
+XkbKeyUpdater::AskKeyboard(BString* error, DisplayFacts* alongside)
+{
+	TakeNames();
 	if (fKeyboard != nullptr)
 		XkbFreeKeyboard(fKeyboard, 0, True);
 	fKeyboard = XkbGetMap(fDisplay, kMapParts, XkbUseCoreKbd);
@@ -115,58 +124,73 @@ XkbKeyUpdater::ReadKeyboard(BString* error, DisplayFacts* alongside)
 		*error = BString("cannot read the keyboard of display ") << fName;
 		return B_ERROR;
 	}
-	ReadNames();
+	AskNames();
 	return B_OK;
 }
 
-// Every name the updater looks at, fetched at once.
+// Every name the updater looks at, asked at once and each atom once (the
+// level names repeat from type to type). Through xcb: its replies are read
+// in bulk, where Xlib's XGetAtomNames polls the socket twice for each.
 void
-XkbKeyUpdater::ReadNames()
+XkbKeyUpdater::AskNames()
 {
-	std::vector<Atom> atoms;
+	fAskedAtoms.clear();
 	XkbClientMapPtr map = fKeyboard->map;
 	for (int i = 0; i < map->num_types; i++) {
-		atoms.push_back(map->types[i].name);
-		for (int level = 0; level < map->types[i].num_levels; level++) {
-			atoms.push_back(map->types[i].level_names != nullptr
-					? map->types[i].level_names[level]
-					: None);
-		}
+		fAskedAtoms.push_back(map->types[i].name);
+		for (int level = 0; level < map->types[i].num_levels
+			 && map->types[i].level_names != nullptr;
+			 level++)
+			fAskedAtoms.push_back(map->types[i].level_names[level]);
 	}
-	std::vector<Atom> named;
-	for (Atom atom : atoms) {
-		if (atom != None)
-			named.push_back(atom);
-	}
-	// Asked through xcb, all at once: its replies are read in bulk, where
-	// Xlib's XGetAtomNames polls the socket twice for each.
+	std::sort(fAskedAtoms.begin(), fAskedAtoms.end());
+	fAskedAtoms.erase(
+		std::unique(fAskedAtoms.begin(), fAskedAtoms.end()), fAskedAtoms.end());
+	if (!fAskedAtoms.empty() && fAskedAtoms.front() == None)
+		fAskedAtoms.erase(fAskedAtoms.begin());
 	xcb_connection_t* connection = XGetXCBConnection(fDisplay);
-	std::vector<xcb_get_atom_name_cookie_t> cookies;
-	for (Atom atom : named)
-		cookies.push_back(xcb_get_atom_name(connection, atom));
-	size_t next = 0;
-	auto take = [&](Atom atom) {
-		if (atom == None)
-			return std::string();
+	fAtomRequests.clear();
+	for (Atom atom : fAskedAtoms)
+		fAtomRequests.push_back(xcb_get_atom_name(connection, atom).sequence);
+	xcb_flush(connection);
+}
+
+void
+XkbKeyUpdater::TakeNames()
+{
+	if (fAtomRequests.empty())
+		return;
+	xcb_connection_t* connection = XGetXCBConnection(fDisplay);
+	std::vector<std::string> texts;
+	for (unsigned int request : fAtomRequests) {
 		xcb_generic_error_t* error = nullptr;
 		xcb_get_atom_name_reply_t* reply =
-			xcb_get_atom_name_reply(connection, cookies[next++], &error);
-		std::string value = reply != nullptr
-			? std::string(xcb_get_atom_name_name(reply),
-				xcb_get_atom_name_name_length(reply))
-			: std::string();
+			xcb_get_atom_name_reply(connection, {request}, &error);
+		texts.push_back(reply != nullptr
+				? std::string(xcb_get_atom_name_name(reply),
+					xcb_get_atom_name_name_length(reply))
+				: std::string());
 		free(reply);
 		free(error);
-		return value;
+	}
+	fAtomRequests.clear();
+	auto text = [&](Atom atom) {
+		auto found =
+			std::lower_bound(fAskedAtoms.begin(), fAskedAtoms.end(), atom);
+		return found != fAskedAtoms.end() && *found == atom
+			? texts[found - fAskedAtoms.begin()]
+			: std::string();
 	};
-	size_t position = 0;
+	XkbClientMapPtr map = fKeyboard->map;
 	fTypeNames.clear();
 	fLevelNames.clear();
 	for (int i = 0; i < map->num_types; i++) {
-		fTypeNames.push_back(take(atoms[position++]));
+		fTypeNames.push_back(text(map->types[i].name));
 		fLevelNames.emplace_back();
 		for (int level = 0; level < map->types[i].num_levels; level++)
-			fLevelNames.back().push_back(take(atoms[position++]));
+			fLevelNames.back().push_back(map->types[i].level_names != nullptr
+					? text(map->types[i].level_names[level])
+					: std::string());
 	}
 }
 

@@ -110,6 +110,13 @@ KeymapTransaction::Begin(bool trustRecorded)
 		fprintf(stderr, "keymap: %s\n", error.String());
 		return kExitFailed;
 	}
+	// The store is read while the server answers the last of the
+	// keyboard's requests.
+	if (fKeyboard.HasDisplay()) {
+		StartDisplayDeadline(fKeyboard.Name());
+		if (fKeyboard.AskLayout(&error) != B_OK)
+			return DisplayFailed(fKeyboard, error);
+	}
 	fStoreStatus = fStore.Read(&fStored, &fStoreError);
 	if (fStoreStatus != B_OK) {
 		fStored.text = "";
@@ -120,7 +127,6 @@ KeymapTransaction::Begin(bool trustRecorded)
 		fCurrent = fStored.hasBase ? fStored.base : BuiltInBase();
 		return Recover();
 	}
-	StartDisplayDeadline(fKeyboard.Name());
 	const KeyboardBase* recorded =
 		trustRecorded && fStored.hasBase ? &fStored.base : nullptr;
 	if (fKeyboard.ReadLayout(&fLayout, recorded, &error) != B_OK)
