@@ -94,6 +94,7 @@ public:
 
 private:
 	void AskNames();
+	std::vector<std::string> LevelNames(int type) const;
 	int FindType(const std::string& name, int levels) const;
 	bool OriginalOf(int keycode, XkbKeyImage* image) const;
 	status_t AddTypes(const std::vector<struct XkbTypeSpec>& types);
@@ -106,8 +107,8 @@ private:
 	BString fName;
 	struct _XkbDesc* fKeyboard = nullptr;
 	std::vector<std::string> fTypeNames;
-	std::vector<std::vector<std::string>> fLevelNames;
-	// The atoms of the names asked (sorted, each once) and their requests.
+	// The atoms of the type names asked (sorted, each once) and their
+	// requests.
 	std::vector<unsigned long> fAskedAtoms;
 	std::vector<unsigned int> fAtomRequests;
 };

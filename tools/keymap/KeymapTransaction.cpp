@@ -110,7 +110,7 @@ KeymapTransaction::Begin(bool trustRecorded)
 		fprintf(stderr, "keymap: %s\n", error.String());
 		return kExitFailed;
 	}
-	// The store is read while the server answers the last of the
+	// The files are read while the server answers the last of the
 	// keyboard's requests.
 	if (fKeyboard.HasDisplay()) {
 		StartDisplayDeadline(fKeyboard.Name());
@@ -123,6 +123,7 @@ KeymapTransaction::Begin(bool trustRecorded)
 		fStored.hasBase = false;
 	}
 	fInterrupted = fIntent.Exists();
+	fOptionUnsure = XkbOptionFiles().UnsyncedFromAnEarlierBoot();
 	if (!fKeyboard.HasDisplay()) {
 		fCurrent = fStored.hasBase ? fStored.base : BuiltInBase();
 		return Recover();
@@ -150,8 +151,7 @@ KeymapTransaction::Begin(bool trustRecorded)
 int
 KeymapTransaction::Recover()
 {
-	const bool optionUnsure = XkbOptionFiles().UnsyncedFromAnEarlierBoot();
-	if ((!fInterrupted && !optionUnsure) || fStoreStatus == B_ERROR
+	if ((!fInterrupted && !fOptionUnsure) || fStoreStatus == B_ERROR
 		|| (fInterrupted && !fKeyboard.HasDisplay()))
 		return kExitOk;
 	KeymapData keymap = fCurrent.data;
