@@ -15,6 +15,7 @@
 #include "XkbKeysyms.h"
 #include "XkbOverlayWriter.h"
 #include "XkbRoles.h"
+#include "XkbTypeNamesRequest.h"
 #include "XkbWidenedKey.h"
 
 namespace BPrivate {
@@ -146,13 +147,11 @@ XkbKeyUpdater::AskKeyboard(BString* error, DisplayFacts* alongside)
 	TakeNames();
 	if (fKeyboard != nullptr)
 		XkbFreeKeyboard(fKeyboard, 0, True);
+	XkbTypeNamesRequest names(fDisplay);
 	fKeyboard = XkbGetMap(fDisplay, kMapParts, XkbUseCoreKbd);
 	if (alongside != nullptr)
 		alongside->AskTheRest();
-	if (fKeyboard == nullptr
-		|| XkbGetNames(
-			   fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, fKeyboard)
-			!= Success) {
+	if (fKeyboard == nullptr || !names.Take(fKeyboard)) {
 		*error = BString("cannot read the keyboard of display ") << fName;
 		return B_ERROR;
 	}
