@@ -16,8 +16,8 @@ namespace BPrivate {
 
 namespace {
 
-const unsigned kWhich = XCB_XKB_NAME_DETAIL_KEY_TYPE_NAMES
-	| XCB_XKB_NAME_DETAIL_KT_LEVEL_NAMES;
+const unsigned kWhich =
+	XCB_XKB_NAME_DETAIL_KEY_TYPE_NAMES | XCB_XKB_NAME_DETAIL_KT_LEVEL_NAMES;
 
 } // namespace
 
@@ -60,16 +60,15 @@ XkbTypeNamesRequest::Take(XkbDescPtr keyboard)
 	XkbClientMapPtr map = keyboard->map;
 	if (reply == nullptr || (reply->which & kWhich) != kWhich
 		|| reply->nTypes != map->num_types
-		|| XkbAllocNames(keyboard, XkbKeyTypeNamesMask | XkbKTLevelNamesMask,
-			   0, 0)
+		|| XkbAllocNames(
+			   keyboard, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, 0, 0)
 			!= Success)
 		return false;
 	xcb_xkb_get_names_value_list_t names = {};
 	xcb_xkb_get_names_value_list_unpack(
 		xcb_xkb_get_names_value_list(reply.get()), reply->nTypes,
-		reply->indicators, reply->virtualMods, reply->groupNames,
-		reply->nKeys, reply->nKeyAliases, reply->nRadioGroups, reply->which,
-		&names);
+		reply->indicators, reply->virtualMods, reply->groupNames, reply->nKeys,
+		reply->nKeyAliases, reply->nRadioGroups, reply->which, &names);
 	const xcb_atom_t* levelName = names.ktLevelNames;
 	for (int i = 0; i < map->num_types; i++) {
 		XkbKeyTypePtr type = &map->types[i];
