@@ -53,6 +53,9 @@ protected:
 	void ReadClipboard(display_window_id id) override;
 
 private:
+	// The connection set up, without the display thread.
+	static std::unique_ptr<X11Display> Connect(
+		const char* name, std::string* error);
 	// `sharingAsked`: X11SharedImage::Ask().
 	X11Display(Display* display, unsigned int sharingAsked);
 	void SetDetectableAutoRepeat();
