@@ -2,6 +2,7 @@
 
 #include <AppDefs.h>
 #include <EscapedText.h>
+#include <SpareThreads.h>
 #include <TestHook.h>
 
 #include "ScaleSetting.h"
@@ -80,16 +81,15 @@ X11Display::Open(const char* name, std::string* error)
 	// window's map request by 0.35 ms on a quiet machine and by 1-3 ms on
 	// a loaded one; made first, it is scheduled while the server answers.
 	std::promise<X11Display*> opened;
-	std::thread thread([ready = opened.get_future()]() mutable {
-		if (X11Display* display = ready.get())
-			display->Run();
-	});
+	std::future<void> ended =
+		SpareThreads::Start([ready = opened.get_future().share()] {
+			if (X11Display* display = ready.get())
+				display->Run();
+		});
 	std::unique_ptr<X11Display> display = Connect(name, error);
 	if (display != nullptr)
-		display->fThread = std::move(thread);
+		display->fThreadEnded = std::move(ended);
 	opened.set_value(display.get());
-	if (thread.joinable())
-		thread.join();
 	return display;
 }
 
@@ -160,7 +160,7 @@ X11Display::SetDetectableAutoRepeat()
 X11Display::~X11Display()
 {
 	fQueue.Post([this] { fRunning = false; });
-	fThread.join();
+	fThreadEnded.wait();
 	fWindows.clear();
 	X11SharedImage::Forget(fDisplay);
 	XCloseDisplay(fDisplay);

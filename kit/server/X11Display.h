@@ -20,7 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
+#include <future>
 
 namespace BPrivate {
 
@@ -108,7 +108,8 @@ private:
 	// The Be key each X keycode sent when it went down, so that its key-up
 	// names the same key (SysRq and Break depend on the modifiers then).
 	int32 fDownKey[256];
-	std::thread fThread;
+	// Ready once the display thread is done.
+	std::future<void> fThreadEnded;
 };
 
 } // namespace BPrivate
