@@ -55,7 +55,9 @@ protected:
 	void ReadClipboard(display_window_id id) override;
 
 private:
-	X11Display(Display* display);
+	// `sharingAsked`: X11SharedImage::Ask().
+	X11Display(Display* display, unsigned int sharingAsked);
+	void SetDetectableAutoRepeat();
 
 	// On the display thread.
 	void Run();
@@ -100,7 +102,8 @@ private:
 	bool fNoteFirstFrame;
 	std::atomic<bool> fShare;
 	int fCompletionType;
-	// Read when the display opens: windows are sized to it from then on.
+	// Read when the display opens at a scale above 1: windows are sized to
+	// it from then on.
 	const PixelRect fWorkArea;
 	// A window answers a key press with its picture within a fraction of a
 	// millisecond: the thread stays awake for it until it is put, or
