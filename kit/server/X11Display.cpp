@@ -5,6 +5,8 @@
 #include <SpareThreads.h>
 #include <TestHook.h>
 
+#include <Processors.h>
+
 #include "ScaleSetting.h"
 #include "X11KeyTable.h"
 #include "X11SharedImage.h"
@@ -26,6 +28,10 @@
 namespace BPrivate {
 
 namespace {
+
+// Long enough for the key's picture even on a busy machine; a press that
+// brings none costs no more than this of a processor.
+const bigtime_t kKeyPictureWait = 500;
 
 // Windows vanish under the window manager's feet and requests can race
 // with that; such errors are not the program's fault and must not end it.
@@ -132,7 +138,9 @@ X11Display::X11Display(Display* display, unsigned int sharingAsked) :
 	// Only a window shown scaled is fitted to it (ScaleToFit).
 	fWorkArea(DisplayScale() > 1
 			? WorkAreaOf(display, fAtoms.netWorkArea, fAtoms.netCurrentDesktop)
-			: PixelRect{})
+			: PixelRect{}),
+	fWaitsAwake(UsableProcessorCount() > 1),
+	fAwakeUntil(0)
 {
 	for (int32& key : fDownKey)
 		key = -1;
@@ -276,7 +284,7 @@ X11Display::Run()
 		queued = stored = true;
 		if (XEventsQueued(fDisplay, QueuedAlready) > 0 || !fRunning)
 			continue;
-		if (poll(fds, 3, -1) < 0) {
+		if (WaitForWork(fds) < 0) {
 			if (errno != EINTR) {
 				perror("display: poll");
 				abort();
@@ -286,6 +294,19 @@ X11Display::Run()
 		queued = fds[1].revents != 0;
 		stored = fds[2].revents != 0;
 	}
+}
+
+int
+X11Display::WaitForWork(pollfd fds[3])
+{
+	while (fAwakeUntil != 0) {
+		const int ready = poll(fds, 3, 0);
+		if (ready != 0)
+			return ready;
+		if (system_time() >= fAwakeUntil)
+			fAwakeUntil = 0;
+	}
+	return poll(fds, 3, -1);
 }
 
 void
@@ -315,6 +336,7 @@ X11Display::PutOnScreen(
 	window->Send();
 	// Out at once, not after the rest of the loop's turn.
 	XFlush(fDisplay);
+	fAwakeUntil = 0;
 	if (fShare && X11SharedImage::Failed(fDisplay))
 		StopSharing();
 	if (put && fNoteFirstFrame)
@@ -451,6 +473,8 @@ X11Display::HandleKey(display_window_id id, const XKeyEvent& event)
 	sent = down ? key : -1;
 	if (key >= 0)
 		Router().KeyEvent(id, key, down);
+	if (down && key >= 0 && fWaitsAwake)
+		fAwakeUntil = system_time() + kKeyPictureWait;
 }
 
 void
