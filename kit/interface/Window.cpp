@@ -51,9 +51,11 @@ FeelOf(window_type type)
 }
 
 // Fontconfig's setup and the plain face take milliseconds: they are read on
-// a thread of their own from the first window on, while the program goes
-// on making its windows (and the display connects), not at the first
-// drawing. The process waits for it at exit.
+// a thread of their own from the first window on, once the display is open,
+// while the program goes on making its windows and the window manager maps
+// the first, not at the first drawing. (Begun before the connection, the
+// thread made XOpenDisplay take 1.0 ms instead of 0.6.) The process waits
+// for it at exit.
 struct FontLoader {
 	FontLoader() :
 		thread([] { BPrivate::FontFace::Get(BPrivate::kPlainFace); })
@@ -154,10 +156,10 @@ void
 BWindow::Init(BRect frame, const char* title, window_look look,
 	window_feel feel, uint32 flags)
 {
-	LoadFontsAhead();
 	InitState(frame, title, look, feel, flags);
 	BPrivate::LooperList::Default().AddWindow(this, this);
 	OpenOnDisplay();
+	LoadFontsAhead();
 	// Sized once the display is open: it sets the scale.
 	SizeBuffer();
 }
