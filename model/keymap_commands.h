@@ -20,6 +20,7 @@ struct KeymapStatus {
 	BString reason; // one line for an alert when !ok
 };
 
+class BKeymap;
 class KeymapLoad;
 
 // Starts the backup without waiting for it; does nothing when one is
@@ -38,6 +39,11 @@ KeymapLoad StartImportDesktopLayout();
 // Loads the file just written through its own descriptor; a file that was
 // not written gives back its reason and runs nothing.
 KeymapStatus LoadKeymapFile(const KeymapFile& file);
-KeymapLoad StartLoadKeymapFile(const KeymapFile& file);
+// A change of the program's: writes the snapshot's file and loads its
+// text. The command is started first, so that its own start runs while the
+// file is written and the store is checked; it gets the text only when
+// both are done, and is stopped before it has read anything when either
+// fails.
+KeymapLoad StartLoadKeymap(const BKeymap& keymap);
 
 #endif
