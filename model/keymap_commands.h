@@ -2,12 +2,13 @@
 //   BackupKeymap    rm -f /tmp/ZorvelBackupKeymap.txt
 //                   keymap -d > /tmp/ZorvelBackupKeymap.txt
 //   RestoreKeymap   keymap -l < /tmp/ZorvelBackupKeymap.txt
-//   LoadKeymapFile  keymap -l < /tmp/ZorvelKeymap.txt
-//   ImportDesktopLayout  keymap --import
+//   LoadKeymapFile, StartLoadKeymap  keymap -l < /tmp/ZorvelKeymap.txt
+//   StartImportDesktopLayout  keymap --import
 // run without a shell, on files this program opened itself. Each waits until
 // the command has ended; the backup can be started earlier, so that it runs
-// while the program builds its window, and a load can be started alone
-// (KeymapLoad), so that the history is read while it runs.
+// while the program builds its window, and the Start... ones leave the
+// wait to the caller (KeymapLoad), so that the history is read while the
+// command runs.
 #ifndef ZORVEL_MODEL_KEYMAP_COMMANDS_H
 #define ZORVEL_MODEL_KEYMAP_COMMANDS_H
 
