@@ -27,14 +27,46 @@ const int kLastDeviceId = 127;
 const int kFreeDeviceIds = 8;
 
 int sServerError = 0;
-bool sIgnoreErrors = false;
+// The errors of the requests from sIgnoredFrom to before sIgnoredTo are
+// expected (sent to devices that may not be keyboards) and ignored.
+unsigned long sIgnoredFrom = 0, sIgnoredTo = 0;
 
 int
 NoteError(Display*, XErrorEvent* event)
 {
-	if (!sIgnoreErrors)
+	if (event->serial < sIgnoredFrom || event->serial >= sIgnoredTo)
 		sServerError = event->error_code;
 	return 0;
+}
+
+void
+IgnoreErrorsFrom(Display* display)
+{
+	sIgnoredFrom = NextRequest(display);
+	sIgnoredTo = ~0UL;
+}
+
+void
+IgnoreErrorsUntil(Display* display)
+{
+	sIgnoredTo = NextRequest(display);
+}
+
+// What another program's change of the keyboard announces (the watcher
+// wakes for the same): a new keyboard (a keymap loaded, a device's keymap
+// taken on), a change of its map, or Xlib's core form of either.
+const unsigned long kKeyboardNotices =
+	XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+
+Bool
+IsKeyboardNotice(Display*, XEvent* event, XPointer xkbEvent)
+{
+	if (event->type == MappingNotify)
+		return event->xmapping.request != MappingPointer;
+	if (event->type != *reinterpret_cast<int*>(xkbEvent))
+		return False;
+	int kind = reinterpret_cast<XkbEvent*>(event)->any.xkb_type;
+	return kind == XkbNewKeyboardNotify || kind == XkbMapNotify;
 }
 
 const unsigned kMapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
@@ -89,7 +121,7 @@ XkbKeyUpdater::Connect(const BString& display, BString* error)
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
 	fName = display;
 	fDisplay = XkbOpenDisplay(
-		display.String(), nullptr, nullptr, &major, &minor, &reason);
+		display.String(), &fXkbEvent, nullptr, &major, &minor, &reason);
 	if (fDisplay == nullptr) {
 		*error = reason == XkbOD_NonXkbServer
 			? BString("display ") << display << " has no XKEYBOARD extension"
@@ -97,6 +129,10 @@ XkbKeyUpdater::Connect(const BString& display, BString* error)
 		return B_ERROR;
 	}
 	XSetErrorHandler(NoteError);
+	// Asked before the first reading, so that no change after it goes
+	// unseen; the request waits for the reading's round trip.
+	XkbSelectEvents(
+		fDisplay, XkbUseCoreKbd, kKeyboardNotices, kKeyboardNotices);
 	return B_OK;
 }
 
@@ -105,6 +141,7 @@ XkbKeyUpdater::ReadKeyboard(BString* error, DisplayFacts* alongside)
 {
 	if (fKeyboard != nullptr)
 		XkbFreeKeyboard(fKeyboard, 0, True);
+	fReadFrom = NextRequest(fDisplay);
 	fKeyboard = XkbGetMap(fDisplay, kMapParts, XkbUseCoreKbd);
 	if (alongside != nullptr)
 		alongside->AskTheRest();
@@ -311,12 +348,18 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 			saved.emplace_back(code, current);
 		}
 	}
+	// Nothing to write holds only for the keyboard that was read.
 	if (wanted.empty())
-		return B_OK;
+		return CheckUnchanged(error);
+	status_t status = Hold(error);
+	if (status != B_OK)
+		return status;
 	sServerError = 0;
-	status_t status = AddTypes(added);
+	status = AddTypes(added);
 	if (status == B_OK)
 		status = Send(wanted);
+	if (status == B_OK)
+		Release();
 	XkbKeysBefore was{StatesBefore(saved, wanted), saved, false};
 	if (before != nullptr)
 		*before = was;
@@ -324,8 +367,63 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 		return B_OK;
 	*error = BString("display ") << fName << " refused the changed keys";
 	BString ignored;
-	*putBackFailed = PutBack(was, &ignored) != B_OK;
+	*putBackFailed = PutBackHeld(was, &ignored) != B_OK;
+	Release();
 	return B_ERROR;
+}
+
+// Takes the notices that came in (a round trip before makes sure that all
+// did); those from before the reading are of what it saw.
+bool
+XkbKeyUpdater::ChangedSinceRead()
+{
+	bool changed = false;
+	XEvent event;
+	while (XCheckIfEvent(fDisplay, &event, IsKeyboardNotice,
+		reinterpret_cast<XPointer>(&fXkbEvent)))
+		changed = changed || event.xany.serial >= fReadFrom;
+	return changed;
+}
+
+status_t
+XkbKeyUpdater::CheckUnchanged(BString* error)
+{
+	XSync(fDisplay, False);
+	if (!ChangedSinceRead())
+		return B_OK;
+	*error = BString("another program changed the keyboard of display ")
+		<< fName << " meanwhile";
+	return kKeyboardChanged;
+}
+
+// No other program's request runs from here to Release(), and none ran
+// since the reading when this gives B_OK: the writes that follow are made
+// on the keyboard that was read. One round trip, taken with the grab.
+status_t
+XkbKeyUpdater::Hold(BString* error)
+{
+	XGrabServer(fDisplay);
+	status_t status = CheckUnchanged(error);
+	if (status == B_OK)
+		fHeld = true;
+	else {
+		XUngrabServer(fDisplay);
+		XFlush(fDisplay);
+	}
+	return status;
+}
+
+// The keyboard is then what was read and written: the notices of the
+// writes are from before the release, another program's from after it.
+void
+XkbKeyUpdater::Release()
+{
+	if (!fHeld)
+		return;
+	XUngrabServer(fDisplay);
+	fReadFrom = NextRequest(fDisplay) - 1;
+	XFlush(fDisplay);
+	fHeld = false;
 }
 
 // Worked out once the server has the change, so that it does not wait for
@@ -402,7 +500,6 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 	fKeyboard->min_key_code = range->min_key_code;
 	XkbFreeKeyboard(range, 0, True);
 	NameTypes(first, types.size());
-	XSync(fDisplay, False);
 	return sServerError == 0 ? B_OK : B_ERROR;
 }
 
@@ -416,15 +513,14 @@ XkbKeyUpdater::NameTypes(int first, int count)
 {
 	unsigned parts = XkbKeyTypeNamesMask | XkbKTLevelNamesMask;
 	XkbSetNames(fDisplay, parts, first, count, fKeyboard);
-	XSync(fDisplay, False);
 	int core = fKeyboard->device_spec;
-	sIgnoreErrors = true;
+	IgnoreErrorsFrom(fDisplay);
 	for (int device = 2; device <= kLastDeviceId; device++) {
 		fKeyboard->device_spec = device;
 		XkbSetNames(fDisplay, parts, first, count, fKeyboard);
 	}
+	IgnoreErrorsUntil(fDisplay);
 	XSync(fDisplay, False);
-	sIgnoreErrors = false;
 	fKeyboard->device_spec = core;
 }
 
@@ -435,10 +531,13 @@ XkbKeyUpdater::NameTypes(int first, int count)
 void
 XkbKeyUpdater::CopyToAttached()
 {
+	BString changed;
+	if (Hold(&changed) != B_OK)
+		return;
 	const unsigned parts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
 		| XkbExplicitComponentsMask | XkbModifierMapMask;
 	int core = fKeyboard->device_spec;
-	sIgnoreErrors = true;
+	IgnoreErrorsFrom(fDisplay);
 	// Device ids are handed out in turn: past a run of free ones there are
 	// no more.
 	for (int device = 2, free = 0;
@@ -455,9 +554,10 @@ XkbKeyUpdater::CopyToAttached()
 		XkbSetNames(fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, 0,
 			fKeyboard->map->num_types, fKeyboard);
 	}
+	IgnoreErrorsUntil(fDisplay);
 	XSync(fDisplay, False);
-	sIgnoreErrors = false;
 	fKeyboard->device_spec = core;
+	Release();
 }
 
 // One request per key: a request over a range of keys would send the keys
@@ -490,6 +590,17 @@ XkbKeyUpdater::Send(const std::vector<std::pair<int, XkbKeyImage>>& keys)
 
 status_t
 XkbKeyUpdater::PutBack(const XkbKeysBefore& before, BString* error)
+{
+	status_t status = Hold(error);
+	if (status != B_OK)
+		return status;
+	status = PutBackHeld(before, error);
+	Release();
+	return status;
+}
+
+status_t
+XkbKeyUpdater::PutBackHeld(const XkbKeysBefore& before, BString* error)
 {
 	sServerError = 0;
 	status_t status = Send(before.keys);
