@@ -54,20 +54,10 @@ IgnoreErrorsUntil(Display* display)
 
 // What another program's change of the keyboard announces (the watcher
 // wakes for the same): a new keyboard (a keymap loaded, a device's keymap
-// taken on), a change of its map, or Xlib's core form of either.
+// taken on) or a change of its map. They are the only XKB events the
+// connection gets, and Xlib gives some of them as core MappingNotify.
 const unsigned long kKeyboardNotices =
 	XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
-
-Bool
-IsKeyboardNotice(Display*, XEvent* event, XPointer xkbEvent)
-{
-	if (event->type == MappingNotify)
-		return event->xmapping.request != MappingPointer;
-	if (event->type != *reinterpret_cast<int*>(xkbEvent))
-		return False;
-	int kind = reinterpret_cast<XkbEvent*>(event)->any.xkb_type;
-	return kind == XkbNewKeyboardNotify || kind == XkbMapNotify;
-}
 
 const unsigned kMapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
 	| XkbExplicitComponentsMask | XkbModifierMapMask;
@@ -379,8 +369,8 @@ XkbKeyUpdater::ChangedSinceRead()
 {
 	bool changed = false;
 	XEvent event;
-	while (XCheckIfEvent(fDisplay, &event, IsKeyboardNotice,
-		reinterpret_cast<XPointer>(&fXkbEvent)))
+	while (XCheckTypedEvent(fDisplay, fXkbEvent, &event)
+		|| XCheckTypedEvent(fDisplay, MappingNotify, &event))
 		changed = changed || event.xany.serial >= fReadFrom;
 	return changed;
 }
