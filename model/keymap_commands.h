@@ -6,7 +6,8 @@
 //   ImportDesktopLayout  keymap --import
 // run without a shell, on files this program opened itself. Each waits until
 // the command has ended; the backup can be started earlier, so that it runs
-// while the program builds its window.
+// while the program builds its window, and a load can be started alone
+// (KeymapLoad), so that the history is read while it runs.
 #ifndef ZORVEL_MODEL_KEYMAP_COMMANDS_H
 #define ZORVEL_MODEL_KEYMAP_COMMANDS_H
 
@@ -19,6 +20,8 @@ struct KeymapStatus {
 	BString reason; // one line for an alert when !ok
 };
 
+class KeymapLoad;
+
 // Starts the backup without waiting for it; does nothing when one is
 // started already.
 void StartKeymapBackup();
@@ -28,11 +31,13 @@ KeymapStatus BackupKeymap();
 // Loads the backup only when it is a regular file of this user that nobody
 // else can write.
 KeymapStatus RestoreKeymap();
+KeymapLoad StartRestoreKeymap();
 // Makes the desktop's layout the system keymap, dropping every change; a
 // store that cannot be read is left as it is.
-KeymapStatus ImportDesktopLayout();
+KeymapLoad StartImportDesktopLayout();
 // Loads the file just written through its own descriptor; a file that was
 // not written gives back its reason and runs nothing.
 KeymapStatus LoadKeymapFile(const KeymapFile& file);
+KeymapLoad StartLoadKeymapFile(const KeymapFile& file);
 
 #endif

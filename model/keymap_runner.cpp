@@ -155,10 +155,3 @@ KeymapRun::Wait()
 		fOutcome = Outcome(fOption, run);
 	return fOutcome;
 }
-
-KeymapStatus
-RunKeymapCommand(
-	const char* option, int input, int output, const BString& storeDigest)
-{
-	return KeymapRun(option, input, output, storeDigest).Wait();
-}

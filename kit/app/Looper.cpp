@@ -53,8 +53,9 @@ BLooper::Run()
 	// the looper idle before it has started.
 	fQueue->BeginWork();
 	std::thread([this] { Loop(); }).detach();
-	while (fThread.load() < 0)
-		std::this_thread::yield();
+	// Asleep until the thread runs: a caller spinning here took a processor
+	// from the threads a start waits for.
+	fThread.wait(-1);
 	return fThread;
 }
 
@@ -70,6 +71,7 @@ void
 BLooper::Loop()
 {
 	fThread = CurrentThreadId();
+	fThread.notify_all();
 	if (Lock()) {
 		LoopStep();
 		Unlock();

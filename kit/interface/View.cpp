@@ -772,6 +772,18 @@ BView::DrawString(const char* text, int32 length, BPoint where)
 }
 
 void
+BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
+{
+	if (bitmap == NULL)
+		return;
+	const BPrivate::WindowCanvas& picture =
+		BPrivate::BitmapAccess::Canvas(bitmap);
+	Paint([&](Painter& painter) {
+		painter.DrawPixels(picture.buffer, picture.scale, where);
+	});
+}
+
+void
 BView::PushState()
 {
 	fStates.push_back({fHighColor, fLowColor, fDrawingMode, fPenSize,

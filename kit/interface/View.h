@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class BBitmap;
 class BMessage;
 class BWindow;
 namespace BPrivate {
@@ -148,6 +149,9 @@ public:
 	void DrawString(const char* text, int32 length);
 	void DrawString(const char* text, int32 length, BPoint where);
 	void DrawChar(char c);
+	// The bitmap's picture with its top left corner at `where`, as it is
+	// (B_OP_COPY).
+	void DrawBitmap(const BBitmap* bitmap, BPoint where);
 
 	// Saves the drawing state (colours, drawing mode, pen, font and the
 	// clip that ClipToRect narrows) and brings the last saved one back.

@@ -51,9 +51,11 @@ FeelOf(window_type type)
 }
 
 // Fontconfig's setup and the plain face take milliseconds: they are read on
-// a thread of their own from the first window on, while the program goes
-// on making its windows (and the display connects), not at the first
-// drawing. The process waits for it at exit.
+// a thread of their own from the first window on, once the display is open,
+// while the program goes on making its windows and the window manager maps
+// the first, not at the first drawing. (Begun before the connection, the
+// thread made XOpenDisplay take 1.0 ms instead of 0.6.) The process waits
+// for it at exit.
 struct FontLoader {
 	FontLoader() :
 		thread([] { BPrivate::FontFace::Get(BPrivate::kPlainFace); })
@@ -77,6 +79,9 @@ ContentPixels(BRect frame, int32 scale)
 	return BPrivate::ToPixelRect(frame.OffsetToCopy(0, 0), scale);
 }
 
+// The scale of the window whose loop runs on this thread; 0 on others.
+thread_local int32 sThreadWindowScale = 0;
+
 } // namespace
 
 int32
@@ -85,6 +90,12 @@ BPrivate::ScaleOf(const BView* view)
 	BWindow* window = view->Window();
 	return window != NULL ? BPrivate::WindowAccess::Canvas(window).scale
 						  : BPrivate::DisplayScale();
+}
+
+int32
+BPrivate::ScaleOfCallingWindow()
+{
+	return sThreadWindowScale != 0 ? sThreadWindowScale : DisplayScale();
 }
 
 BWindow::BWindow(
@@ -101,11 +112,30 @@ BWindow::BWindow(BRect frame, const char* title, window_look look,
 	Init(frame, title, look, feel, flags);
 }
 
+BWindow::BWindow(BRect frame, int32 scale) :
+	BLooper("bitmap")
+{
+	InitState(frame, "", B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0);
+	fCanvas->scale = scale;
+	SizeBuffer();
+}
+
 void
 BWindow::Init(BRect frame, const char* title, window_look look,
 	window_feel feel, uint32 flags)
 {
+	InitState(frame, title, look, feel, flags);
+	BPrivate::LooperList::Default().AddWindow(this, this);
+	OpenOnDisplay();
 	LoadFontsAhead();
+	// Sized once the display is open: it sets the scale.
+	SizeBuffer();
+}
+
+void
+BWindow::InitState(BRect frame, const char* title, window_look look,
+	window_feel feel, uint32 flags)
+{
 	fTitle = title != NULL ? title : "";
 	fLook = look;
 	fFeel = feel;
@@ -129,11 +159,12 @@ BWindow::Init(BRect frame, const char* title, window_look look,
 	fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	ViewAccess::AttachTo(fTopView, this);
 	ViewAccess::CallAllAttached(fTopView);
+}
 
-	BPrivate::LooperList::Default().AddWindow(this, this);
-	OpenOnDisplay();
-	// Sized once the display is open: it sets the scale.
-	const BPrivate::PixelRect pixels = ContentPixels(frame, fCanvas->scale);
+void
+BWindow::SizeBuffer()
+{
+	const BPrivate::PixelRect pixels = ContentPixels(fFrame, fCanvas->scale);
 	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
 }
 
@@ -156,7 +187,8 @@ BWindow::~BWindow()
 {
 	ViewAccess::DetachFrom(fTopView);
 	delete fTopView;
-	CurrentDisplay().CloseWindow(fDisplayId);
+	if (fDisplayId != BPrivate::kNoDisplayWindow)
+		CurrentDisplay().CloseWindow(fDisplayId);
 }
 
 // #pragma mark - showing and quitting
@@ -456,6 +488,7 @@ BWindow::ViewRemoved(BView* view)
 void
 BWindow::LoopStep()
 {
+	sThreadWindowScale = fCanvas->scale;
 	DrawPending();
 	Present();
 }
@@ -617,8 +650,7 @@ BWindow::ResizeTo(float width, float height)
 {
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
-	const BPrivate::PixelRect pixels = ContentPixels(fFrame, fCanvas->scale);
-	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
+	SizeBuffer();
 	fCanvas->damage = BPrivate::PixelRegion(fCanvas->buffer.Bounds());
 	fTopView->ResizeTo(width, height);
 	fTopView->Invalidate();

@@ -11,6 +11,7 @@
 #include "Framebuffer.h"
 #include "PixelRegion.h"
 
+class BBitmap;
 class BTextControl;
 
 namespace BPrivate {
@@ -38,13 +39,17 @@ struct WindowCanvas {
 // The scale `view` is drawn at: its window's, the display's while it is in
 // no window.
 int32 ScaleOf(const BView* view);
+// The scale of the window whose thread calls; the display's on any other.
+int32 ScaleOfCallingWindow();
 
 // What a view may do to its window.
 class WindowAccess {
 private:
+	friend class BitmapAccess;
 	friend class ::BView;
 	friend class ::BTextControl;
 	friend int32 ScaleOf(const BView* view);
+	friend int32 ScaleOfCallingWindow();
 
 	static WindowCanvas& Canvas(BWindow* window) { return window->Canvas(); }
 	static void UpdateRequested(BWindow* window) { window->UpdateRequested(); }
@@ -67,6 +72,14 @@ private:
 	}
 	// The clipboard's text comes to the focus view as B_PASTE.
 	static void RequestPaste(BWindow* window) { window->RequestPaste(); }
+};
+
+// What a view may read of a bitmap: its pixels and their scale.
+class BitmapAccess {
+private:
+	friend class ::BView;
+
+	static const WindowCanvas& Canvas(const BBitmap* bitmap);
 };
 
 // What a window may do to its views.

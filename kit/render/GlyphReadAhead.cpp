@@ -1,9 +1,9 @@
 #include "GlyphReadAhead.h"
 
+#include <Processors.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
-
-#include <sched.h>
 
 #include <algorithm>
 #include <map>
@@ -82,10 +82,7 @@ GlyphReadAhead::GlyphReadAhead(
 int32
 GlyphReadAhead::WorkerCountHere()
 {
-	cpu_set_t processors;
-	if (sched_getaffinity(0, sizeof(processors), &processors) != 0)
-		return 0;
-	return std::clamp(CPU_COUNT(&processors) - 1, 0, 4);
+	return std::clamp(UsableProcessorCount() - 1, 0, 4);
 }
 
 void

@@ -34,8 +34,11 @@ DisplayBackend::OpenWindow(DisplayWindowSpec spec)
 int32
 DisplayBackend::ScaleToFit(BRect frame) const
 {
-	const PixelRect area = WorkArea();
 	int32 scale = DisplayScale();
+	// At 1 there is nothing to fit: the work area is not asked for.
+	if (scale <= 1)
+		return scale;
+	const PixelRect area = WorkArea();
 	for (; scale > 1; scale--) {
 		const PixelRect pixels = ToPixelRect(frame, scale);
 		if (pixels.right <= area.right && pixels.bottom <= area.bottom)

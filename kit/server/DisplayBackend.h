@@ -104,7 +104,7 @@ protected:
 	// The presented picture of `id` changed in `region`.
 	virtual void Presented(display_window_id id, const PixelRegion& region) = 0;
 	// The part of the screen that windows may take (pixels), without the
-	// desktop's panels.
+	// desktop's panels; asked for only at a scale above 1.
 	virtual PixelRect WorkArea() const = 0;
 	// Has the clipboard's text sent to Router().Pasted, later or at once.
 	virtual void ReadClipboard(display_window_id id) = 0;

@@ -4,13 +4,19 @@
 #include <EscapedText.h>
 #include <TestHook.h>
 
+#include <Processors.h>
+
 #include "ScaleSetting.h"
 #include "X11KeyTable.h"
 #include "X11SharedImage.h"
 #include "X11Window.h"
 
-#include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+// xcb's XKB header names a field "explicit", a C++ keyword.
+#define explicit xcb_explicit
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +26,10 @@
 namespace BPrivate {
 
 namespace {
+
+// Long enough for the key's picture even on a busy machine; a press that
+// brings none costs no more than this of a processor.
+const bigtime_t kKeyPictureWait = 500;
 
 // Windows vanish under the window manager's feet and requests can race
 // with that; such errors are not the program's fault and must not end it.
@@ -86,26 +96,51 @@ X11Display::Open(const char* name, std::string* error)
 		return nullptr;
 	}
 	SetDisplayScale(ScaleForDisplay(display));
-	return std::unique_ptr<X11Display>(new X11Display(display));
+	// Asked before the atoms are interned: every answer of the set-up comes
+	// in the one round trip that interning them takes, not one after the
+	// other on the way to the first window.
+	const unsigned int sharing = X11SharedImage::Ask(display);
+	xcb_prefetch_extension_data(XGetXCBConnection(display), &xcb_xkb_id);
+	return std::unique_ptr<X11Display>(new X11Display(display, sharing));
 }
 
-X11Display::X11Display(Display* display) :
+X11Display::X11Display(Display* display, unsigned int sharingAsked) :
 	fDisplay(display),
 	fAtoms(display),
 	fKeyState(DisplayString(display)),
 	fRunning(true),
 	fNoteFirstFrame(TEST_HOOK("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
-	fShare(X11SharedImage::Offered(display)),
+	fShare(X11SharedImage::Offered(display, sharingAsked)),
 	fCompletionType(X11SharedImage::CompletionType(display)),
-	fWorkArea(WorkAreaOf(display))
+	// Only a window shown scaled is fitted to it (ScaleToFit).
+	fWorkArea(DisplayScale() > 1
+			? WorkAreaOf(display, fAtoms.netWorkArea, fAtoms.netCurrentDesktop)
+			: PixelRect{}),
+	fWaitsAwake(UsableProcessorCount() > 1),
+	fAwakeUntil(0)
 {
 	for (int32& key : fDownKey)
 		key = -1;
 	XSetErrorHandler(IgnoreVanishedWindows);
-	// A held key repeats as key-downs without key-ups in between, as on Be.
-	Bool detectable = False;
-	XkbSetDetectableAutoRepeat(fDisplay, True, &detectable);
+	SetDetectableAutoRepeat();
 	fThread = std::thread(&X11Display::Run, this);
+}
+
+// A held key repeats as key-downs without key-ups in between, as on Be. The
+// answer, whether the server can, changes nothing: it is not waited for.
+void
+X11Display::SetDetectableAutoRepeat()
+{
+	xcb_connection_t* connection = XGetXCBConnection(fDisplay);
+	const xcb_query_extension_reply_t* xkb =
+		xcb_get_extension_data(connection, &xcb_xkb_id);
+	if (xkb == nullptr || !xkb->present)
+		return;
+	const uint32_t repeat = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+	xcb_discard_reply(connection,
+		xcb_xkb_per_client_flags(
+			connection, XCB_XKB_ID_USE_CORE_KBD, repeat, repeat, 0, 0, 0)
+			.sequence);
 }
 
 X11Display::~X11Display()
@@ -227,7 +262,7 @@ X11Display::Run()
 		queued = stored = true;
 		if (XEventsQueued(fDisplay, QueuedAlready) > 0 || !fRunning)
 			continue;
-		if (poll(fds, 3, -1) < 0) {
+		if (WaitForWork(fds) < 0) {
 			if (errno != EINTR) {
 				perror("display: poll");
 				abort();
@@ -237,6 +272,19 @@ X11Display::Run()
 		queued = fds[1].revents != 0;
 		stored = fds[2].revents != 0;
 	}
+}
+
+int
+X11Display::WaitForWork(pollfd fds[3])
+{
+	while (fAwakeUntil != 0) {
+		const int ready = poll(fds, 3, 0);
+		if (ready != 0)
+			return ready;
+		if (system_time() >= fAwakeUntil)
+			fAwakeUntil = 0;
+	}
+	return poll(fds, 3, -1);
 }
 
 void
@@ -266,6 +314,7 @@ X11Display::PutOnScreen(
 	window->Send();
 	// Out at once, not after the rest of the loop's turn.
 	XFlush(fDisplay);
+	fAwakeUntil = 0;
 	if (fShare && X11SharedImage::Failed(fDisplay))
 		StopSharing();
 	if (put && fNoteFirstFrame)
@@ -402,6 +451,8 @@ X11Display::HandleKey(display_window_id id, const XKeyEvent& event)
 	sent = down ? key : -1;
 	if (key >= 0)
 		Router().KeyEvent(id, key, down);
+	if (down && key >= 0 && fWaitsAwake)
+		fAwakeUntil = system_time() + kKeyPictureWait;
 }
 
 void

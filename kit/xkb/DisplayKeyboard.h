@@ -13,6 +13,7 @@
 namespace BPrivate {
 
 class DesktopLayout;
+class DisplayFacts;
 class XkbKeyUpdater;
 struct XkbKeysBefore;
 
@@ -37,6 +38,10 @@ public:
 	// stay for the Apply() that follows, which then needs no other.
 	[[nodiscard]] status_t ReadLayout(
 		DesktopLayout* layout, const KeyboardBase* recorded, BString* error);
+	// The first half of ReadLayout(), for work done while the last of the
+	// server's replies are on their way: the connection made and the
+	// keyboard asked. ReadLayout() then takes the answers.
+	[[nodiscard]] status_t AskLayout(BString* error);
 
 	// Makes the display type `result`, the system keymap on `base` (the
 	// desktop's layout as a Be keymap), for the programs already running on
@@ -73,6 +78,7 @@ private:
 
 	BString fName;
 	std::unique_ptr<XkbKeyUpdater> fUpdater; // from ReadLayout() to Apply()
+	std::unique_ptr<DisplayFacts> fFacts; // from AskLayout() to ReadLayout()
 };
 
 } // namespace BPrivate

@@ -15,6 +15,7 @@
 #include "XkbKeysyms.h"
 #include "XkbOverlayWriter.h"
 #include "XkbRoles.h"
+#include "XkbTypeNamesRequest.h"
 #include "XkbWidenedKey.h"
 
 namespace BPrivate {
@@ -84,6 +85,38 @@ KeyboardGroups(XkbDescPtr keyboard)
 	return groups;
 }
 
+// The texts of atoms (none of them None) in two halves, so that the
+// replies can come back while other work is done.
+std::vector<unsigned int>
+AskAtomNames(Display* display, const std::vector<Atom>& atoms)
+{
+	xcb_connection_t* connection = XGetXCBConnection(display);
+	std::vector<unsigned int> requests;
+	for (Atom atom : atoms)
+		requests.push_back(xcb_get_atom_name(connection, atom).sequence);
+	xcb_flush(connection);
+	return requests;
+}
+
+std::vector<std::string>
+TakeAtomNames(Display* display, const std::vector<unsigned int>& requests)
+{
+	xcb_connection_t* connection = XGetXCBConnection(display);
+	std::vector<std::string> texts;
+	for (unsigned int request : requests) {
+		xcb_generic_error_t* error = nullptr;
+		xcb_get_atom_name_reply_t* reply =
+			xcb_get_atom_name_reply(connection, {request}, &error);
+		texts.push_back(reply != nullptr
+				? std::string(xcb_get_atom_name_name(reply),
+					xcb_get_atom_name_name_length(reply))
+				: std::string());
+		free(reply);
+		free(error);
+	}
+	return texts;
+}
+
 } // namespace
 
 XkbKeyUpdater::XkbKeyUpdater()
@@ -129,72 +162,87 @@ XkbKeyUpdater::Connect(const BString& display, BString* error)
 status_t
 XkbKeyUpdater::ReadKeyboard(BString* error, DisplayFacts* alongside)
 {
+	status_t status = AskKeyboard(error, alongside);
+	TakeNames();
+	return status;
+}
+
+status_t
+XkbKeyUpdater::AskKeyboard(BString* error, DisplayFacts* alongside)
+{
+	TakeNames();
 	if (fKeyboard != nullptr)
 		XkbFreeKeyboard(fKeyboard, 0, True);
 	fReadFrom = NextRequest(fDisplay);
+	XkbTypeNamesRequest names(fDisplay);
 	fKeyboard = XkbGetMap(fDisplay, kMapParts, XkbUseCoreKbd);
 	if (alongside != nullptr)
 		alongside->AskTheRest();
-	if (fKeyboard == nullptr
-		|| XkbGetNames(
-			   fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, fKeyboard)
-			!= Success) {
+	if (fKeyboard == nullptr || !names.Take(fKeyboard)) {
 		*error = BString("cannot read the keyboard of display ") << fName;
 		return B_ERROR;
 	}
-	ReadNames();
+	AskNames();
 	return B_OK;
 }
 
-// Every name the updater looks at, fetched at once.
+// The names of the types, asked at once and each atom once. Through xcb:
+// its replies are read in bulk, where Xlib's XGetAtomNames polls the socket
+// twice for each. Their level names are asked only where a type of ours is
+// added (LevelNames()): nothing else needs them.
 void
-XkbKeyUpdater::ReadNames()
+XkbKeyUpdater::AskNames()
 {
-	std::vector<Atom> atoms;
+	fAskedAtoms.clear();
 	XkbClientMapPtr map = fKeyboard->map;
 	for (int i = 0; i < map->num_types; i++) {
-		atoms.push_back(map->types[i].name);
-		for (int level = 0; level < map->types[i].num_levels; level++) {
-			atoms.push_back(map->types[i].level_names != nullptr
-					? map->types[i].level_names[level]
-					: None);
-		}
+		if (map->types[i].name != None)
+			fAskedAtoms.push_back(map->types[i].name);
 	}
-	std::vector<Atom> named;
-	for (Atom atom : atoms) {
-		if (atom != None)
-			named.push_back(atom);
-	}
-	// Asked through xcb, all at once: its replies are read in bulk, where
-	// Xlib's XGetAtomNames polls the socket twice for each.
-	xcb_connection_t* connection = XGetXCBConnection(fDisplay);
-	std::vector<xcb_get_atom_name_cookie_t> cookies;
-	for (Atom atom : named)
-		cookies.push_back(xcb_get_atom_name(connection, atom));
-	size_t next = 0;
-	auto take = [&](Atom atom) {
-		if (atom == None)
-			return std::string();
-		xcb_generic_error_t* error = nullptr;
-		xcb_get_atom_name_reply_t* reply =
-			xcb_get_atom_name_reply(connection, cookies[next++], &error);
-		std::string value = reply != nullptr
-			? std::string(xcb_get_atom_name_name(reply),
-				xcb_get_atom_name_name_length(reply))
-			: std::string();
-		free(reply);
-		free(error);
-		return value;
-	};
-	size_t position = 0;
+	std::sort(fAskedAtoms.begin(), fAskedAtoms.end());
+	fAskedAtoms.erase(
+		std::unique(fAskedAtoms.begin(), fAskedAtoms.end()), fAskedAtoms.end());
+	fAtomRequests = AskAtomNames(fDisplay, fAskedAtoms);
+}
+
+void
+XkbKeyUpdater::TakeNames()
+{
+	if (fAtomRequests.empty())
+		return;
+	std::vector<std::string> texts = TakeAtomNames(fDisplay, fAtomRequests);
+	fAtomRequests.clear();
+	XkbClientMapPtr map = fKeyboard->map;
 	fTypeNames.clear();
-	fLevelNames.clear();
 	for (int i = 0; i < map->num_types; i++) {
-		fTypeNames.push_back(take(atoms[position++]));
-		fLevelNames.emplace_back();
-		for (int level = 0; level < map->types[i].num_levels; level++)
-			fLevelNames.back().push_back(take(atoms[position++]));
+		auto found = std::lower_bound(
+			fAskedAtoms.begin(), fAskedAtoms.end(), map->types[i].name);
+		fTypeNames.push_back(
+			found != fAskedAtoms.end() && *found == map->types[i].name
+				? texts[found - fAskedAtoms.begin()]
+				: std::string());
 	}
+}
+
+std::vector<std::string>
+XkbKeyUpdater::LevelNames(int type) const
+{
+	const XkbKeyTypeRec& own = fKeyboard->map->types[type];
+	std::vector<Atom> atoms;
+	for (int level = 0; level < own.num_levels && own.level_names != nullptr;
+		 level++) {
+		if (own.level_names[level] != None)
+			atoms.push_back(own.level_names[level]);
+	}
+	std::vector<std::string> texts =
+		TakeAtomNames(fDisplay, AskAtomNames(fDisplay, atoms));
+	std::vector<std::string> names(own.num_levels);
+	for (int level = 0, next = 0; level < own.num_levels && !atoms.empty();
+		 level++) {
+		if (own.level_names[level] != None)
+			names[level] = texts[next++];
+	}
+	return names;
 }
 
 bool
@@ -317,8 +365,8 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 				original.syms[0] = {NoSymbol};
 			}
 			const std::string& own = fTypeNames[original.types[0]];
-			XkbTypeSpec spec = WidenedType(fKeyboard, own,
-				fLevelNames[original.types[0]], original, change, modifiers);
+			XkbTypeSpec spec =
+				WidenedType(fKeyboard, own, {}, original, change, modifiers);
 			int type = FindType(spec.name, spec.levels);
 			if (type >= 0 && !spec.SameAs(fKeyboard->map->types[type]))
 				type = -1;
@@ -327,7 +375,9 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 					[&](const XkbTypeSpec& a) { return a.name == spec.name; });
 				type = fKeyboard->map->num_types + (found - added.begin());
 				if (found == added.end())
-					added.push_back(spec);
+					added.push_back(WidenedType(fKeyboard, own,
+						LevelNames(original.types[0]), original, change,
+						modifiers));
 			}
 			key = WidenedImage(original,
 				fKeyboard->map->types[original.types[0]].num_levels, groups,
@@ -450,12 +500,23 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 {
 	if (types.empty())
 		return B_OK;
+	// Every name interned in one round trip: the type's, then its levels'.
+	std::vector<char*> names;
+	for (const XkbTypeSpec& spec : types) {
+		names.push_back(const_cast<char*>(spec.name.c_str()));
+		for (const std::string& level : spec.levelNames)
+			names.push_back(const_cast<char*>(level.c_str()));
+	}
+	std::vector<Atom> atoms(names.size(), None);
+	if (!XInternAtoms(
+			fDisplay, names.data(), names.size(), False, atoms.data()))
+		return B_ERROR;
+	auto atom = atoms.begin();
 	int first = fKeyboard->map->num_types;
 	for (const XkbTypeSpec& spec : types) {
 		int expected = fKeyboard->map->num_types;
-		XkbKeyTypePtr type = XkbAddKeyType(fKeyboard,
-			XInternAtom(fDisplay, spec.name.c_str(), False),
-			spec.entries.size(), True, spec.levels);
+		XkbKeyTypePtr type = XkbAddKeyType(
+			fKeyboard, *atom++, spec.entries.size(), True, spec.levels);
 		if (type == nullptr || type != &fKeyboard->map->types[expected])
 			return B_ERROR;
 		type->mods.mask = type->mods.real_mods = spec.mask;
@@ -467,12 +528,9 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 		// XkbFreeKeyboard frees them with the type.
 		if (type->level_names == nullptr)
 			type->level_names = (Atom*)calloc(spec.levels, sizeof(Atom));
-		for (int level = 0; level < spec.levels; level++) {
-			type->level_names[level] =
-				XInternAtom(fDisplay, spec.levelNames[level].c_str(), False);
-		}
+		for (int level = 0; level < spec.levels; level++)
+			type->level_names[level] = *atom++;
 		fTypeNames.push_back(spec.name);
-		fLevelNames.push_back(spec.levelNames);
 	}
 	// Running Xlib clients fetch key types only when the server announces a
 	// new keyboard, which a request with another keycode range than the

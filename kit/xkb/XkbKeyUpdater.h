@@ -57,6 +57,13 @@ public:
 	// and so does one after it.
 	[[nodiscard]] status_t ReadKeyboard(
 		BString* error, DisplayFacts* alongside = nullptr);
+	// The two halves of ReadKeyboard(), for work done while the last of
+	// its replies are on their way: the map and the atoms of its names
+	// read, the names' texts asked; then the texts taken, before anything
+	// else of the updater is used.
+	[[nodiscard]] status_t AskKeyboard(
+		BString* error, DisplayFacts* alongside = nullptr);
+	void TakeNames();
 	// The connection, for what else is read of the display on the way.
 	_XDisplay* Connection() const { return fDisplay; }
 
@@ -101,7 +108,8 @@ public:
 		const KeymapData& base, const KeymapData& result);
 
 private:
-	void ReadNames();
+	void AskNames();
+	std::vector<std::string> LevelNames(int type) const;
 	int FindType(const std::string& name, int levels) const;
 	bool OriginalOf(int keycode, XkbKeyImage* image) const;
 	bool ChangedSinceRead();
@@ -123,7 +131,10 @@ private:
 	bool fHeld = false;
 	struct _XkbDesc* fKeyboard = nullptr;
 	std::vector<std::string> fTypeNames;
-	std::vector<std::vector<std::string>> fLevelNames;
+	// The atoms of the type names asked (sorted, each once) and their
+	// requests.
+	std::vector<unsigned long> fAskedAtoms;
+	std::vector<unsigned int> fAtomRequests;
 };
 
 } // namespace BPrivate
