@@ -144,7 +144,7 @@ XkbKeyUpdater::Connect(const BString& display, BString* error)
 	int major = XkbMajorVersion, minor = XkbMinorVersion, reason = 0;
 	fName = display;
 	fDisplay = XkbOpenDisplay(
-		display.String(), &fXkbEvent, nullptr, &major, &minor, &reason);
+		display.String(), nullptr, nullptr, &major, &minor, &reason);
 	if (fDisplay == nullptr) {
 		*error = reason == XkbOD_NonXkbServer
 			? BString("display ") << display << " has no XKEYBOARD extension"
@@ -152,6 +152,10 @@ XkbKeyUpdater::Connect(const BString& display, BString* error)
 		return B_ERROR;
 	}
 	XSetErrorHandler(NoteError);
+	// Known since the display was opened: no round trip.
+	int errorBase = 0;
+	XkbQueryExtension(
+		fDisplay, &fXkbOpcode, &fXkbEvent, &errorBase, &major, &minor);
 	// Asked before the first reading, so that no change after it goes
 	// unseen; the request waits for the reading's round trip.
 	XkbSelectEvents(
@@ -391,24 +395,30 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 	// Nothing to write holds only for the keyboard that was read.
 	if (wanted.empty())
 		return CheckUnchanged(error);
-	status_t status = Hold(error);
+	status_t status = StartWriting(error);
 	if (status != B_OK)
 		return status;
 	sServerError = 0;
 	status = AddTypes(added);
 	if (status == B_OK)
 		status = Send(wanted);
-	if (status == B_OK)
-		Release();
+	const bool overtaken = ChangedWhileWriting();
 	XkbKeysBefore was{StatesBefore(saved, wanted), saved, false};
 	if (before != nullptr)
 		*before = was;
+	// What was written may then be on the other program's keyboard, and
+	// what it saved is not that keyboard's: it is not put back.
+	if (overtaken) {
+		*error = BString("another program changed the keyboard of display ")
+			<< fName << " while it was being changed";
+		*putBackFailed = true;
+		return B_ERROR;
+	}
 	if (status == B_OK)
 		return B_OK;
 	*error = BString("display ") << fName << " refused the changed keys";
 	BString ignored;
-	*putBackFailed = PutBackHeld(was, &ignored) != B_OK;
-	Release();
+	*putBackFailed = PutBackKeys(was, &ignored) != B_OK;
 	return B_ERROR;
 }
 
@@ -436,34 +446,48 @@ XkbKeyUpdater::CheckUnchanged(BString* error)
 	return kKeyboardChanged;
 }
 
-// No other program's request runs from here to Release(), and none ran
-// since the reading when this gives B_OK: the writes that follow are made
-// on the keyboard that was read. One round trip, taken with the grab.
+// The writes that follow are made on the keyboard that was read when this
+// gives B_OK (one round trip, right before them).
 status_t
-XkbKeyUpdater::Hold(BString* error)
+XkbKeyUpdater::StartWriting(BString* error)
 {
-	XGrabServer(fDisplay);
 	status_t status = CheckUnchanged(error);
-	if (status == B_OK)
-		fHeld = true;
-	else {
-		XUngrabServer(fDisplay);
-		XFlush(fDisplay);
-	}
+	fWritesFrom = NextRequest(fDisplay);
 	return status;
 }
 
-// The keyboard is then what was read and written: the notices of the
-// writes are from before the release, another program's from after it.
-void
-XkbKeyUpdater::Release()
+// Once the writes' last round trip is back: whether another program changed
+// the keyboard since the reading after all, in the moment before the first
+// write or between two (a new keyboard that no write of ours announced: a
+// layout loaded). The notices of the writes themselves are no news; from
+// here on, a notice is.
+bool
+XkbKeyUpdater::ChangedWhileWriting()
 {
-	if (!fHeld)
-		return;
-	XUngrabServer(fDisplay);
+	bool changed = false;
+	XEvent event;
+	while (XCheckTypedEvent(fDisplay, fXkbEvent, &event)
+		|| XCheckTypedEvent(fDisplay, MappingNotify, &event)) {
+		if (event.xany.serial >= fReadFrom && !IsOwnNotice(event))
+			changed = true;
+	}
 	fReadFrom = NextRequest(fDisplay) - 1;
-	XFlush(fDisplay);
-	fHeld = false;
+	return changed;
+}
+
+// A new keyboard says which request made it; any other notice is ours when
+// it came after the first write.
+bool
+XkbKeyUpdater::IsOwnNotice(const XEvent& event) const
+{
+	if (event.type != fXkbEvent
+		|| reinterpret_cast<const XkbAnyEvent&>(event).xkb_type
+			!= XkbNewKeyboardNotify)
+		return event.xany.serial >= fWritesFrom;
+	const auto& keyboard =
+		reinterpret_cast<const XkbNewKeyboardNotifyEvent&>(event);
+	return static_cast<unsigned char>(keyboard.req_major) == fXkbOpcode
+		&& keyboard.req_minor == X_kbSetMap;
 }
 
 // Worked out once the server has the change, so that it does not wait for
@@ -512,7 +536,6 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 			fDisplay, names.data(), names.size(), False, atoms.data()))
 		return B_ERROR;
 	auto atom = atoms.begin();
-	int first = fKeyboard->map->num_types;
 	for (const XkbTypeSpec& spec : types) {
 		int expected = fKeyboard->map->num_types;
 		XkbKeyTypePtr type = XkbAddKeyType(
@@ -547,25 +570,30 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 		return B_ERROR;
 	fKeyboard->min_key_code = range->min_key_code;
 	XkbFreeKeyboard(range, 0, True);
-	NameTypes(first, types.size());
+	// Every type the map carried, the keyboard's own too: the server names
+	// none of them itself, and a type it did not have before (on another
+	// keyboard than the one read) would be left with level names it never
+	// set.
+	NameTypes();
 	return sServerError == 0 ? B_OK : B_ERROR;
 }
 
-// The names of new types go to every keyboard attached to the core one as
+// The names of the types go to every keyboard attached to the core one as
 // well: the map reaches them with the core keyboard's, the names do not,
 // and the first key they send copies their keyboard back into the core's.
 // Sent to every device id without asking which are keyboards (a round trip
 // each, slow on a busy server): the others refuse, and that is ignored.
 void
-XkbKeyUpdater::NameTypes(int first, int count)
+XkbKeyUpdater::NameTypes()
 {
-	unsigned parts = XkbKeyTypeNamesMask | XkbKTLevelNamesMask;
-	XkbSetNames(fDisplay, parts, first, count, fKeyboard);
+	const unsigned parts = XkbKeyTypeNamesMask | XkbKTLevelNamesMask;
+	const int count = fKeyboard->map->num_types;
+	XkbSetNames(fDisplay, parts, 0, count, fKeyboard);
 	int core = fKeyboard->device_spec;
 	IgnoreErrorsFrom(fDisplay);
 	for (int device = 2; device <= kLastDeviceId; device++) {
 		fKeyboard->device_spec = device;
-		XkbSetNames(fDisplay, parts, first, count, fKeyboard);
+		XkbSetNames(fDisplay, parts, 0, count, fKeyboard);
 	}
 	IgnoreErrorsUntil(fDisplay);
 	XSync(fDisplay, False);
@@ -580,7 +608,7 @@ void
 XkbKeyUpdater::CopyToAttached()
 {
 	BString changed;
-	if (Hold(&changed) != B_OK)
+	if (StartWriting(&changed) != B_OK)
 		return;
 	const unsigned parts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
 		| XkbExplicitComponentsMask | XkbModifierMapMask;
@@ -605,7 +633,7 @@ XkbKeyUpdater::CopyToAttached()
 	IgnoreErrorsUntil(fDisplay);
 	XSync(fDisplay, False);
 	fKeyboard->device_spec = core;
-	Release();
+	(void)ChangedWhileWriting();
 }
 
 // One request per key: a request over a range of keys would send the keys
@@ -639,16 +667,14 @@ XkbKeyUpdater::Send(const std::vector<std::pair<int, XkbKeyImage>>& keys)
 status_t
 XkbKeyUpdater::PutBack(const XkbKeysBefore& before, BString* error)
 {
-	status_t status = Hold(error);
-	if (status != B_OK)
-		return status;
-	status = PutBackHeld(before, error);
-	Release();
-	return status;
+	status_t status = CheckUnchanged(error);
+	return status == B_OK ? PutBackKeys(before, error) : status;
 }
 
+// Checked against every key state, read again: a keyboard changed since
+// fails the check.
 status_t
-XkbKeyUpdater::PutBackHeld(const XkbKeysBefore& before, BString* error)
+XkbKeyUpdater::PutBackKeys(const XkbKeysBefore& before, BString* error)
 {
 	sServerError = 0;
 	status_t status = Send(before.keys);

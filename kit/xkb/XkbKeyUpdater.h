@@ -78,11 +78,12 @@ public:
 	// Makes the keyboard type `result`, the system keymap on the Be keymap
 	// `base`: keys whose cells or role differ get them, keys of ours that no
 	// longer differ get back what they were. *before (when given) gets what
-	// it changed. B_OK when done (also when nothing had to change), with no
-	// other program's request between its writes. kKeyboardChanged when the
-	// keyboard is no longer the one read. B_ERROR with *error when the
-	// server refused: what was sent is put back first, or *putBackFailed is
-	// set.
+	// it changed. B_OK when done (also when nothing had to change).
+	// kKeyboardChanged when the keyboard is no longer the one read: nothing
+	// written. B_ERROR with *error when the server refused: what was sent
+	// is put back first, or *putBackFailed is set; *putBackFailed is set as
+	// well where another program changed the keyboard while it was written
+	// (a layout loaded between two writes): the display may hold part of it.
 	[[nodiscard]] status_t Update(const KeymapData& base,
 		const KeymapData& result, XkbKeysBefore* before, bool* putBackFailed,
 		BString* error);
@@ -113,11 +114,12 @@ private:
 	int FindType(const std::string& name, int levels) const;
 	bool OriginalOf(int keycode, XkbKeyImage* image) const;
 	bool ChangedSinceRead();
-	status_t Hold(BString* error);
-	void Release();
-	status_t PutBackHeld(const XkbKeysBefore& before, BString* error);
+	status_t StartWriting(BString* error);
+	bool ChangedWhileWriting();
+	bool IsOwnNotice(const union _XEvent& event) const;
+	status_t PutBackKeys(const XkbKeysBefore& before, BString* error);
 	status_t AddTypes(const std::vector<struct XkbTypeSpec>& types);
-	void NameTypes(int first, int count);
+	void NameTypes();
 	status_t Send(const std::vector<std::pair<int, XkbKeyImage>>& keys);
 	BString StatesBefore(const std::vector<std::pair<int, XkbKeyImage>>& saved,
 		const std::vector<std::pair<int, XkbKeyImage>>& wanted);
@@ -125,10 +127,11 @@ private:
 	_XDisplay* fDisplay = nullptr;
 	BString fName;
 	// The request from which on a notice of a keyboard change means that
-	// the keyboard read is out of date.
+	// the keyboard read is out of date, and the first of the writes.
 	unsigned long fReadFrom = 0;
+	unsigned long fWritesFrom = 0;
+	int fXkbOpcode = 0;
 	int fXkbEvent = 0;
-	bool fHeld = false;
 	struct _XkbDesc* fKeyboard = nullptr;
 	std::vector<std::string> fTypeNames;
 	// The atoms of the type names asked (sorted, each once) and their
