@@ -22,7 +22,7 @@ KeymapStatus
 ApplyKeymapChange(BKeymap& keymap)
 {
 	return KeymapHistory().Change(
-		[&keymap] { return StartLoadKeymapFile(keymap.DumpToFile()); });
+		[&keymap] { return StartLoadKeymap(keymap); });
 }
 
 KeymapStatus

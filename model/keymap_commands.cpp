@@ -15,6 +15,7 @@
 
 #include "model/error_text.h"
 #include "model/file_descriptor.h"
+#include "model/keymap.h"
 #include "model/keymap_load.h"
 #include "model/keymap_runner.h"
 #include "model/tmp_paths.h"
@@ -176,21 +177,37 @@ StartImportDesktopLayout()
 KeymapStatus
 LoadKeymapFile(const KeymapFile& file)
 {
-	return StartLoadKeymapFile(file).Wait();
-}
-
-KeymapLoad
-StartLoadKeymapFile(const KeymapFile& file)
-{
 	if (!file.IsWritten())
-		return KeymapLoad(KeymapStatus{false, file.Reason()});
+		return {false, file.Reason()};
 	if (lseek(file.Descriptor(), 0, SEEK_SET) != 0)
-		return KeymapLoad(KeymapStatus{false,
-			BString("Cannot read the keymap file: ") << ErrorText(errno)});
+		return {false,
+			BString("Cannot read the keymap file: ") << ErrorText(errno)};
 	KeymapLoad load =
 		StartOnReadableStore("-l", file.Descriptor(), &file.StoreDigest());
 	// What writers killed before their rename left beside the file, while
 	// the command runs.
 	BPrivate::RemoveStaleTemporaries(file.Path());
-	return load;
+	return load.Wait();
+}
+
+KeymapLoad
+StartLoadKeymap(const BKeymap& keymap)
+{
+	auto run = std::make_unique<KeymapRun>(
+		"-l", BPrivate::kProgramLaterInput, -1, keymap.StoreDigest());
+	if (!run->IsRunning())
+		return KeymapLoad(run->Wait());
+	const KeymapFile file = keymap.DumpToFile();
+	BPrivate::SystemKeymap now;
+	const KeymapStatus ready = file.IsWritten()
+		? CheckStoreReadable(&now)
+		: KeymapStatus{false, file.Reason()};
+	if (!ready.ok) {
+		run->Stop();
+		return KeymapLoad(ready);
+	}
+	if (const KeymapStatus sent = run->Send(file.Text()); !sent.ok)
+		return KeymapLoad(sent);
+	BPrivate::RemoveStaleTemporaries(file.Path());
+	return KeymapLoad(std::move(run), BPrivate::SourceWithBaseLine(now));
 }

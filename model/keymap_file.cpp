@@ -32,6 +32,7 @@ KeymapFile::Write(
 		return KeymapFile(FileDescriptor(), CannotWrite(path, error));
 	KeymapFile written{FileDescriptor(descriptor), BString()};
 	written.fPath = path;
+	written.fText = text;
 	written.fStoreDigest = storeDigest;
 	return written;
 }
@@ -58,6 +59,12 @@ const BString&
 KeymapFile::Path() const
 {
 	return fPath;
+}
+
+const BString&
+KeymapFile::Text() const
+{
+	return fText;
 }
 
 const BString&

@@ -27,6 +27,11 @@ public:
 
 	// Whether it was started and is not waited for yet.
 	bool IsRunning() const { return fStarted; }
+	// For a run started on kProgramLaterInput: hands the command its whole
+	// input; when that fails, the command's outcome (it has ended).
+	[[nodiscard]] KeymapStatus Send(const BString& input);
+	// Kills a command that is not to run after all.
+	void Stop();
 	// The outcome, the same again on later calls.
 	KeymapStatus Wait();
 

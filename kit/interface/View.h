@@ -199,8 +199,9 @@ private:
 
 	BRect VisibleRectInWindow() const;
 	void ParentResized(float dx, float dy);
+	// `covered`: what the operation paints over whole (view coordinates).
 	template <typename Operation>
-	void Paint(Operation operation);
+	void Paint(Operation operation, BRect covered = BRect());
 
 	// For the window. Its top view is the root of the tree and nobody's
 	// Parent().

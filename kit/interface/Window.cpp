@@ -9,6 +9,7 @@
 #include "FontFace.h"
 #include "LooperList.h"
 #include "ShortcutList.h"
+#include "SpareThreads.h"
 #include "WindowPrivate.h"
 
 #include <cstring>
@@ -58,12 +59,13 @@ FeelOf(window_type type)
 // for it at exit.
 struct FontLoader {
 	FontLoader() :
-		thread([] { BPrivate::FontFace::Get(BPrivate::kPlainFace); })
+		loaded(BPrivate::SpareThreads::Start(
+			[] { BPrivate::FontFace::Get(BPrivate::kPlainFace); }))
 	{
 	}
-	~FontLoader() { thread.join(); }
+	~FontLoader() { loaded.wait(); }
 
-	std::thread thread;
+	std::future<void> loaded;
 };
 
 void
@@ -90,6 +92,38 @@ BPrivate::ScaleOf(const BView* view)
 	BWindow* window = view->Window();
 	return window != NULL ? BPrivate::WindowAccess::Canvas(window).scale
 						  : BPrivate::DisplayScale();
+}
+
+// Each pixel stale once is brought up at most once before the next present,
+// here or by the present itself, where a copying present would have copied
+// every pixel drawn: a page turned in a picker paints its whole grid over
+// what is stale and is presented without a copy.
+void
+BPrivate::WindowCanvas::PrepareToDraw(PixelRect clip, PixelRect covered)
+{
+	if (stale.IsEmpty())
+		return;
+	PixelRegion wanted = stale.Intersect(clip);
+	if (wanted.IsEmpty())
+		return;
+	wanted.Exclude(covered.Intersect(clip));
+	stale.Exclude(clip);
+	if (stale.Rects().size() > kMaxStaleRects) {
+		wanted.Include(stale);
+		stale.MakeEmpty();
+	}
+	if (!wanted.IsEmpty())
+		CurrentDisplay().CopyPresented(displayId, buffer, wanted);
+}
+
+void
+BPrivate::WindowCanvas::Present()
+{
+	if (damage.IsEmpty() || displayId == kNoDisplayWindow)
+		return;
+	stale =
+		CurrentDisplay().PresentByExchange(displayId, buffer, damage, stale);
+	damage.MakeEmpty();
 }
 
 int32
@@ -181,6 +215,7 @@ BWindow::OpenOnDisplay()
 	fCanvas->scale = CurrentDisplay().ScaleToFit(fFrame);
 	spec.scale = fCanvas->scale;
 	fDisplayId = CurrentDisplay().OpenWindow(spec);
+	fCanvas->displayId = fDisplayId;
 }
 
 BWindow::~BWindow()
@@ -523,10 +558,7 @@ BWindow::DrawPending()
 void
 BWindow::Present() const
 {
-	if (fCanvas->damage.IsEmpty() || fDisplayId == BPrivate::kNoDisplayWindow)
-		return;
-	CurrentDisplay().Present(fDisplayId, fCanvas->buffer, fCanvas->damage);
-	fCanvas->damage.MakeEmpty();
+	fCanvas->Present();
 }
 
 // On the window's thread a message is being handled, and the loop presents
@@ -652,6 +684,7 @@ BWindow::ResizeTo(float width, float height)
 	fFrame.bottom = fFrame.top + height;
 	SizeBuffer();
 	fCanvas->damage = BPrivate::PixelRegion(fCanvas->buffer.Bounds());
+	fCanvas->stale.MakeEmpty();
 	fTopView->ResizeTo(width, height);
 	fTopView->Invalidate();
 	CurrentDisplay().MoveWindow(fDisplayId, fFrame);

@@ -8,6 +8,7 @@
 #include <View.h>
 #include <Window.h>
 
+#include "DisplayBackend.h"
 #include "Framebuffer.h"
 #include "PixelRegion.h"
 
@@ -19,18 +20,32 @@ namespace BPrivate {
 struct WindowCanvas {
 	// More rectangles than this are presented as their frame.
 	static constexpr size_t kMaxDamageRects = 4;
+	// A stale part split into more rectangles than this is brought up
+	// whole.
+	static constexpr size_t kMaxStaleRects = 16;
 
 	void AddDamage(PixelRect rect)
 	{
 		damage.Include(rect);
 		damage.CoarsenTo(kMaxDamageRects);
 	}
+	// Before drawing within `clip`: what is stale there is brought up from
+	// the presented picture, except `covered`, which the drawing paints
+	// over whole.
+	void PrepareToDraw(PixelRect clip, PixelRect covered);
+	// Presents what changed since the last time.
+	void Present();
 
 	Framebuffer buffer;
 	// The window's own scale: the display's, or smaller where the window
 	// would not fit the screen at it.
 	int32 scale = 1;
 	PixelRegion damage;
+	// A present exchanges the buffer with the presented picture: the parts
+	// of the buffer that still hold the picture presented before it, which
+	// drawing has not painted over yet.
+	PixelRegion stale;
+	display_window_id displayId = kNoDisplayWindow;
 	// Set while a view draws an update: drawing is clipped to it (window
 	// pixels).
 	const PixelRegion* updateClip = nullptr;

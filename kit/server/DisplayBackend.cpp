@@ -102,6 +102,43 @@ DisplayBackend::Present(
 		Presented(id, copied);
 }
 
+PixelRegion
+DisplayBackend::PresentByExchange(display_window_id id, Framebuffer& buffer,
+	const PixelRegion& region, const PixelRegion& stale)
+{
+	bool exchanged = false;
+	{
+		std::lock_guard<std::mutex> lock(fPresentLock);
+		Framebuffer& picture = fPresented[id];
+		exchanged = picture.Width() == buffer.Width()
+			&& picture.Height() == buffer.Height();
+		if (exchanged) {
+			for (const PixelRect& rect : stale.Rects())
+				buffer.CopyRegion(picture, rect);
+			std::swap(picture, buffer);
+		} else
+			picture.CopyRegion(buffer, buffer.Bounds());
+	}
+	const PixelRegion presented = exchanged ? region.Intersect(buffer.Bounds())
+											: PixelRegion(buffer.Bounds());
+	if (!presented.IsEmpty())
+		Presented(id, presented);
+	return exchanged ? presented : PixelRegion();
+}
+
+void
+DisplayBackend::CopyPresented(
+	display_window_id id, Framebuffer& buffer, const PixelRegion& region) const
+{
+	WithPresented(id, [&](const Framebuffer& picture) {
+		if (picture.Width() != buffer.Width()
+			|| picture.Height() != buffer.Height())
+			return;
+		for (const PixelRect& rect : region.Rects())
+			buffer.CopyRegion(picture, rect);
+	});
+}
+
 bool
 DisplayBackend::WithPresented(display_window_id id,
 	const std::function<void(const Framebuffer&)>& reader) const

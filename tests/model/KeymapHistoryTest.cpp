@@ -32,7 +32,7 @@ ChangeKey(int key, char c)
 	return KeymapHistory().Change([key, c] {
 		BKeymap keymap;
 		keymap.SetKey(key, 1, CharOf(c));
-		return StartLoadKeymapFile(keymap.DumpToFile());
+		return StartLoadKeymap(keymap);
 	});
 }
 
@@ -52,7 +52,7 @@ protected:
 		BKeymap keymap;
 		keymap.SetKey(0x26, 1, CharOf(c));
 		const KeymapStatus status = KeymapHistory().Change(
-			[&keymap] { return StartLoadKeymapFile(keymap.DumpToFile()); });
+			[&keymap] { return StartLoadKeymap(keymap); });
 		ASSERT_TRUE(status.ok) << status.reason.String();
 	}
 
