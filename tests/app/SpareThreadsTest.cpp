@@ -34,6 +34,10 @@ TEST(SpareThreads, RunsEachWorkOnAThreadOfItsOwn)
 
 TEST(SpareThreads, AChildOfForkGetsItsWorkRun)
 {
+#if defined(__SANITIZE_THREAD__)
+	GTEST_SKIP() << "ThreadSanitizer ends a child of a multi-threaded fork "
+					"that starts a thread";
+#endif
 	SpareThreads::Prepare(2);
 	const pid_t child = fork();
 	if (child == 0) {
@@ -45,8 +49,8 @@ TEST(SpareThreads, AChildOfForkGetsItsWorkRun)
 	ASSERT_EQ(waitpid(child, &status, 0), child);
 	EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 	// The parent's parked threads are still there for it.
-	EXPECT_EQ(SpareThreads::Start([] {}).wait_for(10s),
-		std::future_status::ready);
+	EXPECT_EQ(
+		SpareThreads::Start([] {}).wait_for(10s), std::future_status::ready);
 }
 
 } // namespace
