@@ -4,6 +4,7 @@
 
 #include "LooperList.h"
 #include "MessageQueue.h"
+#include "SpareThreads.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -52,7 +53,7 @@ BLooper::Run()
 	// The first loop step counts as work from now on, so that nobody sees
 	// the looper idle before it has started.
 	fQueue->BeginWork();
-	std::thread([this] { Loop(); }).detach();
+	BPrivate::SpareThreads::Start([this] { Loop(); });
 	// Asleep until the thread runs: a caller spinning here took a processor
 	// from the threads a start waits for.
 	fThread.wait(-1);

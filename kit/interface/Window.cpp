@@ -9,6 +9,7 @@
 #include "FontFace.h"
 #include "LooperList.h"
 #include "ShortcutList.h"
+#include "SpareThreads.h"
 #include "WindowPrivate.h"
 
 #include <cstring>
@@ -58,12 +59,13 @@ FeelOf(window_type type)
 // for it at exit.
 struct FontLoader {
 	FontLoader() :
-		thread([] { BPrivate::FontFace::Get(BPrivate::kPlainFace); })
+		loaded(BPrivate::SpareThreads::Start(
+			[] { BPrivate::FontFace::Get(BPrivate::kPlainFace); }))
 	{
 	}
-	~FontLoader() { thread.join(); }
+	~FontLoader() { loaded.wait(); }
 
-	std::thread thread;
+	std::future<void> loaded;
 };
 
 void

@@ -22,7 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
+#include <future>
 
 namespace BPrivate {
 
@@ -55,6 +55,9 @@ protected:
 	void ReadClipboard(display_window_id id) override;
 
 private:
+	// The connection set up, without the display thread.
+	static std::unique_ptr<X11Display> Connect(
+		const char* name, std::string* error);
 	// `sharingAsked`: X11SharedImage::Ask().
 	X11Display(Display* display, unsigned int sharingAsked);
 	void SetDetectableAutoRepeat();
@@ -117,7 +120,8 @@ private:
 	// The Be key each X keycode sent when it went down, so that its key-up
 	// names the same key (SysRq and Break depend on the modifiers then).
 	int32 fDownKey[256];
-	std::thread fThread;
+	// Ready once the display thread is done.
+	std::future<void> fThreadEnded;
 };
 
 } // namespace BPrivate
