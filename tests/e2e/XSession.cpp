@@ -372,6 +372,26 @@ XSession::Focused()
 	return focus;
 }
 
+// GTK gives the focus to a child of its top-level window, so a focus
+// anywhere within the window counts.
+bool
+XSession::HasFocusWithin(Window window)
+{
+	Window focus = Focused();
+	while (focus != window && focus != None && focus != PointerRoot) {
+		Window root;
+		Window parent = None;
+		Window* children = nullptr;
+		unsigned int count = 0;
+		if (!XQueryTree(fConnection, focus, &root, &parent, &children, &count))
+			return false;
+		if (children != nullptr)
+			XFree(children);
+		focus = parent == root ? None : parent;
+	}
+	return focus == window;
+}
+
 // The request goes to the window manager, which may be busy (each change
 // of the keyboard has it bind its keys anew): the wait is on the focus it
 // gives, not on the request.
@@ -379,7 +399,7 @@ void
 XSession::Activate(Window window)
 {
 	Run({"xdotool", "windowactivate", WindowArgument(window)});
-	if (!WaitUntil([&] { return Focused() == window; }, kStartTimeoutMs))
+	if (!WaitUntil([&] { return HasFocusWithin(window); }, kStartTimeoutMs))
 		throw std::runtime_error(
 			"window " + WindowArgument(window) + " did not get the focus");
 }

@@ -91,6 +91,8 @@ public:
 	std::vector<std::string> WindowStates(Window window);
 	// The window that has the keyboard focus.
 	Window Focused();
+	// Whether the focus is on the window or on one of its descendants.
+	bool HasFocusWithin(Window window);
 
 	// Input, the way a user gives it: xdotool for the window manager's
 	// part (activate, pointer), XTest for keys. Activate returns once the
