@@ -113,9 +113,13 @@ DisplayKeyboard::Apply(const DesktopLayout& layout, const KeyboardBase& base,
 		return status;
 	XkbKeyUpdater& updater = *opened;
 	// With no change left the desktop's own keymap comes back whole, as
-	// setxkbmap loads it: our types go too.
+	// setxkbmap loads it: our types go too. The rules names are those read
+	// with the keyboard: after a switch since, they are the old layout's.
 	if (!XkbKeyUpdater::HasChangedKeys(base.data, result)
 		&& updater.HoldsOurTypes() && layout.HasRuleNames()) {
+		status = updater.CheckUnchanged(error);
+		if (status != B_OK)
+			return status;
 		*before = XkbKeysBefore{updater.States(), {}, true};
 		SetxkbmapArguments arguments(fName, layout.RuleNames());
 		status = RunToSuccess(

@@ -51,8 +51,10 @@ public:
 	// holds a change of ours). *before gets what to put back. On failure (no
 	// such display, no XKEYBOARD, a refusal, no answer in time) the display
 	// keeps its old keyboard and *error says why in one line; where putting
-	// it back failed too, kDisplayOutOfStep. The connection ends with it,
-	// so that nothing after it waits on the display.
+	// it back failed too, kDisplayOutOfStep. Where another program changed
+	// the keyboard since ReadLayout() (a layout switch), nothing is written
+	// and the status is kKeyboardChanged. The connection ends with it, so
+	// that nothing after it waits on the display.
 	[[nodiscard]] status_t Apply(const DesktopLayout& layout,
 		const KeyboardBase& base, const KeymapData& result,
 		XkbKeysBefore* before, BString* error);

@@ -28,15 +28,37 @@ const int kLastDeviceId = 127;
 const int kFreeDeviceIds = 8;
 
 int sServerError = 0;
-bool sIgnoreErrors = false;
+// The errors of the requests from sIgnoredFrom to before sIgnoredTo are
+// expected (sent to devices that may not be keyboards) and ignored.
+unsigned long sIgnoredFrom = 0, sIgnoredTo = 0;
 
 int
 NoteError(Display*, XErrorEvent* event)
 {
-	if (!sIgnoreErrors)
+	if (event->serial < sIgnoredFrom || event->serial >= sIgnoredTo)
 		sServerError = event->error_code;
 	return 0;
 }
+
+void
+IgnoreErrorsFrom(Display* display)
+{
+	sIgnoredFrom = NextRequest(display);
+	sIgnoredTo = ~0UL;
+}
+
+void
+IgnoreErrorsUntil(Display* display)
+{
+	sIgnoredTo = NextRequest(display);
+}
+
+// What another program's change of the keyboard announces (the watcher
+// wakes for the same): a new keyboard (a keymap loaded, a device's keymap
+// taken on) or a change of its map. They are the only XKB events the
+// connection gets, and Xlib gives some of them as core MappingNotify.
+const unsigned long kKeyboardNotices =
+	XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
 
 const unsigned kMapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
 	| XkbExplicitComponentsMask | XkbModifierMapMask;
@@ -130,6 +152,14 @@ XkbKeyUpdater::Connect(const BString& display, BString* error)
 		return B_ERROR;
 	}
 	XSetErrorHandler(NoteError);
+	// Known since the display was opened: no round trip.
+	int errorBase = 0;
+	XkbQueryExtension(
+		fDisplay, &fXkbOpcode, &fXkbEvent, &errorBase, &major, &minor);
+	// Asked before the first reading, so that no change after it goes
+	// unseen; the request waits for the reading's round trip.
+	XkbSelectEvents(
+		fDisplay, XkbUseCoreKbd, kKeyboardNotices, kKeyboardNotices);
 	return B_OK;
 }
 
@@ -147,6 +177,7 @@ XkbKeyUpdater::AskKeyboard(BString* error, DisplayFacts* alongside)
 	TakeNames();
 	if (fKeyboard != nullptr)
 		XkbFreeKeyboard(fKeyboard, 0, True);
+	fReadFrom = NextRequest(fDisplay);
 	XkbTypeNamesRequest names(fDisplay);
 	fKeyboard = XkbGetMap(fDisplay, kMapParts, XkbUseCoreKbd);
 	if (alongside != nullptr)
@@ -361,21 +392,102 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 			saved.emplace_back(code, current);
 		}
 	}
+	// Nothing to write holds only for the keyboard that was read.
 	if (wanted.empty())
-		return B_OK;
+		return CheckUnchanged(error);
+	status_t status = StartWriting(error);
+	if (status != B_OK)
+		return status;
 	sServerError = 0;
-	status_t status = AddTypes(added);
+	status = AddTypes(added);
 	if (status == B_OK)
 		status = Send(wanted);
+	const bool overtaken = ChangedWhileWriting();
 	XkbKeysBefore was{StatesBefore(saved, wanted), saved, false};
 	if (before != nullptr)
 		*before = was;
+	// What was written may then be on the other program's keyboard, and
+	// what it saved is not that keyboard's: it is not put back.
+	if (overtaken) {
+		*error = BString("another program changed the keyboard of display ")
+			<< fName << " while it was being changed";
+		*putBackFailed = true;
+		return B_ERROR;
+	}
 	if (status == B_OK)
 		return B_OK;
 	*error = BString("display ") << fName << " refused the changed keys";
 	BString ignored;
-	*putBackFailed = PutBack(was, &ignored) != B_OK;
+	*putBackFailed = PutBackKeys(was, &ignored) != B_OK;
 	return B_ERROR;
+}
+
+// Takes the notices that came in (a round trip before makes sure that all
+// did); those from before the reading are of what it saw.
+bool
+XkbKeyUpdater::ChangedSinceRead()
+{
+	bool changed = false;
+	XEvent event;
+	while (XCheckTypedEvent(fDisplay, fXkbEvent, &event)
+		|| XCheckTypedEvent(fDisplay, MappingNotify, &event))
+		changed = changed || event.xany.serial >= fReadFrom;
+	return changed;
+}
+
+status_t
+XkbKeyUpdater::CheckUnchanged(BString* error)
+{
+	XSync(fDisplay, False);
+	if (!ChangedSinceRead())
+		return B_OK;
+	*error = BString("another program changed the keyboard of display ")
+		<< fName << " meanwhile";
+	return kKeyboardChanged;
+}
+
+// The writes that follow are made on the keyboard that was read when this
+// gives B_OK (one round trip, right before them).
+status_t
+XkbKeyUpdater::StartWriting(BString* error)
+{
+	status_t status = CheckUnchanged(error);
+	fWritesFrom = NextRequest(fDisplay);
+	return status;
+}
+
+// Once the writes' last round trip is back: whether another program changed
+// the keyboard since the reading after all, in the moment before the first
+// write or between two (a new keyboard that no write of ours announced: a
+// layout loaded). The notices of the writes themselves are no news; from
+// here on, a notice is.
+bool
+XkbKeyUpdater::ChangedWhileWriting()
+{
+	bool changed = false;
+	XEvent event;
+	while (XCheckTypedEvent(fDisplay, fXkbEvent, &event)
+		|| XCheckTypedEvent(fDisplay, MappingNotify, &event)) {
+		if (event.xany.serial >= fReadFrom && !IsOwnNotice(event))
+			changed = true;
+	}
+	fReadFrom = NextRequest(fDisplay) - 1;
+	return changed;
+}
+
+// A new keyboard says which request made it; any other notice is ours when
+// it came after the first write.
+bool
+XkbKeyUpdater::IsOwnNotice(const XEvent& event) const
+{
+	if (event.type != fXkbEvent
+		|| reinterpret_cast<const XkbAnyEvent&>(event).xkb_type
+			!= XkbNewKeyboardNotify)
+		return event.xany.serial >= fWritesFrom;
+	const auto& keyboard =
+		reinterpret_cast<const XkbNewKeyboardNotifyEvent&>(event);
+	return static_cast<unsigned char>(keyboard.req_major) == fXkbOpcode
+		&& keyboard.req_minor == X_kbSetMap;
 }
 
 // Worked out once the server has the change, so that it does not wait for
@@ -424,7 +536,6 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 			fDisplay, names.data(), names.size(), False, atoms.data()))
 		return B_ERROR;
 	auto atom = atoms.begin();
-	int first = fKeyboard->map->num_types;
 	for (const XkbTypeSpec& spec : types) {
 		int expected = fKeyboard->map->num_types;
 		XkbKeyTypePtr type = XkbAddKeyType(
@@ -459,30 +570,33 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 		return B_ERROR;
 	fKeyboard->min_key_code = range->min_key_code;
 	XkbFreeKeyboard(range, 0, True);
-	NameTypes(first, types.size());
-	XSync(fDisplay, False);
+	// Every type the map carried, the keyboard's own too: the server names
+	// none of them itself, and a type it did not have before (on another
+	// keyboard than the one read) would be left with level names it never
+	// set.
+	NameTypes();
 	return sServerError == 0 ? B_OK : B_ERROR;
 }
 
-// The names of new types go to every keyboard attached to the core one as
+// The names of the types go to every keyboard attached to the core one as
 // well: the map reaches them with the core keyboard's, the names do not,
 // and the first key they send copies their keyboard back into the core's.
 // Sent to every device id without asking which are keyboards (a round trip
 // each, slow on a busy server): the others refuse, and that is ignored.
 void
-XkbKeyUpdater::NameTypes(int first, int count)
+XkbKeyUpdater::NameTypes()
 {
-	unsigned parts = XkbKeyTypeNamesMask | XkbKTLevelNamesMask;
-	XkbSetNames(fDisplay, parts, first, count, fKeyboard);
-	XSync(fDisplay, False);
+	const unsigned parts = XkbKeyTypeNamesMask | XkbKTLevelNamesMask;
+	const int count = fKeyboard->map->num_types;
+	XkbSetNames(fDisplay, parts, 0, count, fKeyboard);
 	int core = fKeyboard->device_spec;
-	sIgnoreErrors = true;
+	IgnoreErrorsFrom(fDisplay);
 	for (int device = 2; device <= kLastDeviceId; device++) {
 		fKeyboard->device_spec = device;
-		XkbSetNames(fDisplay, parts, first, count, fKeyboard);
+		XkbSetNames(fDisplay, parts, 0, count, fKeyboard);
 	}
+	IgnoreErrorsUntil(fDisplay);
 	XSync(fDisplay, False);
-	sIgnoreErrors = false;
 	fKeyboard->device_spec = core;
 }
 
@@ -493,10 +607,13 @@ XkbKeyUpdater::NameTypes(int first, int count)
 void
 XkbKeyUpdater::CopyToAttached()
 {
+	BString changed;
+	if (StartWriting(&changed) != B_OK)
+		return;
 	const unsigned parts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
 		| XkbExplicitComponentsMask | XkbModifierMapMask;
 	int core = fKeyboard->device_spec;
-	sIgnoreErrors = true;
+	IgnoreErrorsFrom(fDisplay);
 	// Device ids are handed out in turn: past a run of free ones there are
 	// no more.
 	for (int device = 2, free = 0;
@@ -513,9 +630,10 @@ XkbKeyUpdater::CopyToAttached()
 		XkbSetNames(fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, 0,
 			fKeyboard->map->num_types, fKeyboard);
 	}
+	IgnoreErrorsUntil(fDisplay);
 	XSync(fDisplay, False);
-	sIgnoreErrors = false;
 	fKeyboard->device_spec = core;
+	(void)ChangedWhileWriting();
 }
 
 // One request per key: a request over a range of keys would send the keys
@@ -548,6 +666,15 @@ XkbKeyUpdater::Send(const std::vector<std::pair<int, XkbKeyImage>>& keys)
 
 status_t
 XkbKeyUpdater::PutBack(const XkbKeysBefore& before, BString* error)
+{
+	status_t status = CheckUnchanged(error);
+	return status == B_OK ? PutBackKeys(before, error) : status;
+}
+
+// Checked against every key state, read again: a keyboard changed since
+// fails the check.
+status_t
+XkbKeyUpdater::PutBackKeys(const XkbKeysBefore& before, BString* error)
 {
 	sServerError = 0;
 	status_t status = Send(before.keys);

@@ -219,6 +219,12 @@ KeymapTransaction::ApplyToDisplay(const KeymapData& result)
 		fKeyboard.Apply(fLayout, fCurrent, result, &fDisplayBefore, &error);
 	if (status == kDisplayOutOfStep)
 		return DisplayOutOfStep(error);
+	if (status == kKeyboardChanged) {
+		// The watcher sees that change too, and applies the changes again.
+		fprintf(stderr, "keymap: nothing changed: %s; try again\n",
+			EscapedText(error).String());
+		return kExitDisplayKept;
+	}
 	return status == B_OK ? kExitOk : DisplayFailed(fKeyboard, error);
 }
 
