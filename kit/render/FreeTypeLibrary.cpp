@@ -1,5 +1,7 @@
 #include "FreeTypeLibrary.h"
 
+#include "PooledFreeType.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -24,12 +26,13 @@ struct MappedFile {
 
 std::mutex sOpenLock;
 
+// Kept to the end of the process, as the faces opened in it are.
 FT_Library
 Library()
 {
 	static FT_Library library = [] {
-		FT_Library created = nullptr;
-		if (FT_Init_FreeType(&created) != 0) {
+		FT_Library created = (new PooledFreeType)->Library();
+		if (created == nullptr) {
 			fprintf(stderr, "cannot start FreeType\n");
 			abort();
 		}
