@@ -30,15 +30,15 @@ std::mutex sOpenLock;
 FT_Library
 Library()
 {
-	static FT_Library library = [] {
-		FT_Library created = (new PooledFreeType)->Library();
-		if (created == nullptr) {
+	static PooledFreeType* library = [] {
+		auto* created = new PooledFreeType;
+		if (created->Library() == nullptr) {
 			fprintf(stderr, "cannot start FreeType\n");
 			abort();
 		}
 		return created;
 	}();
-	return library;
+	return library->Library();
 }
 
 // The file's bytes, mapped at its first use and kept to the end of the

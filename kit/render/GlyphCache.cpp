@@ -11,9 +11,10 @@ namespace {
 // slabs (its block, its node, its ownership, the tables' buckets) before
 // the cache sees that the pool is full and turns.
 const size_t kHeadroom = 4 * SlabPool::kSlabSize;
-// The shared ownership and the table's node of a glyph, with its share of
-// the buckets.
-const size_t kTableShare = 96;
+// The blocks of a glyph's shared ownership and of its table node (48 and
+// 32 bytes in the pool as libstdc++ lays them out); the buckets come from
+// blocks of their own.
+const size_t kTableShare = 80;
 
 // Gives a glyph's block back to the pool once no drawing holds it.
 struct Release {
@@ -104,15 +105,18 @@ GlyphCache::Copy(const Glyph& glyph)
 }
 
 // Counts a glyph just taken into the recent ones, and turns when they fill
-// half the budget, or when the pool's slabs in use hold the budget (the
-// blocks free among them spread over many sizes): so the pool never needs
-// more slabs than the budget and the headroom, and what it has in memory
-// stays as it is once it has held that many.
+// half the budget, or when they fill a quarter of it and the pool's slabs
+// in use hold the budget (the blocks free among them spread over many
+// sizes). So the pool comes to hold the budget's slabs on the first pages
+// that fill it and rarely needs more, and what it has in memory stays as it
+// is from then on; a turn that leaves the slabs full is not followed by
+// another at once, which would let go of the glyphs just drawn.
 void
 GlyphCache::CountRecent(const Glyph& glyph)
 {
 	fRecentBytes += CostOf(glyph);
-	if (fRecentBytes < fBudget / 2 && fPool.InUse() < fBudget)
+	if (fRecentBytes < fBudget / 2
+		&& (fRecentBytes < fBudget / 4 || fPool.InUse() < fBudget))
 		return;
 	// The tables keep their buckets from turn to turn.
 	fOlder.clear();

@@ -53,9 +53,13 @@ public:
 	struct Allocator {
 		typedef T value_type;
 
-		explicit Allocator(SlabPool& owner) : pool(&owner) {}
+		explicit Allocator(SlabPool& owner) :
+			pool(&owner)
+		{
+		}
 		template <typename U>
-		Allocator(const Allocator<U>& other) : pool(other.pool)
+		Allocator(const Allocator<U>& other) :
+			pool(other.pool)
 		{
 		}
 
