@@ -10,7 +10,8 @@
 // floor of a client whose windows draw on threads of their own while one
 // thread owns the connection: a key press is handed to a window thread,
 // which fills the cell in its picture and hands it back, and the cell is
-// put from the picture.
+// put from the picture; so is the first frame, on the first Expose, by a
+// window thread made once the window is mapped.
 #include <X11/Xlib.h>
 
 #include <fontconfig/fontconfig.h>
@@ -57,12 +58,16 @@ RenderLabels()
 			FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP);
 }
 
-// The window thread of "threads": draws each key press into the picture
-// and says so through the pipe.
+// What the window thread of "threads" says it drew.
+const char kDrewFrame = 'f';
+const char kDrewCell = 'c';
+
+// The window thread of "threads": draws the first frame and each key press
+// into the picture and says so through the pipe.
 class WindowThread {
 public:
 	WindowThread(unsigned width, unsigned height) :
-		fPicture(width * height, 0x329619),
+		fPicture(width * height, 0xffffff),
 		fWidth(width)
 	{
 		if (pipe(fDrawn) != 0)
@@ -77,6 +82,13 @@ public:
 		fPosted.notify_one();
 	}
 
+	void PostFrame()
+	{
+		std::lock_guard<std::mutex> lock(fLock);
+		fFrame = true;
+		fPosted.notify_one();
+	}
+
 	uint32_t* Picture() { return fPicture.data(); }
 	int DrawnFd() const { return fDrawn[0]; }
 
@@ -86,15 +98,22 @@ private:
 		bool lit = false;
 		for (;;) {
 			std::unique_lock<std::mutex> lock(fLock);
-			fPosted.wait(lock, [this] { return fPresses > 0; });
-			fPresses--;
+			fPosted.wait(lock, [this] { return fFrame || fPresses > 0; });
+			const char drew = fFrame ? kDrewFrame : kDrewCell;
+			if (fFrame)
+				fFrame = false;
+			else
+				fPresses--;
 			lock.unlock();
-			lit = !lit;
-			for (unsigned y = 54; y < 70; y++)
-				std::fill_n(&fPicture[y * fWidth + 35], 16,
-					lit ? 0xfad200u : 0x329619u);
-			const char byte = 0;
-			if (write(fDrawn[1], &byte, 1) != 1)
+			if (drew == kDrewFrame) {
+				std::fill(fPicture.begin(), fPicture.end(), 0x329619u);
+			} else {
+				lit = !lit;
+				for (unsigned y = 54; y < 70; y++)
+					std::fill_n(&fPicture[y * fWidth + 35], 16,
+						lit ? 0xfad200u : 0x329619u);
+			}
+			if (write(fDrawn[1], &drew, 1) != 1)
 				abort();
 		}
 	}
@@ -104,6 +123,7 @@ private:
 	std::mutex fLock;
 	std::condition_variable fPosted;
 	int fPresses = 0;
+	bool fFrame = false;
 	int fDrawn[2];
 	std::thread fThread;
 };
@@ -126,16 +146,19 @@ RunThreaded(Display* display, Window window, unsigned width, unsigned height)
 			XEvent event;
 			XNextEvent(display, &event);
 			if (event.type == Expose)
-				XPutImage(
-					display, window, gc, image, 0, 0, 0, 0, width, height);
+				drawer.PostFrame();
 			else if (event.type == KeyPress)
 				drawer.Post();
 		}
 		XFlush(display);
 		poll(fds, 2, -1);
-		char byte;
-		if ((fds[1].revents & POLLIN) != 0
-			&& read(drawer.DrawnFd(), &byte, 1) == 1)
+		char drew;
+		if ((fds[1].revents & POLLIN) == 0
+			|| read(drawer.DrawnFd(), &drew, 1) != 1)
+			continue;
+		if (drew == kDrewFrame)
+			XPutImage(display, window, gc, image, 0, 0, 0, 0, width, height);
+		else
 			XPutImage(display, window, gc, image, 35, 54, 35, 54, 16, 16);
 	}
 }

@@ -9,9 +9,12 @@
 //                 clicked, or pressed with
 //                 Space (Tab to the button)
 //   key to cell   the main window's grid   bare_window filling one cell
-//   first frame   zorvel, backup included  bare_window's first fill, and
-//                                          its fill after the text's glyphs
+//   first frame   zorvel, backup included  bare_window's first fill, its
+//                                          fill after the text's glyphs
 //                                          (the floor of fontconfig's set-up)
+//                                          and its first frame drawn on a
+//                                          window thread (the floor of a
+//                                          client with a display thread)
 //   CJK page      the picker's Next from   gucharmap's Page Down from
 //   first visit   page 27 on, and its      U+4E00 on
 //                 jump from page 1 to 27
@@ -337,13 +340,15 @@ BM_StartToFirstFrame(benchmark::State& state)
 	const char* baseline = getenv("ZORVEL_BENCH_BASELINE");
 	for (auto _ : state) {
 		Session session;
-		std::vector<double> ours, peer, floor, before;
+		std::vector<double> ours, peer, floor, threads, before;
 		for (int i = 0; i < kStarts; i++) {
 			ours.push_back(TimeToFirstFrame(session, {"zorvel"}));
 			peer.push_back(
 				TimeToFirstFrame(session, {"bare_window", "381", "301"}));
 			floor.push_back(TimeToFirstFrame(
 				session, {"bare_window", "381", "301", "text"}));
+			threads.push_back(TimeToFirstFrame(
+				session, {"bare_window", "381", "301", "threads"}));
 			if (baseline != nullptr)
 				before.push_back(TimeToFirstFrame(session, {baseline}));
 		}
@@ -352,6 +357,9 @@ BM_StartToFirstFrame(benchmark::State& state)
 		const double textP50 = PercentilesOf(floor).p50;
 		state.counters["text_floor_p50_ms"] = textP50;
 		state.counters["x_text_floor_p50"] = p50 / textP50;
+		const double threadsP50 = PercentilesOf(threads).p50;
+		state.counters["threads_floor_p50_ms"] = threadsP50;
+		state.counters["x_threads_floor_p50"] = p50 / threadsP50;
 		if (baseline != nullptr) {
 			state.counters["baseline_p50_ms"] = PercentilesOf(before).p50;
 			state.counters["x_peer_baseline_p50"] =

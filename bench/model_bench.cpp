@@ -17,6 +17,8 @@
 
 #include <X11/keysym.h>
 
+#include <ProgramRunner.h>
+
 #include "PairedRuns.h"
 #include "bench_command.h"
 #include "gui/GuiKeymapChange.h"
@@ -235,6 +237,21 @@ WholeChange(benchmark::State& state)
 	});
 }
 
+// The floor of a change: `keymap -l` alone, spawned by the bench on one of
+// the two files written beforehand, in turn.
+void
+KeymapLoadAlone(benchmark::State& state)
+{
+	const KeymapFile files[2] = {
+		ChangedSnapshot(0).DumpToFile(), ChangedSnapshot(1).DumpToFile()};
+	const BString keymap = BPrivate::FindProgram("keymap");
+	MeasureBesideXmodmap(state, [&](int which) {
+		const int input = files[which].Descriptor();
+		return lseek(input, 0, SEEK_SET) == 0
+			&& RunCommand({keymap.String(), "-l"}, input);
+	});
+}
+
 // A change from the picker's Modify, as its view makes it: a snapshot, the
 // cell set, ApplyKeymapChange (the file written, keymap -l, the step added
 // to the history).
@@ -256,5 +273,6 @@ BENCHMARK(DumpToFile);
 BENCHMARK(LookupTableOverThePlane);
 BENCHMARK(GetTableNumOverThePlane);
 BENCHMARK(XmodmapOneKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeymapLoadAlone)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(WholeChange)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(PickerModify)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -9,6 +9,7 @@
 #include "gui/GuiBroadcast.h"
 #include "model/keymap.h"
 #include "model/keymap_history.h"
+#include "model/keymap_load.h"
 
 namespace {
 
@@ -21,13 +22,13 @@ KeymapStatus
 ApplyKeymapChange(BKeymap& keymap)
 {
 	return KeymapHistory().Change(
-		[&keymap] { return LoadKeymapFile(keymap.DumpToFile()); });
+		[&keymap] { return StartLoadKeymap(keymap); });
 }
 
 KeymapStatus
 RestoreKeymapBackup()
 {
-	return KeymapHistory().Change(RestoreKeymap);
+	return KeymapHistory().Change(StartRestoreKeymap);
 }
 
 KeymapStatus
@@ -50,7 +51,7 @@ ResetAllKeys()
 	if (question->Go() != 0)
 		return;
 	ReportKeymapFailure("The keymap could not be reset.",
-		KeymapHistory().Change(ImportDesktopLayout));
+		KeymapHistory().Change(StartImportDesktopLayout));
 }
 
 void

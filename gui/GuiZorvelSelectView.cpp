@@ -11,6 +11,8 @@
 #include <Window.h>
 
 #include "gui/GuiKeymapChange.h"
+#include "gui/GuiPagesAhead.h"
+#include "gui/GuiPickerGrid.h"
 #include "gui/GuiSearchItem.h"
 #include "gui/GuiViewButton.h"
 #include "model/hex.h"
@@ -23,45 +25,14 @@
 
 namespace {
 
-constexpr int32 kLastCode = 0xFFFF;
-constexpr int32 kCellSize = 20;
-constexpr int32 kGridOrigin = 10;
-// The grid's last rules, and the first line of the strip under it.
-constexpr int32 kGridRight = 690;
-constexpr int32 kGridBottom = 450;
+constexpr int32 kLastCode = kPickerLastCode;
+constexpr int32 kCellSize = kPickerCellSize;
+constexpr int32 kGridOrigin = kPickerGridOrigin;
+constexpr int32 kGridRight = kPickerGridRight;
+constexpr int32 kGridBottom = kPickerGridBottom;
 // The most results a search lists.
 constexpr int32 kSearchLimit = 200;
-constexpr rgb_color kBlack = {0, 0, 0, 255};
-
-// By block number modulo 10, so that neighbouring blocks always differ.
-constexpr rgb_color kBlockColors[10] = {{255, 140, 140, 255},
-	{140, 255, 210, 255}, {255, 140, 210, 255}, {200, 255, 140, 255},
-	{140, 240, 255, 255}, {255, 200, 140, 255}, {170, 140, 255, 255},
-	{140, 210, 255, 255}, {230, 140, 255, 255}, {140, 155, 255, 255}};
-
-// The font has these glyphs, but they are not drawn in the grid.
-bool
-IsHiddenCurrencySign(int32 value)
-{
-	return value >= 0x209E && value <= 0x20BC;
-}
-
-// The catalogue is constant, and drawing a page looks up 748 blocks: one
-// instance, built on first use and never changed, serves every picker.
-const UnicodeTable&
-Blocks()
-{
-	static const UnicodeTable blocks;
-	return blocks;
-}
-
-// A cell inside its rules.
-BRect
-CellInterior(int32 row, int32 column)
-{
-	return BRect(kCellSize * column + 11, kCellSize * row + 11,
-		kCellSize * column + 29, kCellSize * row + 29);
-}
+constexpr rgb_color kBlack = kPickerBlack;
 
 // Ctrl+F gives the control character of F.
 constexpr char kControlF = 'F' - '@';
@@ -73,20 +44,6 @@ StartsSearch(const char* bytes, int32 numBytes)
 {
 	const unsigned char first = static_cast<unsigned char>(bytes[0]);
 	return numBytes >= 1 && first >= 0x20 && first != B_DELETE;
-}
-
-// A mark is drawn on a dotted circle, as character charts show it, so that
-// it sits inside its own cell.
-BString
-DisplayText(int32 value)
-{
-	BChar character;
-	character.SetUtf8(value);
-	BString text;
-	if (UnicodeNames().IsMark(value))
-		text << "\u25CC";
-	text << character.GetString();
-	return text;
 }
 
 // "U+00E9" and the name.
@@ -127,7 +84,8 @@ ZorvelSelectView::ZorvelSelectView(
 	fBlock(-1),
 	fSearchField(NULL),
 	fSearchList(NULL),
-	fSearchPanel(NULL)
+	fSearchPanel(NULL),
+	fPagesAheadAsked(false)
 {
 	initTablesPages();
 }
@@ -174,69 +132,43 @@ ZorvelSelectView::PickCurrentEntry()
 	SetPicked(value);
 	fPage = value / kCellsPerPage;
 	SetPageLabel();
-	fBlock = Blocks().GetTableNum(value);
-	fTableLabel->SetText(Blocks().GetTableNameByTableNum(fBlock).String());
+	fBlock = PickerBlocks().GetTableNum(value);
+	fTableLabel->SetText(
+		PickerBlocks().GetTableNameByTableNum(fBlock).String());
 }
 
+// The grid comes from its bitmap when the page was drawn ahead; the pages
+// next to it are drawn ahead once the messages waiting are handled.
 void
 ZorvelSelectView::Draw(BRect)
 {
-	SetHighColor(ui_color(B_PANEL_BACKGROUND_COLOR));
-	BRect grid = Bounds();
-	grid.bottom = kGridBottom + 1;
-	FillRect(grid);
-	Sync();
-
-	DrawRules();
-	Flush();
-	DrawCells();
+	if (fPagesAhead == nullptr)
+		fPagesAhead = std::make_unique<GuiPagesAhead>(PickerGridArea(this));
+	if (!fPagesAhead->DrawPage(this, fPage))
+		DrawPickerGrid(this, fPage);
 	DrawFocusMark();
 	if (fSelected)
 		DrawPreview();
 	if (fBlock >= 0)
 		DrawTableBox();
 	Flush();
+	AskForPagesAhead();
 }
 
 void
-ZorvelSelectView::DrawRules()
+ZorvelSelectView::AskForPagesAhead()
 {
-	SetHighColor(kBlack);
-	for (int32 y = kGridOrigin; y <= kGridBottom; y += kCellSize)
-		StrokeLine(BPoint(kGridOrigin, y), BPoint(kGridRight, y));
-	for (int32 x = kGridOrigin; x <= kGridRight; x += kCellSize)
-		StrokeLine(BPoint(x, kGridOrigin), BPoint(x, kGridBottom));
-}
-
-void
-ZorvelSelectView::DrawCells()
-{
-	SetFontSize(15);
-	int32 value = fPage * kCellsPerPage;
-	for (int32 row = 0; row < kRows; row++) {
-		for (int32 column = 0; column < kColumns && value <= kLastCode;
-			 column++, value++)
-			DrawCell(row, column, value);
-	}
-}
-
-void
-ZorvelSelectView::DrawCell(int32 row, int32 column, int32 value)
-{
-	BChar character;
-	character.SetUtf8(value);
-	CheckHasGlimphs(character);
-	const BString text = DisplayText(value);
-	FillRegion(row, column, value);
-	if (!fHasGlyph || IsHiddenCurrencySign(value))
+	if (fPagesAheadAsked || !fPagesAhead->Missing(fPage, kPageCount))
 		return;
-	// A wide glyph is cut at its cell, never drawn over its neighbours.
-	PushState();
-	ClipToRect(CellInterior(row, column));
-	MovePenTo(kCellSize * column + 15, kCellSize * row + 25);
-	SetHighColor(kBlack);
-	DrawString(text.String());
-	PopState();
+	fPagesAheadAsked = Window()->PostMessage('PgAh') == B_OK;
+}
+
+void
+ZorvelSelectView::DrawPagesAhead()
+{
+	fPagesAheadAsked = false;
+	fPagesAhead->DrawNext(fPage, kPageCount);
+	AskForPagesAhead();
 }
 
 void
@@ -246,7 +178,7 @@ ZorvelSelectView::RedrawCell(int32 value)
 		return;
 	const int32 cell = value % kCellsPerPage;
 	SetFontSize(15);
-	DrawCell(cell / kColumns, cell % kColumns, value);
+	DrawPickerCell(this, cell / kColumns, cell % kColumns, value);
 	if (value == CursorCode())
 		DrawFocusMark();
 }
@@ -334,7 +266,7 @@ ZorvelSelectView::PickByKey(int32 value)
 	const int32 previous = CursorCode();
 	ShowPicked(value);
 	fCursorOnPick = true;
-	ShowTableBox(Blocks().GetTableNum(value));
+	ShowTableBox(PickerBlocks().GetTableNum(value));
 	const int32 page = value / kCellsPerPage;
 	if (page == fPage) {
 		MoveFocusMark(previous);
@@ -361,7 +293,7 @@ ZorvelSelectView::MouseDown(BPoint where)
 
 	const int32 previous = CursorCode();
 	ShowPicked(value);
-	TableChanged(Blocks().GetTableNum(value));
+	TableChanged(PickerBlocks().GetTableNum(value));
 	// The arrows go on from the clicked cell, on whatever page it is; the
 	// jump marked the page's first cell.
 	fCursorOnPick = true;
@@ -413,7 +345,7 @@ ZorvelSelectView::DrawPreview()
 	SetFontSize(30);
 	MovePenTo(20, 490);
 	if (!IsSurrogate(fChar.GetUtf8()))
-		DrawString(DisplayText(fChar.GetUtf8()).String());
+		DrawString(PickerCharacterText(fChar.GetUtf8()).String());
 	PopState();
 }
 
@@ -479,7 +411,7 @@ ZorvelSelectView::ShowTableBox(int32 block)
 {
 	fBlock = block;
 	DrawTableBox();
-	fTableLabel->SetText(Blocks().GetTableNameByTableNum(block).String());
+	fTableLabel->SetText(PickerBlocks().GetTableNameByTableNum(block).String());
 }
 
 void
@@ -512,34 +444,27 @@ ZorvelSelectView::HasBeenSelected() const
 void
 ZorvelSelectView::FillRegion(int32 row, int32 column, int32 value)
 {
-	SetColorByTableNum(Blocks().GetTableNum(value));
-	FillRect(CellInterior(row, column), B_SOLID_HIGH);
+	FillPickerCell(this, row, column, value);
 }
 
 void
 ZorvelSelectView::SetColorByTableNum(int32 block)
 {
-	if (block > 9)
-		block %= 10;
-	if (block < 0)
-		return;
-	SetHighColor(kBlockColors[block]);
-	SetLowColor(kBlockColors[block]);
+	SetPickerBlockColors(this, block);
 }
 
 void
 ZorvelSelectView::CheckHasGlimphs(BChar character)
 {
-	bool hasGlyph = false;
-	be_plain_font->GetHasGlyphs(character.GetString().String(), 1, &hasGlyph);
-	fHasGlyph = hasGlyph;
+	fHasGlyph = PlainFontHasGlyph(character);
 }
 
 void
 ZorvelSelectView::initTablesPages()
 {
 	for (int32 block = 0; block < kBlockCount; block++)
-		fTablesPages[block] = Blocks().GetFirstValue(block) / kCellsPerPage + 1;
+		fTablesPages[block] =
+			PickerBlocks().GetFirstValue(block) / kCellsPerPage + 1;
 }
 
 void
@@ -614,7 +539,7 @@ ZorvelSelectView::SearchChanged()
 	fSearchList->MakeEmpty();
 	for (int32 value : fSearchResults) {
 		fSearchList->AddItem(new GuiSearchItem(
-			DisplayText(value).String(), NameLine(value).String()));
+			PickerCharacterText(value).String(), NameLine(value).String()));
 	}
 	if (!fSearchResults.empty())
 		fSearchList->Select(0);

@@ -25,9 +25,11 @@
 
 #include "model/char.h"
 
+#include <memory>
 #include <vector>
 
 class BListView;
+class GuiPagesAhead;
 class BMessage;
 class BStringView;
 class BTextControl;
@@ -61,6 +63,9 @@ public:
 	// are opened (and set up for drawing) while the chooser is open, not
 	// when the jump comes.
 	void CheckBlockPages();
+	// Draws one neighbour of the page shown that is not drawn ahead yet,
+	// and asks for the next.
+	void DrawPagesAhead();
 	// Writes the picked character into the system keymap; a failure is
 	// shown in an alert.
 	void ModifyRequested();
@@ -88,9 +93,9 @@ public:
 private:
 	void initTablesPages();
 	void SetPageLabel();
-	void DrawRules();
-	void DrawCells();
-	void DrawCell(int32 row, int32 column, int32 value);
+	// Posts the message that draws the pages ahead, once, when one is
+	// missing.
+	void AskForPagesAhead();
 	// Redraws the cell of `value` if it is on the page shown, with the focus
 	// mark if it is the highlighted cell and the grid has the focus.
 	void RedrawCell(int32 value);
@@ -133,6 +138,9 @@ private:
 	// The search line's panel over the grid, and what it holds.
 	BView* fSearchPanel;
 	std::vector<int32> fSearchResults;
+	// Made at the first drawing, on the window's thread (at its scale).
+	std::unique_ptr<GuiPagesAhead> fPagesAhead;
+	bool fPagesAheadAsked;
 };
 
 #endif

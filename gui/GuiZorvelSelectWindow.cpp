@@ -67,6 +67,9 @@ ZorvelSelectWindow::MessageReceived(BMessage* message)
 			if (!SearchKey(view, message))
 				BWindow::MessageReceived(message);
 			break;
+		case 'PgAh':
+			view->DrawPagesAhead();
+			break;
 		case 'ScTb':
 			new ZorvelTablesWindow(BRect(50, 50, 280, 400));
 			view->CheckBlockPages();

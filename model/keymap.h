@@ -56,6 +56,8 @@ public:
 	KeymapFile DumpToFile() const;
 	// The whole keymap source text that DumpToFile writes.
 	BString SourceText() const;
+	// The digest of the store the snapshot was read from.
+	const BString& StoreDigest() const;
 	// One 21-character cell of a key line.
 	static BString BCharToBStringFile(BChar c);
 

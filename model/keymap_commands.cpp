@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <EscapedText.h>
-#include <KeymapParser.h>
+#include <FileReplacing.h>
 #include <KeymapStore.h>
+#include <SystemKeymap.h>
 
 #include "model/error_text.h"
 #include "model/file_descriptor.h"
+#include "model/keymap.h"
+#include "model/keymap_load.h"
 #include "model/keymap_runner.h"
 #include "model/tmp_paths.h"
 
@@ -59,29 +62,35 @@ CheckBackup(int descriptor)
 
 // A change from the program is made on a snapshot of the store; where the
 // store cannot be read, the snapshot is the built-in default, and loading
-// it would replace the user's keymap with it. *digest names the store read.
+// it would replace the user's keymap with it. *keymap is the keymap now,
+// read once for the check and for the load's Before().
 KeymapStatus
-CheckStoreReadable(BString* digest = nullptr)
+CheckStoreReadable(BPrivate::SystemKeymap* keymap)
 {
-	BPrivate::KeymapStore store;
-	BPrivate::StoredKeymap stored;
 	BString error;
-	BPrivate::KeymapData data;
-	status_t status = store.Read(&stored, &error);
-	if (digest != nullptr)
-		*digest = stored.digest;
-	if (status == B_OK
-		&& BPrivate::ParseKeymapSource(
-			   stored.text.String(), stored.text.Length(), &data, &error)
-			!= B_OK)
-		status = B_ERROR;
-	if (status != B_ERROR)
+	*keymap = BPrivate::CurrentSystemKeymap(&error);
+	if (error.Length() == 0)
 		return {true, BString()};
 	return {false,
 		BString("The system keymap ")
-			<< store.Path() << " cannot be read ("
+			<< BPrivate::KeymapStore().Path() << " cannot be read ("
 			<< BPrivate::EscapedText(error)
 			<< "); it was left as it is and nothing changed."};
+}
+
+// The command started on a store found readable; `storeDigest` names the
+// store it may replace (none when empty), or, when null, the store just
+// read does.
+KeymapLoad
+StartOnReadableStore(const char* option, int input, const BString* storeDigest)
+{
+	BPrivate::SystemKeymap keymap;
+	const KeymapStatus readable = CheckStoreReadable(&keymap);
+	if (!readable.ok)
+		return KeymapLoad(readable);
+	auto run = std::make_unique<KeymapRun>(option, input, -1,
+		storeDigest != nullptr ? *storeDigest : keymap.storeDigest);
+	return KeymapLoad(std::move(run), BPrivate::SourceWithBaseLine(keymap));
 }
 
 std::mutex sBackupLock;
@@ -134,34 +143,35 @@ BackupKeymap()
 KeymapStatus
 RestoreKeymap()
 {
+	return StartRestoreKeymap().Wait();
+}
+
+KeymapLoad
+StartRestoreKeymap()
+{
 	// O_NONBLOCK: a FIFO planted at the path must not hang the window.
 	const FileDescriptor backup(open(
 		BackupPath().String(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
 	if (!backup.IsOpen()) {
 		if (errno == ELOOP)
-			return Refused("is a symbolic link");
+			return KeymapLoad(Refused("is a symbolic link"));
 		if (errno == ENOENT)
-			return {false,
+			return KeymapLoad(KeymapStatus{false,
 				BString("There is no backup ")
-					<< BackupPath() << " to restore"};
-		return Failed("Cannot open the backup", errno);
+					<< BackupPath() << " to restore"});
+		return KeymapLoad(Failed("Cannot open the backup", errno));
 	}
-	KeymapStatus checked = CheckBackup(backup.Get());
-	BString digest;
-	if (checked.ok)
-		checked = CheckStoreReadable(&digest);
+	const KeymapStatus checked = CheckBackup(backup.Get());
 	if (!checked.ok)
-		return checked;
-	return RunKeymapCommand("-l", backup.Get(), -1, digest);
+		return KeymapLoad(checked);
+	return StartOnReadableStore("-l", backup.Get(), nullptr);
 }
 
-KeymapStatus
-ImportDesktopLayout()
+KeymapLoad
+StartImportDesktopLayout()
 {
-	const KeymapStatus readable = CheckStoreReadable();
-	if (!readable.ok)
-		return readable;
-	return RunKeymapCommand("--import", -1, -1);
+	const BString anyStore;
+	return StartOnReadableStore("--import", -1, &anyStore);
 }
 
 KeymapStatus
@@ -169,11 +179,35 @@ LoadKeymapFile(const KeymapFile& file)
 {
 	if (!file.IsWritten())
 		return {false, file.Reason()};
-	const KeymapStatus readable = CheckStoreReadable();
-	if (!readable.ok)
-		return readable;
 	if (lseek(file.Descriptor(), 0, SEEK_SET) != 0)
 		return {false,
 			BString("Cannot read the keymap file: ") << ErrorText(errno)};
-	return RunKeymapCommand("-l", file.Descriptor(), -1, file.StoreDigest());
+	KeymapLoad load =
+		StartOnReadableStore("-l", file.Descriptor(), &file.StoreDigest());
+	// What writers killed before their rename left beside the file, while
+	// the command runs.
+	BPrivate::RemoveStaleTemporaries(file.Path());
+	return load.Wait();
+}
+
+KeymapLoad
+StartLoadKeymap(const BKeymap& keymap)
+{
+	auto run = std::make_unique<KeymapRun>(
+		"-l", BPrivate::kProgramLaterInput, -1, keymap.StoreDigest());
+	if (!run->IsRunning())
+		return KeymapLoad(run->Wait());
+	const KeymapFile file = keymap.DumpToFile();
+	BPrivate::SystemKeymap now;
+	const KeymapStatus ready = file.IsWritten()
+		? CheckStoreReadable(&now)
+		: KeymapStatus{false, file.Reason()};
+	if (!ready.ok) {
+		run->Stop();
+		return KeymapLoad(ready);
+	}
+	if (const KeymapStatus sent = run->Send(file.Text()); !sent.ok)
+		return KeymapLoad(sent);
+	BPrivate::RemoveStaleTemporaries(file.Path());
+	return KeymapLoad(std::move(run), BPrivate::SourceWithBaseLine(now));
 }

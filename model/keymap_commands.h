@@ -2,11 +2,13 @@
 //   BackupKeymap    rm -f /tmp/ZorvelBackupKeymap.txt
 //                   keymap -d > /tmp/ZorvelBackupKeymap.txt
 //   RestoreKeymap   keymap -l < /tmp/ZorvelBackupKeymap.txt
-//   LoadKeymapFile  keymap -l < /tmp/ZorvelKeymap.txt
-//   ImportDesktopLayout  keymap --import
+//   LoadKeymapFile, StartLoadKeymap  keymap -l < /tmp/ZorvelKeymap.txt
+//   StartImportDesktopLayout  keymap --import
 // run without a shell, on files this program opened itself. Each waits until
 // the command has ended; the backup can be started earlier, so that it runs
-// while the program builds its window.
+// while the program builds its window, and the Start... ones leave the
+// wait to the caller (KeymapLoad), so that the history is read while the
+// command runs.
 #ifndef ZORVEL_MODEL_KEYMAP_COMMANDS_H
 #define ZORVEL_MODEL_KEYMAP_COMMANDS_H
 
@@ -19,6 +21,9 @@ struct KeymapStatus {
 	BString reason; // one line for an alert when !ok
 };
 
+class BKeymap;
+class KeymapLoad;
+
 // Starts the backup without waiting for it; does nothing when one is
 // started already.
 void StartKeymapBackup();
@@ -28,11 +33,18 @@ KeymapStatus BackupKeymap();
 // Loads the backup only when it is a regular file of this user that nobody
 // else can write.
 KeymapStatus RestoreKeymap();
+KeymapLoad StartRestoreKeymap();
 // Makes the desktop's layout the system keymap, dropping every change; a
 // store that cannot be read is left as it is.
-KeymapStatus ImportDesktopLayout();
+KeymapLoad StartImportDesktopLayout();
 // Loads the file just written through its own descriptor; a file that was
 // not written gives back its reason and runs nothing.
 KeymapStatus LoadKeymapFile(const KeymapFile& file);
+// A change of the program's: writes the snapshot's file and loads its
+// text. The command is started first, so that its own start runs while the
+// file is written and the store is checked; it gets the text only when
+// both are done, and is stopped before it has read anything when either
+// fails.
+KeymapLoad StartLoadKeymap(const BKeymap& keymap);
 
 #endif

@@ -22,17 +22,17 @@ KeymapFile::KeymapFile(FileDescriptor descriptor, BString reason) :
 {
 }
 
-// What writers killed before their rename left behind is removed first.
 KeymapFile
 KeymapFile::Write(
 	const BString& path, const BString& text, const BString& storeDigest)
 {
-	BPrivate::RemoveStaleTemporaries(path);
 	int descriptor = -1;
 	const int error = BPrivate::ReplaceFileKeepingOpen(path, text, &descriptor);
 	if (error != 0)
 		return KeymapFile(FileDescriptor(), CannotWrite(path, error));
 	KeymapFile written{FileDescriptor(descriptor), BString()};
+	written.fPath = path;
+	written.fText = text;
 	written.fStoreDigest = storeDigest;
 	return written;
 }
@@ -53,6 +53,18 @@ int
 KeymapFile::Descriptor() const
 {
 	return fDescriptor.Get();
+}
+
+const BString&
+KeymapFile::Path() const
+{
+	return fPath;
+}
+
+const BString&
+KeymapFile::Text() const
+{
+	return fText;
 }
 
 const BString&

@@ -12,7 +12,9 @@
 class KeymapFile {
 public:
 	// Writes the whole text to a fresh file beside `path` and renames it
-	// onto `path`; a link planted at `path` is replaced, not followed.
+	// onto `path`; a link planted at `path` is replaced, not followed. What
+	// writers killed before their rename left beside it is removed by the
+	// load, while its command runs.
 	// `storeDigest` names the store the text was made from (or is empty).
 	static KeymapFile Write(const BString& path, const BString& text,
 		const BString& storeDigest = BString());
@@ -22,6 +24,9 @@ public:
 
 	bool IsWritten() const;
 	const BString& Reason() const;
+	const BString& Path() const;
+	// The text written; empty when not written.
+	const BString& Text() const;
 	// Open for reading and writing; -1 when not written.
 	int Descriptor() const;
 	const BString& StoreDigest() const;
@@ -30,6 +35,8 @@ private:
 	KeymapFile(FileDescriptor descriptor, BString reason);
 
 	FileDescriptor fDescriptor;
+	BString fPath;
+	BString fText;
 	BString fReason;
 	BString fStoreDigest;
 };

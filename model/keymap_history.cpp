@@ -14,6 +14,7 @@
 
 #include "model/error_text.h"
 #include "model/file_descriptor.h"
+#include "model/keymap_load.h"
 #include "model/tmp_paths.h"
 
 namespace {
@@ -99,18 +100,25 @@ KeymapHistory::Lock(FileDescriptor* lock) const
 	return {false, reason};
 }
 
+// The key reaches the display without waiting for the history: the load
+// starts first, and the record is read and given the keymap it replaces
+// while the command runs.
 KeymapStatus
-KeymapHistory::Change(const std::function<KeymapStatus()>& change) const
+KeymapHistory::Change(const std::function<KeymapLoad()>& start) const
 {
 	std::lock_guard<std::mutex> inProgram(sHistoryLock);
 	FileDescriptor lock;
-	Record record;
-	BString digest;
-	if (const KeymapStatus begun = Begin(&lock, &record, &digest); !begun.ok)
-		return begun;
-	const KeymapStatus status = change();
+	if (const KeymapStatus locked = Lock(&lock); !locked.ok)
+		return locked;
+	KeymapLoad load = start();
+	if (!load.IsRunning())
+		return load.Wait();
+	Record record = Read();
+	Catch(&record, load.Before());
+	const KeymapStatus status = load.Wait();
 	if (!status.ok)
 		return status;
+	BString digest;
 	Catch(&record, CurrentText(&digest));
 	return Write(record);
 }

@@ -7,8 +7,10 @@
 // load a recorded text the way every change is loaded, through
 // /tmp/ZorvelKeymap.txt and `keymap -l`; when the load fails, the keymap
 // and the history stay as they were. Each change, undo and redo holds the
-// history's lock ("history.lock" beside it) from its read to its write, so
-// that programs on other displays of the same user take turns.
+// history's lock ("history.lock" beside it) from before its load to its
+// write, so that programs on other displays of the same user take turns;
+// a change reads the history while its command runs, since only the
+// lock's holder writes it.
 #ifndef ZORVEL_MODEL_KEYMAP_HISTORY_H
 #define ZORVEL_MODEL_KEYMAP_HISTORY_H
 
@@ -20,6 +22,7 @@
 #include "model/keymap_commands.h"
 
 class FileDescriptor;
+class KeymapLoad;
 
 class KeymapHistory {
 public:
@@ -33,10 +36,10 @@ public:
 
 	const BString& Path() const { return fPath; }
 
-	// Runs one change of the program's and records it as a step when it
-	// changed the keymap.
+	// Runs one change of the program's, which `start` begins, and records
+	// it as a step when it changed the keymap.
 	[[nodiscard]] KeymapStatus Change(
-		const std::function<KeymapStatus()>& change) const;
+		const std::function<KeymapLoad()>& start) const;
 	// Takes the keymap back to what it was before the last step.
 	[[nodiscard]] KeymapStatus Undo() const;
 	// Makes the last step undone again.
@@ -56,7 +59,7 @@ private:
 	[[nodiscard]] KeymapStatus Lock(FileDescriptor* lock) const;
 	Record Read() const;
 	// The lock taken, then the record read with the keymap now caught in
-	// it (its digest in `digest`): how every step of the history begins.
+	// it (its digest in `digest`): how an undo or a redo begins.
 	[[nodiscard]] KeymapStatus Begin(
 		FileDescriptor* lock, Record* record, BString* digest) const;
 	[[nodiscard]] KeymapStatus Write(const Record& record) const;

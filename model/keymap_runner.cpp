@@ -129,6 +129,26 @@ KeymapRun::KeymapRun(const KeymapStatus& failure) :
 {
 }
 
+KeymapStatus
+KeymapRun::Send(const BString& input)
+{
+	BString error;
+	if (fCommand.SendInput(input, &error) == B_OK)
+		return {true, BString()};
+	// A command that ended before it read it all says why itself.
+	const KeymapStatus ended = Wait();
+	return ended.ok ? KeymapStatus{false, error} : ended;
+}
+
+void
+KeymapRun::Stop()
+{
+	fCommand.Stop();
+	fStarted = false;
+	fOutcome = {
+		false, BString(kCommandName) << ' ' << fOption << " was stopped"};
+}
+
 KeymapRun::~KeymapRun()
 {
 	if (fStarted)
@@ -154,11 +174,4 @@ KeymapRun::Wait()
 	else
 		fOutcome = Outcome(fOption, run);
 	return fOutcome;
-}
-
-KeymapStatus
-RunKeymapCommand(
-	const char* option, int input, int output, const BString& storeDigest)
-{
-	return KeymapRun(option, input, output, storeDigest).Wait();
 }

@@ -25,6 +25,13 @@ public:
 	KeymapRun(const KeymapRun&) = delete;
 	KeymapRun& operator=(const KeymapRun&) = delete;
 
+	// Whether it was started and is not waited for yet.
+	bool IsRunning() const { return fStarted; }
+	// For a run started on kProgramLaterInput: hands the command its whole
+	// input; when that fails, the command's outcome (it has ended).
+	[[nodiscard]] KeymapStatus Send(const BString& input);
+	// Kills a command that is not to run after all.
+	void Stop();
 	// The outcome, the same again on later calls.
 	KeymapStatus Wait();
 
@@ -34,9 +41,6 @@ private:
 	bool fStarted;
 	KeymapStatus fOutcome;
 };
-
-KeymapStatus RunKeymapCommand(const char* option, int input, int output,
-	const BString& storeDigest = BString());
 
 // Test only: looks for the command in `folder` instead of beside the
 // program's own binary (PATH is still searched after it); nullptr undoes it.

@@ -152,6 +152,12 @@ BKeymap::SourceText() const
 	return text;
 }
 
+const BString&
+BKeymap::StoreDigest() const
+{
+	return fStoreDigest;
+}
+
 KeymapFile
 BKeymap::DumpToFile() const
 {

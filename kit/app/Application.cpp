@@ -4,6 +4,7 @@
 
 #include "ApplicationEnd.h"
 #include "LooperList.h"
+#include "SpareThreads.h"
 
 using BPrivate::LooperList;
 
@@ -15,6 +16,9 @@ BApplication::BApplication(const char* signature) :
 {
 	SetDeleteOnQuit(false);
 	be_app = this;
+	// Made now, while the display connects: the display's thread, the first
+	// window's and the one that reads the fonts.
+	BPrivate::SpareThreads::Prepare(3);
 }
 
 BApplication::~BApplication()

@@ -4,6 +4,7 @@
 
 #include "LooperList.h"
 #include "MessageQueue.h"
+#include "SpareThreads.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -52,9 +53,10 @@ BLooper::Run()
 	// The first loop step counts as work from now on, so that nobody sees
 	// the looper idle before it has started.
 	fQueue->BeginWork();
-	std::thread([this] { Loop(); }).detach();
-	while (fThread.load() < 0)
-		std::this_thread::yield();
+	BPrivate::SpareThreads::Start([this] { Loop(); });
+	// Asleep until the thread runs: a caller spinning here took a processor
+	// from the threads a start waits for.
+	fThread.wait(-1);
 	return fThread;
 }
 
@@ -70,6 +72,7 @@ void
 BLooper::Loop()
 {
 	fThread = CurrentThreadId();
+	fThread.notify_all();
 	if (Lock()) {
 		LoopStep();
 		Unlock();

@@ -1,6 +1,7 @@
 #include "FileReplacing.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <cstdlib>
@@ -147,6 +148,29 @@ WriteNewFile(const BString& path, const BString& text)
 
 namespace {
 
+// Puts `temp` at `path` for a hand-off file, which is not fsync'ed and is
+// written on the way to a change. ext4 writes such a file out at once when
+// it is renamed over another (auto_da_alloc), which costs the change a few
+// hundred microseconds; swapping the two names and removing the old file
+// does not, and the path still holds the old file or the new one
+// throughout. Where there is nothing to swap with (no file at the path, or
+// a file system without the exchange) it is a rename.
+int
+PutInPlace(const char* temp, const char* path)
+{
+	if (renameat2(AT_FDCWD, temp, AT_FDCWD, path, RENAME_EXCHANGE) != 0)
+		return rename(temp, path) == 0 ? 0 : errno;
+	// The old file may be gone already: a writer of the same path that
+	// removes stale temporaries takes one that is old enough.
+	if (unlink(temp) == 0 || errno == ENOENT)
+		return 0;
+	// A folder at the path, which a rename would not have replaced: put
+	// it back.
+	const int result = errno;
+	(void)renameat2(AT_FDCWD, temp, AT_FDCWD, path, RENAME_EXCHANGE);
+	return result;
+}
+
 // The one writer behind both: `durable` fsyncs the file before the rename
 // and the folder after it; `descriptor`, when given, keeps the file open.
 int
@@ -173,7 +197,9 @@ Replace(const BString& path, const BString& text, bool durable,
 	if (result == 0) {
 		if (beforeRename != nullptr)
 			beforeRename();
-		if (rename(temp.c_str(), path.String()) != 0)
+		if (keep)
+			result = PutInPlace(temp.c_str(), path.String());
+		else if (rename(temp.c_str(), path.String()) != 0)
 			result = errno;
 	}
 	if (result != 0 && fd >= 0) {

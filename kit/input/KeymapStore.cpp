@@ -251,10 +251,8 @@ KeymapStore::Lock(BString* error) const
 	BString lockPath(fPath + ".lock");
 	if (result == 0)
 		lock = LockFileWithin(lockPath, kLockWaitMs, &result);
-	if (lock >= 0) {
-		RemoveStaleTemporaries(fPath);
+	if (lock >= 0)
 		return lock;
-	}
 	if (result == EINVAL || result == ELOOP || result == ETIMEDOUT) {
 		*error = "nothing changed: cannot lock ";
 		*error << lockPath << ": "
@@ -271,8 +269,12 @@ status_t
 KeymapStore::Replace(const StoredKeymap& stored, BString* error) const
 {
 	int result = MakeFolders(fFolder);
-	if (result == 0)
+	// What a killed writer left goes before another is made; not at the
+	// lock, which a change takes before its display step.
+	if (result == 0) {
+		RemoveStaleTemporaries(fPath);
 		result = ReplaceFile(fPath, EncodeStore(stored), CrashIfTestAsks);
+	}
 	if (result == 0)
 		return B_OK;
 	*error = "cannot write ";

@@ -60,6 +60,8 @@ public:
 	// Test builds only (TestHook.h): with ZORVEL_KEYMAP_TEST_CRASH=after-temp
 	// in the environment the process kills itself with SIGKILL right before
 	// the rename.
+	// What killed writers left beside the store (ReplaceFile's temporaries
+	// of a minute or more) is removed first.
 	// The caller holds Lock() when others may write at the same time.
 	[[nodiscard]] status_t Replace(
 		const StoredKeymap& stored, BString* error) const;

@@ -56,6 +56,20 @@ SetKeymapImporter(KeymapImporter importer)
 SystemKeymap
 CurrentSystemKeymap()
 {
+	BString error;
+	SystemKeymap keymap = CurrentSystemKeymap(&error);
+	if (error.Length() > 0)
+		fprintf(stderr,
+			"%s: warning: %s: %s; using the built-in default keymap\n",
+			program_invocation_short_name,
+			EscapedText(KeymapStore().Path()).String(),
+			EscapedText(error).String());
+	return keymap;
+}
+
+SystemKeymap
+CurrentSystemKeymap(BString* storeError)
+{
 	KeymapStore store;
 	StoredKeymap stored;
 	SystemKeymap keymap;
@@ -74,9 +88,7 @@ CurrentSystemKeymap()
 			   &keymap.data, &error)
 			== B_OK)
 		return keymap;
-	fprintf(stderr, "%s: warning: %s: %s; using the built-in default keymap\n",
-		program_invocation_short_name, EscapedText(store.Path()).String(),
-		EscapedText(error).String());
+	*storeError = error;
 	keymap = BuiltInKeymap();
 	keymap.storeDigest = stored.digest;
 	return keymap;

@@ -25,6 +25,9 @@ struct SystemKeymap {
 // built-in default after one warning line on stderr. Never opens a display
 // itself.
 SystemKeymap CurrentSystemKeymap();
+// The same without the warning: with a damaged or unreadable store,
+// *storeError says why (it is left empty otherwise).
+SystemKeymap CurrentSystemKeymap(BString* storeError);
 
 // The desktop's layout that the system keymap's changes are on, with what
 // each key types in each state where that is known: the base the store

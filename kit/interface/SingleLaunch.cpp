@@ -5,13 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <EscapedText.h>
 #include <FileReplacing.h>
-#include <ReadLimited.h>
 
 #include "WindowActivation.h"
 
@@ -52,26 +50,35 @@ LockFolder(const char* name)
 	return folder;
 }
 
-// The process that holds the lock, as it wrote itself there; 0 when unknown.
-pid_t
-HolderOf(int descriptor)
+// A record lock on the whole file: it is the process's own, gone when the
+// process ends however it ends, even while a child that it is spawning
+// still has a copy of the descriptor (flock's lock belongs to the open
+// file and stayed with such a child until its exec, so that a start right
+// after the holder was killed found it still running), and the kernel
+// names its holder, so taking it writes nothing to the disk. 0 when
+// taken; EAGAIN when another process holds it, named in *holder (0 when it
+// cannot be known: one in another PID namespace); else the error.
+int
+LockWhole(int descriptor, pid_t* holder)
 {
-	BString text;
-	if (lseek(descriptor, 0, SEEK_SET) != 0
-		|| ReadLimited(descriptor, 32, &text) != 0)
-		return 0;
-	const long pid = strtol(text.String(), nullptr, 10);
-	return pid > 0 ? (pid_t)pid : 0;
-}
-
-void
-WriteHolder(int descriptor)
-{
-	BString text;
-	text << (int32)getpid() << '\n';
-	if (ftruncate(descriptor, 0) != 0
-		|| pwrite(descriptor, text.String(), text.Length(), 0) != text.Length())
-		return; // the second launch then finds no window to raise
+	*holder = 0;
+	for (int attempt = 0; attempt < 3; attempt++) {
+		struct flock lock = {};
+		lock.l_type = F_WRLCK;
+		lock.l_whence = SEEK_SET;
+		if (fcntl(descriptor, F_SETLK, &lock) == 0)
+			return 0;
+		if (errno != EAGAIN && errno != EACCES)
+			return errno;
+		if (fcntl(descriptor, F_GETLK, &lock) != 0)
+			return errno;
+		if (lock.l_type != F_UNLCK) {
+			*holder = lock.l_pid;
+			return EAGAIN;
+		}
+		// Let go of between the two: taken on the next turn.
+	}
+	return EAGAIN;
 }
 
 } // namespace
@@ -108,19 +115,17 @@ TakeSingleLaunch(const char* name, const char* title, BString* note)
 			close(descriptor);
 		return true;
 	}
-	if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-		// Held, and the descriptor kept open, until the process ends.
-		WriteHolder(descriptor);
+	pid_t holder = 0;
+	result = LockWhole(descriptor, &holder);
+	// Held, and the descriptor kept open, until the process ends.
+	if (result == 0)
 		return true;
-	}
-	if (errno != EWOULDBLOCK) {
-		*note = BString("cannot take the launch lock ")
-			<< EscapedText(path) << ": " << strerror(errno);
-		close(descriptor);
-		return true;
-	}
-	const pid_t holder = HolderOf(descriptor);
 	close(descriptor);
+	if (result != EAGAIN) {
+		*note = BString("cannot take the launch lock ")
+			<< EscapedText(path) << ": " << strerror(result);
+		return true;
+	}
 	const bool shown =
 		holder != 0 && ActivateWindowOf(holder, title, kActivationTimeoutMs);
 	*note = BString("already running on display ")

@@ -10,7 +10,9 @@ namespace BPrivate {
 
 // Takes the launch lock of program `name` for this user and the display
 // that DISPLAY names ("<name>-<display>.lock" in $XDG_RUNTIME_DIR/<name>,
-// else in the config folder's <name>), held until the process ends. True
+// else in the config folder's <name>), held until the process ends (once
+// per process: the process's record lock goes when any descriptor of
+// the file is closed in it). True
 // when this process may go on: it holds the lock, or there is no display
 // or no lock to take (*note then says why). False when another process
 // holds it, after its window titled `title` was asked to the front (*note

@@ -1,5 +1,6 @@
 #include <View.h>
 
+#include <Bitmap.h>
 #include <Message.h>
 #include <Window.h>
 
@@ -650,20 +651,23 @@ BView::StringWidth(const char* string, int32 length) const
 // present.
 template <typename Operation>
 void
-BView::Paint(Operation operation)
+BView::Paint(Operation operation, BRect covered)
 {
 	if (fWindow == NULL)
 		return;
 	BPrivate::WindowCanvas& canvas = WindowAccess::Canvas(fWindow);
 	PixelRect visible = ToPixelRect(VisibleRectInWindow(), canvas.scale);
+	const BPoint offset = OffsetInWindow();
 	if (fClipped) {
-		const BPoint offset = OffsetInWindow();
 		visible = visible.Intersect(
 			ToPixelRect(fClip.OffsetByCopy(offset.x, offset.y), canvas.scale));
 	}
+	const PixelRect coveredPixels =
+		ToPixelRect(covered.OffsetByCopy(offset.x, offset.y), canvas.scale);
 	auto paintIn = [&](PixelRect clip) {
 		if (clip.IsEmpty())
 			return;
+		canvas.PrepareToDraw(clip, coveredPixels);
 		Painter painter(canvas.buffer, canvas.scale);
 		painter.SetOrigin(OffsetInWindow());
 		painter.ClipTo(clip);
@@ -704,7 +708,7 @@ BView::StrokeRect(BRect rect, pattern p)
 void
 BView::FillRect(BRect rect, pattern p)
 {
-	Paint([&](Painter& painter) { painter.FillRect(rect, p); });
+	Paint([&](Painter& painter) { painter.FillRect(rect, p); }, rect);
 }
 
 void
@@ -769,6 +773,21 @@ BView::DrawString(const char* text, int32 length, BPoint where)
 	if (advance < 0)
 		advance = fFont.StringWidth(text, length);
 	fPenLocation = BPoint(where.x + advance, where.y);
+}
+
+void
+BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
+{
+	if (bitmap == NULL)
+		return;
+	const BPrivate::WindowCanvas& picture =
+		BPrivate::BitmapAccess::Canvas(bitmap);
+	const BRect bounds = bitmap->Bounds();
+	Paint(
+		[&](Painter& painter) {
+			painter.DrawPixels(picture.buffer, picture.scale, where);
+		},
+		bounds.OffsetByCopy(where.x, where.y));
 }
 
 void
@@ -841,10 +860,12 @@ BView::DrawUpdate(const PixelRegion& pending)
 	if (update.IsEmpty())
 		return;
 	canvas.updateClip = &update;
-	Paint([&](Painter& painter) {
-		painter.SetHighColor(fViewColor);
-		painter.FillRect(Bounds());
-	});
+	Paint(
+		[&](Painter& painter) {
+			painter.SetHighColor(fViewColor);
+			painter.FillRect(Bounds());
+		},
+		Bounds());
 	if (fFlags & B_WILL_DRAW) {
 		const BPoint offset = OffsetInWindow();
 		Draw(BPrivate::ToBeRect(update.Frame(), canvas.scale)

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class BBitmap;
 class BMessage;
 class BWindow;
 namespace BPrivate {
@@ -148,6 +149,9 @@ public:
 	void DrawString(const char* text, int32 length);
 	void DrawString(const char* text, int32 length, BPoint where);
 	void DrawChar(char c);
+	// The bitmap's picture with its top left corner at `where`, as it is
+	// (B_OP_COPY).
+	void DrawBitmap(const BBitmap* bitmap, BPoint where);
 
 	// Saves the drawing state (colours, drawing mode, pen, font and the
 	// clip that ClipToRect narrows) and brings the last saved one back.
@@ -195,8 +199,9 @@ private:
 
 	BRect VisibleRectInWindow() const;
 	void ParentResized(float dx, float dy);
+	// `covered`: what the operation paints over whole (view coordinates).
 	template <typename Operation>
-	void Paint(Operation operation);
+	void Paint(Operation operation, BRect covered = BRect());
 
 	// For the window. Its top view is the root of the tree and nobody's
 	// Parent().

@@ -9,6 +9,7 @@
 #include "FontFace.h"
 #include "LooperList.h"
 #include "ShortcutList.h"
+#include "SpareThreads.h"
 #include "WindowPrivate.h"
 
 #include <cstring>
@@ -51,17 +52,20 @@ FeelOf(window_type type)
 }
 
 // Fontconfig's setup and the plain face take milliseconds: they are read on
-// a thread of their own from the first window on, while the program goes
-// on making its windows (and the display connects), not at the first
-// drawing. The process waits for it at exit.
+// a thread of their own from the first window on, once the display is open,
+// while the program goes on making its windows and the window manager maps
+// the first, not at the first drawing. (Begun before the connection, the
+// thread made XOpenDisplay take 1.0 ms instead of 0.6.) The process waits
+// for it at exit.
 struct FontLoader {
 	FontLoader() :
-		thread([] { BPrivate::FontFace::Get(BPrivate::kPlainFace); })
+		loaded(BPrivate::SpareThreads::Start(
+			[] { BPrivate::FontFace::Get(BPrivate::kPlainFace); }))
 	{
 	}
-	~FontLoader() { thread.join(); }
+	~FontLoader() { loaded.wait(); }
 
-	std::thread thread;
+	std::future<void> loaded;
 };
 
 void
@@ -77,6 +81,9 @@ ContentPixels(BRect frame, int32 scale)
 	return BPrivate::ToPixelRect(frame.OffsetToCopy(0, 0), scale);
 }
 
+// The scale of the window whose loop runs on this thread; 0 on others.
+thread_local int32 sThreadWindowScale = 0;
+
 } // namespace
 
 int32
@@ -85,6 +92,44 @@ BPrivate::ScaleOf(const BView* view)
 	BWindow* window = view->Window();
 	return window != NULL ? BPrivate::WindowAccess::Canvas(window).scale
 						  : BPrivate::DisplayScale();
+}
+
+// Each pixel stale once is brought up at most once before the next present,
+// here or by the present itself, where a copying present would have copied
+// every pixel drawn: a page turned in a picker paints its whole grid over
+// what is stale and is presented without a copy.
+void
+BPrivate::WindowCanvas::PrepareToDraw(PixelRect clip, PixelRect covered)
+{
+	if (stale.IsEmpty())
+		return;
+	PixelRegion wanted = stale.Intersect(clip);
+	if (wanted.IsEmpty())
+		return;
+	wanted.Exclude(covered.Intersect(clip));
+	stale.Exclude(clip);
+	if (stale.Rects().size() > kMaxStaleRects) {
+		wanted.Include(stale);
+		stale.MakeEmpty();
+	}
+	if (!wanted.IsEmpty())
+		CurrentDisplay().CopyPresented(displayId, buffer, wanted);
+}
+
+void
+BPrivate::WindowCanvas::Present()
+{
+	if (damage.IsEmpty() || displayId == kNoDisplayWindow)
+		return;
+	stale =
+		CurrentDisplay().PresentByExchange(displayId, buffer, damage, stale);
+	damage.MakeEmpty();
+}
+
+int32
+BPrivate::ScaleOfCallingWindow()
+{
+	return sThreadWindowScale != 0 ? sThreadWindowScale : DisplayScale();
 }
 
 BWindow::BWindow(
@@ -101,11 +146,30 @@ BWindow::BWindow(BRect frame, const char* title, window_look look,
 	Init(frame, title, look, feel, flags);
 }
 
+BWindow::BWindow(BRect frame, int32 scale) :
+	BLooper("bitmap")
+{
+	InitState(frame, "", B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0);
+	fCanvas->scale = scale;
+	SizeBuffer();
+}
+
 void
 BWindow::Init(BRect frame, const char* title, window_look look,
 	window_feel feel, uint32 flags)
 {
+	InitState(frame, title, look, feel, flags);
+	BPrivate::LooperList::Default().AddWindow(this, this);
+	OpenOnDisplay();
 	LoadFontsAhead();
+	// Sized once the display is open: it sets the scale.
+	SizeBuffer();
+}
+
+void
+BWindow::InitState(BRect frame, const char* title, window_look look,
+	window_feel feel, uint32 flags)
+{
 	fTitle = title != NULL ? title : "";
 	fLook = look;
 	fFeel = feel;
@@ -129,11 +193,12 @@ BWindow::Init(BRect frame, const char* title, window_look look,
 	fTopView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 	ViewAccess::AttachTo(fTopView, this);
 	ViewAccess::CallAllAttached(fTopView);
+}
 
-	BPrivate::LooperList::Default().AddWindow(this, this);
-	OpenOnDisplay();
-	// Sized once the display is open: it sets the scale.
-	const BPrivate::PixelRect pixels = ContentPixels(frame, fCanvas->scale);
+void
+BWindow::SizeBuffer()
+{
+	const BPrivate::PixelRect pixels = ContentPixels(fFrame, fCanvas->scale);
 	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
 }
 
@@ -150,13 +215,15 @@ BWindow::OpenOnDisplay()
 	fCanvas->scale = CurrentDisplay().ScaleToFit(fFrame);
 	spec.scale = fCanvas->scale;
 	fDisplayId = CurrentDisplay().OpenWindow(spec);
+	fCanvas->displayId = fDisplayId;
 }
 
 BWindow::~BWindow()
 {
 	ViewAccess::DetachFrom(fTopView);
 	delete fTopView;
-	CurrentDisplay().CloseWindow(fDisplayId);
+	if (fDisplayId != BPrivate::kNoDisplayWindow)
+		CurrentDisplay().CloseWindow(fDisplayId);
 }
 
 // #pragma mark - showing and quitting
@@ -456,6 +523,7 @@ BWindow::ViewRemoved(BView* view)
 void
 BWindow::LoopStep()
 {
+	sThreadWindowScale = fCanvas->scale;
 	DrawPending();
 	Present();
 }
@@ -490,10 +558,7 @@ BWindow::DrawPending()
 void
 BWindow::Present() const
 {
-	if (fCanvas->damage.IsEmpty() || fDisplayId == BPrivate::kNoDisplayWindow)
-		return;
-	CurrentDisplay().Present(fDisplayId, fCanvas->buffer, fCanvas->damage);
-	fCanvas->damage.MakeEmpty();
+	fCanvas->Present();
 }
 
 // On the window's thread a message is being handled, and the loop presents
@@ -617,9 +682,9 @@ BWindow::ResizeTo(float width, float height)
 {
 	fFrame.right = fFrame.left + width;
 	fFrame.bottom = fFrame.top + height;
-	const BPrivate::PixelRect pixels = ContentPixels(fFrame, fCanvas->scale);
-	fCanvas->buffer.Resize(pixels.Width(), pixels.Height());
+	SizeBuffer();
 	fCanvas->damage = BPrivate::PixelRegion(fCanvas->buffer.Bounds());
+	fCanvas->stale.MakeEmpty();
 	fTopView->ResizeTo(width, height);
 	fTopView->Invalidate();
 	CurrentDisplay().MoveWindow(fDisplayId, fFrame);

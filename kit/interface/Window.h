@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class BBitmap;
 class BButton;
 class BView;
 namespace BPrivate {
@@ -146,9 +147,17 @@ private:
 	// Views call the operations below marked for them through
 	// WindowAccess (WindowPrivate.h), which forwards nothing else.
 	friend class BPrivate::WindowAccess;
+	friend class BBitmap;
 
+	// A bitmap's window: drawn at `scale`, never on the display nor among
+	// the application's windows.
+	BWindow(BRect frame, int32 scale);
 	void Init(BRect frame, const char* title, window_look look,
 		window_feel feel, uint32 flags);
+	// The state and the top view, on the display or not.
+	void InitState(BRect frame, const char* title, window_look look,
+		window_feel feel, uint32 flags);
+	void SizeBuffer();
 	void OpenOnDisplay();
 	void DrawPending();
 	void Present() const;

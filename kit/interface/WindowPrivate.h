@@ -8,9 +8,11 @@
 #include <View.h>
 #include <Window.h>
 
+#include "DisplayBackend.h"
 #include "Framebuffer.h"
 #include "PixelRegion.h"
 
+class BBitmap;
 class BTextControl;
 
 namespace BPrivate {
@@ -18,18 +20,32 @@ namespace BPrivate {
 struct WindowCanvas {
 	// More rectangles than this are presented as their frame.
 	static constexpr size_t kMaxDamageRects = 4;
+	// A stale part split into more rectangles than this is brought up
+	// whole.
+	static constexpr size_t kMaxStaleRects = 16;
 
 	void AddDamage(PixelRect rect)
 	{
 		damage.Include(rect);
 		damage.CoarsenTo(kMaxDamageRects);
 	}
+	// Before drawing within `clip`: what is stale there is brought up from
+	// the presented picture, except `covered`, which the drawing paints
+	// over whole.
+	void PrepareToDraw(PixelRect clip, PixelRect covered);
+	// Presents what changed since the last time.
+	void Present();
 
 	Framebuffer buffer;
 	// The window's own scale: the display's, or smaller where the window
 	// would not fit the screen at it.
 	int32 scale = 1;
 	PixelRegion damage;
+	// A present exchanges the buffer with the presented picture: the parts
+	// of the buffer that still hold the picture presented before it, which
+	// drawing has not painted over yet.
+	PixelRegion stale;
+	display_window_id displayId = kNoDisplayWindow;
 	// Set while a view draws an update: drawing is clipped to it (window
 	// pixels).
 	const PixelRegion* updateClip = nullptr;
@@ -38,13 +54,17 @@ struct WindowCanvas {
 // The scale `view` is drawn at: its window's, the display's while it is in
 // no window.
 int32 ScaleOf(const BView* view);
+// The scale of the window whose thread calls; the display's on any other.
+int32 ScaleOfCallingWindow();
 
 // What a view may do to its window.
 class WindowAccess {
 private:
+	friend class BitmapAccess;
 	friend class ::BView;
 	friend class ::BTextControl;
 	friend int32 ScaleOf(const BView* view);
+	friend int32 ScaleOfCallingWindow();
 
 	static WindowCanvas& Canvas(BWindow* window) { return window->Canvas(); }
 	static void UpdateRequested(BWindow* window) { window->UpdateRequested(); }
@@ -67,6 +87,14 @@ private:
 	}
 	// The clipboard's text comes to the focus view as B_PASTE.
 	static void RequestPaste(BWindow* window) { window->RequestPaste(); }
+};
+
+// What a view may read of a bitmap: its pixels and their scale.
+class BitmapAccess {
+private:
+	friend class ::BView;
+
+	static const WindowCanvas& Canvas(const BBitmap* bitmap);
 };
 
 // What a window may do to its views.

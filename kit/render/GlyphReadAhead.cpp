@@ -2,7 +2,7 @@
 
 #include "PooledFreeType.h"
 
-#include <sched.h>
+#include <Processors.h>
 
 #include <algorithm>
 #include <map>
@@ -69,10 +69,7 @@ GlyphReadAhead::GlyphReadAhead(
 int32
 GlyphReadAhead::WorkerCountHere()
 {
-	cpu_set_t processors;
-	if (sched_getaffinity(0, sizeof(processors), &processors) != 0)
-		return 0;
-	return std::clamp(CPU_COUNT(&processors) - 1, 0, 4);
+	return std::clamp(UsableProcessorCount() - 1, 0, 4);
 }
 
 void

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 
 namespace BPrivate {
@@ -188,6 +189,30 @@ void
 Painter::FillRect(BRect rect, const pattern& p)
 {
 	FillPixelRect(Pixels(rect), p);
+}
+
+void
+Painter::DrawPixels(const Framebuffer& source, int32 sourceScale, BPoint where)
+{
+	const PixelRect target = Pixels(
+		BRect(where.x, where.y, where.x + source.Width() / sourceScale - 1,
+			where.y + source.Height() / sourceScale - 1));
+	const PixelRect drawn = target.Intersect(fState.clip);
+	if (drawn.IsEmpty())
+		return;
+	for (int32 y = drawn.top; y < drawn.bottom; y++) {
+		uint32* row = fBuffer.Row(y) + drawn.left;
+		const int32 sourceY = (y - target.top) * sourceScale / fScale;
+		const uint32* from = source.Row(sourceY);
+		if (sourceScale == fScale) {
+			memcpy(row, from + (drawn.left - target.left),
+				(size_t)drawn.Width() * sizeof(uint32));
+			continue;
+		}
+		for (int32 x = drawn.left; x < drawn.right; x++)
+			*row++ = from[(x - target.left) * sourceScale / fScale];
+	}
+	fDamage = fDamage.Union(drawn);
 }
 
 void

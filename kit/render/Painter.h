@@ -46,6 +46,10 @@ public:
 	// the pixel there and the high colour. Returns the advance (Be units).
 	float DrawString(FontFace& face, float size, const char* text, int32 length,
 		BPoint where);
+	// The pixels of `source`, drawn at `sourceScale`, with their top left
+	// corner at `where`. At the painter's scale they are copied as they
+	// are; at another scale each pixel takes the source's nearest one.
+	void DrawPixels(const Framebuffer& source, int32 sourceScale, BPoint where);
 
 	PixelRect Damage() const { return fDamage; }
 

@@ -124,6 +124,15 @@ PixelRegion::DropInside(PixelRect rect)
 }
 
 void
+PixelRegion::Exclude(PixelRect hole)
+{
+	std::vector<PixelRect> pieces;
+	for (const PixelRect& rect : fRects)
+		Subtract(rect, hole, &pieces);
+	fRects = std::move(pieces);
+}
+
+void
 PixelRegion::CoarsenTo(size_t maxRects)
 {
 	if (fRects.size() > maxRects)

@@ -25,6 +25,8 @@ public:
 	PixelRegion Intersect(PixelRect rect) const;
 	// Drops the rectangles that lie wholly inside `rect`.
 	void DropInside(PixelRect rect);
+	// Takes the pixels of `hole` out of the set.
+	void Exclude(PixelRect hole);
 	// Becomes its frame when it has more than `maxRects` rectangles: for
 	// presenting, one larger copy costs less than many small ones.
 	void CoarsenTo(size_t maxRects);

@@ -34,8 +34,11 @@ DisplayBackend::OpenWindow(DisplayWindowSpec spec)
 int32
 DisplayBackend::ScaleToFit(BRect frame) const
 {
-	const PixelRect area = WorkArea();
 	int32 scale = DisplayScale();
+	// At 1 there is nothing to fit: the work area is not asked for.
+	if (scale <= 1)
+		return scale;
+	const PixelRect area = WorkArea();
 	for (; scale > 1; scale--) {
 		const PixelRect pixels = ToPixelRect(frame, scale);
 		if (pixels.right <= area.right && pixels.bottom <= area.bottom)
@@ -97,6 +100,43 @@ DisplayBackend::Present(
 	}
 	if (!copied.IsEmpty())
 		Presented(id, copied);
+}
+
+PixelRegion
+DisplayBackend::PresentByExchange(display_window_id id, Framebuffer& buffer,
+	const PixelRegion& region, const PixelRegion& stale)
+{
+	bool exchanged = false;
+	{
+		std::lock_guard<std::mutex> lock(fPresentLock);
+		Framebuffer& picture = fPresented[id];
+		exchanged = picture.Width() == buffer.Width()
+			&& picture.Height() == buffer.Height();
+		if (exchanged) {
+			for (const PixelRect& rect : stale.Rects())
+				buffer.CopyRegion(picture, rect);
+			std::swap(picture, buffer);
+		} else
+			picture.CopyRegion(buffer, buffer.Bounds());
+	}
+	const PixelRegion presented = exchanged ? region.Intersect(buffer.Bounds())
+											: PixelRegion(buffer.Bounds());
+	if (!presented.IsEmpty())
+		Presented(id, presented);
+	return exchanged ? presented : PixelRegion();
+}
+
+void
+DisplayBackend::CopyPresented(
+	display_window_id id, Framebuffer& buffer, const PixelRegion& region) const
+{
+	WithPresented(id, [&](const Framebuffer& picture) {
+		if (picture.Width() != buffer.Width()
+			|| picture.Height() != buffer.Height())
+			return;
+		for (const PixelRect& rect : region.Rects())
+			buffer.CopyRegion(picture, rect);
+	});
 }
 
 bool

@@ -72,6 +72,18 @@ public:
 	// backend. Called with the window locked.
 	void Present(display_window_id id, const Framebuffer& buffer,
 		const PixelRegion& region);
+	// The same without a copy: `buffer`'s pixels become the presented
+	// picture and `buffer` gets the one presented before, which differs from
+	// what was drawn only within `region`. `stale` is where `buffer` itself
+	// still held an earlier picture: it is brought up from the presented
+	// one first. Returns where `buffer` is stale now (`region`); nothing
+	// when the picture had another size and was copied (the first one).
+	[[nodiscard]] PixelRegion PresentByExchange(display_window_id id,
+		Framebuffer& buffer, const PixelRegion& region,
+		const PixelRegion& stale);
+	// Copies `region` of the window's presented picture into `buffer`.
+	void CopyPresented(display_window_id id, Framebuffer& buffer,
+		const PixelRegion& region) const;
 	// Runs `reader` on the window's last presented picture under the
 	// presentation lock (X11: Expose; headless: pixel reads). False when
 	// there is no such window.
@@ -104,7 +116,7 @@ protected:
 	// The presented picture of `id` changed in `region`.
 	virtual void Presented(display_window_id id, const PixelRegion& region) = 0;
 	// The part of the screen that windows may take (pixels), without the
-	// desktop's panels.
+	// desktop's panels; asked for only at a scale above 1.
 	virtual PixelRect WorkArea() const = 0;
 	// Has the clipboard's text sent to Router().Pasted, later or at once.
 	virtual void ReadClipboard(display_window_id id) = 0;

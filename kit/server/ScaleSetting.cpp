@@ -19,16 +19,15 @@ namespace {
 
 // The root window's CARDINAL property `name` (32-bit items, as longs).
 std::vector<long>
-RootCardinals(Display* display, const char* name)
+RootCardinals(Display* display, Atom name)
 {
 	Atom type = None;
 	int format = 0;
 	unsigned long count = 0, after = 0;
 	unsigned char* data = nullptr;
 	std::vector<long> values;
-	if (XGetWindowProperty(display, DefaultRootWindow(display),
-			XInternAtom(display, name, False), 0, 1024, False, XA_CARDINAL,
-			&type, &format, &count, &after, &data)
+	if (XGetWindowProperty(display, DefaultRootWindow(display), name, 0, 1024,
+			False, XA_CARDINAL, &type, &format, &count, &after, &data)
 			== Success
 		&& type == XA_CARDINAL && format == 32) {
 		const long* items = reinterpret_cast<const long*>(data);
@@ -99,14 +98,13 @@ ScaleForDisplay(Display* display)
 }
 
 PixelRect
-WorkAreaOf(Display* display)
+WorkAreaOf(Display* display, Atom workArea, Atom currentDesktop)
 {
 	const int screen = DefaultScreen(display);
 	const PixelRect whole{
 		0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-	const std::vector<long> areas = RootCardinals(display, "_NET_WORKAREA");
-	const std::vector<long> current =
-		RootCardinals(display, "_NET_CURRENT_DESKTOP");
+	const std::vector<long> areas = RootCardinals(display, workArea);
+	const std::vector<long> current = RootCardinals(display, currentDesktop);
 	const size_t desktop = current.empty() ? 0 : (size_t)current[0];
 	if (areas.size() < 4 * (desktop + 1))
 		return whole;

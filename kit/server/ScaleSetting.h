@@ -19,8 +19,10 @@ int32 ChooseScale(
 // The scale for `display` from the environment and its resources.
 int32 ScaleForDisplay(Display* display);
 // The part of the screen windows may take: the window manager's work area
-// of the current desktop (_NET_WORKAREA), else the whole screen.
-PixelRect WorkAreaOf(Display* display);
+// of the current desktop (_NET_WORKAREA, _NET_CURRENT_DESKTOP: the atoms),
+// else the whole screen.
+PixelRect WorkAreaOf(
+	Display* display, unsigned long workArea, unsigned long currentDesktop);
 
 } // namespace BPrivate
 

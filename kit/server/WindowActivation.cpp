@@ -19,6 +19,16 @@ namespace {
 const int kSearchDepth = 3;
 const int kPollMs = 50;
 
+// Windows come and go while the tree is walked (a first launch that is
+// closing takes its own with it): a request on one that is gone fails,
+// which only means it is not the window sought. Xlib's own handler would
+// end the process.
+int
+IgnoreErrors(Display*, XErrorEvent*)
+{
+	return 0;
+}
+
 bool
 IsWindowOf(Display* display, const X11Atoms& atoms, Window window, pid_t pid,
 	const char* title)
@@ -87,6 +97,7 @@ ActivateWindowOf(pid_t pid, const char* title, int timeoutMs)
 	Display* display = XOpenDisplay(nullptr);
 	if (display == nullptr)
 		return false;
+	const XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
 	const X11Atoms atoms(display);
 	const bigtime_t deadline = system_time() + bigtime_t(timeoutMs) * 1000;
 	Window window = 0;
@@ -100,6 +111,7 @@ ActivateWindowOf(pid_t pid, const char* title, int timeoutMs)
 	if (window != 0)
 		Activate(display, atoms, window);
 	XCloseDisplay(display);
+	XSetErrorHandler(previous);
 	return window != 0;
 }
 

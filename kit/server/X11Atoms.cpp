@@ -12,11 +12,14 @@ X11Atoms::X11Atoms(Display* display)
 		(char*)"_NET_WM_WINDOW_TYPE_NORMAL",
 		(char*)"_NET_WM_WINDOW_TYPE_DIALOG", (char*)"_MOTIF_WM_HINTS",
 		(char*)"_NET_ACTIVE_WINDOW", (char*)"_NET_WM_PID",
-		(char*)"_NET_WM_ICON", (char*)"CLIPBOARD", (char*)"_ZORVEL_PASTE"};
+		(char*)"_NET_WM_ICON", (char*)"_NET_WORKAREA",
+		(char*)"_NET_CURRENT_DESKTOP", (char*)"CLIPBOARD",
+		(char*)"_ZORVEL_PASTE"};
 	Atom* atoms[] = {&wmProtocols, &wmDeleteWindow, &utf8String, &netWmName,
 		&netWmState, &netWmStateModal, &netWmWindowType, &netWmWindowTypeNormal,
 		&netWmWindowTypeDialog, &motifWmHints, &netActiveWindow, &netWmPid,
-		&netWmIcon, &clipboard, &pasteProperty};
+		&netWmIcon, &netWorkArea, &netCurrentDesktop, &clipboard,
+		&pasteProperty};
 	static_assert(std::size(names) == std::size(atoms));
 	Atom values[std::size(names)];
 	XInternAtoms(display, names, std::size(names), False, values);

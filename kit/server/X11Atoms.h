@@ -22,6 +22,8 @@ struct X11Atoms {
 	Atom netActiveWindow;
 	Atom netWmPid;
 	Atom netWmIcon;
+	Atom netWorkArea;
+	Atom netCurrentDesktop;
 	// The clipboard, and the property of our window a paste arrives in.
 	Atom clipboard;
 	Atom pasteProperty;

@@ -2,24 +2,36 @@
 
 #include <AppDefs.h>
 #include <EscapedText.h>
+#include <SpareThreads.h>
 #include <TestHook.h>
+
+#include <Processors.h>
 
 #include "ScaleSetting.h"
 #include "X11KeyTable.h"
 #include "X11SharedImage.h"
 #include "X11Window.h"
 
-#include <X11/XKBlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+// xcb's XKB header names a field "explicit", a C++ keyword.
+#define explicit xcb_explicit
+#include <xcb/xkb.h>
+#undef explicit
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <poll.h>
 
 namespace BPrivate {
 
 namespace {
+
+// Long enough for the key's picture even on a busy machine; a press that
+// brings none costs no more than this of a processor.
+const bigtime_t kKeyPictureWait = 500;
 
 // Windows vanish under the window manager's feet and requests can race
 // with that; such errors are not the program's fault and must not end it.
@@ -69,6 +81,27 @@ BeButton(unsigned int xButton)
 std::unique_ptr<X11Display>
 X11Display::Open(const char* name, std::string* error)
 {
+	// The display thread is made before the connection and waits for it. A
+	// new thread waits longest for a processor on a busy machine (it has no
+	// sleep to its credit): made after the set-up, it held up the first
+	// window's map request by 0.35 ms on a quiet machine and by 1-3 ms on
+	// a loaded one; made first, it is scheduled while the server answers.
+	std::promise<X11Display*> opened;
+	std::future<void> ended =
+		SpareThreads::Start([ready = opened.get_future().share()] {
+			if (X11Display* display = ready.get())
+				display->Run();
+		});
+	std::unique_ptr<X11Display> display = Connect(name, error);
+	if (display != nullptr)
+		display->fThreadEnded = std::move(ended);
+	opened.set_value(display.get());
+	return display;
+}
+
+std::unique_ptr<X11Display>
+X11Display::Connect(const char* name, std::string* error)
+{
 	const char* shown = name != nullptr ? name : getenv("DISPLAY");
 	Display* display = XOpenDisplay(name);
 	if (display == nullptr) {
@@ -86,32 +119,56 @@ X11Display::Open(const char* name, std::string* error)
 		return nullptr;
 	}
 	SetDisplayScale(ScaleForDisplay(display));
-	return std::unique_ptr<X11Display>(new X11Display(display));
+	// Asked before the atoms are interned: every answer of the set-up comes
+	// in the one round trip that interning them takes, not one after the
+	// other on the way to the first window.
+	const unsigned int sharing = X11SharedImage::Ask(display);
+	xcb_prefetch_extension_data(XGetXCBConnection(display), &xcb_xkb_id);
+	return std::unique_ptr<X11Display>(new X11Display(display, sharing));
 }
 
-X11Display::X11Display(Display* display) :
+X11Display::X11Display(Display* display, unsigned int sharingAsked) :
 	fDisplay(display),
 	fAtoms(display),
 	fKeyState(DisplayString(display)),
 	fRunning(true),
 	fNoteFirstFrame(TEST_HOOK("ZORVEL_NOTE_FIRST_FRAME") != nullptr),
-	fShare(X11SharedImage::Offered(display)),
+	fShare(X11SharedImage::Offered(display, sharingAsked)),
 	fCompletionType(X11SharedImage::CompletionType(display)),
-	fWorkArea(WorkAreaOf(display))
+	// Only a window shown scaled is fitted to it (ScaleToFit).
+	fWorkArea(DisplayScale() > 1
+			? WorkAreaOf(display, fAtoms.netWorkArea, fAtoms.netCurrentDesktop)
+			: PixelRect{}),
+	fWaitsAwake(UsableProcessorCount() > 1),
+	fAwakeUntil(0)
 {
 	for (int32& key : fDownKey)
 		key = -1;
 	XSetErrorHandler(IgnoreVanishedWindows);
-	// A held key repeats as key-downs without key-ups in between, as on Be.
-	Bool detectable = False;
-	XkbSetDetectableAutoRepeat(fDisplay, True, &detectable);
-	fThread = std::thread(&X11Display::Run, this);
+	SetDetectableAutoRepeat();
+}
+
+// A held key repeats as key-downs without key-ups in between, as on Be. The
+// answer, whether the server can, changes nothing: it is not waited for.
+void
+X11Display::SetDetectableAutoRepeat()
+{
+	xcb_connection_t* connection = XGetXCBConnection(fDisplay);
+	const xcb_query_extension_reply_t* xkb =
+		xcb_get_extension_data(connection, &xcb_xkb_id);
+	if (xkb == nullptr || !xkb->present)
+		return;
+	const uint32_t repeat = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+	xcb_discard_reply(connection,
+		xcb_xkb_per_client_flags(
+			connection, XCB_XKB_ID_USE_CORE_KBD, repeat, repeat, 0, 0, 0)
+			.sequence);
 }
 
 X11Display::~X11Display()
 {
 	fQueue.Post([this] { fRunning = false; });
-	fThread.join();
+	fThreadEnded.wait();
 	fWindows.clear();
 	X11SharedImage::Forget(fDisplay);
 	XCloseDisplay(fDisplay);
@@ -227,7 +284,7 @@ X11Display::Run()
 		queued = stored = true;
 		if (XEventsQueued(fDisplay, QueuedAlready) > 0 || !fRunning)
 			continue;
-		if (poll(fds, 3, -1) < 0) {
+		if (WaitForWork(fds) < 0) {
 			if (errno != EINTR) {
 				perror("display: poll");
 				abort();
@@ -237,6 +294,19 @@ X11Display::Run()
 		queued = fds[1].revents != 0;
 		stored = fds[2].revents != 0;
 	}
+}
+
+int
+X11Display::WaitForWork(pollfd fds[3])
+{
+	while (fAwakeUntil != 0) {
+		const int ready = poll(fds, 3, 0);
+		if (ready != 0)
+			return ready;
+		if (system_time() >= fAwakeUntil)
+			fAwakeUntil = 0;
+	}
+	return poll(fds, 3, -1);
 }
 
 void
@@ -266,6 +336,7 @@ X11Display::PutOnScreen(
 	window->Send();
 	// Out at once, not after the rest of the loop's turn.
 	XFlush(fDisplay);
+	fAwakeUntil = 0;
 	if (fShare && X11SharedImage::Failed(fDisplay))
 		StopSharing();
 	if (put && fNoteFirstFrame)
@@ -402,6 +473,8 @@ X11Display::HandleKey(display_window_id id, const XKeyEvent& event)
 	sent = down ? key : -1;
 	if (key >= 0)
 		Router().KeyEvent(id, key, down);
+	if (down && key >= 0 && fWaitsAwake)
+		fAwakeUntil = system_time() + kKeyPictureWait;
 }
 
 void

@@ -14,13 +14,15 @@
 #include "X11KeyState.h"
 #include "X11RequestQueue.h"
 
+#include <OS.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <atomic>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
+#include <future>
 
 namespace BPrivate {
 
@@ -53,12 +55,20 @@ protected:
 	void ReadClipboard(display_window_id id) override;
 
 private:
-	X11Display(Display* display);
+	// The connection set up, without the display thread.
+	static std::unique_ptr<X11Display> Connect(
+		const char* name, std::string* error);
+	// `sharingAsked`: X11SharedImage::Ask().
+	X11Display(Display* display, unsigned int sharingAsked);
+	void SetDetectableAutoRepeat();
 
 	// On the display thread.
 	void Run();
 	// Runs the requests and puts what the windows presented.
 	void RunQueued();
+	// Until one of `fds` is ready; awake (polling without sleeping) while
+	// a key press's picture is awaited.
+	int WaitForWork(pollfd fds[3]);
 	// `exposed`: the server lost what it showed there.
 	void PutOnScreen(
 		display_window_id id, const PixelRegion& region, bool exposed = false);
@@ -95,14 +105,23 @@ private:
 	bool fNoteFirstFrame;
 	std::atomic<bool> fShare;
 	int fCompletionType;
-	// Read when the display opens: windows are sized to it from then on.
+	// Read when the display opens at a scale above 1: windows are sized to
+	// it from then on.
 	const PixelRect fWorkArea;
+	// A window answers a key press with its picture within a fraction of a
+	// millisecond: the thread stays awake for it until it is put, or
+	// until this time (0: not awaited), instead of sleeping and paying a
+	// wake-up on both sides, which costs more than drawing the key. Only
+	// with a second processor for the window to draw on.
+	const bool fWaitsAwake;
+	bigtime_t fAwakeUntil;
 	std::map<display_window_id, std::unique_ptr<X11Window>> fWindows;
 	std::map<::Window, display_window_id> fIds;
 	// The Be key each X keycode sent when it went down, so that its key-up
 	// names the same key (SysRq and Break depend on the modifiers then).
 	int32 fDownKey[256];
-	std::thread fThread;
+	// Ready once the display thread is done.
+	std::future<void> fThreadEnded;
 };
 
 } // namespace BPrivate

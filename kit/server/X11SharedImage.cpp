@@ -1,7 +1,9 @@
 #include "X11SharedImage.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -11,6 +13,8 @@
 namespace BPrivate {
 
 namespace {
+
+const char kExtensionName[] = "MIT-SHM";
 
 struct Connection {
 	int opcode = 0;
@@ -24,15 +28,29 @@ std::map<Display*, Connection> sConnections;
 
 } // namespace
 
-bool
-X11SharedImage::Offered(Display* display)
+unsigned int
+X11SharedImage::Ask(Display* display)
 {
-	int opcode = 0, eventBase = 0, errorBase = 0;
-	if (!XQueryExtension(display, "MIT-SHM", &opcode, &eventBase, &errorBase))
-		return false;
-	std::lock_guard<std::mutex> lock(sLock);
-	sConnections[display] = Connection{opcode, eventBase, false};
-	return true;
+	return xcb_query_extension(
+		XGetXCBConnection(display), strlen(kExtensionName), kExtensionName)
+		.sequence;
+}
+
+bool
+X11SharedImage::Offered(Display* display, unsigned int asked)
+{
+	xcb_generic_error_t* error = nullptr;
+	xcb_query_extension_reply_t* reply =
+		xcb_query_extension_reply(XGetXCBConnection(display), {asked}, &error);
+	free(error);
+	const bool present = reply != nullptr && reply->present;
+	if (present) {
+		std::lock_guard<std::mutex> lock(sLock);
+		sConnections[display] =
+			Connection{reply->major_opcode, reply->first_event, false};
+	}
+	free(reply);
+	return present;
 }
 
 void

@@ -22,9 +22,12 @@ namespace BPrivate {
 
 class X11SharedImage {
 public:
-	// Whether the server offers the extension; registers the connection
-	// for TakeError.
-	static bool Offered(Display* display);
+	// Asks the server for the extension without waiting for the answer;
+	// Offered() takes it (it comes with the next answer waited for).
+	static unsigned int Ask(Display* display);
+	// Whether the server offers the extension, as answered to Ask();
+	// registers the connection for TakeError.
+	static bool Offered(Display* display, unsigned int asked);
 	static void Forget(Display* display);
 	// True when `error` came from a request of the extension, which then
 	// counts as failed on that connection.

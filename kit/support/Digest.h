@@ -1,4 +1,4 @@
-// A short digest of bytes (FNV-1a, 64 bits, as 16 hex digits): it tells
+// A short digest of bytes (64 bits, as 16 hex digits): it tells
 // versions of one thing apart (a user's store, a display's keymap), and
 // nobody gains by forging it.
 #ifndef _DIGEST_H

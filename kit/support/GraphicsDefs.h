@@ -48,6 +48,9 @@ inline constexpr pattern B_SOLID_LOW = {{0, 0, 0, 0, 0, 0, 0, 0}};
 inline constexpr pattern B_MIXED_COLORS = {
 	{0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55, 0xaa, 0x55}};
 
+// The pixels of a bitmap: 32 bits, 0xAARRGGBB (the only one made).
+enum color_space { B_RGB32 = 0x0008 };
+
 // Only B_OP_COPY (text blends between the high and the low colour) and
 // B_OP_OVER (text blends over what is there) are implemented; the others
 // draw as B_OP_COPY.

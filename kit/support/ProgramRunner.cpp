@@ -197,14 +197,50 @@ FindProgram(const char* name, const char* ownFolder)
 
 RunningProgram::~RunningProgram()
 {
+	Stop();
+	if (fOutput >= 0)
+		close(fOutput);
+}
+
+void
+RunningProgram::Stop()
+{
+	// Killed before its input ends, so that it never takes what it got so
+	// far for the whole.
+	if (fPid > 0)
+		kill(fPid, SIGKILL);
+	EndInput();
 	if (fPid > 0) {
 		int status;
 		(void)WaitUntil(fPid, 0, &status);
 		if (sRunningProgram == fPid)
 			sRunningProgram = 0;
+		fPid = -1;
 	}
-	if (fOutput >= 0)
-		close(fOutput);
+}
+
+void
+RunningProgram::EndInput()
+{
+	if (fInput >= 0)
+		close(fInput);
+	fInput = -1;
+}
+
+status_t
+RunningProgram::SendInput(const BString& input, BString* error)
+{
+	const int result = fInput >= 0 ? SendAll(fInput, input, fTimeoutMs) : EBADF;
+	// Ending a part of the input would hand it over as the whole: a
+	// program that still reads is killed first (EPIPE: it reads no more).
+	if (result != 0 && result != EPIPE && fPid > 0)
+		kill(fPid, SIGKILL);
+	EndInput();
+	if (result == 0)
+		return B_OK;
+	*error = BString("cannot send ")
+		<< fName << " its input: " << strerror(result);
+	return B_ERROR;
 }
 
 status_t
@@ -222,7 +258,8 @@ RunningProgram::Start(const char* name, const char* const* arguments,
 		return B_ENTRY_NOT_FOUND;
 	}
 	int sockets[2] = {-1, -1};
-	if (setup.input != nullptr
+	const bool later = setup.inputDescriptor == kProgramLaterInput;
+	if ((setup.input != nullptr || later)
 		&& socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0)
 		return StartFailed(errno, error);
 	bool captures = setup.outputDescriptor == kProgramCapture
@@ -231,7 +268,7 @@ RunningProgram::Start(const char* name, const char* const* arguments,
 		fOutput = memfd_create("program-output", MFD_CLOEXEC);
 	int spawned = captures && fOutput < 0 ? errno : 0;
 	if (spawned == 0) {
-		int input = setup.input != nullptr
+		int input = sockets[1] >= 0
 			? sockets[1]
 			: Descriptor(setup.inputDescriptor, STDIN_FILENO, -1);
 		SpawnSetup spawn(input,
@@ -258,7 +295,8 @@ RunningProgram::Start(const char* name, const char* const* arguments,
 	if (setup.input != nullptr) {
 		SendAll(sockets[0], *setup.input, setup.timeoutMs);
 		close(sockets[0]);
-	}
+	} else if (later)
+		fInput = sockets[0];
 	return B_OK;
 }
 
@@ -283,6 +321,7 @@ RunningProgram::StartFailed(int systemError, BString* error)
 status_t
 RunningProgram::Finish(ProgramRun* run, BString* error)
 {
+	EndInput();
 	int status = 0;
 	status_t result = WaitUntil(fPid, fDeadline, &status);
 	if (sRunningProgram == fPid)

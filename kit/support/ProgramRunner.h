@@ -21,7 +21,10 @@ struct ProgramRun {
 // A standard descriptor of the child: one of the caller's, or one of these.
 enum {
 	kProgramOwnDescriptor = -1, // the caller's own of the same number
-	kProgramCapture = -2 // read back by Finish(); output and errors share it
+	kProgramCapture = -2, // read back by Finish(); output and errors share it
+	// Standard input only: what SendInput() sends later, so that the
+	// program starts while its input is being made.
+	kProgramLaterInput = -3
 };
 
 // How long a helper program may take (the display step's programs).
@@ -73,12 +76,22 @@ public:
 	// Finish() expecting exit status 0: *output (when given) is what it
 	// wrote; otherwise B_ERROR with *error "<name>: <its first line>".
 	[[nodiscard]] status_t FinishWithSuccess(BString* output, BString* error);
+	// For kProgramLaterInput: sends the whole input and ends it, within the
+	// program's bound. B_ERROR with *error when it could not be sent whole;
+	// a program that was still reading is killed then, before its input
+	// ends.
+	[[nodiscard]] status_t SendInput(const BString& input, BString* error);
+	// Kills the program and waits for it to be gone.
+	void Stop();
 
 private:
 	status_t StartFailed(int systemError, BString* error);
 
+	void EndInput();
+
 	BString fName;
 	pid_t fPid = -1;
+	int fInput = -1; // the socket SendInput() fills
 	int fOutput = -1;
 	int fStartError = 0;
 	int32 fTimeoutMs = 0;

@@ -87,8 +87,7 @@ ServerHoldsOverlay(Display* display)
 	return overlay;
 }
 
-DesktopLayout::DesktopLayout() :
-	fContext(NewSystemXkbContext())
+DesktopLayout::DesktopLayout()
 {
 }
 
@@ -96,6 +95,14 @@ DesktopLayout::~DesktopLayout()
 {
 	xkb_keymap_unref(fKeymap);
 	xkb_context_unref(fContext);
+}
+
+xkb_context*
+DesktopLayout::Context()
+{
+	if (fContext == nullptr)
+		fContext = NewSystemXkbContext();
+	return fContext;
 }
 
 status_t
@@ -137,7 +144,7 @@ DesktopLayout::Compile(const XkbRuleNames& names, BString* error)
 {
 	xkb_rule_names ruleNames = names.ForXkbcommon();
 	xkb_keymap* keymap = names.IsSafe() ? xkb_keymap_new_from_names(
-							 fContext, &ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS)
+							 Context(), &ruleNames, XKB_KEYMAP_COMPILE_NO_FLAGS)
 										: nullptr;
 	if (keymap == nullptr) {
 		*error = BString("cannot compile the layout ") << names.BaseName();
@@ -163,7 +170,7 @@ DesktopLayout::ReadServerKeymap(const BString& display, BString* error)
 		*error = BString("display ")
 			<< display << " has no XKEYBOARD extension";
 	else {
-		keymap = xkb_x11_keymap_new_from_device(fContext, connection,
+		keymap = xkb_x11_keymap_new_from_device(Context(), connection,
 			xkb_x11_get_core_keyboard_device_id(connection),
 			XKB_KEYMAP_COMPILE_NO_FLAGS);
 		if (keymap == nullptr)

@@ -75,7 +75,11 @@ public:
 private:
 	void SetKeymap(xkb_keymap* keymap, const BString& name);
 
-	xkb_context* fContext;
+	// Made on first use: most reads compile nothing (the recorded base
+	// stands for the layout), and the command's start does not wait for it.
+	xkb_context* Context();
+
+	xkb_context* fContext = nullptr;
 	xkb_keymap* fKeymap = nullptr;
 	bool fHasRuleNames = false;
 	bool fXwayland = false;

@@ -66,22 +66,34 @@ DisplayKeyboard::CheckName(BString* error) const
 }
 
 status_t
-DisplayKeyboard::ReadLayout(
-	DesktopLayout* layout, const KeyboardBase* recorded, BString* error)
+DisplayKeyboard::AskLayout(BString* error)
 {
 	status_t status = CheckName(error);
 	fUpdater = std::make_unique<XkbKeyUpdater>();
 	if (status == B_OK)
 		status = fUpdater->Connect(fName, error);
-	if (status != B_OK) {
-		fUpdater.reset();
-		return status;
+	if (status == B_OK) {
+		fFacts = std::make_unique<DisplayFacts>(fUpdater->Connection());
+		status = fUpdater->AskKeyboard(error, fFacts.get());
 	}
-	DisplayFacts facts(fUpdater->Connection());
-	status = fUpdater->ReadKeyboard(error, &facts);
-	if (status == B_OK)
-		status = layout->ReadThrough(
-			fName, facts, fUpdater->HoldsOurTypes(), recorded, error);
+	if (status != B_OK) {
+		fFacts.reset();
+		fUpdater.reset();
+	}
+	return status;
+}
+
+status_t
+DisplayKeyboard::ReadLayout(
+	DesktopLayout* layout, const KeyboardBase* recorded, BString* error)
+{
+	status_t status = fFacts == nullptr ? AskLayout(error) : B_OK;
+	if (status != B_OK)
+		return status;
+	fUpdater->TakeNames();
+	status = layout->ReadThrough(
+		fName, *fFacts, fUpdater->HoldsOurTypes(), recorded, error);
+	fFacts.reset();
 	if (status != B_OK)
 		fUpdater.reset();
 	return status;
@@ -101,9 +113,13 @@ DisplayKeyboard::Apply(const DesktopLayout& layout, const KeyboardBase& base,
 		return status;
 	XkbKeyUpdater& updater = *opened;
 	// With no change left the desktop's own keymap comes back whole, as
-	// setxkbmap loads it: our types go too.
+	// setxkbmap loads it: our types go too. The rules names are those read
+	// with the keyboard: after a switch since, they are the old layout's.
 	if (!XkbKeyUpdater::HasChangedKeys(base.data, result)
 		&& updater.HoldsOurTypes() && layout.HasRuleNames()) {
+		status = updater.CheckUnchanged(error);
+		if (status != B_OK)
+			return status;
 		*before = XkbKeysBefore{updater.States(), {}, true};
 		SetxkbmapArguments arguments(fName, layout.RuleNames());
 		status = RunToSuccess(

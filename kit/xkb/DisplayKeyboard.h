@@ -13,6 +13,7 @@
 namespace BPrivate {
 
 class DesktopLayout;
+class DisplayFacts;
 class XkbKeyUpdater;
 struct XkbKeysBefore;
 
@@ -37,6 +38,10 @@ public:
 	// stay for the Apply() that follows, which then needs no other.
 	[[nodiscard]] status_t ReadLayout(
 		DesktopLayout* layout, const KeyboardBase* recorded, BString* error);
+	// The first half of ReadLayout(), for work done while the last of the
+	// server's replies are on their way: the connection made and the
+	// keyboard asked. ReadLayout() then takes the answers.
+	[[nodiscard]] status_t AskLayout(BString* error);
 
 	// Makes the display type `result`, the system keymap on `base` (the
 	// desktop's layout as a Be keymap), for the programs already running on
@@ -46,8 +51,10 @@ public:
 	// holds a change of ours). *before gets what to put back. On failure (no
 	// such display, no XKEYBOARD, a refusal, no answer in time) the display
 	// keeps its old keyboard and *error says why in one line; where putting
-	// it back failed too, kDisplayOutOfStep. The connection ends with it,
-	// so that nothing after it waits on the display.
+	// it back failed too, kDisplayOutOfStep. Where another program changed
+	// the keyboard since ReadLayout() (a layout switch), nothing is written
+	// and the status is kKeyboardChanged. The connection ends with it, so
+	// that nothing after it waits on the display.
 	[[nodiscard]] status_t Apply(const DesktopLayout& layout,
 		const KeyboardBase& base, const KeymapData& result,
 		XkbKeysBefore* before, BString* error);
@@ -71,6 +78,7 @@ private:
 
 	BString fName;
 	std::unique_ptr<XkbKeyUpdater> fUpdater; // from ReadLayout() to Apply()
+	std::unique_ptr<DisplayFacts> fFacts; // from AskLayout() to ReadLayout()
 };
 
 } // namespace BPrivate

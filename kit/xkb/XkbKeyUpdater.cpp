@@ -15,6 +15,7 @@
 #include "XkbKeysyms.h"
 #include "XkbOverlayWriter.h"
 #include "XkbRoles.h"
+#include "XkbTypeNamesRequest.h"
 #include "XkbWidenedKey.h"
 
 namespace BPrivate {
@@ -27,15 +28,37 @@ const int kLastDeviceId = 127;
 const int kFreeDeviceIds = 8;
 
 int sServerError = 0;
-bool sIgnoreErrors = false;
+// The errors of the requests from sIgnoredFrom to before sIgnoredTo are
+// expected (sent to devices that may not be keyboards) and ignored.
+unsigned long sIgnoredFrom = 0, sIgnoredTo = 0;
 
 int
 NoteError(Display*, XErrorEvent* event)
 {
-	if (!sIgnoreErrors)
+	if (event->serial < sIgnoredFrom || event->serial >= sIgnoredTo)
 		sServerError = event->error_code;
 	return 0;
 }
+
+void
+IgnoreErrorsFrom(Display* display)
+{
+	sIgnoredFrom = NextRequest(display);
+	sIgnoredTo = ~0UL;
+}
+
+void
+IgnoreErrorsUntil(Display* display)
+{
+	sIgnoredTo = NextRequest(display);
+}
+
+// What another program's change of the keyboard announces (the watcher
+// wakes for the same): a new keyboard (a keymap loaded, a device's keymap
+// taken on) or a change of its map. They are the only XKB events the
+// connection gets, and Xlib gives some of them as core MappingNotify.
+const unsigned long kKeyboardNotices =
+	XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
 
 const unsigned kMapParts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
 	| XkbExplicitComponentsMask | XkbModifierMapMask;
@@ -60,6 +83,38 @@ KeyboardGroups(XkbDescPtr keyboard)
 		 code++)
 		groups = std::max(groups, int(XkbKeyNumGroups(keyboard, code)));
 	return groups;
+}
+
+// The texts of atoms (none of them None) in two halves, so that the
+// replies can come back while other work is done.
+std::vector<unsigned int>
+AskAtomNames(Display* display, const std::vector<Atom>& atoms)
+{
+	xcb_connection_t* connection = XGetXCBConnection(display);
+	std::vector<unsigned int> requests;
+	for (Atom atom : atoms)
+		requests.push_back(xcb_get_atom_name(connection, atom).sequence);
+	xcb_flush(connection);
+	return requests;
+}
+
+std::vector<std::string>
+TakeAtomNames(Display* display, const std::vector<unsigned int>& requests)
+{
+	xcb_connection_t* connection = XGetXCBConnection(display);
+	std::vector<std::string> texts;
+	for (unsigned int request : requests) {
+		xcb_generic_error_t* error = nullptr;
+		xcb_get_atom_name_reply_t* reply =
+			xcb_get_atom_name_reply(connection, {request}, &error);
+		texts.push_back(reply != nullptr
+				? std::string(xcb_get_atom_name_name(reply),
+					xcb_get_atom_name_name_length(reply))
+				: std::string());
+		free(reply);
+		free(error);
+	}
+	return texts;
 }
 
 } // namespace
@@ -97,77 +152,101 @@ XkbKeyUpdater::Connect(const BString& display, BString* error)
 		return B_ERROR;
 	}
 	XSetErrorHandler(NoteError);
+	// Known since the display was opened: no round trip.
+	int errorBase = 0;
+	XkbQueryExtension(
+		fDisplay, &fXkbOpcode, &fXkbEvent, &errorBase, &major, &minor);
+	// Asked before the first reading, so that no change after it goes
+	// unseen; the request waits for the reading's round trip.
+	XkbSelectEvents(
+		fDisplay, XkbUseCoreKbd, kKeyboardNotices, kKeyboardNotices);
 	return B_OK;
 }
 
 status_t
 XkbKeyUpdater::ReadKeyboard(BString* error, DisplayFacts* alongside)
 {
+	status_t status = AskKeyboard(error, alongside);
+	TakeNames();
+	return status;
+}
+
+status_t
+XkbKeyUpdater::AskKeyboard(BString* error, DisplayFacts* alongside)
+{
+	TakeNames();
 	if (fKeyboard != nullptr)
 		XkbFreeKeyboard(fKeyboard, 0, True);
+	fReadFrom = NextRequest(fDisplay);
+	XkbTypeNamesRequest names(fDisplay);
 	fKeyboard = XkbGetMap(fDisplay, kMapParts, XkbUseCoreKbd);
 	if (alongside != nullptr)
 		alongside->AskTheRest();
-	if (fKeyboard == nullptr
-		|| XkbGetNames(
-			   fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, fKeyboard)
-			!= Success) {
+	if (fKeyboard == nullptr || !names.Take(fKeyboard)) {
 		*error = BString("cannot read the keyboard of display ") << fName;
 		return B_ERROR;
 	}
-	ReadNames();
+	AskNames();
 	return B_OK;
 }
 
-// Every name the updater looks at, fetched at once.
+// The names of the types, asked at once and each atom once. Through xcb:
+// its replies are read in bulk, where Xlib's XGetAtomNames polls the socket
+// twice for each. Their level names are asked only where a type of ours is
+// added (LevelNames()): nothing else needs them.
 void
-XkbKeyUpdater::ReadNames()
+XkbKeyUpdater::AskNames()
 {
-	std::vector<Atom> atoms;
+	fAskedAtoms.clear();
 	XkbClientMapPtr map = fKeyboard->map;
 	for (int i = 0; i < map->num_types; i++) {
-		atoms.push_back(map->types[i].name);
-		for (int level = 0; level < map->types[i].num_levels; level++) {
-			atoms.push_back(map->types[i].level_names != nullptr
-					? map->types[i].level_names[level]
-					: None);
-		}
+		if (map->types[i].name != None)
+			fAskedAtoms.push_back(map->types[i].name);
 	}
-	std::vector<Atom> named;
-	for (Atom atom : atoms) {
-		if (atom != None)
-			named.push_back(atom);
-	}
-	// Asked through xcb, all at once: its replies are read in bulk, where
-	// Xlib's XGetAtomNames polls the socket twice for each.
-	xcb_connection_t* connection = XGetXCBConnection(fDisplay);
-	std::vector<xcb_get_atom_name_cookie_t> cookies;
-	for (Atom atom : named)
-		cookies.push_back(xcb_get_atom_name(connection, atom));
-	size_t next = 0;
-	auto take = [&](Atom atom) {
-		if (atom == None)
-			return std::string();
-		xcb_generic_error_t* error = nullptr;
-		xcb_get_atom_name_reply_t* reply =
-			xcb_get_atom_name_reply(connection, cookies[next++], &error);
-		std::string value = reply != nullptr
-			? std::string(xcb_get_atom_name_name(reply),
-				xcb_get_atom_name_name_length(reply))
-			: std::string();
-		free(reply);
-		free(error);
-		return value;
-	};
-	size_t position = 0;
+	std::sort(fAskedAtoms.begin(), fAskedAtoms.end());
+	fAskedAtoms.erase(
+		std::unique(fAskedAtoms.begin(), fAskedAtoms.end()), fAskedAtoms.end());
+	fAtomRequests = AskAtomNames(fDisplay, fAskedAtoms);
+}
+
+void
+XkbKeyUpdater::TakeNames()
+{
+	if (fAtomRequests.empty())
+		return;
+	std::vector<std::string> texts = TakeAtomNames(fDisplay, fAtomRequests);
+	fAtomRequests.clear();
+	XkbClientMapPtr map = fKeyboard->map;
 	fTypeNames.clear();
-	fLevelNames.clear();
 	for (int i = 0; i < map->num_types; i++) {
-		fTypeNames.push_back(take(atoms[position++]));
-		fLevelNames.emplace_back();
-		for (int level = 0; level < map->types[i].num_levels; level++)
-			fLevelNames.back().push_back(take(atoms[position++]));
+		auto found = std::lower_bound(
+			fAskedAtoms.begin(), fAskedAtoms.end(), map->types[i].name);
+		fTypeNames.push_back(
+			found != fAskedAtoms.end() && *found == map->types[i].name
+				? texts[found - fAskedAtoms.begin()]
+				: std::string());
 	}
+}
+
+std::vector<std::string>
+XkbKeyUpdater::LevelNames(int type) const
+{
+	const XkbKeyTypeRec& own = fKeyboard->map->types[type];
+	std::vector<Atom> atoms;
+	for (int level = 0; level < own.num_levels && own.level_names != nullptr;
+		 level++) {
+		if (own.level_names[level] != None)
+			atoms.push_back(own.level_names[level]);
+	}
+	std::vector<std::string> texts =
+		TakeAtomNames(fDisplay, AskAtomNames(fDisplay, atoms));
+	std::vector<std::string> names(own.num_levels);
+	for (int level = 0, next = 0; level < own.num_levels && !atoms.empty();
+		 level++) {
+		if (own.level_names[level] != None)
+			names[level] = texts[next++];
+	}
+	return names;
 }
 
 bool
@@ -290,8 +369,8 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 				original.syms[0] = {NoSymbol};
 			}
 			const std::string& own = fTypeNames[original.types[0]];
-			XkbTypeSpec spec = WidenedType(fKeyboard, own,
-				fLevelNames[original.types[0]], original, change, modifiers);
+			XkbTypeSpec spec =
+				WidenedType(fKeyboard, own, {}, original, change, modifiers);
 			int type = FindType(spec.name, spec.levels);
 			if (type >= 0 && !spec.SameAs(fKeyboard->map->types[type]))
 				type = -1;
@@ -300,7 +379,9 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 					[&](const XkbTypeSpec& a) { return a.name == spec.name; });
 				type = fKeyboard->map->num_types + (found - added.begin());
 				if (found == added.end())
-					added.push_back(spec);
+					added.push_back(WidenedType(fKeyboard, own,
+						LevelNames(original.types[0]), original, change,
+						modifiers));
 			}
 			key = WidenedImage(original,
 				fKeyboard->map->types[original.types[0]].num_levels, groups,
@@ -311,21 +392,102 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 			saved.emplace_back(code, current);
 		}
 	}
+	// Nothing to write holds only for the keyboard that was read.
 	if (wanted.empty())
-		return B_OK;
+		return CheckUnchanged(error);
+	status_t status = StartWriting(error);
+	if (status != B_OK)
+		return status;
 	sServerError = 0;
-	status_t status = AddTypes(added);
+	status = AddTypes(added);
 	if (status == B_OK)
 		status = Send(wanted);
+	const bool overtaken = ChangedWhileWriting();
 	XkbKeysBefore was{StatesBefore(saved, wanted), saved, false};
 	if (before != nullptr)
 		*before = was;
+	// What was written may then be on the other program's keyboard, and
+	// what it saved is not that keyboard's: it is not put back.
+	if (overtaken) {
+		*error = BString("another program changed the keyboard of display ")
+			<< fName << " while it was being changed";
+		*putBackFailed = true;
+		return B_ERROR;
+	}
 	if (status == B_OK)
 		return B_OK;
 	*error = BString("display ") << fName << " refused the changed keys";
 	BString ignored;
-	*putBackFailed = PutBack(was, &ignored) != B_OK;
+	*putBackFailed = PutBackKeys(was, &ignored) != B_OK;
 	return B_ERROR;
+}
+
+// Takes the notices that came in (a round trip before makes sure that all
+// did); those from before the reading are of what it saw.
+bool
+XkbKeyUpdater::ChangedSinceRead()
+{
+	bool changed = false;
+	XEvent event;
+	while (XCheckTypedEvent(fDisplay, fXkbEvent, &event)
+		|| XCheckTypedEvent(fDisplay, MappingNotify, &event))
+		changed = changed || event.xany.serial >= fReadFrom;
+	return changed;
+}
+
+status_t
+XkbKeyUpdater::CheckUnchanged(BString* error)
+{
+	XSync(fDisplay, False);
+	if (!ChangedSinceRead())
+		return B_OK;
+	*error = BString("another program changed the keyboard of display ")
+		<< fName << " meanwhile";
+	return kKeyboardChanged;
+}
+
+// The writes that follow are made on the keyboard that was read when this
+// gives B_OK (one round trip, right before them).
+status_t
+XkbKeyUpdater::StartWriting(BString* error)
+{
+	status_t status = CheckUnchanged(error);
+	fWritesFrom = NextRequest(fDisplay);
+	return status;
+}
+
+// Once the writes' last round trip is back: whether another program changed
+// the keyboard since the reading after all, in the moment before the first
+// write or between two (a new keyboard that no write of ours announced: a
+// layout loaded). The notices of the writes themselves are no news; from
+// here on, a notice is.
+bool
+XkbKeyUpdater::ChangedWhileWriting()
+{
+	bool changed = false;
+	XEvent event;
+	while (XCheckTypedEvent(fDisplay, fXkbEvent, &event)
+		|| XCheckTypedEvent(fDisplay, MappingNotify, &event)) {
+		if (event.xany.serial >= fReadFrom && !IsOwnNotice(event))
+			changed = true;
+	}
+	fReadFrom = NextRequest(fDisplay) - 1;
+	return changed;
+}
+
+// A new keyboard says which request made it; any other notice is ours when
+// it came after the first write.
+bool
+XkbKeyUpdater::IsOwnNotice(const XEvent& event) const
+{
+	if (event.type != fXkbEvent
+		|| reinterpret_cast<const XkbAnyEvent&>(event).xkb_type
+			!= XkbNewKeyboardNotify)
+		return event.xany.serial >= fWritesFrom;
+	const auto& keyboard =
+		reinterpret_cast<const XkbNewKeyboardNotifyEvent&>(event);
+	return static_cast<unsigned char>(keyboard.req_major) == fXkbOpcode
+		&& keyboard.req_minor == X_kbSetMap;
 }
 
 // Worked out once the server has the change, so that it does not wait for
@@ -362,12 +524,22 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 {
 	if (types.empty())
 		return B_OK;
-	int first = fKeyboard->map->num_types;
+	// Every name interned in one round trip: the type's, then its levels'.
+	std::vector<char*> names;
+	for (const XkbTypeSpec& spec : types) {
+		names.push_back(const_cast<char*>(spec.name.c_str()));
+		for (const std::string& level : spec.levelNames)
+			names.push_back(const_cast<char*>(level.c_str()));
+	}
+	std::vector<Atom> atoms(names.size(), None);
+	if (!XInternAtoms(
+			fDisplay, names.data(), names.size(), False, atoms.data()))
+		return B_ERROR;
+	auto atom = atoms.begin();
 	for (const XkbTypeSpec& spec : types) {
 		int expected = fKeyboard->map->num_types;
-		XkbKeyTypePtr type = XkbAddKeyType(fKeyboard,
-			XInternAtom(fDisplay, spec.name.c_str(), False),
-			spec.entries.size(), True, spec.levels);
+		XkbKeyTypePtr type = XkbAddKeyType(
+			fKeyboard, *atom++, spec.entries.size(), True, spec.levels);
 		if (type == nullptr || type != &fKeyboard->map->types[expected])
 			return B_ERROR;
 		type->mods.mask = type->mods.real_mods = spec.mask;
@@ -379,12 +551,9 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 		// XkbFreeKeyboard frees them with the type.
 		if (type->level_names == nullptr)
 			type->level_names = (Atom*)calloc(spec.levels, sizeof(Atom));
-		for (int level = 0; level < spec.levels; level++) {
-			type->level_names[level] =
-				XInternAtom(fDisplay, spec.levelNames[level].c_str(), False);
-		}
+		for (int level = 0; level < spec.levels; level++)
+			type->level_names[level] = *atom++;
 		fTypeNames.push_back(spec.name);
-		fLevelNames.push_back(spec.levelNames);
 	}
 	// Running Xlib clients fetch key types only when the server announces a
 	// new keyboard, which a request with another keycode range than the
@@ -401,30 +570,33 @@ XkbKeyUpdater::AddTypes(const std::vector<XkbTypeSpec>& types)
 		return B_ERROR;
 	fKeyboard->min_key_code = range->min_key_code;
 	XkbFreeKeyboard(range, 0, True);
-	NameTypes(first, types.size());
-	XSync(fDisplay, False);
+	// Every type the map carried, the keyboard's own too: the server names
+	// none of them itself, and a type it did not have before (on another
+	// keyboard than the one read) would be left with level names it never
+	// set.
+	NameTypes();
 	return sServerError == 0 ? B_OK : B_ERROR;
 }
 
-// The names of new types go to every keyboard attached to the core one as
+// The names of the types go to every keyboard attached to the core one as
 // well: the map reaches them with the core keyboard's, the names do not,
 // and the first key they send copies their keyboard back into the core's.
 // Sent to every device id without asking which are keyboards (a round trip
 // each, slow on a busy server): the others refuse, and that is ignored.
 void
-XkbKeyUpdater::NameTypes(int first, int count)
+XkbKeyUpdater::NameTypes()
 {
-	unsigned parts = XkbKeyTypeNamesMask | XkbKTLevelNamesMask;
-	XkbSetNames(fDisplay, parts, first, count, fKeyboard);
-	XSync(fDisplay, False);
+	const unsigned parts = XkbKeyTypeNamesMask | XkbKTLevelNamesMask;
+	const int count = fKeyboard->map->num_types;
+	XkbSetNames(fDisplay, parts, 0, count, fKeyboard);
 	int core = fKeyboard->device_spec;
-	sIgnoreErrors = true;
+	IgnoreErrorsFrom(fDisplay);
 	for (int device = 2; device <= kLastDeviceId; device++) {
 		fKeyboard->device_spec = device;
-		XkbSetNames(fDisplay, parts, first, count, fKeyboard);
+		XkbSetNames(fDisplay, parts, 0, count, fKeyboard);
 	}
+	IgnoreErrorsUntil(fDisplay);
 	XSync(fDisplay, False);
-	sIgnoreErrors = false;
 	fKeyboard->device_spec = core;
 }
 
@@ -435,10 +607,13 @@ XkbKeyUpdater::NameTypes(int first, int count)
 void
 XkbKeyUpdater::CopyToAttached()
 {
+	BString changed;
+	if (StartWriting(&changed) != B_OK)
+		return;
 	const unsigned parts = XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask
 		| XkbExplicitComponentsMask | XkbModifierMapMask;
 	int core = fKeyboard->device_spec;
-	sIgnoreErrors = true;
+	IgnoreErrorsFrom(fDisplay);
 	// Device ids are handed out in turn: past a run of free ones there are
 	// no more.
 	for (int device = 2, free = 0;
@@ -455,9 +630,10 @@ XkbKeyUpdater::CopyToAttached()
 		XkbSetNames(fDisplay, XkbKeyTypeNamesMask | XkbKTLevelNamesMask, 0,
 			fKeyboard->map->num_types, fKeyboard);
 	}
+	IgnoreErrorsUntil(fDisplay);
 	XSync(fDisplay, False);
-	sIgnoreErrors = false;
 	fKeyboard->device_spec = core;
+	(void)ChangedWhileWriting();
 }
 
 // One request per key: a request over a range of keys would send the keys
@@ -490,6 +666,15 @@ XkbKeyUpdater::Send(const std::vector<std::pair<int, XkbKeyImage>>& keys)
 
 status_t
 XkbKeyUpdater::PutBack(const XkbKeysBefore& before, BString* error)
+{
+	status_t status = CheckUnchanged(error);
+	return status == B_OK ? PutBackKeys(before, error) : status;
+}
+
+// Checked against every key state, read again: a keyboard changed since
+// fails the check.
+status_t
+XkbKeyUpdater::PutBackKeys(const XkbKeysBefore& before, BString* error)
 {
 	sServerError = 0;
 	status_t status = Send(before.keys);

@@ -57,11 +57,16 @@ HeadlessApp::PressKey(
 {
 	if (heldKey != 0)
 		fDisplay.KeyDown(id, heldKey);
-	for (int32 i = 0; i < times; i++)
+	// The bound is each press's: a press may turn a page of glyphs, and a
+	// case may turn eighty of them.
+	bool idle = true;
+	for (int32 i = 0; i < times && idle; i++) {
 		fDisplay.PressKey(id, key);
+		idle = WaitIdle();
+	}
 	if (heldKey != 0)
 		fDisplay.KeyUp(id, heldKey);
-	return WaitIdle();
+	return WaitIdle() && idle;
 }
 
 bool

@@ -52,7 +52,8 @@ public:
 	// Every looper idle (windows and the application).
 	bool WaitIdle(int32 timeoutMs = 5000);
 	// Presses the key (a Be raw key code) `times` times, with `heldKey` (a
-	// modifier key) held around the presses when given, then WaitIdle().
+	// modifier key) held around the presses when given, each press followed
+	// by WaitIdle(); false when one of them is not handled in time.
 	bool PressKey(BPrivate::display_window_id id, uint32 key,
 		uint32 heldKey = 0, int32 times = 1);
 

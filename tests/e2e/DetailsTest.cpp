@@ -127,6 +127,12 @@ ReportedLine(const e2e::ChildProcess& demo, const std::string& name)
 TEST(DetailsWindow, ShowsChangesFromThePickerAndTheChooser)
 {
 	e2e::XSession session;
+	// The store made from the display's layout, as the program makes it at
+	// its start: the demo's window alone would start from the built-in
+	// keymap, and its first change would put every key on the display anew
+	// (each one a keyboard notice that the window manager takes seconds to
+	// work through).
+	ASSERT_EQ(session.Run({"keymap", "--import"}).status, 0);
 	e2e::ChildProcess& demo = session.Start({"details_demo", kKey});
 	Window details = session.WaitForWindow("Key Mapping");
 	ASSERT_NE(details, 0u) << demo.Errors();

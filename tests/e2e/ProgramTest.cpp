@@ -387,8 +387,12 @@ TEST(ZorvelWithoutDisplay, ExitsAndLeavesTheBackupAsItWas)
 	struct stat before;
 	ASSERT_EQ(0, stat(kBackupPath, &before));
 
-	e2e::ChildProcess program({"zorvel"},
-		{std::string("PATH=") + getenv("PATH"), "DISPLAY=:199"},
+	// The case's own config and runtime folders: without them the program
+	// takes its launch lock in the user's home, where a run beside this one
+	// holds it.
+	std::vector<std::string> environment = e2e::OwnEnvironment();
+	environment.push_back("DISPLAY=:199");
+	e2e::ChildProcess program({"zorvel"}, environment,
 		std::string(getenv("XDG_CONFIG_HOME")) + "/zorvel_no_display");
 	EXPECT_EQ(1, program.Wait());
 	EXPECT_EQ("cannot open display :199\n", program.Errors());

@@ -372,16 +372,73 @@ XSession::Focused()
 	return focus;
 }
 
+// GTK gives the focus to a child of its top-level window, so a focus
+// anywhere within the window counts.
+bool
+XSession::HasFocusWithin(Window window)
+{
+	Window focus = Focused();
+	while (focus != window && focus != None && focus != PointerRoot) {
+		Window root;
+		Window parent = None;
+		Window* children = nullptr;
+		unsigned int count = 0;
+		if (!XQueryTree(fConnection, focus, &root, &parent, &children, &count))
+			return false;
+		if (children != nullptr)
+			XFree(children);
+		focus = parent == root ? None : parent;
+	}
+	return focus == window;
+}
+
+// The request goes to the window manager, which may be busy (each change
+// of the keyboard has it bind its keys anew): the wait is on the focus it
+// gives, not on the request.
 void
 XSession::Activate(Window window)
 {
-	Run({"xdotool", "windowactivate", "--sync", WindowArgument(window)});
-	WaitUntil([&] { return Focused() == window; }, 2000);
+	Run({"xdotool", "windowactivate", WindowArgument(window)});
+	if (!WaitUntil([&] { return HasFocusWithin(window); }, kStartTimeoutMs))
+		throw std::runtime_error(
+			"window " + WindowArgument(window) + " did not get the focus");
+}
+
+// Whether the pointer at the window's point (x, y) is over the window: the
+// window manager may not yet have taken away what covered it there, such as
+// the frame of a window just closed.
+bool
+XSession::IsUnderPoint(Window window, int x, int y)
+{
+	const Window root = DefaultRootWindow(fConnection);
+	int screenX, screenY;
+	Window child;
+	if (!XTranslateCoordinates(
+			fConnection, window, root, x, y, &screenX, &screenY, &child))
+		return false;
+	Window under = root;
+	int localX, localY;
+	while (under != window
+		&& XTranslateCoordinates(fConnection, root, under, screenX, screenY,
+			&localX, &localY, &child)
+		&& child != None)
+		under = child;
+	return under == window;
+}
+
+void
+XSession::WaitUntilUnderPoint(Window window, int x, int y)
+{
+	if (!WaitUntil([&] { return IsUnderPoint(window, x, y); }, kStartTimeoutMs))
+		throw std::runtime_error("window " + WindowArgument(window)
+			+ " stays covered at " + std::to_string(x) + ", "
+			+ std::to_string(y));
 }
 
 void
 XSession::Click(Window window, int x, int y, int button)
 {
+	WaitUntilUnderPoint(window, x, y);
 	Run({"xdotool", "mousemove", "--window", WindowArgument(window),
 		std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
@@ -389,6 +446,7 @@ XSession::Click(Window window, int x, int y, int button)
 void
 XSession::MovePointer(Window window, int x, int y)
 {
+	WaitUntilUnderPoint(window, x, y);
 	Run({"xdotool", "mousemove", "--window", WindowArgument(window),
 		std::to_string(x), std::to_string(y)});
 }

@@ -91,9 +91,13 @@ public:
 	std::vector<std::string> WindowStates(Window window);
 	// The window that has the keyboard focus.
 	Window Focused();
+	// Whether the focus is on the window or on one of its descendants.
+	bool HasFocusWithin(Window window);
 
 	// Input, the way a user gives it: xdotool for the window manager's
-	// part (activate, pointer), XTest for keys.
+	// part (activate, pointer), XTest for keys. Activate returns once the
+	// window has the focus; Click and MovePointer wait until nothing covers
+	// the window at the point. Each throws when that does not come.
 	void Activate(Window window);
 	void Click(Window window, int x, int y, int button = 1);
 	void MovePointer(Window window, int x, int y);
@@ -122,6 +126,8 @@ private:
 	bool WindowManagerRunning();
 	bool WindowManagerMapsWindows();
 	Window FindWindow(Window parent, const std::string& title);
+	bool IsUnderPoint(Window window, int x, int y);
+	void WaitUntilUnderPoint(Window window, int x, int y);
 	std::string TitleOf(Window window);
 	std::string LogPrefix(const std::string& name);
 	BPrivate::Framebuffer Grab(Window window, int width, int height);

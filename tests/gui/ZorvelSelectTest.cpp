@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "SelectTestWindows.h"
+#include "gui/GuiPagesAhead.h"
+#include "gui/GuiPickerGrid.h"
 #include "gui/GuiZorvelSelectView.h"
 #include "model/char.h"
 #include "unicode/unicode_table.h"
@@ -296,3 +299,84 @@ TEST_F(PickerTest, PagingStopsAtBothEnds)
 }
 
 } // namespace
+
+// A page turned to once it was drawn ahead (its grid copied from a bitmap)
+// shows the same grid, focus mark included, as the page drawn when the
+// block chooser jumped to it (drawn in the window).
+TEST_F(PickerTest, APageDrawnAheadShowsWhatDrawingItShows)
+{
+	const int32 arabic = UnicodeTable().GetTableNum(0x0600);
+	ASSERT_EQ(0x0600 / ZorvelSelectView::kCellsPerPage, 2) << "on page 3";
+	auto grid = [&] {
+		const BPrivate::Framebuffer picture = Display().Snapshot(fPicker);
+		std::vector<uint32> pixels;
+		for (int32 y = 0; y <= 451; y++)
+			pixels.insert(pixels.end(), picture.Row(y), picture.Row(y) + 701);
+		return pixels;
+	};
+	ChooseBlock(fPicker, arabic);
+	ASSERT_EQ(LabelText(fPicker, "lbl2"), "Page 3/88");
+	const std::vector<uint32> drawn = grid();
+	for (BPoint button : {kPrev, kPrev, kNext, kNext})
+		ClickAndWait(fPicker, button);
+	ASSERT_EQ(LabelText(fPicker, "lbl2"), "Page 3/88");
+	EXPECT_TRUE(grid() == drawn);
+}
+
+// The bitmaps hold the page shown and its neighbours: those are drawn from
+// them, as the page drawn directly would be; a page two away is not, and
+// its bitmap goes to the next neighbour drawn.
+TEST_F(PickerTest, PagesAheadAreThePageShownAndItsNeighbours)
+{
+	BWindow* window = new BWindow(BRect(50, 50, 750, 570), "Pages ahead",
+		B_TITLED_WINDOW, B_NOT_RESIZABLE);
+	BView* target =
+		new BView(BRect(0, 0, 700, 520), "target", B_FOLLOW_NONE, B_WILL_DRAW);
+	window->AddChild(target);
+	window->Show();
+	const display_window_id id = WaitForDrawn("Pages ahead");
+	constexpr int32 kPages = ZorvelSelectView::kPageCount;
+	auto held = [&](GuiPagesAhead& pages) {
+		std::vector<int32> drawn;
+		fApp.WithWindow(id, [&](BWindow*) {
+			for (int32 page = 0; page < kPages; page++) {
+				if (pages.DrawPage(target, page))
+					drawn.push_back(page);
+			}
+		});
+		return drawn;
+	};
+	fApp.WithWindow(id, [&](BWindow*) {
+		GuiPagesAhead pages(PickerGridArea(target));
+		EXPECT_TRUE(pages.Missing(0, kPages));
+		pages.DrawNext(0, kPages);
+		EXPECT_FALSE(pages.Missing(0, kPages)) << "page 0 has one neighbour";
+		EXPECT_TRUE(held(pages) == std::vector<int32>{1});
+		pages.DrawNext(1, kPages);
+		pages.DrawNext(1, kPages);
+		EXPECT_FALSE(pages.Missing(1, kPages));
+		EXPECT_TRUE(held(pages) == (std::vector<int32>{0, 1, 2}));
+		pages.DrawNext(2, kPages);
+		EXPECT_TRUE(held(pages) == (std::vector<int32>{1, 2, 3}));
+		pages.DrawNext(kPages - 1, kPages);
+		EXPECT_FALSE(pages.Missing(kPages - 1, kPages));
+
+		// Page 2 from its bitmap, then drawn directly: the same picture.
+		pages.DrawPage(target, 2);
+		target->Sync();
+	});
+	ASSERT_TRUE(fApp.WaitIdle());
+	const BPrivate::Framebuffer fromBitmap = Display().Snapshot(id);
+	fApp.WithWindow(id, [&](BWindow*) {
+		DrawPickerGrid(target, 2);
+		target->Sync();
+	});
+	ASSERT_TRUE(fApp.WaitIdle());
+	const BPrivate::Framebuffer drawn = Display().Snapshot(id);
+	int32 differing = 0;
+	for (int32 y = 0; y < drawn.Height(); y++)
+		for (int32 x = 0; x < drawn.Width(); x++)
+			differing += drawn.Pixel(x, y) != fromBitmap.Pixel(x, y);
+	EXPECT_EQ(differing, 0);
+	EXPECT_TRUE(AreaHasText(id, BRect(10, 10, 690, 450)));
+}

@@ -25,6 +25,7 @@
 #include "common/XvfbServer.h"
 #include "model/keymap.h"
 #include "model/keymap_commands.h"
+#include "model/tmp_paths.h"
 
 namespace {
 
@@ -225,8 +226,16 @@ TEST_F(ProgramFault, TheXServerGoingAwayEndsTheProgramWithAMessage)
 		e2e::SleepMs(50);
 	}
 	ASSERT_TRUE(shown) << program.Errors();
-	// The start has brought the store, made without a display, onto the
-	// display's layout.
+	// The start, its backup included, has brought the store, made without
+	// a display, onto the display's layout; the window shows before the
+	// backup is whole.
+	e2e::ChildProcess dump(
+		{"keymap", "-d"}, server.Environment(), logs + "keymap");
+	ASSERT_EQ(0, dump.Wait()) << dump.Errors();
+	ASSERT_TRUE(WaitUntil([&] {
+		return ReadFile(TmpPath("ZorvelBackupKeymap.txt").String())
+			== dump.Output();
+	})) << program.Errors();
 	fBefore = ReadFile(StorePath());
 
 	server.Kill();

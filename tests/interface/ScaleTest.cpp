@@ -2,6 +2,7 @@
 // size, a Be pixel is 2 × 2 pixels (so a 1-pixel line is 2 pixels wide) and
 // a click at pixel (2x + 1, 2y + 1) reaches the view at Be point (x, y).
 #include <Alert.h>
+#include <Bitmap.h>
 #include <TextView.h>
 #include <View.h>
 #include <Window.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -37,6 +39,54 @@ public:
 	void MouseDown(BPoint where) override { fPressed = where; }
 
 	BPoint fPressed = BPoint(-1, -1);
+};
+
+// A rule, a square and text on white.
+class ShapesView : public BView {
+public:
+	explicit ShapesView(BRect frame) :
+		BView(frame, "shapes", B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+	}
+
+	void Draw(BRect) override
+	{
+		SetHighColor(kWhite);
+		FillRect(Bounds());
+		SetHighColor(kBlack);
+		SetLowColor(kWhite);
+		StrokeLine(BPoint(0, 0), BPoint(0, 29));
+		FillRect(BRect(5, 5, 9, 9));
+		DrawString("Ag", BPoint(20, 20));
+	}
+};
+
+// The same shapes drawn into a bitmap (made at the first drawing, on the
+// window's thread), and the bitmap drawn.
+class BitmapView : public BView {
+public:
+	explicit BitmapView(BRect frame) :
+		BView(frame, "bitmap", B_FOLLOW_NONE, B_WILL_DRAW)
+	{
+	}
+
+	void Draw(BRect) override
+	{
+		if (fBitmap == nullptr) {
+			fBitmap = std::make_unique<BBitmap>(
+				Bounds(), B_BITMAP_ACCEPTS_VIEWS, B_RGB32);
+			ShapesView* shapes = new ShapesView(Bounds());
+			fBitmap->AddChild(shapes);
+			ASSERT_TRUE(fBitmap->Lock());
+			shapes->Draw(shapes->Bounds());
+			shapes->Sync();
+			fBitmap->Unlock();
+		}
+		DrawBitmap(fBitmap.get(), B_ORIGIN);
+	}
+
+private:
+	std::unique_ptr<BBitmap> fBitmap;
 };
 
 } // namespace
@@ -139,6 +189,47 @@ TEST(Scale2, AWindowTooLargeForTheWorkAreaTakesTheLargestScaleThatFits)
 		app.WithWindow(id, [&](BWindow*) {
 			EXPECT_EQ(view->fPressed, BPoint(5, 5)) << w.title;
 		});
+	}
+	display.SetWorkArea(BPrivate::PixelRect{0, 0, 1 << 20, 1 << 20});
+}
+
+// A bitmap made on a window's thread holds its pixels at that window's
+// scale: drawn into the window, it shows exactly what the same drawing
+// shows there, text included, in a window at the display's scale and in
+// one at a smaller scale of its own.
+TEST(Scale2, ABitmapIsDrawnAtTheScaleOfTheWindowThatMadeIt)
+{
+	BPrivate::HeadlessDisplay::Install(2);
+	HeadlessApp app;
+	BPrivate::HeadlessDisplay& display = app.Display();
+	display.SetWorkArea(BPrivate::PixelRect{0, 0, 1280, 1024});
+	const struct {
+		const char* title;
+		BRect frame;
+		int32 scale;
+	} windows[] = {
+		{"Large", BRect(50, 50, 750, 550), 1},
+		{"Small", BRect(350, 150, 510, 490), 2},
+	};
+	for (const auto& w : windows) {
+		BWindow* window = new BWindow(w.frame, w.title, B_TITLED_WINDOW, 0);
+		window->AddChild(new ShapesView(BRect(10, 10, 59, 39)));
+		window->AddChild(new BitmapView(BRect(70, 10, 119, 39)));
+		window->Show();
+		ASSERT_TRUE(app.WaitIdle());
+		const BPrivate::Framebuffer picture =
+			display.Snapshot(display.FindWindow(w.title));
+		const int32 s = w.scale;
+		int32 differing = 0, black = 0;
+		for (int32 y = 10 * s; y < 40 * s; y++) {
+			for (int32 x = 10 * s; x < 60 * s; x++) {
+				differing +=
+					picture.Pixel(x, y) != picture.Pixel(x + 60 * s, y);
+				black += picture.Pixel(x + 60 * s, y) == 0xff000000u;
+			}
+		}
+		EXPECT_EQ(differing, 0) << w.title;
+		EXPECT_GT(black, 55 * s * s) << w.title << ": the shapes are there";
 	}
 	display.SetWorkArea(BPrivate::PixelRect{0, 0, 1 << 20, 1 << 20});
 }

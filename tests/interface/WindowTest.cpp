@@ -269,3 +269,59 @@ TEST(Window, SyncWithinAMessagePresentsAtItsEnd)
 	EXPECT_FALSE(window->ShowsRed()) << "shown at once from another thread";
 	window->Unlock();
 }
+
+// A present hands the window's buffer to the display and takes back the
+// picture presented before: whatever is drawn next, over what the last
+// present changed or beside it, painting it over whole or in part, the
+// picture shown after each present is all that was drawn.
+TEST(Window, EachPresentShowsAllThatWasDrawn)
+{
+	HeadlessApp app;
+	BWindow* window =
+		new BWindow(BRect(0, 0, 59, 59), "Exchange", B_TITLED_WINDOW, 0);
+	BView* view =
+		new BView(BRect(0, 0, 59, 59), "view", B_FOLLOW_NONE, B_WILL_DRAW);
+	window->AddChild(view);
+	window->Show();
+	ASSERT_TRUE(app.WaitIdle());
+	const int32 id = app.Display().FindWindow("Exchange");
+	const rgb_color kBlue = make_color(0, 0, 255);
+	const rgb_color kBlack = make_color(0, 0, 0);
+	const rgb_color kYellow = make_color(255, 255, 0);
+	const rgb_color kGreen = make_color(0, 200, 0);
+	struct Step {
+		rgb_color color;
+		BRect fill; // a fill, or when invalid a line through row 15
+		std::vector<std::pair<BPoint, rgb_color>> shown;
+	};
+	const Step steps[] = {
+		{kRed, BRect(0, 0, 59, 59), {{BPoint(5, 5), kRed}}},
+		{kBlue, BRect(10, 10, 19, 19),
+			{{BPoint(15, 15), kBlue}, {BPoint(5, 5), kRed}}},
+		{kBlack, BRect(),
+			{{BPoint(15, 15), kBlack}, {BPoint(15, 12), kBlue},
+				{BPoint(25, 15), kBlack}, {BPoint(25, 12), kRed}}},
+		{kYellow, BRect(20, 10, 40, 20),
+			{{BPoint(10, 15), kBlack}, {BPoint(25, 15), kYellow},
+				{BPoint(15, 12), kBlue}, {BPoint(5, 5), kRed}}},
+		{kGreen, BRect(45, 45, 46, 46),
+			{{BPoint(10, 15), kBlack}, {BPoint(25, 15), kYellow},
+				{BPoint(15, 12), kBlue}, {BPoint(45, 45), kGreen},
+				{BPoint(5, 5), kRed}}},
+	};
+	for (size_t i = 0; i < std::size(steps); i++) {
+		const Step& step = steps[i];
+		app.WithWindow(id, [&](BWindow*) {
+			view->SetHighColor(step.color);
+			if (step.fill.IsValid())
+				view->FillRect(step.fill);
+			else
+				view->StrokeLine(BPoint(5, 15), BPoint(30, 15));
+			view->Sync();
+		});
+		for (const auto& [where, colour] : step.shown) {
+			EXPECT_EQ(app.Display().PixelAt(id, where.x, where.y), colour)
+				<< "step " << i << " at (" << where.x << ", " << where.y << ")";
+		}
+	}
+}

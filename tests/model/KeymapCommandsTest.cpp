@@ -8,6 +8,7 @@
 
 #include "CharBytes.h"
 #include "model/keymap_commands.h"
+#include "model/keymap_load.h"
 #include "StoreFixture.h"
 #include "TmpFiles.h"
 
@@ -287,7 +288,9 @@ TEST_F(Commands, AMissingCommandIsReportedByEveryOperation)
 }
 
 // A store that cannot be read gives a snapshot of the built-in default: a
-// change or a restore from the program must not write that over it.
+// change or a restore from the program must not write that over it. (The
+// picker's change has started its command by then: it is stopped before
+// it reads anything.)
 TEST_F(Commands, AChangeNeverReplacesAStoreItCouldNotRead)
 {
 	ASSERT_TRUE(BackupKeymap().ok);
@@ -299,7 +302,8 @@ TEST_F(Commands, AChangeNeverReplacesAStoreItCouldNotRead)
 	const std::string damaged = ReadFile(store);
 	const KeymapStatus changed = LoadKeymapFile(WrittenFile(OtherKeymapText()));
 	const KeymapStatus restored = RestoreKeymap();
-	for (const KeymapStatus& status : {changed, restored}) {
+	const KeymapStatus picked = StartLoadKeymap(BKeymap()).Wait();
+	for (const KeymapStatus& status : {changed, restored, picked}) {
 		EXPECT_FALSE(status.ok);
 		EXPECT_EQ(std::string(status.reason.String()),
 			"The system keymap " + store
@@ -307,6 +311,26 @@ TEST_F(Commands, AChangeNeverReplacesAStoreItCouldNotRead)
 				  " it is and nothing changed.");
 	}
 	EXPECT_EQ(ReadFile(store), damaged);
+
+	const std::string input = ScratchPath("input");
+	FakeKeymap("#!/bin/sh\nexec cat > " + input + "\n");
+	EXPECT_FALSE(StartLoadKeymap(BKeymap()).Wait().ok);
+	EXPECT_EQ(ReadFile(input), "");
+	EXPECT_EQ(ReadFile(store), damaged);
+}
+
+// The picker's change starts its command before the file is written, and
+// hands it exactly the file's text.
+TEST_F(Commands, APickerChangeHandsTheCommandTheFileItWrote)
+{
+	const std::string input = ScratchPath("input");
+	FakeKeymap("#!/bin/sh\nexec cat > " + input + "\n");
+	BKeymap keymap;
+	keymap.SetKey(0x26, 1, CharOf('x'));
+	const KeymapStatus loaded = StartLoadKeymap(keymap).Wait();
+	ASSERT_TRUE(loaded.ok) << loaded.reason.String();
+	EXPECT_EQ(ReadFile(input), ReadFile(kKeymapPath));
+	EXPECT_NE(ReadFile(input).find("Key 0x26 = 'x'"), std::string::npos);
 }
 
 TEST_F(Commands, ARejectedFileReportsTheCommandsMessage)

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
 
 #include "model/keymap_commands.h"
 #include "StoreFixture.h"
@@ -43,7 +44,7 @@ TEST_F(DumpToFile, WritesTheWholeFileAndKeepsItOpen)
 }
 
 // What writers killed before their rename left beside the path goes at the
-// next write, but only old regular files of ours: a young one (a writer at
+// next load, but only old regular files of ours: a young one (a writer at
 // work), a link and another user's file stay.
 TEST_F(DumpToFile, RemovesOnlyOldFilesOfOursThatKilledWritersLeft)
 {
@@ -77,7 +78,8 @@ TEST_F(DumpToFile, RemovesOnlyOldFilesOfOursThatKilledWritersLeft)
 				utimensat(AT_FDCWD, file.name, aged, AT_SYMLINK_NOFOLLOW), 0);
 		}
 	}
-	ASSERT_TRUE(SmallKeymap().DumpToFile().IsWritten());
+	const KeymapStatus loaded = LoadKeymapFile(SmallKeymap().DumpToFile());
+	ASSERT_TRUE(loaded.ok) << loaded.reason.String();
 	for (const Left& file : left) {
 		struct stat info;
 		const bool there = lstat(file.name, &info) == 0;
@@ -127,6 +129,24 @@ TEST_F(DumpToFile, UnwritableFileGivesItsReasonAndRunsNothing)
 	EXPECT_FALSE(loaded.ok);
 	EXPECT_EQ(loaded.reason, reason.c_str());
 	EXPECT_NE(access(marker.c_str(), F_OK), 0) << "the command ran";
+}
+
+// A folder where the file goes is never replaced: the write says why, and
+// the folder and what is in it stay, with nothing left beside them.
+TEST_F(DumpToFile, AFolderAtThePathStaysAndTheWriteSaysWhy)
+{
+	const std::string folder = ScratchPath("replaced");
+	ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+	WriteFile(folder + "/inside", "kept");
+	const KeymapFile written = KeymapFile::Write(folder.c_str(), "text");
+	EXPECT_FALSE(written.IsWritten());
+	EXPECT_EQ(written.Reason(),
+		("Cannot write " + folder + ": Is a directory").c_str());
+	EXPECT_EQ(ReadFile(folder + "/inside"), "kept");
+	for (const auto& entry :
+		std::filesystem::directory_iterator(ScratchPath("")))
+		EXPECT_NE(entry.path().filename().string().rfind(".replaced.", 0), 0u)
+			<< entry.path();
 }
 
 TEST_F(DumpToFile, LoadReadsTheTextWrittenNotWhatThePathHoldsLater)

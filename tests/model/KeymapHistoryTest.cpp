@@ -11,6 +11,7 @@
 #include "CharBytes.h"
 #include "model/keymap.h"
 #include "model/keymap_history.h"
+#include "model/keymap_load.h"
 #include "StoreFixture.h"
 #include "TmpFiles.h"
 
@@ -31,7 +32,7 @@ ChangeKey(int key, char c)
 	return KeymapHistory().Change([key, c] {
 		BKeymap keymap;
 		keymap.SetKey(key, 1, CharOf(c));
-		return LoadKeymapFile(keymap.DumpToFile());
+		return StartLoadKeymap(keymap);
 	});
 }
 
@@ -51,7 +52,7 @@ protected:
 		BKeymap keymap;
 		keymap.SetKey(0x26, 1, CharOf(c));
 		const KeymapStatus status = KeymapHistory().Change(
-			[&keymap] { return LoadKeymapFile(keymap.DumpToFile()); });
+			[&keymap] { return StartLoadKeymap(keymap); });
 		ASSERT_TRUE(status.ok) << status.reason.String();
 	}
 
@@ -113,13 +114,23 @@ TEST_F(History, ANewChangeLetsTheUndoneStepsGo)
 	ExpectMove(true, fFirst);
 }
 
+// Neither a load refused before its command nor a command that fails (the
+// history is read while it runs) leaves a step, and each says why.
 TEST_F(History, AChangeThatFailsIsNoStep)
 {
 	Change('x');
-	const KeymapStatus status = KeymapHistory().Change([] {
-		return KeymapStatus{false, BString("refused")};
+	const std::string history = ReadFile(KeymapHistory().Path().String());
+	const KeymapStatus refused = KeymapHistory().Change([] {
+		return KeymapLoad(KeymapStatus{false, BString("refused")});
 	});
-	EXPECT_FALSE(status.ok);
+	EXPECT_FALSE(refused.ok);
+	EXPECT_EQ(refused.reason, "refused");
+	FakeKeymap("#!/bin/sh\necho 'keymap: the display refused' >&2\nexit 1\n");
+	const KeymapStatus failed = ChangeKey(0x26, 'y');
+	EXPECT_FALSE(failed.ok);
+	EXPECT_EQ(failed.reason, "keymap: the display refused");
+	SetKeymapFolderForTesting(nullptr);
+	EXPECT_EQ(ReadFile(KeymapHistory().Path().String()), history);
 	ExpectMove(true, fFirst);
 	ExpectRefused(true, "There is no change to undo.");
 }

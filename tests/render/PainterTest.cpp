@@ -209,6 +209,27 @@ TEST_F(PainterTest, CopyTextBlendsBetweenHighAndLowOverBlendsOnThePixel)
 	EXPECT_GT(grey, 10);
 }
 
+// A picture of 3 × 2 Be pixels, each pixel its own colour, drawn with its
+// corner at a Be point past the origin: copied as it is, clipped, and only
+// what it covers is damage.
+TEST_F(PainterTest, PixelsAreCopiedAtTheirPlaceAndClipped)
+{
+	Framebuffer picture(3, 2);
+	for (int32 y = 0; y < 2; y++)
+		for (int32 x = 0; x < 3; x++)
+			picture.Row(y)[x] = Framebuffer::Pack(make_color(x, y, 255));
+	Painter clean(fBuffer, 1);
+	clean.SetOrigin(BPoint(10, 20));
+	clean.ClipTo(BPrivate::PixelRect{0, 0, 14, 40});
+	clean.DrawPixels(picture, 1, BPoint(2, 3));
+	EXPECT_EQ(At(12, 23), make_color(0, 0, 255));
+	EXPECT_EQ(At(13, 24), make_color(1, 1, 255));
+	EXPECT_EQ(At(14, 23), kWhite) << "the clip ends at x = 14";
+	EXPECT_EQ(At(11, 23), kWhite);
+	EXPECT_EQ(At(12, 25), kWhite);
+	EXPECT_EQ(clean.Damage(), (BPrivate::PixelRect{12, 23, 14, 25}));
+}
+
 // Each Be pixel is 2 × 2 pixels: rectangles, rules, steps of a slanted line,
 // the pen and a triangle's corners.
 TEST_F(PainterAtScale2, BePixelsCoverTwoByTwo)
@@ -241,6 +262,22 @@ TEST_F(PainterAtScale2, BePixelsCoverTwoByTwo)
 		"######",
 	};
 	EXPECT_EQ(Rows(40, 4, 45, 9), triangle);
+}
+
+// A picture drawn at scale 1 covers the same Be pixels at scale 2, each
+// of its pixels taking 2 × 2; one drawn at scale 2 is copied as it is.
+TEST_F(PainterAtScale2, PixelsOfAnotherScaleTakeTheirNearestPixel)
+{
+	Framebuffer picture(2, 2);
+	picture.Row(0)[0] = Framebuffer::Pack(kBlack);
+	picture.Row(0)[1] = picture.Row(1)[0] = picture.Row(1)[1] =
+		Framebuffer::Pack(kWhite);
+	fPainter.DrawPixels(picture, 1, BPoint(1, 1));
+	const std::vector<std::string> blownUp = {
+		"..##..", "..##..", "......", "......"};
+	EXPECT_EQ(Rows(0, 2, 5, 5), blownUp);
+	fPainter.DrawPixels(picture, 2, BPoint(4, 1));
+	EXPECT_EQ(Rows(8, 2, 10, 3), (std::vector<std::string>{"#..", "..."}));
 }
 
 // Text is rendered at twice its size, not blown up: its ink is not made of

@@ -89,6 +89,36 @@ TEST(ProgramRunner, GivesInputAndTakesOutputStatusAndSignal)
 	EXPECT_EQ(run.signal, SIGTERM);
 }
 
+// Input sent after the start arrives whole; a program stopped before it is
+// sent is killed before its input ends, and never goes on as if it had
+// read everything.
+TEST(ProgramRunner, InputSentLaterIsWholeOrNothing)
+{
+	ProgramSetup setup;
+	setup.inputDescriptor = kProgramLaterInput;
+	const char* none[] = {nullptr};
+	RunningProgram cat;
+	BString error;
+	ASSERT_EQ(cat.Start("cat", none, setup, &error), B_OK) << error.String();
+	const BString input("one\ntwo\n");
+	ASSERT_EQ(cat.SendInput(input, &error), B_OK) << error.String();
+	BString output;
+	ASSERT_EQ(cat.FinishWithSuccess(&output, &error), B_OK) << error.String();
+	EXPECT_EQ(std::string(output.String()), input.String());
+
+	char folder[] = "/tmp/later-input-XXXXXX";
+	ASSERT_NE(mkdtemp(folder), nullptr);
+	const std::string mark = std::string(folder) + "/read all";
+	const std::string script = "cat >/dev/null && touch '" + mark + "'";
+	const char* reader[] = {"-c", script.c_str(), nullptr};
+	RunningProgram stopped;
+	ASSERT_EQ(stopped.Start("sh", reader, setup, &error), B_OK);
+	stopped.Stop();
+	EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+	EXPECT_NE(access(mark.c_str(), F_OK), 0);
+	rmdir(folder);
+}
+
 // A child past its time is killed and reaped: nothing waits longer, and no
 // zombie stays behind.
 TEST(ProgramRunner, EveryWaitIsBounded)

@@ -18,11 +18,13 @@
 #include <unistd.h>
 
 #include <DefaultKeymap.h>
+#include <DesktopLayout.h>
 #include <DisplayKeyboard.h>
 #include <EvdevKeys.h>
 #include <KeyCodes.h>
 #include <KeymapWriter.h>
 #include <SystemKeymap.h>
+#include <XkbKeyUpdater.h>
 
 #include "DisplaySnapshot.h"
 #include "KeyClient.h"
@@ -375,6 +377,57 @@ TEST_F(DisplayKeymapTest, ALayoutSwitchKeepsTheChangesOnTheNewLayout)
 		EXPECT_EQ(differences.size(), 2u) << option << Lines(differences);
 		for (const Difference& difference : differences)
 			EXPECT_TRUE(IsNormalStateOfKeyA(difference)) << difference.text;
+	}
+}
+
+// The desktop switches layout after the display step read the keyboard
+// (its types, one of ours among them) and before it writes: the step
+// writes nothing and says why, and the new keyboard stays exactly as
+// setxkbmap loaded it (no type left unnamed, no key of the old layout),
+// whether the change needs a key type of its own, only types the keyboard
+// has, or the desktop's own keymap again.
+TEST_F(DisplayKeymapTest, ASwitchDuringTheStepIsLeftAsItIs)
+{
+	const struct {
+		const char* what;
+		std::vector<std::pair<uint8, const char*>> cells;
+	} cases[] = {
+		{"a type of its own", {{kKeyY, "\u00e9"}, {kKeyS, "\u00a7"}}},
+		{"types it has", {{kKeyY, "\u00e8"}}},
+		{"the desktop's own keymap", {}},
+	};
+	for (const auto& test : cases) {
+		SetDesktop(kDesktops[0]);
+		ASSERT_EQ(Keymap({"--import"}).status, 0);
+		std::string plain = Dump();
+		Load(WithCell(plain, kKeyY, kNormalTable, "\u00e9"));
+		std::string text = plain;
+		for (const auto& [key, utf8] : test.cells)
+			text = WithCell(
+				text, key, key == kKeyS ? kShiftTable : kNormalTable, utf8);
+		DisplayKeyboard keyboard(fServer.Name().c_str());
+		DesktopLayout layout;
+		BString error;
+		ASSERT_EQ(keyboard.ReadLayout(&layout, nullptr, &error), B_OK)
+			<< error.String();
+		ASSERT_EQ(Setxkbmap(fServer.Name(), kDesktops[1].setxkbmap), 0);
+		const std::vector<std::string> dump = {
+			"xkbcomp", "-w", "0", "-xkb", fServer.Name(), "-"};
+		KeymapRun switched = RunWithInput(dump);
+		ASSERT_EQ(switched.status, 0) << switched.err;
+		XkbKeysBefore before;
+		EXPECT_EQ(
+			keyboard.Apply(layout, layout.Base(), Parse(text), &before, &error),
+			kKeyboardChanged)
+			<< test.what;
+		EXPECT_EQ(Text(error),
+			"another program changed the keyboard of display " + fServer.Name()
+				+ " meanwhile")
+			<< test.what;
+		KeymapRun after = RunWithInput(dump);
+		EXPECT_EQ(after.status, 0) << test.what << after.err;
+		// Whole keymaps: only whether they are alike.
+		EXPECT_TRUE(after.out == switched.out) << test.what;
 	}
 }
 

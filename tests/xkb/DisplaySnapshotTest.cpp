@@ -72,8 +72,9 @@ TEST_F(DisplaySnapshotTest, AnAddedLayoutIsASecondGroup)
 		EXPECT_FALSE(difference.modifierMap) << difference.text;
 		if (difference.keycode == kXKeyA && difference.combination == 0) {
 			sawA = true;
-			EXPECT_EQ(
-				difference.text, "keycode 38 group 2 none: a -> Cyrillic_ef");
+			EXPECT_EQ(difference.text,
+				"keycode 38 group 2 none: a (level 1) -> Cyrillic_ef (level "
+				"1)");
 		}
 	}
 	EXPECT_TRUE(sawA) << Lines(differences);

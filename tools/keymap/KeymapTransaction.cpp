@@ -110,17 +110,24 @@ KeymapTransaction::Begin(bool trustRecorded)
 		fprintf(stderr, "keymap: %s\n", error.String());
 		return kExitFailed;
 	}
+	// The files are read while the server answers the last of the
+	// keyboard's requests.
+	if (fKeyboard.HasDisplay()) {
+		StartDisplayDeadline(fKeyboard.Name());
+		if (fKeyboard.AskLayout(&error) != B_OK)
+			return DisplayFailed(fKeyboard, error);
+	}
 	fStoreStatus = fStore.Read(&fStored, &fStoreError);
 	if (fStoreStatus != B_OK) {
 		fStored.text = "";
 		fStored.hasBase = false;
 	}
 	fInterrupted = fIntent.Exists();
+	fOptionUnsure = XkbOptionFiles().UnsyncedFromAnEarlierBoot();
 	if (!fKeyboard.HasDisplay()) {
 		fCurrent = fStored.hasBase ? fStored.base : BuiltInBase();
 		return Recover();
 	}
-	StartDisplayDeadline(fKeyboard.Name());
 	const KeyboardBase* recorded =
 		trustRecorded && fStored.hasBase ? &fStored.base : nullptr;
 	if (fKeyboard.ReadLayout(&fLayout, recorded, &error) != B_OK)
@@ -144,8 +151,7 @@ KeymapTransaction::Begin(bool trustRecorded)
 int
 KeymapTransaction::Recover()
 {
-	const bool optionUnsure = XkbOptionFiles().UnsyncedFromAnEarlierBoot();
-	if ((!fInterrupted && !optionUnsure) || fStoreStatus == B_ERROR
+	if ((!fInterrupted && !fOptionUnsure) || fStoreStatus == B_ERROR
 		|| (fInterrupted && !fKeyboard.HasDisplay()))
 		return kExitOk;
 	KeymapData keymap = fCurrent.data;
@@ -213,6 +219,12 @@ KeymapTransaction::ApplyToDisplay(const KeymapData& result)
 		fKeyboard.Apply(fLayout, fCurrent, result, &fDisplayBefore, &error);
 	if (status == kDisplayOutOfStep)
 		return DisplayOutOfStep(error);
+	if (status == kKeyboardChanged) {
+		// The watcher sees that change too, and applies the changes again.
+		fprintf(stderr, "keymap: nothing changed: %s; try again\n",
+			EscapedText(error).String());
+		return kExitDisplayKept;
+	}
 	return status == B_OK ? kExitOk : DisplayFailed(fKeyboard, error);
 }
 

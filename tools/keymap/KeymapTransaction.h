@@ -85,6 +85,8 @@ private:
 	BString fAside; // where an unreadable store was kept aside
 	ChangeIntent fIntent{fStore};
 	bool fInterrupted = false; // a change was cut short, not yet recovered
+	// The option's files were written in an earlier boot without syncing.
+	bool fOptionUnsure = false;
 	int fLock = -1;
 };
 
