@@ -1,11 +1,13 @@
 // The glyphs a face has rendered, within a budget of bytes: once the glyphs
-// used since the last turn fill half of it, the turn lets go of those used
-// only before it. So memory stays flat however many pages of characters are
+// used since the last turn fill half of it (or a quarter, while the slabs
+// of the pool in use hold the budget), the turn lets go of those used only
+// before it. So memory stays flat however many pages of characters are
 // drawn, and the glyphs of what is on screen stay cached. The glyphs and the
 // tables live in the cache's own pool (SlabPool.h), whichever thread adds
-// them, so that a glyph let go of leaves room that the next one takes. A
-// drawing holds its glyphs, so one let go of while it draws lives until it
-// is done; none outlives the cache. The owner's lock guards every call.
+// them, so that a glyph let go of leaves room that the next one takes, and
+// the pool needs no more slabs than the budget's and a few. A drawing holds
+// its glyphs, so one let go of while it draws lives until it is done; none
+// outlives the cache. The owner's lock guards every call.
 #ifndef _GLYPH_CACHE_H
 #define _GLYPH_CACHE_H
 

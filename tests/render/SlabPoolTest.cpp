@@ -41,7 +41,8 @@ std::vector<size_t>
 Sizes()
 {
 	std::vector<size_t> sizes;
-	for (size_t size = 1; size <= 3 * SlabPool::kSlabSize; size = size * 5 / 4 + 1)
+	for (size_t size = 1; size <= 3 * SlabPool::kSlabSize;
+		 size = size * 5 / 4 + 1)
 		sizes.push_back(size);
 	return sizes;
 }
@@ -125,7 +126,8 @@ TEST(SlabPool, ThreadsShareIt)
 		threads.emplace_back([&, t] {
 			for (int round = 0; round < 20; round++) {
 				for (size_t i = 0; i < sizes.size(); i++)
-					taken[t].push_back(Take(pool, sizes[i] % 5000 + 1, (uint8)(t + i)));
+					taken[t].push_back(
+						Take(pool, sizes[i] % 5000 + 1, (uint8)(t + i)));
 				for (size_t i = 0; i < taken[t].size(); i += 2) {
 					ASSERT_TRUE(IsWhole(taken[t][i]));
 					pool.Free(taken[t][i].data, taken[t][i].size);
