@@ -242,6 +242,9 @@ WholeChange(benchmark::State& state)
 void
 KeymapLoadAlone(benchmark::State& state)
 {
+	// The snapshots are of the bench's own store, also when this runs
+	// first: not of the user's.
+	(void)Setting::Get();
 	const KeymapFile files[2] = {
 		ChangedSnapshot(0).DumpToFile(), ChangedSnapshot(1).DumpToFile()};
 	const BString keymap = BPrivate::FindProgram("keymap");
@@ -252,15 +255,14 @@ KeymapLoadAlone(benchmark::State& state)
 	});
 }
 
-// A change from the picker's Modify, as its view makes it: a snapshot, the
-// cell set, ApplyKeymapChange (the file written, keymap -l, the step added
-// to the history).
+// A change from the picker's Modify, as its view makes it:
+// ApplyKeymapChange (keymap -l started, the snapshot taken and its cell set,
+// the file written, the text handed over, the step added to the history).
 void
 PickerModify(benchmark::State& state)
 {
 	MeasureBesideXmodmap(state, [](int which) {
-		BKeymap keymap = ChangedSnapshot(which);
-		return ApplyKeymapChange(keymap).ok;
+		return ApplyKeymapChange([which] { return ChangedSnapshot(which); }).ok;
 	});
 }
 

@@ -26,6 +26,13 @@ ApplyKeymapChange(BKeymap& keymap)
 }
 
 KeymapStatus
+ApplyKeymapChange(const std::function<BKeymap()>& edited)
+{
+	return KeymapHistory().Change(
+		[&edited] { return StartEditedLoad(edited); });
+}
+
+KeymapStatus
 RestoreKeymapBackup()
 {
 	return KeymapHistory().Change(StartRestoreKeymap);
@@ -34,9 +41,11 @@ RestoreKeymapBackup()
 KeymapStatus
 ResetKeymapKey(int key)
 {
-	BKeymap keymap;
-	keymap.ResetKey(key, BKeymap::DesktopBase());
-	return ApplyKeymapChange(keymap);
+	return ApplyKeymapChange([key] {
+		BKeymap keymap;
+		keymap.ResetKey(key, BKeymap::DesktopBase());
+		return keymap;
+	});
 }
 
 void

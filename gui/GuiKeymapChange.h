@@ -3,6 +3,8 @@
 #ifndef GUI_KEYMAP_CHANGE_H
 #define GUI_KEYMAP_CHANGE_H
 
+#include <functional>
+
 #include <SupportDefs.h>
 
 #include "model/keymap_commands.h"
@@ -18,6 +20,10 @@ const uint32 kRedoKeymapChange = 'mnrd';
 // Writes the changed snapshot and loads the file just written, as one step
 // of the history. A write that failed is never followed by a load.
 [[nodiscard]] KeymapStatus ApplyKeymapChange(BKeymap& keymap);
+// The same for the snapshot that `edited` takes and changes, which it does
+// while the command starts (StartEditedLoad): a window's own change.
+[[nodiscard]] KeymapStatus ApplyKeymapChange(
+	const std::function<BKeymap()>& edited);
 // Loads the backup taken at start, as one step of the history.
 [[nodiscard]] KeymapStatus RestoreKeymapBackup();
 // Gives the key its cells and role of the desktop's layout, as one step.

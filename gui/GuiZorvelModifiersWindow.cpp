@@ -64,11 +64,13 @@ GuiZorvelModifiersWindow::QuitRequested()
 void
 GuiZorvelModifiersWindow::SetModifier()
 {
-	BKeymap keymap;
-	if (fRole >= 1 && fRole <= BKeymap::kRoleCount)
-		keymap.SetModifier(fRole, fKey);
-	else
-		keymap.ClearModifier(fKey);
 	ReportKeymapFailure(
-		"The modifier could not be changed.", ApplyKeymapChange(keymap));
+		"The modifier could not be changed.", ApplyKeymapChange([this] {
+			BKeymap keymap;
+			if (fRole >= 1 && fRole <= BKeymap::kRoleCount)
+				keymap.SetModifier(fRole, fKey);
+			else
+				keymap.ClearModifier(fKey);
+			return keymap;
+		}));
 }

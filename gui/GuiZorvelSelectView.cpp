@@ -429,10 +429,12 @@ ZorvelSelectView::DrawTableBox()
 void
 ZorvelSelectView::ModifyRequested()
 {
-	BKeymap keymap;
-	keymap.SetKey(fKey, fTable, fChar);
 	ReportKeymapFailure(
-		"The character could not be set.", ApplyKeymapChange(keymap));
+		"The character could not be set.", ApplyKeymapChange([this] {
+			BKeymap keymap;
+			keymap.SetKey(fKey, fTable, fChar);
+			return keymap;
+		}));
 }
 
 bool

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -190,11 +191,20 @@ LoadKeymapFile(const KeymapFile& file)
 	return load.Wait();
 }
 
-KeymapLoad
-StartLoadKeymap(const BKeymap& keymap)
+namespace {
+
+std::unique_ptr<KeymapRun>
+StartLoadOnLaterInput(const BString& storeDigest)
 {
-	auto run = std::make_unique<KeymapRun>(
-		"-l", BPrivate::kProgramLaterInput, -1, keymap.StoreDigest());
+	return std::make_unique<KeymapRun>(
+		"-l", BPrivate::kProgramLaterInput, -1, storeDigest);
+}
+
+// The snapshot's file written and the store checked while the command
+// started on `run` loads its libraries; then its text handed over.
+KeymapLoad
+HandOver(std::unique_ptr<KeymapRun> run, const BKeymap& keymap)
+{
 	if (!run->IsRunning())
 		return KeymapLoad(run->Wait());
 	const KeymapFile file = keymap.DumpToFile();
@@ -210,4 +220,28 @@ StartLoadKeymap(const BKeymap& keymap)
 		return KeymapLoad(sent);
 	BPrivate::RemoveStaleTemporaries(file.Path());
 	return KeymapLoad(std::move(run), BPrivate::SourceWithBaseLine(now));
+}
+
+} // namespace
+
+KeymapLoad
+StartLoadKeymap(const BKeymap& keymap)
+{
+	return HandOver(StartLoadOnLaterInput(keymap.StoreDigest()), keymap);
+}
+
+// The command is started on the digest of the store as it is, read without
+// decoding it; a store changed before the snapshot was read gives the
+// snapshot another digest, and the command is started again on that one.
+KeymapLoad
+StartEditedLoad(const std::function<BKeymap()>& edited)
+{
+	const BString digest = BPrivate::KeymapStore().Digest();
+	std::unique_ptr<KeymapRun> run = StartLoadOnLaterInput(digest);
+	const BKeymap keymap = edited();
+	if (keymap.StoreDigest() == digest)
+		return HandOver(std::move(run), keymap);
+	if (run->IsRunning())
+		run->Stop();
+	return StartLoadKeymap(keymap);
 }

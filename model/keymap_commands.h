@@ -2,7 +2,8 @@
 //   BackupKeymap    rm -f /tmp/ZorvelBackupKeymap.txt
 //                   keymap -d > /tmp/ZorvelBackupKeymap.txt
 //   RestoreKeymap   keymap -l < /tmp/ZorvelBackupKeymap.txt
-//   LoadKeymapFile, StartLoadKeymap  keymap -l < /tmp/ZorvelKeymap.txt
+//   LoadKeymapFile, StartLoadKeymap, StartEditedLoad
+//                   keymap -l < /tmp/ZorvelKeymap.txt
 //   StartImportDesktopLayout  keymap --import
 // run without a shell, on files this program opened itself. Each waits until
 // the command has ended; the backup can be started earlier, so that it runs
@@ -11,6 +12,8 @@
 // command runs.
 #ifndef ZORVEL_MODEL_KEYMAP_COMMANDS_H
 #define ZORVEL_MODEL_KEYMAP_COMMANDS_H
+
+#include <functional>
 
 #include <String.h>
 
@@ -46,5 +49,9 @@ KeymapStatus LoadKeymapFile(const KeymapFile& file);
 // both are done, and is stopped before it has read anything when either
 // fails.
 KeymapLoad StartLoadKeymap(const BKeymap& keymap);
+// The same for a snapshot that `edited` takes and changes: the command is
+// started before it, so that the snapshot is read and changed while the
+// command starts.
+KeymapLoad StartEditedLoad(const std::function<BKeymap()>& edited);
 
 #endif

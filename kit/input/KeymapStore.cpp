@@ -193,26 +193,37 @@ KeymapStore::KeymapStore(const BString& folder) :
 }
 
 // No-follow and non-blocking: a link planted as the store is not followed,
-// and a FIFO there does not hold the reader.
-status_t
-KeymapStore::Read(StoredKeymap* stored, BString* error) const
+// and a FIFO there does not hold the reader. 0, ENOENT for no store, or the
+// errno (EINVAL: not a regular file, EFBIG: too big); *digest says which
+// (StoreDigest).
+int
+KeymapStore::ReadFile(BString* file, BString* digest) const
 {
 	int fd =
 		open(fPath.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
 	if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
-		stored->digest = StoreDigest(nullptr);
-		return B_ENTRY_NOT_FOUND;
+		*digest = StoreDigest(nullptr);
+		return ENOENT;
 	}
 	struct stat info;
 	int result = fd < 0 ? errno : fstat(fd, &info) != 0 ? errno : 0;
 	if (result == 0 && !S_ISREG(info.st_mode))
 		result = EINVAL;
-	BString file;
 	if (result == 0)
-		result = ReadLimited(fd, kKeymapSourceMaxBytes + kBaseMaxBytes, &file);
+		result = ReadLimited(fd, kKeymapSourceMaxBytes + kBaseMaxBytes, file);
 	if (fd >= 0)
 		close(fd);
-	stored->digest = StoreDigest(&file, result == 0);
+	*digest = StoreDigest(file, result == 0);
+	return result;
+}
+
+status_t
+KeymapStore::Read(StoredKeymap* stored, BString* error) const
+{
+	BString file;
+	const int result = ReadFile(&file, &stored->digest);
+	if (result == ENOENT)
+		return B_ENTRY_NOT_FOUND;
 	if (result == 0) {
 		stored->file = file;
 		return DecodeStore(file, stored, error);
@@ -221,6 +232,14 @@ KeymapStore::Read(StoredKeymap* stored, BString* error) const
 		: result == EINVAL   ? "not a regular file"
 							 : strerror(result);
 	return B_ERROR;
+}
+
+BString
+KeymapStore::Digest() const
+{
+	BString file, digest;
+	(void)ReadFile(&file, &digest);
+	return digest;
 }
 
 int

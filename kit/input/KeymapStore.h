@@ -50,6 +50,9 @@ public:
 	// with *error set when it cannot be read, is not a regular file, is too
 	// big, or its recorded base is damaged. The text is not checked here.
 	[[nodiscard]] status_t Read(StoredKeymap* stored, BString* error) const;
+	// The digest Read() would give the store as it is now (StoreDigest),
+	// without decoding it.
+	BString Digest() const;
 
 	// Makes `stored` the store, all or nothing: a fresh temporary file in
 	// the store's folder is written and fsync'ed, renamed over the store, and
@@ -85,6 +88,8 @@ public:
 	[[nodiscard]] int Lock(BString* error) const;
 
 private:
+	int ReadFile(BString* file, BString* digest) const;
+
 	BString fFolder;
 	BString fPath;
 };

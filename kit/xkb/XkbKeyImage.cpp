@@ -44,14 +44,38 @@ TakeKey(unsigned char* first, unsigned char* count, int keycode)
 	*count = std::max(last, keycode) - start + 1;
 }
 
-// Byte for byte: XkbAction is a union of plain structures. An empty list
-// may have no storage at all, which memcmp must not be given.
+// A group's levels as the server holds them: Write() pads each group to the
+// key's width with NoSymbol and no action, and Read() gives that whole
+// width back, so a level that one of the two lacks is such a padding.
+// Actions byte for byte: XkbAction is a union of plain structures, and the
+// padding (XkbSA_NoAction) is all zero bytes.
+template <typename Level, typename Same>
+bool
+SameLevels(const std::vector<Level>& a, const std::vector<Level>& b,
+	const Level& padding, Same same)
+{
+	for (size_t level = 0; level < std::max(a.size(), b.size()); level++) {
+		if (!same(level < a.size() ? a[level] : padding,
+				level < b.size() ? b[level] : padding))
+			return false;
+	}
+	return true;
+}
+
 bool
 SameActions(const std::vector<XkbAction>& a, const std::vector<XkbAction>& b)
 {
-	return a.size() == b.size()
-		&& (a.empty()
-			|| memcmp(a.data(), b.data(), a.size() * sizeof(XkbAction)) == 0);
+	return SameLevels(
+		a, b, XkbAction{}, [](const XkbAction& x, const XkbAction& y) {
+			return memcmp(&x, &y, sizeof(XkbAction)) == 0;
+		});
+}
+
+bool
+SameSyms(const std::vector<KeySym>& a, const std::vector<KeySym>& b)
+{
+	return SameLevels(
+		a, b, KeySym(NoSymbol), [](KeySym x, KeySym y) { return x == y; });
 }
 
 } // namespace
@@ -126,7 +150,7 @@ XkbKeyImage::operator==(const XkbKeyImage& other) const
 		return false;
 	for (int group = 0; group < groups; group++) {
 		if (types[group] != other.types[group]
-			|| syms[group] != other.syms[group]
+			|| !SameSyms(syms[group], other.syms[group])
 			|| !SameActions(actions[group], other.actions[group]))
 			return false;
 	}

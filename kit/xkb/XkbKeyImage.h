@@ -35,6 +35,8 @@ struct XkbKeyImage {
 	// this key.
 	int EffectiveGroup(int group) const;
 
+	// The same key on the server: a group's levels past the end of the
+	// shorter of the two count as the padding that Write() gives them.
 	bool operator==(const XkbKeyImage& other) const;
 };
 

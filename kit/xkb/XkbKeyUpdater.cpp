@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
@@ -339,6 +340,16 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 	int groups = KeyboardGroups(fKeyboard);
 	std::vector<XkbTypeSpec> added;
 	std::vector<std::pair<int, XkbKeyImage>> wanted, saved;
+	// Each of the desktop's types worked out once: many changed keys share
+	// one.
+	std::vector<std::unique_ptr<XkbOwnType>> ownTypes(
+		fKeyboard->map->num_types);
+	auto ownType = [&](int type) -> const XkbOwnType& {
+		if (ownTypes[type] == nullptr)
+			ownTypes[type] = std::make_unique<XkbOwnType>(
+				XkbOwnType::Of(fKeyboard->map->types[type]));
+		return *ownTypes[type];
+	};
 	for (int32 i = 0; i < kEvdevKeyCount; i++) {
 		int code = kEvdevKeys[i].evdev + kXKeycodeOffset;
 		if (code < fKeyboard->min_key_code || code > fKeyboard->max_key_code)
@@ -369,8 +380,9 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 				original.syms[0] = {NoSymbol};
 			}
 			const std::string& own = fTypeNames[original.types[0]];
+			const XkbOwnType& ownLevels = ownType(original.types[0]);
 			XkbTypeSpec spec =
-				WidenedType(fKeyboard, own, {}, original, change, modifiers);
+				WidenedType(ownLevels, own, {}, original, change, modifiers);
 			int type = FindType(spec.name, spec.levels);
 			if (type >= 0 && !spec.SameAs(fKeyboard->map->types[type]))
 				type = -1;
@@ -379,7 +391,7 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 					[&](const XkbTypeSpec& a) { return a.name == spec.name; });
 				type = fKeyboard->map->num_types + (found - added.begin());
 				if (found == added.end())
-					added.push_back(WidenedType(fKeyboard, own,
+					added.push_back(WidenedType(ownLevels, own,
 						LevelNames(original.types[0]), original, change,
 						modifiers));
 			}

@@ -326,18 +326,16 @@ WidenedSpec(const XkbOwnType& own, const XkbLevelLayout& layout,
 }
 
 XkbTypeSpec
-WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
+WidenedType(const XkbOwnType& own, const std::string& ownTypeName,
 	const std::vector<std::string>& levelNames, const XkbKeyImage& original,
 	const XkbKeyChange& change, const XkbTableModifiers& modifiers)
 {
-	const XkbKeyTypeRec& own = keyboard->map->types[original.types[0]];
-	XkbWidenedName name = NameOf(ownTypeName, own.num_levels, original, change);
+	XkbWidenedName name = NameOf(ownTypeName, own.levels, original, change);
 	XkbLevelLayout layout = LayoutOf(name);
-	XkbTypeSpec spec =
-		WidenedSpec(XkbOwnType::Of(own), layout, change, modifiers);
+	XkbTypeSpec spec = WidenedSpec(own, layout, change, modifiers);
 	spec.name = name.Text();
 	spec.levelNames.assign(spec.levels, "Changed");
-	for (int level = 0; level < own.num_levels; level++) {
+	for (int level = 0; level < own.levels; level++) {
 		spec.levelNames[layout.start + level] =
 			level < int(levelNames.size()) ? levelNames[level] : "Level";
 	}

@@ -120,8 +120,9 @@ XkbTypeSpec WidenedSpec(const XkbOwnType& own, const XkbLevelLayout& layout,
 // The type and the image of `original` changed by `change` (`ownLevels`
 // being the levels of its first group's type); the image's first group uses
 // type index `typeIndex`, which the caller finds or adds for the type that
-// WidenedType gives.
-XkbTypeSpec WidenedType(XkbDescPtr keyboard, const std::string& ownTypeName,
+// WidenedType gives; `own` is the type of the original's first group
+// (XkbOwnType::Of).
+XkbTypeSpec WidenedType(const XkbOwnType& own, const std::string& ownTypeName,
 	const std::vector<std::string>& levelNames, const XkbKeyImage& original,
 	const XkbKeyChange& change, const XkbTableModifiers& modifiers);
 XkbKeyImage WidenedImage(const XkbKeyImage& original, int ownLevels,

@@ -333,6 +333,23 @@ TEST_F(Commands, APickerChangeHandsTheCommandTheFileItWrote)
 	EXPECT_NE(ReadFile(input).find("Key 0x26 = 'x'"), std::string::npos);
 }
 
+// A window's change starts its command on the store as it is, before the
+// snapshot: a load made in between (here, from the window's edit itself)
+// is in the snapshot, and the change is made on it, not refused.
+TEST_F(Commands, AWindowsChangeIsMadeOnTheStoreItsSnapshotRead)
+{
+	const KeymapStatus loaded = StartEditedLoad([this] {
+		EXPECT_TRUE(LoadKeymapFile(WrittenFile(OtherKeymapText())).ok);
+		BKeymap keymap;
+		keymap.SetKey(0x26, 1, CharOf('x'));
+		return keymap;
+	}).Wait();
+	ASSERT_TRUE(loaded.ok) << loaded.reason.String();
+	const std::string now = SourceOf(BKeymap());
+	EXPECT_NE(now.find("Version = 9"), std::string::npos);
+	EXPECT_NE(now.find("Key 0x26 = 'x'"), std::string::npos);
+}
+
 TEST_F(Commands, ARejectedFileReportsTheCommandsMessage)
 {
 	const KeymapStatus loaded =

@@ -45,12 +45,14 @@ TextOf(const std::string& path)
 
 class FontFiles : public ::testing::Test {
 protected:
-	// The user's font folder in the case's own folder (fontconfig reads the
-	// environment once, when the process first sets it up).
+	// The user's font folder in the case's own folder. Fontconfig reads the
+	// environment when it loads its configuration: loaded anew, as a
+	// starting program loads it, so that no case goes on with the folders
+	// of an earlier case of its process.
 	void SetUp() override
 	{
 		setenv("XDG_DATA_HOME", Scratch("data").c_str(), 1);
-		ASSERT_TRUE(FcInit());
+		ASSERT_TRUE(FcInitReinitialize());
 	}
 
 	// What a later start finds for face `kind` in the file.

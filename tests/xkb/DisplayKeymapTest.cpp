@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -31,6 +32,8 @@
 #include "KeymapFixtures.h"
 #include "common/XvfbServer.h"
 #include "keymap/RunKeymap.h"
+
+#include <X11/XKBlib.h>
 
 using namespace BPrivate;
 
@@ -93,6 +96,36 @@ IsNormalStateOfKeyA(const Difference& difference)
 	return difference.keycode == kXKeyA && difference.group == 0
 		&& !difference.modifierMap
 		&& (difference.combination & ~DisplaySnapshot::kNumLock) == 0;
+}
+
+// The keys whose symbols the server announced changed (XkbMapNotify) while
+// `work` ran, seen on a connection of the test's own.
+std::set<unsigned>
+KeysChangedBy(const std::string& display, const std::function<void()>& work)
+{
+	int major = XkbMajorVersion, minor = XkbMinorVersion, xkbEvent = 0;
+	Display* connection = XkbOpenDisplay(
+		display.c_str(), &xkbEvent, nullptr, &major, &minor, nullptr);
+	std::set<unsigned> keys;
+	if (connection == nullptr) {
+		ADD_FAILURE() << "cannot open display " << display;
+		return keys;
+	}
+	XkbSelectEvents(
+		connection, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+	XSync(connection, False);
+	work();
+	XSync(connection, False);
+	while (XPending(connection) > 0) {
+		XkbEvent event;
+		XNextEvent(connection, &event.core);
+		if (event.type != xkbEvent || event.any.xkb_type != XkbMapNotify)
+			continue;
+		for (int key = 0; key < event.map.num_key_syms; key++)
+			keys.insert(event.map.first_key_sym + key);
+	}
+	XCloseDisplay(connection);
+	return keys;
 }
 
 class DisplayKeymapTest : public ::testing::Test {
@@ -308,6 +341,21 @@ TEST_F(DisplayKeymapTest, UpdatingOnlyTheChangedKeysGivesTheComposedStates)
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(updated)), "");
 	Load(plain);
 	EXPECT_EQ(Lines(Snapshot().DifferencesFrom(desktop)), "");
+}
+
+// A one-key change on a store of many changes (the default keymap's on a
+// desktop of two groups, among them a keypad key, which has one group
+// there) sends that key alone: every other key already holds its change.
+TEST_F(DisplayKeymapTest, AOneKeyChangeOnAStoreOfManyChangesSendsThatKeyAlone)
+{
+	SetDesktop(kDesktops[2]);
+	const std::string many = WithCell(
+		Text(WriteKeymapSource(DefaultKeymap())), kKeyPad7, kShiftTable, "x");
+	Load(many);
+	Load(WithCell(many, kKeyA, kNormalTable, "\u00e9"));
+	const std::set<unsigned> sent = KeysChangedBy(fServer.Name(),
+		[&] { Load(WithCell(many, kKeyA, kNormalTable, "\u00e8")); });
+	EXPECT_EQ(sent, std::set<unsigned>{kXKeyA});
 }
 
 // The display holds what another store loaded (as after a load killed
