@@ -20,7 +20,7 @@
 //                 jump from page 1 to 27
 //                 (the block chooser's
 //                 Select)
-//   memory        every page, three times  gucharmap paging as many
+//   memory        every page, five times   gucharmap paging as many
 //                                          characters
 #include "PrivateConfigHome.h"
 #include <benchmark/benchmark.h>
@@ -465,16 +465,17 @@ Visit(FrameClock& clock, const std::function<void()>& send)
 	clock.LastDamageSince(start, 15);
 }
 
-// Every page of the picker drawn once (Next from the first to the last),
-// then twice more (Prev back to the first, Next to the last again): the
-// resident memory after the first round and after the third, which stays
-// where it was when the glyph cache lets go of what it no longer shows.
-// Beside it, gucharmap's after paging through as many characters (its Han
-// chapter from U+3400 on, 70 to a page).
+// Every page of the picker drawn five times (Next from the first to the
+// last, Prev back to the first, and so on): the resident memory after each
+// round, which stays where it was from the second on when the glyph cache
+// lets go of what it no longer shows into memory it reuses. Beside it,
+// gucharmap's after paging through as many characters (its Han chapter from
+// U+3400 on, 70 to a page).
 void
 BM_MemoryAfterAllPages(benchmark::State& state)
 {
 	constexpr int kPages = 88;
+	constexpr int kRounds = 5;
 	constexpr int kPeerPages = kPages * 748 / 70;
 	for (auto _ : state) {
 		Session session;
@@ -493,14 +494,12 @@ BM_MemoryAfterAllPages(benchmark::State& state)
 				XFlush(display);
 			});
 		};
-		for (int page = 1; page < kPages; page++)
-			click(kPickerNext);
-		const double first = ResidentMb(pickerProcess.Pid());
-		for (int page = 1; page < kPages; page++)
-			click(kPickerPrev);
-		for (int page = 1; page < kPages; page++)
-			click(kPickerNext);
-		const double third = ResidentMb(pickerProcess.Pid());
+		std::vector<double> rounds;
+		for (int round = 0; round < kRounds; round++) {
+			for (int page = 1; page < kPages; page++)
+				click(round % 2 == 0 ? kPickerNext : kPickerPrev);
+			rounds.push_back(ResidentMb(pickerProcess.Pid()));
+		}
 
 		e2e::ChildProcess& charmapProcess =
 			session.x.Start({"gucharmap"}, GucharmapEnvironment(0x3400));
@@ -518,10 +517,13 @@ BM_MemoryAfterAllPages(benchmark::State& state)
 		}
 		const double peer = ResidentMb(charmapProcess.Pid());
 		state.SetIterationTime(1);
-		state.counters["rss_mb_first_round"] = first;
-		state.counters["rss_mb_third_round"] = third;
+		for (int round = 0; round < kRounds; round++)
+			state.counters["rss_mb_round" + std::to_string(round + 1)] =
+				rounds[round];
+		// What the rounds after the first added.
+		state.counters["rss_mb_growth_2_to_5"] = rounds.back() - rounds[1];
 		state.counters["peer_rss_mb"] = peer;
-		state.counters["x_peer"] = third / peer;
+		state.counters["x_peer"] = rounds.back() / peer;
 	}
 }
 

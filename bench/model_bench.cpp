@@ -242,6 +242,9 @@ WholeChange(benchmark::State& state)
 void
 KeymapLoadAlone(benchmark::State& state)
 {
+	// The snapshots are of the bench's own store, also when this runs
+	// first: not of the user's.
+	(void)Setting::Get();
 	const KeymapFile files[2] = {
 		ChangedSnapshot(0).DumpToFile(), ChangedSnapshot(1).DumpToFile()};
 	const BString keymap = BPrivate::FindProgram("keymap");

@@ -208,7 +208,7 @@ FontFace::GlyphLocked(
 	}
 	Glyph glyph;
 	RenderGlyph(owner != nullptr ? *owner : fFace, codePoint, size64, glyph);
-	return fGlyphs.Add(key, std::move(glyph));
+	return fGlyphs.Add(key, glyph);
 }
 
 // Queues the fallback glyphs of the span after the code point drawn, when

@@ -1,5 +1,7 @@
 #include "FreeTypeLibrary.h"
 
+#include "PooledFreeType.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -24,18 +26,19 @@ struct MappedFile {
 
 std::mutex sOpenLock;
 
+// Kept to the end of the process, as the faces opened in it are.
 FT_Library
 Library()
 {
-	static FT_Library library = [] {
-		FT_Library created = nullptr;
-		if (FT_Init_FreeType(&created) != 0) {
+	static PooledFreeType* library = [] {
+		auto* created = new PooledFreeType;
+		if (created->Library() == nullptr) {
 			fprintf(stderr, "cannot start FreeType\n");
 			abort();
 		}
 		return created;
 	}();
-	return library;
+	return library->Library();
 }
 
 // The file's bytes, mapped at its first use and kept to the end of the

@@ -3,8 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
-
 namespace BPrivate {
 
 bool
@@ -22,12 +20,8 @@ RenderGlyph(SizedFace& face, uint32 codePoint, int32 size64, Glyph& glyph)
 	glyph.width = (int32)bitmap.width;
 	glyph.rows = (int32)bitmap.rows;
 	glyph.advance = (int32)((slot->advance.x + 32) >> 6);
-	glyph.coverage.resize((size_t)glyph.width * glyph.rows);
-	for (int32 y = 0; y < glyph.rows; y++) {
-		const uint8* row = bitmap.buffer + (ptrdiff_t)y * bitmap.pitch;
-		std::copy(row, row + glyph.width,
-			glyph.coverage.begin() + (ptrdiff_t)y * glyph.width);
-	}
+	glyph.coverage = bitmap.buffer;
+	glyph.pitch = bitmap.pitch;
 	return true;
 }
 

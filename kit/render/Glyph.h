@@ -7,8 +7,6 @@
 
 #include "FreeTypeLibrary.h"
 
-#include <vector>
-
 namespace BPrivate {
 
 struct Glyph {
@@ -17,11 +15,15 @@ struct Glyph {
 	int32 width = 0;
 	int32 rows = 0;
 	int32 advance = 0; // pixels
-	std::vector<uint8> coverage;
+	// `rows` rows of `width` bytes of coverage, `pitch` bytes apart: the
+	// cache's copy, or the face's own bitmap as just rendered.
+	const uint8* coverage = nullptr;
+	int32 pitch = 0;
 };
 
-// The code point's glyph of the face at `size64`, light-hinted; false (and
-// `glyph` untouched) when FreeType cannot render it.
+// The code point's glyph of the face at `size64`, light-hinted, in the
+// face's own bitmap, which stays as it is until the face renders again;
+// false (and `glyph` untouched) when FreeType cannot render it.
 bool RenderGlyph(SizedFace& face, uint32 codePoint, int32 size64, Glyph& glyph);
 
 } // namespace BPrivate

@@ -1,9 +1,8 @@
 #include "GlyphReadAhead.h"
 
-#include <Processors.h>
+#include "PooledFreeType.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include <Processors.h>
 
 #include <algorithm>
 #include <map>
@@ -39,32 +38,20 @@ KeyOf(uint32 codePoint, int32 size64)
 // One worker's FreeType: its own library and its own face of each font.
 class WorkerFonts {
 public:
-	WorkerFonts()
-	{
-		if (FT_Init_FreeType(&fLibrary) != 0)
-			fLibrary = nullptr;
-	}
-	WorkerFonts(const WorkerFonts&) = delete;
-	WorkerFonts& operator=(const WorkerFonts&) = delete;
-	~WorkerFonts()
-	{
-		if (fLibrary != nullptr)
-			FT_Done_FreeType(fLibrary);
-	}
-
 	// The worker's copy of `face`, or null when it cannot be opened.
 	SizedFace* Face(const SizedFace& face)
 	{
-		if (fLibrary == nullptr)
+		if (fFreeType.Library() == nullptr)
 			return nullptr;
 		SizedFace& copy = fFaces[&face];
 		if (copy.face == nullptr)
-			copy.face = OpenFaceIn(fLibrary, face.file, face.index);
+			copy.face = OpenFaceIn(fFreeType.Library(), face.file, face.index);
 		return copy.face != nullptr ? &copy : nullptr;
 	}
 
 private:
-	FT_Library fLibrary = nullptr;
+	// Closes the faces when the worker stops.
+	PooledFreeType fFreeType;
 	std::map<const SizedFace*, SizedFace> fFaces;
 };
 
@@ -179,7 +166,7 @@ GlyphReadAhead::Work(Lane& lane)
 				&& RenderGlyph(*copy, known.codePoint, size64, glyph);
 			lock.lock();
 			if (rendered)
-				fGlyphs.Add(KeyOf(known.codePoint, size64), std::move(glyph));
+				fGlyphs.Add(KeyOf(known.codePoint, size64), glyph);
 			continue;
 		}
 		uint64 key;
@@ -198,7 +185,7 @@ GlyphReadAhead::Work(Lane& lane)
 			&& RenderGlyph(*copy, CodePointOf(key), Size64Of(key), glyph);
 		lock.lock();
 		if (rendered)
-			fGlyphs.Add(key, std::move(glyph));
+			fGlyphs.Add(key, glyph);
 		fRendering.erase(key);
 		fRendered.notify_all();
 	}

@@ -13,8 +13,10 @@
 // Each glyph has one worker, by its code point (runs of a few code points
 // in turn), so that a page is shared out evenly and every worker renders
 // the same glyphs each time they are needed: what FreeType sets up per
-// font and script, and the memory each worker's allocations take, stay
-// as they were after the first visit of every page. The face's
+// font and script stays as it was after the first visit of every page.
+// FreeType's allocations come from a pool (PooledFreeType.h) and the
+// glyphs rendered are copied into the cache's own, so that no worker's
+// malloc arena grows as glyphs come and go. The face's
 // lock guards every call and all the state; the workers are started at the
 // first request and stopped with the object, and the queue is bounded (a
 // full queue drops requests, which the drawing thread then renders itself,

@@ -418,7 +418,7 @@ Painter::DrawGlyph(const Glyph& glyph, int32 left, int32 top)
 	const uint32* ramp = over ? nullptr : CopyRamp(low, high);
 	for (int32 y = box.top; y < box.bottom; y++) {
 		const uint8* coverage =
-			glyph.coverage.data() + (ptrdiff_t)(y - top) * glyph.width - left;
+			glyph.coverage + (ptrdiff_t)(y - top) * glyph.pitch - left;
 		uint32* row = fBuffer.Row(y);
 		if (!over) {
 			// A select, not a branch: strokes and gaps alternate too often

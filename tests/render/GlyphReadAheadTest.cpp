@@ -15,6 +15,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 using BPrivate::FallbackFonts;
 using BPrivate::Glyph;
@@ -40,6 +41,18 @@ struct ReadAhead {
 	GlyphReadAhead readAhead{lock, glyphs, 3};
 };
 
+// The glyph's coverage, row after row.
+std::vector<uint8>
+CoverageOf(const Glyph& glyph)
+{
+	std::vector<uint8> coverage;
+	for (int32 y = 0; y < glyph.rows; y++) {
+		const uint8* row = glyph.coverage + (ptrdiff_t)y * glyph.pitch;
+		coverage.insert(coverage.end(), row, row + glyph.width);
+	}
+	return coverage;
+}
+
 void
 ExpectSameGlyph(const Glyph& glyph, const Glyph& expected, uint32 codePoint)
 {
@@ -48,7 +61,8 @@ ExpectSameGlyph(const Glyph& glyph, const Glyph& expected, uint32 codePoint)
 	EXPECT_EQ(glyph.width, expected.width) << std::hex << codePoint;
 	EXPECT_EQ(glyph.rows, expected.rows) << std::hex << codePoint;
 	EXPECT_EQ(glyph.advance, expected.advance) << std::hex << codePoint;
-	EXPECT_TRUE(glyph.coverage == expected.coverage) << std::hex << codePoint;
+	EXPECT_TRUE(CoverageOf(glyph) == CoverageOf(expected))
+		<< std::hex << codePoint;
 }
 
 // Each glyph of the cache equals the one the face renders on this thread.
@@ -235,7 +249,7 @@ TEST(FontFaceReadAhead, ThreadsDrawingAPageOfIdeographsGetTheSameGlyphs)
 	ASSERT_EQ(seen[0].size(), 748u);
 	for (size_t i = 0; i < seen[0].size(); i++) {
 		EXPECT_GT(seen[0][i]->advance, 0) << i;
-		EXPECT_FALSE(seen[0][i]->coverage.empty()) << i;
+		EXPECT_GT(seen[0][i]->width * seen[0][i]->rows, 0) << i;
 		EXPECT_EQ(seen[1][i], seen[0][i]) << i;
 		EXPECT_EQ(seen[2][i], seen[0][i]) << i;
 	}
