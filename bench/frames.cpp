@@ -85,6 +85,14 @@ GucharmapEnvironment(uint32_t character)
 	return {"GSETTINGS_BACKEND=keyfile", "NO_AT_BRIDGE=1"};
 }
 
+// Resource ids carry their client in the bits above the server's mask.
+bool
+SameClient(Window a, Window b)
+{
+	constexpr Window kClientBits = ~(Window)0x1fffff;
+	return (a & kClientBits) == (b & kClientBits);
+}
+
 Window
 StartAndActivate(Session& session, const std::vector<std::string>& argv,
 	const std::vector<std::string>& environment, const std::string& title)
@@ -93,8 +101,16 @@ StartAndActivate(Session& session, const std::vector<std::string>& argv,
 	Window window = session.x.WaitForWindow(title);
 	if (window == 0)
 		throw std::runtime_error(argv[0] + " showed no window " + title);
-	session.x.Activate(window);
-	return window;
+	try {
+		session.x.Activate(window);
+		return window;
+	} catch (const std::runtime_error& error) {
+		// gucharmap's focus goes to a window of its own beside the one of
+		// that title now and then: the keys reach it all the same.
+		if (SameClient(session.x.Focused(), window))
+			return window;
+		throw std::runtime_error(argv[0] + ": " + error.what());
+	}
 }
 
 void
