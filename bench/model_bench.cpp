@@ -255,15 +255,18 @@ KeymapLoadAlone(benchmark::State& state)
 	});
 }
 
-// A change from the picker's Modify, as its view makes it:
-// ApplyKeymapChange (keymap -l started, the snapshot taken and its cell set,
-// the file written, the text handed over, the step added to the history).
+// A change from the picker's Modify, as its view makes it, with the
+// window's spare keymap -l started ahead: ApplyKeymapChange (the snapshot
+// taken and its cell set, the file written, the digest and the text handed
+// to the spare, the step added to the history, the next spare started).
 void
 PickerModify(benchmark::State& state)
 {
+	HoldSpareLoad();
 	MeasureBesideXmodmap(state, [](int which) {
 		return ApplyKeymapChange([which] { return ChangedSnapshot(which); }).ok;
 	});
+	ReleaseSpareLoad();
 }
 
 } // namespace

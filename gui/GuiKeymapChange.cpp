@@ -8,6 +8,7 @@
 
 #include "gui/GuiBroadcast.h"
 #include "model/keymap.h"
+#include "model/keymap_commands.h"
 #include "model/keymap_history.h"
 #include "model/keymap_load.h"
 
@@ -28,8 +29,10 @@ ApplyKeymapChange(BKeymap& keymap)
 KeymapStatus
 ApplyKeymapChange(const std::function<BKeymap()>& edited)
 {
-	return KeymapHistory().Change(
-		[&edited] { return StartEditedLoad(edited); });
+	const KeymapStatus changed =
+		KeymapHistory().Change([&edited] { return StartEditedLoad(edited); });
+	StartSpareLoad();
+	return changed;
 }
 
 KeymapStatus

@@ -6,6 +6,7 @@
 #include "gui/GuiBroadcast.h"
 #include "gui/GuiKeymapChange.h"
 #include "gui/GuiZorvelModifiersView.h"
+#include "model/keymap_commands.h"
 #include "model/keymap.h"
 
 GuiZorvelModifiersWindow::GuiZorvelModifiersWindow(BRect frame, int index) :
@@ -15,6 +16,8 @@ GuiZorvelModifiersWindow::GuiZorvelModifiersWindow(BRect frame, int index) :
 	fKey(index),
 	fRole(0)
 {
+	// Its next change's command, started ahead.
+	HoldSpareLoad();
 	AddShortcut(B_ESCAPE, 0, new BMessage('Cncl'));
 	AddUndoShortcuts(this);
 	frame.OffsetTo(B_ORIGIN);
@@ -27,6 +30,7 @@ GuiZorvelModifiersWindow::GuiZorvelModifiersWindow(BRect frame, int index) :
 
 GuiZorvelModifiersWindow::~GuiZorvelModifiersWindow()
 {
+	ReleaseSpareLoad();
 }
 
 void

@@ -7,12 +7,15 @@
 #include "gui/GuiKeymapChange.h"
 #include "gui/GuiZorvelSelectView.h"
 #include "gui/GuiZorvelTablesWindow.h"
+#include "model/keymap_commands.h"
 
 ZorvelSelectWindow::ZorvelSelectWindow(BRect frame, int32 table, int32 key) :
 	BWindow(frame, "Select a character", B_TITLED_WINDOW_LOOK,
 		B_MODAL_APP_WINDOW_FEEL, B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
 		B_CURRENT_WORKSPACE)
 {
+	// Its next change's command, started ahead.
+	HoldSpareLoad();
 	AddShortcut(B_ESCAPE, 0, new BMessage('Cncl'));
 	AddShortcut(B_PAGE_UP, 0, new BMessage('Prev'));
 	AddShortcut(B_PAGE_DOWN, 0, new BMessage('Next'));
@@ -27,6 +30,7 @@ ZorvelSelectWindow::ZorvelSelectWindow(BRect frame, int32 table, int32 key) :
 
 ZorvelSelectWindow::~ZorvelSelectWindow()
 {
+	ReleaseSpareLoad();
 }
 
 void

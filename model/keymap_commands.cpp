@@ -1,6 +1,7 @@
 #include "model/keymap_commands.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -193,15 +194,19 @@ LoadKeymapFile(const KeymapFile& file)
 
 namespace {
 
+// A load started on later input takes the digest of the store its snapshot
+// read as the first line of that input, so that it can be started before
+// the snapshot, even well ahead of the change.
 std::unique_ptr<KeymapRun>
-StartLoadOnLaterInput(const BString& storeDigest)
+StartLoadOnLaterInput()
 {
 	return std::make_unique<KeymapRun>(
-		"-l", BPrivate::kProgramLaterInput, -1, storeDigest);
+		"-l", BPrivate::kProgramLaterInput, -1, BPrivate::kStoreDigestInInput);
 }
 
 // The snapshot's file written and the store checked while the command
-// started on `run` loads its libraries; then its text handed over.
+// started on `run` loads its libraries; then the snapshot's digest and its
+// text handed over.
 KeymapLoad
 HandOver(std::unique_ptr<KeymapRun> run, const BKeymap& keymap)
 {
@@ -216,10 +221,59 @@ HandOver(std::unique_ptr<KeymapRun> run, const BKeymap& keymap)
 		run->Stop();
 		return KeymapLoad(ready);
 	}
-	if (const KeymapStatus sent = run->Send(file.Text()); !sent.ok)
+	const BString input = BString(keymap.StoreDigest()) << '\n' << file.Text();
+	if (const KeymapStatus sent = run->Send(input); !sent.ok)
 		return KeymapLoad(sent);
 	BPrivate::RemoveStaleTemporaries(file.Path());
 	return KeymapLoad(std::move(run), BPrivate::SourceWithBaseLine(now));
+}
+
+using Clock = std::chrono::steady_clock;
+
+// A spare is taken while its command still waits for its input, with a
+// margin for a command slow to reach its wait.
+const auto kSpareLife =
+	std::chrono::milliseconds(BPrivate::kStoreDigestInputWaitMs - 10000);
+
+// The load started ahead for the next change of a window that can change
+// keys, on a thread of its own (the spawn holds its caller until the
+// command has been exec'd); one left over at the program's end is killed
+// before its input ends, so it has done nothing.
+struct SpareLoad {
+	std::future<std::unique_ptr<KeymapRun>> run;
+	Clock::time_point started;
+
+	~SpareLoad() { Stop(); }
+
+	void Stop()
+	{
+		if (run.valid())
+			run.get()->Stop();
+	}
+};
+
+std::mutex sSpareLock;
+int sSpareHolders = 0;
+SpareLoad sSpare;
+
+// The spare when it is young enough to wait still; otherwise a fresh run.
+std::unique_ptr<KeymapRun>
+TakeSpareLoad()
+{
+	std::future<std::unique_ptr<KeymapRun>> spare;
+	bool young;
+	{
+		std::lock_guard<std::mutex> lock(sSpareLock);
+		spare = std::move(sSpare.run);
+		young = Clock::now() - sSpare.started < kSpareLife;
+	}
+	if (!spare.valid())
+		return StartLoadOnLaterInput();
+	std::unique_ptr<KeymapRun> run = spare.get();
+	if (young && run->IsRunning())
+		return run;
+	run->Stop();
+	return StartLoadOnLaterInput();
 }
 
 } // namespace
@@ -227,21 +281,44 @@ HandOver(std::unique_ptr<KeymapRun> run, const BKeymap& keymap)
 KeymapLoad
 StartLoadKeymap(const BKeymap& keymap)
 {
-	return HandOver(StartLoadOnLaterInput(keymap.StoreDigest()), keymap);
+	return HandOver(StartLoadOnLaterInput(), keymap);
 }
 
-// The command is started on the digest of the store as it is, read without
-// decoding it; a store changed before the snapshot was read gives the
-// snapshot another digest, and the command is started again on that one.
 KeymapLoad
 StartEditedLoad(const std::function<BKeymap()>& edited)
 {
-	const BString digest = BPrivate::KeymapStore().Digest();
-	std::unique_ptr<KeymapRun> run = StartLoadOnLaterInput(digest);
-	const BKeymap keymap = edited();
-	if (keymap.StoreDigest() == digest)
-		return HandOver(std::move(run), keymap);
-	if (run->IsRunning())
-		run->Stop();
-	return StartLoadKeymap(keymap);
+	std::unique_ptr<KeymapRun> run = TakeSpareLoad();
+	return HandOver(std::move(run), edited());
+}
+
+void
+StartSpareLoad()
+{
+	std::lock_guard<std::mutex> lock(sSpareLock);
+	if (sSpareHolders == 0 || sSpare.run.valid())
+		return;
+	sSpare.started = Clock::now();
+	sSpare.run = std::async(std::launch::async, StartLoadOnLaterInput);
+}
+
+void
+HoldSpareLoad()
+{
+	{
+		std::lock_guard<std::mutex> lock(sSpareLock);
+		sSpareHolders++;
+	}
+	StartSpareLoad();
+}
+
+void
+ReleaseSpareLoad()
+{
+	SpareLoad unused;
+	{
+		std::lock_guard<std::mutex> lock(sSpareLock);
+		if (--sSpareHolders > 0)
+			return;
+		unused.run = std::move(sSpare.run);
+	}
 }

@@ -50,8 +50,19 @@ KeymapStatus LoadKeymapFile(const KeymapFile& file);
 // fails.
 KeymapLoad StartLoadKeymap(const BKeymap& keymap);
 // The same for a snapshot that `edited` takes and changes: the command is
-// started before it, so that the snapshot is read and changed while the
-// command starts.
+// the spare started ahead when there is one, else started before the
+// snapshot, so that the snapshot is read and changed while it starts.
 KeymapLoad StartEditedLoad(const std::function<BKeymap()>& edited);
+
+// A window that can change keys holds a spare load while it is open: the
+// command started ahead, waiting for the next change's input (at most
+// kStoreDigestInputWaitMs; an older spare is replaced by a fresh run).
+// The spare of the last window that lets go is killed before its input
+// ends, so it has done nothing.
+void HoldSpareLoad();
+void ReleaseSpareLoad();
+// Starts the next spare after a change, when a window holds one and none
+// waits.
+void StartSpareLoad();
 
 #endif

@@ -170,6 +170,7 @@ const int kLockWaitMs = 10000;
 
 const char kStoreFileName[] = "system.keymap";
 const char kStoreDigestVariable[] = "ZORVEL_KEYMAP_STORE_DIGEST";
+const char kStoreDigestInInput[] = "input";
 
 BString
 StoreDigest(const BString* file, bool readable)

@@ -32,6 +32,11 @@ extern const char kStoreFileName[];
 // The environment variable through which a program that made its change on
 // a snapshot hands the command the digest of the store that it read.
 extern const char kStoreDigestVariable[];
+// Its value for a command started ahead of its input: the digest is then
+// the first line of the command's standard input, which it waits for at
+// most kStoreDigestInputWaitMs before it ends having done nothing.
+extern const char kStoreDigestInInput[];
+const int kStoreDigestInputWaitMs = 300000;
 
 class KeymapStore {
 public:

@@ -230,6 +230,8 @@ RunningProgram::EndInput()
 status_t
 RunningProgram::SendInput(const BString& input, BString* error)
 {
+	// Its bound runs from here: it may have been started well ahead.
+	fDeadline = NowMs() + fTimeoutMs;
 	const int result = fInput >= 0 ? SendAll(fInput, input, fTimeoutMs) : EBADF;
 	// Ending a part of the input would hand it over as the whole: a
 	// program that still reads is killed first (EPIPE: it reads no more).

@@ -77,7 +77,7 @@ public:
 	// wrote; otherwise B_ERROR with *error "<name>: <its first line>".
 	[[nodiscard]] status_t FinishWithSuccess(BString* output, BString* error);
 	// For kProgramLaterInput: sends the whole input and ends it, within the
-	// program's bound. B_ERROR with *error when it could not be sent whole;
+	// program's bound, which Finish() then counts from here. B_ERROR with *error when it could not be sent whole;
 	// a program that was still reading is killed then, before its input
 	// ends.
 	[[nodiscard]] status_t SendInput(const BString& input, BString* error);

@@ -335,6 +335,62 @@ TEST(KeymapCommand, AcceptsWhatEditorsAndScriptsHandIn)
 			+ "/missing: No such file or directory\n");
 }
 
+// A command started ahead of its input (the program's spare) takes the
+// digest of the store its caller read from the input's first line: the
+// same check as the environment's, and nothing done without a whole line.
+TEST(KeymapCommand, TakesTheStoresDigestFromTheInputsFirstLine)
+{
+	Load(DefaultText());
+	const std::string before = ReadFile(StorePath());
+	const BString file(before.data(), before.size());
+	const std::string digest = BPrivate::StoreDigest(&file).String();
+	const std::string refused = "keymap: nothing changed: " + StorePath()
+		+ " was changed by another load since it was read; try again\n";
+	const std::string unnamed = "keymap: nothing changed: the input names no"
+								" store\n";
+	const struct {
+		std::string input;
+		std::string err;
+	} kCases[] = {
+		{"0123abcd\n" + EveryCellKeymap(), refused},
+		{EveryCellKeymap(), refused},
+		{"\n" + EveryCellKeymap(), unnamed},
+		{"", unnamed},
+	};
+	const std::vector<std::string> ahead = {
+		std::string(BPrivate::kStoreDigestVariable) + "="
+		+ BPrivate::kStoreDigestInInput};
+	for (const auto& test : kCases) {
+		KeymapRun run = RunKeymap({"-l"}, test.input, ahead);
+		EXPECT_EQ(run.status, 1) << test.input.substr(0, 20);
+		EXPECT_EQ(run.err, test.err);
+		EXPECT_EQ(ReadFile(StorePath()), before);
+	}
+	KeymapRun run = RunKeymap({"-l"}, digest + "\n" + EveryCellKeymap(), ahead);
+	ASSERT_EQ(run.status, 0) << run.err;
+	EXPECT_EQ(StoreText(), EveryCellKeymap());
+}
+
+// Its wait for that input is bounded: a writer that never writes (a FIFO
+// the command holds open itself) leaves the store as it was.
+TEST(KeymapCommand, EndsHavingDoneNothingWhenNoInputComes)
+{
+	Load(DefaultText());
+	const std::string before = ReadFile(StorePath());
+	const std::string fifo = ConfigHome() + "/input.fifo";
+	ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+	KeymapRun run = RunWithInput(
+		{"sh", "-c", "exec 3<>\"$0\"; exec keymap -l <\"$0\"", fifo}, "",
+		{std::string(BPrivate::kStoreDigestVariable) + "="
+				+ BPrivate::kStoreDigestInInput,
+			"ZORVEL_KEYMAP_TEST_INPUT_WAIT_MS=100"});
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.err,
+		"keymap: nothing changed: no input came while it was waited for\n");
+	EXPECT_EQ(ReadFile(StorePath()), before);
+	unlink(fifo.c_str());
+}
+
 TEST(KeymapCommand, AcceptsInputOfExactly1MiB)
 {
 	std::string text = DefaultText();

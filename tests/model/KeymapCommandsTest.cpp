@@ -320,7 +320,8 @@ TEST_F(Commands, AChangeNeverReplacesAStoreItCouldNotRead)
 }
 
 // The picker's change starts its command before the file is written, and
-// hands it exactly the file's text.
+// hands it the digest of the store its snapshot read, then exactly the
+// file's text.
 TEST_F(Commands, APickerChangeHandsTheCommandTheFileItWrote)
 {
 	const std::string input = ScratchPath("input");
@@ -329,7 +330,9 @@ TEST_F(Commands, APickerChangeHandsTheCommandTheFileItWrote)
 	keymap.SetKey(0x26, 1, CharOf('x'));
 	const KeymapStatus loaded = StartLoadKeymap(keymap).Wait();
 	ASSERT_TRUE(loaded.ok) << loaded.reason.String();
-	EXPECT_EQ(ReadFile(input), ReadFile(kKeymapPath));
+	EXPECT_EQ(ReadFile(input),
+		std::string(keymap.StoreDigest().String()) + "\n"
+			+ ReadFile(kKeymapPath));
 	EXPECT_NE(ReadFile(input).find("Key 0x26 = 'x'"), std::string::npos);
 }
 
@@ -348,6 +351,41 @@ TEST_F(Commands, AWindowsChangeIsMadeOnTheStoreItsSnapshotRead)
 	const std::string now = SourceOf(BKeymap());
 	EXPECT_NE(now.find("Version = 9"), std::string::npos);
 	EXPECT_NE(now.find("Key 0x26 = 'x'"), std::string::npos);
+}
+
+// A window's spare is started ahead, before the store is changed: the
+// change goes on the store its snapshot read, and is refused on a store
+// changed after that. A spare let go is killed before it reads anything.
+TEST_F(Commands, AWindowsSpareTakesTheDigestOfItsSnapshot)
+{
+	HoldSpareLoad();
+	LoadIntoStore(OtherKeymapText());
+	const KeymapStatus made = StartEditedLoad([] {
+		BKeymap keymap;
+		keymap.SetKey(0x26, 1, CharOf('x'));
+		return keymap;
+	}).Wait();
+	ASSERT_TRUE(made.ok) << made.reason.String();
+	EXPECT_NE(SourceOf(BKeymap()).find("Version = 9\n"), std::string::npos);
+	EXPECT_EQ(BKeymap().GetKey(0x26, 1).GetUtf8(), 'x');
+
+	StartSpareLoad();
+	const KeymapStatus refused = StartEditedLoad([] {
+		BKeymap keymap;
+		keymap.SetKey(0x26, 1, CharOf('y'));
+		LoadIntoStore(OtherKeymapText());
+		return keymap;
+	}).Wait();
+	EXPECT_FALSE(refused.ok);
+	EXPECT_NE(std::string(refused.reason.String()).find("try again"),
+		std::string::npos);
+	EXPECT_EQ(SourceOf(BKeymap()), OtherKeymapText());
+
+	const std::string input = ScratchPath("input");
+	FakeKeymap("#!/bin/sh\nexec cat > " + input + "\n");
+	StartSpareLoad();
+	ReleaseSpareLoad();
+	EXPECT_EQ(ReadFile(input), "");
 }
 
 TEST_F(Commands, ARejectedFileReportsTheCommandsMessage)

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <future>
-#include <memory>
-#include <thread>
 #include <iterator>
+#include <memory>
+#include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 #include <DesktopLayout.h>
@@ -22,6 +23,7 @@
 #include <KeymapWriter.h>
 #include <ReadLimited.h>
 #include <SystemKeymap.h>
+#include <TestHook.h>
 #include <ZorvelVersion.h>
 
 #include "KeymapTransaction.h"
@@ -92,18 +94,51 @@ Fail(const char* message, const char* detail = nullptr)
 }
 
 // A program that made its keymap on a snapshot of the store names the
-// store it read: a load made since then must not be undone by this one.
+// store it read (`expected`, or null when it named none): a load made
+// since then must not be undone by this one.
 bool
-StoreIsAsRead(const KeymapTransaction& transaction)
+StoreIsAsRead(const KeymapTransaction& transaction, const BString* expected)
 {
-	const char* expected = getenv(kStoreDigestVariable);
-	if (expected == nullptr || transaction.StoreDigest() == expected)
+	if (expected == nullptr || transaction.StoreDigest() == *expected)
 		return true;
 	fprintf(stderr,
 		"keymap: nothing changed: %s was changed by another load since it"
 		" was read; try again\n",
 		transaction.StorePath().String());
 	return false;
+}
+
+int
+InputWaitMs()
+{
+	const char* wait = TEST_HOOK("ZORVEL_KEYMAP_TEST_INPUT_WAIT_MS");
+	return wait != nullptr ? atoi(wait) : kStoreDigestInputWaitMs;
+}
+
+// A command started ahead of its input waits for it, but not for ever.
+bool
+InputArrives(int fd)
+{
+	struct pollfd ready = {fd, POLLIN, 0};
+	int result;
+	do
+		result = poll(&ready, 1, InputWaitMs());
+	while (result < 0 && errno == EINTR);
+	return result > 0;
+}
+
+// The digest that leads the input of a command started ahead of it, taken
+// off the input; false when there is no whole first line.
+bool
+TakeDigestLine(BString* input, BString* digest)
+{
+	const char* text = input->String();
+	const char* end = strchr(text, '\n');
+	if (end == nullptr || end == text)
+		return false;
+	digest->SetTo(text, end - text);
+	*input = BString(end + 1, input->Length() - (end + 1 - text));
+	return true;
 }
 
 // How long -d waits for the display's rules names.
@@ -203,6 +238,11 @@ KeymapCommand::Load(const char* file)
 	if (fd < 0)
 		return Fail(
 			(BString("cannot read ") << file).String(), strerror(errno));
+	const char* named = getenv(kStoreDigestVariable);
+	const bool digestInInput =
+		named != nullptr && strcmp(named, kStoreDigestInInput) == 0;
+	if (digestInInput && !InputArrives(fd))
+		return Fail("nothing changed: no input came while it was waited for");
 	BString input;
 	int result = ReadLimited(fd, kKeymapSourceMaxBytes, &input);
 	if (!standardInput)
@@ -215,6 +255,9 @@ KeymapCommand::Load(const char* file)
 		return Fail(
 			(BString("cannot read ") << what).String(), strerror(result));
 	}
+	BString expected(named != nullptr ? named : "");
+	if (digestInInput && !TakeDigestLine(&input, &expected))
+		return Fail("nothing changed: the input names no store");
 	KeymapData loaded;
 	BString error;
 	if (ParseKeymapSource(input.String(), input.Length(), &loaded, &error)
@@ -230,7 +273,7 @@ KeymapCommand::Load(const char* file)
 	int status = transaction.Begin(true);
 	if (status != kExitOk)
 		return status;
-	if (!StoreIsAsRead(transaction))
+	if (!StoreIsAsRead(transaction, named != nullptr ? &expected : nullptr))
 		return kExitFailed;
 	KeyboardBase base = transaction.RecordedBase();
 	if (namesBase && !transaction.NamedBase(baseName, &base)) {
