@@ -37,6 +37,11 @@ TEST(SpareThreads, AChildOfForkGetsItsWorkRun)
 #if defined(__SANITIZE_THREAD__)
 	GTEST_SKIP() << "ThreadSanitizer ends a child of a multi-threaded fork "
 					"that starts a thread";
+#elif defined(__SANITIZE_ADDRESS__)
+	// Its own state is not made safe across fork: the child's thread start
+	// hung in 6 of 300 runs (none in 1,000 without it).
+	GTEST_SKIP() << "AddressSanitizer can hang a child of a multi-threaded "
+					"fork that starts a thread";
 #endif
 	SpareThreads::Prepare(2);
 	const pid_t child = fork();

@@ -67,6 +67,23 @@ Count(const std::string& text, const std::string& part)
 	return count;
 }
 
+// How many sockets process `pid` has open.
+int
+SocketCount(pid_t pid)
+{
+	int count = 0;
+	const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
+	std::error_code error;
+	for (const auto& entry :
+		std::filesystem::directory_iterator(folder, error)) {
+		std::error_code unreadable;
+		count += std::filesystem::read_symlink(entry.path(), unreadable)
+					 .string()
+					 .starts_with("socket:");
+	}
+	return count;
+}
+
 // Whether process `pid` holds an flock on the file at `path`, as
 // /proc/locks lists it ("1: FLOCK ADVISORY WRITE <pid> <dev>:<inode> ...";
 // a waiter's line has "->" after the number); reading it takes no lock that
@@ -158,6 +175,19 @@ protected:
 	}
 
 	static std::string ConfigHome() { return getenv("XDG_CONFIG_HOME"); }
+
+	// After its one applied line, the watcher says the display went and
+	// ends as a success.
+	void ExpectEndsWithTheServer(e2e::ChildProcess& watcher)
+	{
+		EXPECT_EQ(watcher.Wait(3000), 0);
+		EXPECT_EQ(Count(watcher.Errors(), "\n"), 1 + 1) << watcher.Errors();
+		EXPECT_EQ(Count(watcher.Errors(),
+					  "keymap: display " + fServer.Name()
+						  + " went away; the watcher ends\n"),
+			1)
+			<< watcher.Errors();
+	}
 
 	// Waits until key A types é again (the changes are in force).
 	bool WaitForTheChange(int timeoutMs = 5000)
@@ -440,11 +470,25 @@ TEST_F(WatcherTest, EndsWithTheServer)
 	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "de"}), 0);
 	ASSERT_TRUE(watcher->WaitForErrors(kApplied));
 	fServer.Kill();
-	EXPECT_EQ(watcher->Wait(3000), 0);
-	EXPECT_EQ(Count(watcher->Errors(), "\n"), 1 + 1) << watcher->Errors();
-	EXPECT_EQ(Count(watcher->Errors(),
-				  "keymap: display " + fServer.Name()
-					  + " went away; the watcher ends\n"),
-		1)
-		<< watcher->Errors();
+	ExpectEndsWithTheServer(*watcher);
+}
+
+// The server goes while the watcher reads the layout a switch brought:
+// the server is held still once the watcher has the switch's notice, and
+// killed once the watcher has connected to read the layout.
+TEST_F(WatcherTest, EndsWithTheServerGoneWhileItReadsTheLayout)
+{
+	auto watcher = StartWatcher("watcher");
+	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "de"}), 0);
+	ASSERT_TRUE(watcher->WaitForErrors(kApplied));
+	const int idle = SocketCount(watcher->Pid());
+	ASSERT_EQ(kill(watcher->Pid(), SIGSTOP), 0);
+	ASSERT_EQ(Setxkbmap(fServer.Name(), {"-layout", "us"}), 0);
+	ASSERT_EQ(kill(fServer.Pid(), SIGSTOP), 0);
+	ASSERT_EQ(kill(watcher->Pid(), SIGCONT), 0);
+	const bool reading =
+		WaitUntil([&] { return SocketCount(watcher->Pid()) > idle; });
+	fServer.Kill();
+	ASSERT_TRUE(reading);
+	ExpectEndsWithTheServer(*watcher);
 }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 // xcb's XKB header names a field "explicit", a C++ keyword.
 #define explicit xcb_explicit
@@ -50,6 +51,25 @@ const int32 kApplyTimeoutMs = 30000;
 // its setting and waits again: the suites' way to know that it saw a load
 // and did nothing about it.
 const char kPingProperty[] = "_ZORVEL_TEST_PING";
+
+// The watcher's last line when its display goes, made before it can.
+char sGoneLine[512];
+
+void
+SayTheDisplayWentAway()
+{
+	ssize_t ignored = write(STDERR_FILENO, sGoneLine, strlen(sGoneLine));
+	(void)ignored;
+}
+
+// A server that goes while the layout is read through Xlib ends the
+// watcher as one that goes while it waits does, not by Xlib's exit.
+int
+DisplayWentAway(Display*)
+{
+	SayTheDisplayWentAway();
+	_exit(kExitOk);
+}
 
 // 60 s; in test builds ZORVEL_KEYMAP_TEST_BACKOFF_SECONDS sets another
 // length (TestHook.h).
@@ -193,6 +213,12 @@ KeymapWatcher::~KeymapWatcher()
 int
 KeymapWatcher::Watch()
 {
+	snprintf(sGoneLine, sizeof(sGoneLine),
+		"keymap: display %s went away; the watcher ends\n", fShown.String());
+	// A request written to a server that has gone is an error the
+	// connection reports, not a signal that ends the watcher unheard.
+	signal(SIGPIPE, SIG_IGN);
+	XSetIOErrorHandler(DisplayWentAway);
 	fConnection = xcb_connect(fDisplay.String(), nullptr);
 	if (xcb_connection_has_error(fConnection)) {
 		fprintf(stderr, "keymap: cannot open display %s\n", fShown.String());
@@ -222,8 +248,7 @@ KeymapWatcher::Watch()
 	}
 	close(signals);
 	if (wake == kDisplayGone)
-		fprintf(stderr, "keymap: display %s went away; the watcher ends\n",
-			fShown.String());
+		SayTheDisplayWentAway();
 	return kExitOk;
 }
 
