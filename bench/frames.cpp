@@ -93,6 +93,20 @@ SameClient(Window a, Window b)
 	return (a & kClientBits) == (b & kClientBits);
 }
 
+// The window manager gives `window` the focus.
+void
+Activate(Session& session, Window window, const std::string& name)
+{
+	try {
+		session.x.Activate(window);
+	} catch (const std::runtime_error& error) {
+		// gucharmap's focus goes to a window of its own beside the one of
+		// its title now and then: the keys reach it all the same.
+		if (!SameClient(session.x.Focused(), window))
+			throw std::runtime_error(name + ": " + error.what());
+	}
+}
+
 Window
 StartAndActivate(Session& session, const std::vector<std::string>& argv,
 	const std::vector<std::string>& environment, const std::string& title)
@@ -101,16 +115,8 @@ StartAndActivate(Session& session, const std::vector<std::string>& argv,
 	Window window = session.x.WaitForWindow(title);
 	if (window == 0)
 		throw std::runtime_error(argv[0] + " showed no window " + title);
-	try {
-		session.x.Activate(window);
-		return window;
-	} catch (const std::runtime_error& error) {
-		// gucharmap's focus goes to a window of its own beside the one of
-		// that title now and then: the keys reach it all the same.
-		if (SameClient(session.x.Focused(), window))
-			return window;
-		throw std::runtime_error(argv[0] + ": " + error.what());
-	}
+	Activate(session, window, argv[0]);
+	return window;
 }
 
 void
@@ -504,7 +510,7 @@ BM_MemoryAfterAllPages(benchmark::State& state)
 		e2e::ChildProcess& charmapProcess =
 			session.x.Start({"gucharmap"}, GucharmapEnvironment(0x3400));
 		Window charmap = session.x.WaitForWindow("Character Map");
-		session.x.Activate(charmap);
+		Activate(session, charmap, "gucharmap");
 		FrameClock charmapClock(display, charmap);
 		charmapClock.Settle();
 		const unsigned next = Keycode(display, XK_Next);

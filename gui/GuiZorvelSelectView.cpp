@@ -155,6 +155,17 @@ ZorvelSelectView::Draw(BRect)
 	AskForPagesAhead();
 }
 
+// The page drawn at once, outside an update, which would paint the grid
+// over the search panel: the panel is drawn again on top before the
+// picture is presented.
+void
+ZorvelSelectView::ShowPage()
+{
+	Draw(Bounds());
+	if (IsSearching())
+		fSearchPanel->Invalidate();
+}
+
 void
 ZorvelSelectView::AskForPagesAhead()
 {
@@ -274,7 +285,7 @@ ZorvelSelectView::PickByKey(int32 value)
 	}
 	fPage = page;
 	SetPageLabel();
-	Draw(Bounds());
+	ShowPage();
 }
 
 void
@@ -357,7 +368,7 @@ ZorvelSelectView::NextPage()
 	fPage++;
 	fCursorOnPick = false;
 	SetPageLabel();
-	Draw(Bounds());
+	ShowPage();
 }
 
 void
@@ -368,7 +379,7 @@ ZorvelSelectView::PrevPage()
 	fPage--;
 	fCursorOnPick = false;
 	SetPageLabel();
-	Draw(Bounds());
+	ShowPage();
 }
 
 void
@@ -383,7 +394,7 @@ ZorvelSelectView::TableChanged(int32 block)
 	SetPageLabel();
 	ShowTableBox(block);
 	if (pageChanged)
-		Draw(Bounds());
+		ShowPage();
 }
 
 void

@@ -93,6 +93,8 @@ public:
 private:
 	void initTablesPages();
 	void SetPageLabel();
+	// Draws the page shown now, under the search panel when it is open.
+	void ShowPage();
 	// Posts the message that draws the pages ahead, once, when one is
 	// missing.
 	void AskForPagesAhead();

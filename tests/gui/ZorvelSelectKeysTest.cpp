@@ -251,6 +251,28 @@ TEST_F(SelectKeysTest, EscapeClosesTheSearchLineBeforeThePicker)
 	EXPECT_TRUE(WaitUntilClosed("Select a character"));
 }
 
+// The search panel lies over the grid: a page turned under it (Next,
+// Prev) leaves the panel as it was.
+TEST_F(SelectKeysTest, APageTurnedUnderTheSearchLineLeavesItShown)
+{
+	const uint32 kF = 0x3F, kLeftControl = 0x5C;
+	display_window_id picker = OpenPicker();
+	EXPECT_TRUE(fApp.PressKey(picker, kF, kLeftControl));
+	auto panel = [&] {
+		std::vector<rgb_color> pixels;
+		for (int32 y = 60; y < 460; y += 7)
+			for (int32 x = 30; x < 680; x += 13)
+				pixels.push_back(Display().PixelAt(picker, x, y));
+		return pixels;
+	};
+	const std::vector<rgb_color> shown = panel();
+	ClickAndWait(picker, BPoint(525, 480));
+	EXPECT_EQ(LabelText(picker, "lbl2"), "Page 2/88");
+	EXPECT_TRUE(panel() == shown) << "the grid was drawn over the panel";
+	ClickAndWait(picker, BPoint(465, 480));
+	EXPECT_TRUE(panel() == shown) << "the grid was drawn over the panel";
+}
+
 // Every pixel inside a cell's rules.
 std::vector<rgb_color>
 CellPixels(BPrivate::HeadlessDisplay& display, display_window_id id, int32 row,
