@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace BPrivate {
 
@@ -47,8 +48,9 @@ TakeKey(unsigned char* first, unsigned char* count, int keycode)
 // A group's levels as the server holds them: Write() pads each group to the
 // key's width with NoSymbol and no action, and Read() gives that whole
 // width back, so a level that one of the two lacks is such a padding.
-// Actions byte for byte: XkbAction is a union of plain structures, and the
-// padding (XkbSA_NoAction) is all zero bytes.
+// Actions byte for byte, through the union's `any` view (the type and the
+// bytes after it, which every kind of action fills): the padding
+// (XkbSA_NoAction) is all zero bytes.
 template <typename Level, typename Same>
 bool
 SameLevels(const std::vector<Level>& a, const std::vector<Level>& b,
@@ -67,7 +69,9 @@ SameActions(const std::vector<XkbAction>& a, const std::vector<XkbAction>& b)
 {
 	return SameLevels(
 		a, b, XkbAction{}, [](const XkbAction& x, const XkbAction& y) {
-			return memcmp(&x, &y, sizeof(XkbAction)) == 0;
+			return x.any.type == y.any.type
+				&& std::equal(std::begin(x.any.data), std::end(x.any.data),
+					std::begin(y.any.data));
 		});
 }
 
