@@ -2,7 +2,9 @@
 // input or output on a descriptor the caller opened (-1 keeps the
 // program's own), its standard error captured for the failure reason. A
 // `storeDigest` makes a load refuse a store that is no longer the one the
-// caller read (it goes through the environment, the arguments stay).
+// caller read (it goes through the environment, the arguments stay; with
+// kStoreDigestInInput there, the digest comes as the first line of the
+// input that Send() hands over).
 #ifndef ZORVEL_MODEL_KEYMAP_RUNNER_H
 #define ZORVEL_MODEL_KEYMAP_RUNNER_H
 
