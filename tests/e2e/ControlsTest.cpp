@@ -71,7 +71,7 @@ TEST_F(ControlsDemo, ButtonsAndRadioButtonsReachTheWindow)
 	Shoot(fWindow, "controls-clicked");
 
 	fSession.Close(fWindow);
-	EXPECT_EQ(fDemo->Wait(), 0);
+	EXPECT_EQ(fDemo->Wait(), 0) << fDemo->Errors();
 }
 
 TEST_F(ControlsDemo, ListScrollsToItsLastRowAndSelectsIt)
@@ -92,7 +92,7 @@ TEST_F(ControlsDemo, ListScrollsToItsLastRowAndSelectsIt)
 	Shoot(list, "controls-list");
 
 	fSession.Close(fWindow);
-	EXPECT_EQ(fDemo->Wait(), 0);
+	EXPECT_EQ(fDemo->Wait(), 0) << fDemo->Errors();
 }
 
 TEST_F(ControlsDemo, AlertReturnsTheDefaultButtonOnEnter)
@@ -108,5 +108,5 @@ TEST_F(ControlsDemo, AlertReturnsTheDefaultButtonOnEnter)
 	EXPECT_TRUE(fSession.WaitForNoWindow("Keymap"));
 
 	fSession.Close(fWindow);
-	EXPECT_EQ(fDemo->Wait(), 0);
+	EXPECT_EQ(fDemo->Wait(), 0) << fDemo->Errors();
 }
