@@ -149,6 +149,22 @@ TEST(Scale2, WindowsDrawTwiceAsLargeAndClicksMapBack)
 	app.SaveScreenshot(id, "headless-scale2");
 }
 
+namespace {
+
+// On a 1280 × 1024 work area at the display's scale of 2: a window too
+// large for it at 2, shown at 1, and one that fits.
+struct ScaleWindow {
+	const char* title;
+	BRect frame;
+	int32 scale;
+};
+const ScaleWindow kScaleWindows[] = {
+	{"Large", BRect(50, 50, 750, 550), 1},
+	{"Small", BRect(350, 150, 510, 490), 2},
+};
+
+} // namespace
+
 // A window that would run past the work area at the display's scale is
 // shown at the largest scale at which it fits (the picker's frame on a
 // 1280 × 1024 screen: 1); one that fits stays at the display's beside it.
@@ -158,15 +174,7 @@ TEST(Scale2, AWindowTooLargeForTheWorkAreaTakesTheLargestScaleThatFits)
 	HeadlessApp app;
 	BPrivate::HeadlessDisplay& display = app.Display();
 	display.SetWorkArea(BPrivate::PixelRect{0, 0, 1280, 1024});
-	const struct {
-		const char* title;
-		BRect frame;
-		int32 scale;
-	} windows[] = {
-		{"Large", BRect(50, 50, 750, 550), 1},
-		{"Small", BRect(350, 150, 510, 490), 2},
-	};
-	for (const auto& w : windows) {
+	for (const ScaleWindow& w : kScaleWindows) {
 		BWindow* window = new BWindow(w.frame, w.title, B_TITLED_WINDOW, 0);
 		TargetView* view = new TargetView();
 		window->AddChild(view);
@@ -203,15 +211,7 @@ TEST(Scale2, ABitmapIsDrawnAtTheScaleOfTheWindowThatMadeIt)
 	HeadlessApp app;
 	BPrivate::HeadlessDisplay& display = app.Display();
 	display.SetWorkArea(BPrivate::PixelRect{0, 0, 1280, 1024});
-	const struct {
-		const char* title;
-		BRect frame;
-		int32 scale;
-	} windows[] = {
-		{"Large", BRect(50, 50, 750, 550), 1},
-		{"Small", BRect(350, 150, 510, 490), 2},
-	};
-	for (const auto& w : windows) {
+	for (const ScaleWindow& w : kScaleWindows) {
 		BWindow* window = new BWindow(w.frame, w.title, B_TITLED_WINDOW, 0);
 		window->AddChild(new ShapesView(BRect(10, 10, 59, 39)));
 		window->AddChild(new BitmapView(BRect(70, 10, 119, 39)));
