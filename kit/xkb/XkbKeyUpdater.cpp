@@ -435,15 +435,18 @@ XkbKeyUpdater::Update(const KeymapData& base, const KeymapData& result,
 }
 
 // Takes the notices that came in (a round trip before makes sure that all
-// did); those from before the reading are of what it saw.
+// did): whether one is news, that is from after the reading (those before
+// it are of what it saw) and, once writing, not of our own writes.
 bool
-XkbKeyUpdater::ChangedSinceRead()
+XkbKeyUpdater::ChangedSinceRead(bool writing)
 {
 	bool changed = false;
 	XEvent event;
 	while (XCheckTypedEvent(fDisplay, fXkbEvent, &event)
-		|| XCheckTypedEvent(fDisplay, MappingNotify, &event))
-		changed = changed || event.xany.serial >= fReadFrom;
+		|| XCheckTypedEvent(fDisplay, MappingNotify, &event)) {
+		if (event.xany.serial >= fReadFrom && !(writing && IsOwnNotice(event)))
+			changed = true;
+	}
 	return changed;
 }
 
@@ -451,7 +454,7 @@ status_t
 XkbKeyUpdater::CheckUnchanged(BString* error)
 {
 	XSync(fDisplay, False);
-	if (!ChangedSinceRead())
+	if (!ChangedSinceRead(false))
 		return B_OK;
 	*error = BString("another program changed the keyboard of display ")
 		<< fName << " meanwhile";
@@ -476,13 +479,7 @@ XkbKeyUpdater::StartWriting(BString* error)
 bool
 XkbKeyUpdater::ChangedWhileWriting()
 {
-	bool changed = false;
-	XEvent event;
-	while (XCheckTypedEvent(fDisplay, fXkbEvent, &event)
-		|| XCheckTypedEvent(fDisplay, MappingNotify, &event)) {
-		if (event.xany.serial >= fReadFrom && !IsOwnNotice(event))
-			changed = true;
-	}
+	const bool changed = ChangedSinceRead(true);
 	fReadFrom = NextRequest(fDisplay) - 1;
 	return changed;
 }

@@ -113,7 +113,7 @@ private:
 	std::vector<std::string> LevelNames(int type) const;
 	int FindType(const std::string& name, int levels) const;
 	bool OriginalOf(int keycode, XkbKeyImage* image) const;
-	bool ChangedSinceRead();
+	bool ChangedSinceRead(bool writing);
 	status_t StartWriting(BString* error);
 	bool ChangedWhileWriting();
 	bool IsOwnNotice(const union _XEvent& event) const;
