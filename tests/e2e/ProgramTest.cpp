@@ -590,7 +590,9 @@ TEST_F(ZorvelProgram, ASecondStartRaisesTheFirstAndKeepsItsBackup)
 {
 	Start();
 	const std::string start = KeymapText();
-	ASSERT_EQ(start, ReadFile(kBackupPath));
+	// The backup is made once the first frame is shown.
+	ASSERT_TRUE(WaitUntil([&] { return ReadFile(kBackupPath) == start; }))
+		<< ReadFile(kBackupPath);
 	ASSERT_EQ(0, fSession.Run({"keymap", "-l"}, WithAChange()).status);
 	// Another window active, as the window manager knows it.
 	ChooseMenuItem(kViewX, kKeyboardItemY);
